@@ -1,0 +1,56 @@
+#include "archivio/errori.h"
+
+#include "archivio/globali.h"
+#include "piattaforma/messaggi.h"
+#include "piattaforma/runtime.h"
+
+#include <array>
+#include <utility>
+
+QString TestoOperazioneArchivio(int operazione)
+{
+    static const std::array<const char*, 7> testi = { "creazione archivi", "apertura file",
+        "chiusura file", "registrazione dati", "lettura dati", "cancellazione dati",
+        "cancellazione archivi" };
+    if (operazione < 1 || operazione > int(testi.size())) return QString();
+    return QString::fromUtf8(testi[operazione - 1]);
+}
+
+QString NomeArchivioErrore(int archivio)
+{
+    static const std::array<const char*, 33> nomi = { "piano conti", "ct", "azienda",
+        "progressivi", "iva vendite", "iva acquisti", "iva corrisp.", "mov. contabili",
+        "codici iva", "auto prima nota", "saldi iva", "documenti", "fatt.", "magazzino",
+        "movim. magazzino", "agente", "scad. clienti rd", "scad. clienti rb", "scad. fornitori",
+        "codici pag.", "agenda", "parametri", "modulo", "scelta modulo", "tt",
+        "schema documento", "bilancio cee", "lifo", "modulo rb", "prodotto finito",
+        "componente", "movimento componenti", "facil." };
+    if (archivio < 1 || archivio > int(nomi.size())) return QString();
+    return QString::fromUtf8(nomi[archivio - 1]);
+}
+
+void SegnalaErroreArchivio(int operazione, int archivio, int posizione)
+{
+    const int codice = gEsitoArchivio;
+    if (codice == 0) return;
+    Beep();
+    const QString cr(QChar(13));
+    const QString testo = QStringLiteral("Errore: ") + Str(codice) + cr
+        + QStringLiteral("Operazione: ") + TestoOperazioneArchivio(operazione) + cr
+        + QStringLiteral("Archivio: ") + NomeArchivioErrore(archivio) + cr
+        + QStringLiteral("Posizione: ") + Str(posizione);
+    static const std::array<std::pair<int, std::pair<const char*, const char*>>, 5> propri = { {
+        { 12, { "OUT OF MEMORY", "Zelvo" } },
+        { 11, { "DISCO PIENO", "Errore" } },
+        { 13, { "ERRORE DOS", "Errore" } },
+        { 14, { "ERRORE DISCO", "Errore" } },
+        { 18, { "TROPPI FILE APERTI", "Errore" } },
+    } };
+    for (const auto& [c, box] : propri) {
+        if (c == codice) {
+            MsgBox(QString::fromUtf8(box.first), vbCritical, QString::fromUtf8(box.second));
+            break;
+        }
+    }
+    MsgBox(testo, vbExclamation, QStringLiteral("Errore durante operazione sugli archivi"));
+}

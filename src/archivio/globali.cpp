@@ -1,0 +1,6 @@
+#include "archivio/globali.h"
+
+int gEsitoArchivio = 0;
+QString gPercorsoDati;
+QString gCodAzienda;
+QString gAnnoLavoro;

@@ -1,0 +1,119 @@
+#pragma once
+// Keyed record archives over SQLite, with the calling conventions the windows use:
+// every call returns a code (0 success, 1 not found / no more, 2 key exists, 3 no such
+// archive or handle, 11/12/13/14/18 disk full, memory, system, disk, too many files).
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <cstdint>
+
+namespace vmx {
+
+enum Codice : int {
+    OK = 0,
+    NON_TROVATO = 1,
+    DUPLICATO = 2,
+    ASSENTE = 3, // archive missing, handle closed or unknown, bad arguments
+    SPEC_ERRATA = 4, // malformed create spec
+    DISCO_PIENO = 11,
+    MEMORIA = 12,
+    ERRORE_DOS = 13, // busy, locked, refused lock, other system errors
+    ERRORE_DISCO = 14, // I/O and corruption
+    TROPPI_FILE = 18,
+};
+
+// One field value as it crosses the interface: QString ("$"), double ("#"),
+// qint16 ("%"), qint32 ("&"). Array fields ("A31$") are expanded element by element.
+using Valori = QList<QVariant>;
+
+// Turns a record structure into field values and back. A record type exposes
+//   template <class V> void campi(V&& v) { v(campo1); v(campo2); ... }
+// visiting its fields in create-spec order (array elements one by one).
+template <class R>
+Valori inValori(const R& r)
+{
+    Valori out;
+    const_cast<R&>(r).campi([&out](auto& f) { out.append(QVariant::fromValue(f)); });
+    return out;
+}
+
+template <class R>
+void daValori(const Valori& in, R& r)
+{
+    qsizetype i = 0;
+    r.campi([&](auto& f) {
+        using T = std::remove_reference_t<decltype(f)>;
+        f = i < in.size() ? in[i].template value<T>() : T {};
+        ++i;
+    });
+}
+
+} // namespace vmx
+
+int VmxCreate(const QString& nome, int lunghezzaChiave, int, int, int, const QString& spec);
+int VmxOpen(const QString& nome, int, int, qint32& handle);
+int VmxClose(qint32 handle);
+int VmxKill(const QString& nome);
+int VmxGet(qint32 handle, int indice, int modo, const QString& chiave, QString& valoreIndice,
+    QString& chiavePrimaria, vmx::Valori& record);
+int VmxBOF(qint32 handle, int indice);
+int VmxPut(qint32 handle, const QString& chiave, const vmx::Valori& record, int modo);
+int VmxDelete(qint32 handle, const QString& chiave);
+int VmxLock(qint32 handle, const QString& chiave);
+int VmxUnlock(qint32 handle, const QString& chiave);
+int VmxFlush(qint32 handle);
+
+// A miss leaves the record untouched, so the typed overload only converts on success.
+template <class R>
+int VmxGet(qint32 handle, int indice, int modo, const QString& chiave, QString& valoreIndice,
+    QString& chiavePrimaria, R& record)
+{
+    vmx::Valori v;
+    QString vi, pk;
+    const int esito = VmxGet(handle, indice, modo, chiave, vi, pk, v);
+    if (esito == vmx::OK) {
+        vmx::daValori(v, record);
+        valoreIndice = vi;
+        chiavePrimaria = pk;
+    }
+    return esito;
+}
+
+template <class R>
+int VmxPut(qint32 handle, const QString& chiave, const R& record, int modo)
+{
+    return VmxPut(handle, chiave, vmx::inValori(record), modo);
+}
+
+namespace vmx {
+
+// Asks for a record lock until it is granted, pausing a few milliseconds between tries.
+// Returns 0, or the code of a failure that asking again cannot mend (a closed handle).
+int BloccaRecord(qint32 handle, const QString& chiave);
+
+// Units of work: every write between the two calls is committed at once or not at all.
+// A unit begun inside a unit joins it. FineTransazione returns 0 or the code of the first
+// failed write (the unit has then already been rolled back).
+int InizioTransazione();
+int FineTransazione();
+void AnnullaTransazione();
+bool InTransazione();
+
+// True when the archive's file exists (used where a year's presence is tested).
+bool Esiste(const QString& nome);
+
+// Closes every handle and connection of the process (end of the program, test teardown).
+void ChiudiTutto();
+
+// Test seam: makes a chosen call fail with a chosen code.
+enum class Chiamata { Create, Open, Close, Kill, Get, Put, Delete, Lock, Unlock, Flush, Commit };
+namespace prova {
+    // The next call of kind `chiamata` on an archive whose name ends with `archivio` (empty:
+    // any archive) fails with `codice`, after `dopo` such calls have gone through; `volte`
+    // calls fail in all (0 = every one from then on).
+    void Fallisci(Chiamata chiamata, const QString& archivio, int codice, int dopo = 0, int volte = 1);
+    void Azzera();
+} // namespace prova
+
+} // namespace vmx

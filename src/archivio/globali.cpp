@@ -4,3 +4,6 @@ int gEsitoArchivio = 0;
 QString gPercorsoDati;
 QString gCodAzienda;
 QString gAnnoLavoro;
+double gCambioEuro = 1.0;
+QString gChiaveProtocollo;
+std::array<QString, 14> gMesi;

@@ -5,5 +5,4 @@ QString gPercorsoDati;
 QString gCodAzienda;
 QString gAnnoLavoro;
 double gCambioEuro = 1.0;
-QString gChiaveProtocollo;
 std::array<QString, 14> gMesi;

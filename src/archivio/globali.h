@@ -11,5 +11,4 @@ extern QString gPercorsoDati; // ends with "/"
 extern QString gCodAzienda; // two capital letters
 extern QString gAnnoLavoro; // four digits
 extern double gCambioEuro; // lire per euro
-extern QString gChiaveProtocollo; // counter of the purchase or receipts register in use
 extern std::array<QString, 14> gMesi; // 1 to 12 "Gennaio" to "Dicembre", 0 and 13 empty

@@ -20,7 +20,7 @@ void PrintTo(const CasoData& c, std::ostream* os)
 
 class DataDaControllare : public ::testing::TestWithParam<CasoData> {
 protected:
-    Risponditore risposte;
+    RisponditoreProva risposte;
 };
 
 TEST_P(DataDaControllare, ControllaData)
@@ -30,14 +30,14 @@ TEST_P(DataDaControllare, ControllaData)
     EXPECT_EQ(ControllaData(testo), caso.valida);
     EXPECT_EQ(testo, QString::fromUtf8(caso.dopo));
     if (caso.valida) {
-        EXPECT_TRUE(risposte.messaggi().isEmpty());
-        EXPECT_EQ(risposte.numeroBeep(), 0);
+        EXPECT_TRUE(risposte.boxes().isEmpty());
+        EXPECT_EQ(risposte.beeps(), 0);
     } else {
-        ASSERT_EQ(risposte.messaggi().size(), 1);
-        EXPECT_EQ(risposte.messaggi()[0].testo, QStringLiteral("La data inserita non è valida"));
-        EXPECT_EQ(risposte.messaggi()[0].stile, 48);
-        EXPECT_EQ(risposte.messaggi()[0].titolo, QStringLiteral("Errore"));
-        EXPECT_EQ(risposte.numeroBeep(), 1);
+        ASSERT_EQ(risposte.boxes().size(), 1);
+        EXPECT_EQ(risposte.boxes()[0].prompt, QStringLiteral("La data inserita non è valida"));
+        EXPECT_EQ(risposte.boxes()[0].stile, 48);
+        EXPECT_EQ(risposte.boxes()[0].titolo, QStringLiteral("Errore"));
+        EXPECT_EQ(risposte.beeps(), 1);
     }
 }
 
@@ -82,13 +82,12 @@ TEST(ControllaDataAnno, SoloLAnnoDiLavoro)
     } casi[] = { { "15/06/2000", true }, { "15/06/2001", false }, { "29/02/2000", true },
         { "31/02/2000", false }, { "__/__/2000", false } };
     for (const auto& caso : casi) {
-        Risponditore risposte;
+        RisponditoreProva risposte;
         QString testo = QString::fromUtf8(caso.testo);
         EXPECT_EQ(ControllaDataAnno(testo), caso.valida) << caso.testo;
         if (!caso.valida) {
-            ASSERT_EQ(risposte.messaggi().size(), 1) << caso.testo;
-            EXPECT_EQ(
-                risposte.messaggi()[0].testo, QStringLiteral("La data inserita non è valida"));
+            ASSERT_EQ(risposte.boxes().size(), 1) << caso.testo;
+            EXPECT_EQ(risposte.boxes()[0].prompt, QStringLiteral("La data inserita non è valida"));
         }
     }
 }

@@ -38,20 +38,20 @@ TEST_P(Griglia, ControllaQuadratura)
         gGrigliaAvere[r.riga] = r.avere;
     }
     gErroreGriglia = 7;
-    Risponditore risposte;
+    RisponditoreProva risposte;
     ControllaQuadratura();
     if (!caso.messaggio) {
         EXPECT_EQ(gErroreGriglia, 0);
-        EXPECT_TRUE(risposte.messaggi().isEmpty());
-        EXPECT_EQ(risposte.numeroBeep(), 0);
+        EXPECT_TRUE(risposte.boxes().isEmpty());
+        EXPECT_EQ(risposte.beeps(), 0);
         return;
     }
     EXPECT_EQ(gErroreGriglia, -1);
-    EXPECT_EQ(risposte.numeroBeep(), 1);
-    ASSERT_EQ(risposte.messaggi().size(), 1);
-    EXPECT_EQ(risposte.messaggi()[0].testo, QString::fromUtf8(caso.messaggio));
-    EXPECT_EQ(risposte.messaggi()[0].titolo, QString::fromUtf8(caso.titolo));
-    EXPECT_EQ(risposte.messaggi()[0].stile, 48);
+    EXPECT_EQ(risposte.beeps(), 1);
+    ASSERT_EQ(risposte.boxes().size(), 1);
+    EXPECT_EQ(risposte.boxes()[0].prompt, QString::fromUtf8(caso.messaggio));
+    EXPECT_EQ(risposte.boxes()[0].titolo, QString::fromUtf8(caso.titolo));
+    EXPECT_EQ(risposte.boxes()[0].stile, 48);
 }
 
 const char* const kSenzaConto = "E' STATO INSERITO UN IMPORTO MA NON IL CONTO";

@@ -20,8 +20,7 @@ struct Livello {
 
 enum class Esito { Scritto, NonLetto, NonScritto };
 
-// Lock, read, add, write, flush, unlock: the lock is released whatever happens
-// in between.
+// Lock, read, add, write, flush, unlock: the lock is released whatever happens in between.
 Esito posta(const Livello& livello, QString* mastro = nullptr, QString* conto = nullptr)
 {
     gEsitoArchivio = vmx::BloccaRecord(hPc, livello.chiave);

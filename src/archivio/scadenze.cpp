@@ -70,9 +70,8 @@ const Destinazione kSf { "scafornrd", catalogo::sf, { { 78, 79 }, 80 }, { { 81, 
         return VmxPut(hSf, chiave, wSf, 1);
     } };
 
-// One instalment under the next number of its counter. A key that another writer took
-// meanwhile makes the instalment take the number after it, so that the schedule still sums to
-// the invoice.
+// One instalment under the next number of its counter. A key that another writer took meanwhile
+// makes the instalment take the number after it, so that the schedule still sums to the invoice.
 bool scriviRata(const Destinazione& d, const Posizioni& pos, const Fattura& f, double importo,
     const QString& scadenza)
 {
@@ -162,8 +161,8 @@ bool GeneraScadenze(const QString& partita, double importo, const QString& numer
         mese -= 12;
         ++anno;
     }
-    // Month, year and day carry from one instalment to the next, so a move of one instalment
-    // shifts every later one as well.
+    // Month, year and day carry from one instalment to the next, so a move of one instalment shifts
+    // every later one as well.
     bool tutte = true;
     for (int i = 0; i < rate; ++i) {
         if (rCpag.saltaagosto == 1 && mese == 8) mese = 9;

@@ -13,8 +13,8 @@
 
 namespace {
 
-// The stored mark of a final print, or nothing when the counter cannot be read
-// (reported) or no final print has been made yet.
+// The stored mark of a final print, or nothing when the counter cannot be read (reported) or no
+// final print has been made yet.
 QString segnoStampa(const QString& contatore)
 {
     QString valoreIndice, chiavePrimaria;

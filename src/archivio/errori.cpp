@@ -3,28 +3,28 @@
 #include "archivio/globali.h"
 #include "piattaforma/messaggi.h"
 #include "piattaforma/runtime.h"
+#include "piattaforma/vmx.h"
 
 #include <array>
 #include <utility>
 
 QString TestoOperazioneArchivio(int operazione)
 {
-    static const std::array<const char*, 7> testi = { "creazione archivi", "apertura file",
-        "chiusura file", "registrazione dati", "lettura dati", "cancellazione dati",
-        "cancellazione archivi" };
+    static const std::array<const char*, 7> testi
+        = { "creazione archivi", "apertura file", "chiusura file", "registrazione dati",
+              "lettura dati", "cancellazione dati", "cancellazione archivi" };
     if (operazione < 1 || operazione > int(testi.size())) return QString();
     return QString::fromUtf8(testi[operazione - 1]);
 }
 
 QString NomeArchivioErrore(int archivio)
 {
-    static const std::array<const char*, 33> nomi = { "piano conti", "ct", "azienda",
-        "progressivi", "iva vendite", "iva acquisti", "iva corrisp.", "mov. contabili",
-        "codici iva", "auto prima nota", "saldi iva", "documenti", "fatt.", "magazzino",
-        "movim. magazzino", "agente", "scad. clienti rd", "scad. clienti rb", "scad. fornitori",
-        "codici pag.", "agenda", "parametri", "modulo", "scelta modulo", "tt",
-        "schema documento", "bilancio cee", "lifo", "modulo rb", "prodotto finito",
-        "componente", "movimento componenti", "facil." };
+    static const std::array<const char*, 33> nomi = { "piano conti", "ct", "azienda", "progressivi",
+        "iva vendite", "iva acquisti", "iva corrisp.", "mov. contabili", "codici iva",
+        "auto prima nota", "saldi iva", "documenti", "fatt.", "magazzino", "movim. magazzino",
+        "agente", "scad. clienti rd", "scad. clienti rb", "scad. fornitori", "codici pag.",
+        "agenda", "parametri", "modulo", "scelta modulo", "tt", "schema documento", "bilancio cee",
+        "lifo", "modulo rb", "prodotto finito", "componente", "movimento componenti", "facil." };
     if (archivio < 1 || archivio > int(nomi.size())) return QString();
     return QString::fromUtf8(nomi[archivio - 1]);
 }
@@ -32,7 +32,7 @@ QString NomeArchivioErrore(int archivio)
 void SegnalaErroreArchivio(int operazione, int archivio, int posizione)
 {
     const int codice = gEsitoArchivio;
-    if (codice == 0) return;
+    if (codice == 0 || !vmx::DaSegnalare()) return;
     Beep();
     const QString cr(QChar(13));
     const QString testo = QStringLiteral("Errore: ") + Str(codice) + cr

@@ -39,8 +39,8 @@ public:
     virtual ~Risponditore() = default;
     virtual int msgBox(const QString& prompt, int stile, const QString& titolo) = 0;
     virtual void beep() = 0;
-    virtual QString inputBox(const QString& prompt, const QString& titolo,
-        const QString& predefinito)
+    virtual QString inputBox(
+        const QString& prompt, const QString& titolo, const QString& predefinito)
         = 0;
 };
 

@@ -6,9 +6,9 @@
 
 namespace programma {
 namespace {
-    QString gCartella;
-    std::function<void(int)> gTermina;
-}
+QString gCartella;
+std::function<void(int)> gTermina;
+} // namespace
 
 QString Cartella()
 {
@@ -17,7 +17,10 @@ QString Cartella()
     return c;
 }
 
-void ImpostaCartella(const QString& cartella) { gCartella = cartella; }
+void ImpostaCartella(const QString& cartella)
+{
+    gCartella = cartella;
+}
 
 void Termina(int codice)
 {
@@ -25,6 +28,9 @@ void Termina(int codice)
     std::_Exit(codice);
 }
 
-void ImpostaTermina(std::function<void(int)> termina) { gTermina = std::move(termina); }
+void ImpostaTermina(std::function<void(int)> termina)
+{
+    gTermina = std::move(termina);
+}
 
 } // namespace programma

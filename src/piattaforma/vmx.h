@@ -30,16 +30,14 @@ using Valori = QList<QVariant>;
 // Turns a record structure into field values and back. A record type exposes
 //   template <class V> void campi(V&& v) { v(campo1); v(campo2); ... }
 // visiting its fields in create-spec order (array elements one by one).
-template <class R>
-Valori inValori(const R& r)
+template <class R> Valori inValori(const R& r)
 {
     Valori out;
     const_cast<R&>(r).campi([&out](auto& f) { out.append(QVariant::fromValue(f)); });
     return out;
 }
 
-template <class R>
-void daValori(const Valori& in, R& r)
+template <class R> void daValori(const Valori& in, R& r)
 {
     qsizetype i = 0;
     r.campi([&](auto& f) {
@@ -80,8 +78,7 @@ int VmxGet(qint32 handle, int indice, int modo, const QString& chiave, QString& 
     return esito;
 }
 
-template <class R>
-int VmxPut(qint32 handle, const QString& chiave, const R& record, int modo)
+template <class R> int VmxPut(qint32 handle, const QString& chiave, const R& record, int modo)
 {
     return VmxPut(handle, chiave, vmx::inValori(record), modo);
 }
@@ -99,6 +96,11 @@ int InizioTransazione();
 int FineTransazione();
 void AnnullaTransazione();
 bool InTransazione();
+// False for every failure of a unit after the first: the error reporter says it once.
+bool DaSegnalare();
+
+// True when another process has the archive open (deletion, restore and repair refuse it).
+bool InUsoAltrove(const QString& nome);
 
 // True when the archive's file exists (used where a year's presence is tested).
 bool Esiste(const QString& nome);
@@ -109,11 +111,11 @@ void ChiudiTutto();
 // Test seam: makes a chosen call fail with a chosen code.
 enum class Chiamata { Create, Open, Close, Kill, Get, Put, Delete, Lock, Unlock, Flush, Commit };
 namespace prova {
-    // The next call of kind `chiamata` on an archive whose name ends with `archivio` (empty:
-    // any archive) fails with `codice`, after `dopo` such calls have gone through; `volte`
-    // calls fail in all (0 = every one from then on).
-    void Fallisci(Chiamata chiamata, const QString& archivio, int codice, int dopo = 0, int volte = 1);
-    void Azzera();
+// The next call of kind `chiamata` on an archive whose name ends with `archivio` (empty:
+// any archive; a commit has no archive) fails with `codice`, after `dopo` such calls have gone
+// through; `volte` calls fail in all (0 = every one from then on).
+void Fallisci(Chiamata chiamata, const QString& archivio, int codice, int dopo = 0, int volte = 1);
+void Azzera();
 } // namespace prova
 
 } // namespace vmx

@@ -1,0 +1,142 @@
+#include "piattaforma/blocchi.h"
+
+#include <QHash>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace vmx::blocchi {
+
+namespace {
+
+constexpr qint64 kBaseArchivi = qint64(1) << 32;
+constexpr qint64 kBaseRecord = qint64(1) << 33;
+constexpr qint64 kAmpiezza = qint64(1) << 31;
+
+QHash<QString, int> gDescrittori; // lock file of each data directory
+QHash<QString, int> gTenuteChiavi; // holds of each (directory, archive, key)
+QHash<QString, int> gTenuteByte; // holds of each (directory, byte)
+
+quint64 fnv(const QString& testo)
+{
+    quint64 h = 1469598103934665603ULL;
+    for (const char c : testo.toUtf8()) {
+        h ^= quint8(c);
+        h *= 1099511628211ULL;
+    }
+    return h;
+}
+
+int descrittore(const QString& cartella)
+{
+    auto it = gDescrittori.find(cartella);
+    if (it != gDescrittori.end()) return *it;
+    const QByteArray nome = (cartella + QStringLiteral("zelvo.lck")).toLocal8Bit();
+    const int fd = ::open(nome.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd >= 0) gDescrittori.insert(cartella, fd);
+    return fd;
+}
+
+bool imposta(int fd, short tipo, qint64 posizione)
+{
+    struct flock fl { };
+    fl.l_type = tipo;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = posizione;
+    fl.l_len = 1;
+    return ::fcntl(fd, F_OFD_SETLK, &fl) == 0;
+}
+
+qint64 byteRecord(const QString& archivio, const QString& chiave)
+{
+    return kBaseRecord + qint64(fnv(archivio + QChar(0) + chiave) % quint64(kAmpiezza));
+}
+
+qint64 byteArchivio(const QString& archivio)
+{
+    return kBaseArchivi + qint64(fnv(archivio) % quint64(kAmpiezza));
+}
+
+QString nomeByte(const QString& cartella, qint64 posizione)
+{
+    return cartella + QChar(0) + QString::number(posizione);
+}
+
+} // namespace
+
+int Blocca(const QString& cartella, const QString& archivio, const QString& chiave)
+{
+    const QString id = cartella + QChar(0) + archivio + QChar(0) + chiave;
+    const qint64 pos = byteRecord(archivio, chiave);
+    const QString b = nomeByte(cartella, pos);
+    if (gTenuteByte.value(b) == 0) {
+        const int fd = descrittore(cartella);
+        if (fd < 0) return 14;
+        if (!imposta(fd, F_WRLCK, pos)) return 13;
+    }
+    ++gTenuteByte[b];
+    ++gTenuteChiavi[id];
+    return 0;
+}
+
+void Sblocca(const QString& cartella, const QString& archivio, const QString& chiave)
+{
+    const QString id = cartella + QChar(0) + archivio + QChar(0) + chiave;
+    auto it = gTenuteChiavi.find(id);
+    if (it == gTenuteChiavi.end()) return;
+    if (--*it == 0) gTenuteChiavi.erase(it);
+    const qint64 pos = byteRecord(archivio, chiave);
+    const QString b = nomeByte(cartella, pos);
+    auto ib = gTenuteByte.find(b);
+    if (ib == gTenuteByte.end()) return;
+    if (--*ib == 0) {
+        gTenuteByte.erase(ib);
+        imposta(descrittore(cartella), F_UNLCK, pos);
+    }
+}
+
+bool Bloccato(const QString& cartella, const QString& archivio, const QString& chiave)
+{
+    return gTenuteChiavi.value(cartella + QChar(0) + archivio + QChar(0) + chiave) > 0;
+}
+
+void SegnaAperto(const QString& cartella, const QString& archivio)
+{
+    const qint64 pos = byteArchivio(archivio);
+    const QString b = nomeByte(cartella, pos);
+    if (gTenuteByte.value(b) == 0) {
+        const int fd = descrittore(cartella);
+        // A mark that cannot be taken only weakens the in-use check; the open goes on.
+        if (fd >= 0) imposta(fd, F_RDLCK, pos);
+    }
+    ++gTenuteByte[b];
+}
+
+void SegnaChiuso(const QString& cartella, const QString& archivio)
+{
+    const qint64 pos = byteArchivio(archivio);
+    const QString b = nomeByte(cartella, pos);
+    auto ib = gTenuteByte.find(b);
+    if (ib == gTenuteByte.end()) return;
+    if (--*ib == 0) {
+        gTenuteByte.erase(ib);
+        imposta(descrittore(cartella), F_UNLCK, pos);
+    }
+}
+
+bool InUsoAltrove(const QString& cartella, const QString& archivio)
+{
+    const int fd = descrittore(cartella);
+    if (fd < 0) return false;
+    struct flock fl { };
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = byteArchivio(archivio);
+    fl.l_len = 1;
+    // Locks of this process's own descriptor never conflict, so only others' show up.
+    if (::fcntl(fd, F_OFD_GETLK, &fl) != 0) return false;
+    return fl.l_type != F_UNLCK;
+}
+
+} // namespace vmx::blocchi

@@ -1,0 +1,40 @@
+#include "piattaforma/finestre.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScreen>
+#include <QWidget>
+
+#include <algorithm>
+
+int TwipsInPixel(int twips)
+{
+    const int mezzo = kTwipsPerPixel / 2;
+    return twips >= 0 ? (twips + mezzo) / kTwipsPerPixel : -((-twips + mezzo) / kTwipsPerPixel);
+}
+
+int PixelInTwips(int pixel)
+{
+    return pixel * kTwipsPerPixel;
+}
+
+QPoint posizioneFinestra(QSize area, QSize finestra, Posizione p)
+{
+    const int divisoreAlto = p == Posizione::Alta ? 8 : 2;
+    const int sinistra = (PixelInTwips(area.width()) - PixelInTwips(finestra.width())) / 2;
+    const int alto = (PixelInTwips(area.height()) - PixelInTwips(finestra.height())) / divisoreAlto;
+    return QPoint(std::max(0, TwipsInPixel(sinistra)), std::max(0, TwipsInPixel(alto)));
+}
+
+void PosizionaFinestra(QWidget* w, Posizione p)
+{
+    QMdiSubWindow* sotto = qobject_cast<QMdiSubWindow*>(w);
+    if (!sotto && w->parentWidget()) sotto = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+    if (sotto && sotto->mdiArea()) {
+        const QSize area = sotto->mdiArea()->viewport()->size();
+        sotto->move(posizioneFinestra(area, sotto->frameGeometry().size(), p));
+        return;
+    }
+    const QRect area = w->screen()->availableGeometry();
+    w->move(area.topLeft() + posizioneFinestra(area.size(), w->frameGeometry().size(), p));
+}

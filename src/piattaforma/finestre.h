@@ -1,0 +1,30 @@
+#pragma once
+// Window sizes and places in twips (15 to a pixel) and the two ways a window places itself
+// when it loads.
+
+#include <QPoint>
+#include <QSize>
+
+class QWidget;
+
+constexpr int kTwipsPerPixel = 15;
+
+// Twips to whole pixels, to the nearest.
+int TwipsInPixel(int twips);
+int PixelInTwips(int pixel);
+
+enum class Posizione {
+    Alta, // centred across, top at one eighth of the free height
+    Centrata, // centred both ways (modal windows)
+};
+
+// Top-left corner, in pixels from the area's corner, of a window of size `finestra` placed in
+// an area of size `area`: (area − window) \ 2 across and \ 8 or \ 2 down, computed in whole
+// twips with integer division. A window larger than the area stays at its top or left edge, so
+// that its title bar can still be reached.
+QPoint posizioneFinestra(QSize area, QSize finestra, Posizione p);
+
+// Moves the window by the rule above. An MDI child (the sub-window or the widget it holds) is
+// placed within its MDI area, where the user sees it; any other window within the available
+// part of its screen. The window's outer size is used, frame included when it is known.
+void PosizionaFinestra(QWidget* w, Posizione p);

@@ -1,0 +1,952 @@
+#include "piattaforma/vmx.h"
+
+#include "piattaforma/blocchi.h"
+#include "piattaforma/vmx_spec.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QThread>
+
+#include <cerrno>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace vmx {
+
+namespace {
+
+constexpr const char* kEstensione = ".isd";
+constexpr int kAttesaOccupatoMs = 2;
+constexpr int kAttesaOccupatoMaxMs = 10000;
+
+// ---- codes -------------------------------------------------------------------------
+
+int codiceDa(int rc)
+{
+    switch (rc & 0xff) {
+    case SQLITE_OK:
+    case SQLITE_DONE:
+    case SQLITE_ROW:
+        return OK;
+    case SQLITE_FULL:
+        return DISCO_PIENO;
+    case SQLITE_NOMEM:
+        return MEMORIA;
+    case SQLITE_CANTOPEN:
+        return errno == EMFILE || errno == ENFILE ? TROPPI_FILE : ERRORE_DISCO;
+    case SQLITE_IOERR:
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return ERRORE_DISCO;
+    default:
+        return ERRORE_DOS;
+    }
+}
+
+// ---- test seam ---------------------------------------------------------------------
+
+struct Guasto {
+    Chiamata chiamata;
+    QString archivio;
+    int codice;
+    int dopo;
+    int volte;
+};
+QList<Guasto> gGuasti;
+
+int guasto(Chiamata c, const QString& archivio)
+{
+    for (qsizetype i = 0; i < gGuasti.size(); ++i) {
+        Guasto& g = gGuasti[i];
+        if (g.chiamata != c || !archivio.endsWith(g.archivio)) continue;
+        if (g.dopo > 0) {
+            --g.dopo;
+            continue;
+        }
+        const int codice = g.codice;
+        if (g.volte > 0 && --g.volte == 0) gGuasti.removeAt(i);
+        return codice;
+    }
+    return OK;
+}
+
+// ---- connections -------------------------------------------------------------------
+
+int occupato(void*, int volte)
+{
+    if (volte * kAttesaOccupatoMs >= kAttesaOccupatoMaxMs) return 0;
+    QThread::msleep(kAttesaOccupatoMs);
+    return 1;
+}
+
+void esegui(sqlite3* db, const char* sql)
+{
+    sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+}
+
+int apriConnessione(const QString& percorso, sqlite3** db)
+{
+    const QByteArray p = percorso.toUtf8();
+    const int rc
+        = sqlite3_open_v2(p.constData(), db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        const int codice = codiceDa(rc);
+        sqlite3_close(*db);
+        *db = nullptr;
+        return codice;
+    }
+    sqlite3_busy_handler(*db, occupato, nullptr);
+    sqlite3_extended_result_codes(*db, 0);
+    esegui(*db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=EXTRA; PRAGMA cache_spill=OFF;");
+    return OK;
+}
+
+// Prepared statements of one connection, kept for its whole life.
+struct Istruzioni {
+    QHash<QString, sqlite3_stmt*> cache;
+    ~Istruzioni()
+    {
+        for (sqlite3_stmt* s : std::as_const(cache)) sqlite3_finalize(s);
+    }
+    sqlite3_stmt* prepara(sqlite3* db, const QString& sql)
+    {
+        auto it = cache.find(sql);
+        if (it != cache.end()) return *it;
+        sqlite3_stmt* s = nullptr;
+        const QByteArray t = sql.toUtf8();
+        if (sqlite3_prepare_v3(
+                db, t.constData(), int(t.size()), SQLITE_PREPARE_PERSISTENT, &s, nullptr)
+            != SQLITE_OK)
+            return nullptr;
+        cache.insert(sql, s);
+        return s;
+    }
+};
+
+// Resets its statement on every way out, so no read lock outlives a call.
+struct Passo {
+    sqlite3_stmt* s;
+    explicit Passo(sqlite3_stmt* st)
+        : s(st)
+    {
+    }
+    ~Passo()
+    {
+        if (s) {
+            sqlite3_reset(s);
+            sqlite3_clear_bindings(s);
+        }
+    }
+};
+
+// ---- archives ----------------------------------------------------------------------
+
+struct Archivio {
+    QString percorso; // file path with extension
+    QString cartella; // with trailing "/"
+    QString nome; // file name without extension: the lock and seam identity
+    dev_t dev = 0;
+    ino_t ino = 0;
+    sqlite3* db = nullptr;
+    std::unique_ptr<Istruzioni> istruzioni;
+    Spec spec;
+    QString testoSpec;
+    int lunghezzaChiave = 0;
+    int handle = 0; // open handles
+};
+
+enum class Stato { Inizio, Su, Mancato, Fine };
+
+struct Posizione {
+    Stato stato = Stato::Inizio;
+    QString valore; // normalised index value
+    qint64 seq = 0;
+};
+
+struct Handle {
+    Archivio* archivio;
+    QHash<int, Posizione> posizioni;
+};
+
+QHash<QString, Archivio*> gArchivi; // by "dev:ino"
+QHash<qint32, Handle> gHandle;
+qint32 gProssimoHandle = 0;
+
+QString idFile(dev_t dev, ino_t ino)
+{
+    return QString::number(quint64(dev)) + QLatin1Char(':') + QString::number(quint64(ino));
+}
+
+QString percorsoDi(const QString& nome)
+{
+    return nome + QLatin1String(kEstensione);
+}
+
+// Keys compare at their length: cut, then filled with blanks.
+QString normalizza(const QString& chiave, int lunghezza)
+{
+    QString k = chiave.left(lunghezza);
+    if (k.size() < lunghezza) k += QString(lunghezza - k.size(), QLatin1Char(' '));
+    return k;
+}
+
+bool vuota(const QString& k)
+{
+    for (const QChar c : k)
+        if (c != QLatin1Char(' ')) return false;
+    return true;
+}
+
+QString colonna(int i)
+{
+    return QStringLiteral("c") + QString::number(i + 1);
+}
+QString colonnaIndice(int campo)
+{
+    return QStringLiteral("k") + QString::number(campo);
+}
+
+QString tipoColonna(QChar t)
+{
+    if (t == QLatin1Char('$')) return QStringLiteral("TEXT");
+    if (t == QLatin1Char('#')) return QStringLiteral("REAL");
+    return QStringLiteral("INTEGER");
+}
+
+QChar tipoValore(const Spec& spec, int col)
+{
+    for (const CampoSpec& c : spec.campi)
+        if (col >= c.primaColonna && col < c.primaColonna + c.elementi) return c.tipo;
+    return QLatin1Char('$');
+}
+
+// ---- units of work -----------------------------------------------------------------
+
+struct Rilascio {
+    QString cartella, archivio, chiave;
+};
+
+struct Unita {
+    int livello = 0;
+    sqlite3* db = nullptr;
+    std::unique_ptr<Istruzioni> istruzioni;
+    QHash<Archivio*, QString> schemi; // archive -> schema name on the unit's connection
+    bool fallita = false;
+    int codice = OK;
+    bool segnalata = false;
+    QList<Rilascio> presi; // locks taken inside the unit
+    QList<Rilascio> rilasci; // unlocks that wait for the end of the unit
+};
+Unita gUnita;
+
+void chiudiConnessioneUnita()
+{
+    gUnita.istruzioni.reset();
+    if (gUnita.db) sqlite3_close(gUnita.db);
+    gUnita.db = nullptr;
+    gUnita.schemi.clear();
+}
+
+void rilasciaBlocchiUnita(bool ancheIPresi)
+{
+    QList<Rilascio> daRilasciare = gUnita.rilasci;
+    if (ancheIPresi) {
+        // A lock both taken and released inside the unit is released once.
+        QList<Rilascio> giaInLista = gUnita.rilasci;
+        for (const Rilascio& r : std::as_const(gUnita.presi)) {
+            const auto uguale = [&r](const Rilascio& q) {
+                return q.cartella == r.cartella && q.archivio == r.archivio && q.chiave == r.chiave;
+            };
+            const auto it = std::find_if(giaInLista.begin(), giaInLista.end(), uguale);
+            if (it != giaInLista.end())
+                giaInLista.erase(it);
+            else
+                daRilasciare.append(r);
+        }
+    }
+    for (const Rilascio& r : std::as_const(daRilasciare))
+        blocchi::Sblocca(r.cartella, r.archivio, r.chiave);
+    gUnita.rilasci.clear();
+    gUnita.presi.clear();
+}
+
+// The first failed write undoes the whole unit at once.
+int fallisciUnita(int codice)
+{
+    if (gUnita.db) esegui(gUnita.db, "ROLLBACK");
+    chiudiConnessioneUnita();
+    rilasciaBlocchiUnita(true);
+    gUnita.fallita = true;
+    gUnita.codice = codice;
+    return codice;
+}
+
+// Where a call on an archive runs: its own connection, or the unit's once the unit wrote it.
+struct Accesso {
+    sqlite3* db;
+    Istruzioni* istruzioni;
+    QString schema;
+};
+
+Accesso accesso(Archivio* a)
+{
+    if (gUnita.livello > 0 && gUnita.db) {
+        auto it = gUnita.schemi.find(a);
+        if (it != gUnita.schemi.end()) return { gUnita.db, gUnita.istruzioni.get(), *it };
+    }
+    return { a->db, a->istruzioni.get(), QStringLiteral("main") };
+}
+
+// Brings the archive into the unit before its first write.
+int accessoScrittura(Archivio* a, Accesso& acc)
+{
+    if (gUnita.livello == 0) {
+        acc = accesso(a);
+        return OK;
+    }
+    if (gUnita.fallita) return gUnita.codice;
+    if (!gUnita.schemi.contains(a)) {
+        if (!gUnita.db) {
+            const int c = apriConnessione(a->percorso, &gUnita.db);
+            if (c != OK) return fallisciUnita(c);
+            gUnita.istruzioni = std::make_unique<Istruzioni>();
+            const int rc = sqlite3_exec(gUnita.db, "BEGIN", nullptr, nullptr, nullptr);
+            if (rc != SQLITE_OK) return fallisciUnita(codiceDa(rc));
+            gUnita.schemi.insert(a, QStringLiteral("main"));
+        } else {
+            if (gUnita.schemi.size() >= 1 + sqlite3_limit(gUnita.db, SQLITE_LIMIT_ATTACHED, -1))
+                return fallisciUnita(TROPPI_FILE);
+            const QString schema = QStringLiteral("a") + QString::number(gUnita.schemi.size());
+            sqlite3_stmt* s = nullptr;
+            const QByteArray sql = QStringLiteral("ATTACH ?1 AS %1").arg(schema).toUtf8();
+            int rc = sqlite3_prepare_v2(gUnita.db, sql.constData(), -1, &s, nullptr);
+            if (rc == SQLITE_OK) {
+                const QByteArray p = a->percorso.toUtf8();
+                sqlite3_bind_text(s, 1, p.constData(), int(p.size()), SQLITE_TRANSIENT);
+                rc = sqlite3_step(s);
+            }
+            sqlite3_finalize(s);
+            if (rc != SQLITE_DONE && rc != SQLITE_OK) return fallisciUnita(codiceDa(rc));
+            esegui(gUnita.db,
+                QStringLiteral("PRAGMA %1.synchronous=EXTRA; PRAGMA %1.journal_mode=DELETE;")
+                    .arg(schema)
+                    .toUtf8()
+                    .constData());
+            gUnita.schemi.insert(a, schema);
+        }
+    }
+    acc = { gUnita.db, gUnita.istruzioni.get(), gUnita.schemi.value(a) };
+    return OK;
+}
+
+// After a write: a failure inside a unit rolls the unit back.
+int esitoScrittura(int codice)
+{
+    if (codice != OK && codice != DUPLICATO && codice != NON_TROVATO && gUnita.livello > 0
+        && !gUnita.fallita)
+        return fallisciUnita(codice);
+    return codice;
+}
+
+// ---- records -----------------------------------------------------------------------
+
+QString testoCampo(const QVariant& v)
+{
+    return v.toString();
+}
+
+void legaValore(sqlite3_stmt* s, int pos, QChar tipo, const QVariant& v)
+{
+    if (tipo == QLatin1Char('$')) {
+        const QByteArray t = v.toString().toUtf8();
+        sqlite3_bind_text(s, pos, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+    } else if (tipo == QLatin1Char('#')) {
+        sqlite3_bind_double(s, pos, v.toDouble());
+    } else {
+        sqlite3_bind_int64(s, pos, v.toLongLong());
+    }
+}
+
+QVariant leggiValore(sqlite3_stmt* s, int col, QChar tipo)
+{
+    if (tipo == QLatin1Char('$')) {
+        const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(s, col));
+        return QString::fromUtf8(t ? t : "", sqlite3_column_bytes(s, col));
+    }
+    if (tipo == QLatin1Char('#')) return sqlite3_column_double(s, col);
+    if (tipo == QLatin1Char('%')) return QVariant::fromValue(qint16(sqlite3_column_int(s, col)));
+    return QVariant::fromValue(qint32(sqlite3_column_int(s, col)));
+}
+
+QString elencoColonne(const Spec& spec)
+{
+    QStringList c;
+    for (int i = 0; i < spec.colonne; ++i) c << colonna(i);
+    return c.join(QLatin1Char(','));
+}
+
+// Selects seq, the primary key as given, then every value.
+QString selezione(const Archivio* a, const QString& schema)
+{
+    return QStringLiteral("SELECT seq,chiavet,%1 FROM \"%2\".dati ")
+        .arg(elencoColonne(a->spec), schema);
+}
+
+void leggiRecord(const Archivio* a, sqlite3_stmt* s, Valori& rec)
+{
+    rec.clear();
+    rec.reserve(a->spec.colonne);
+    for (int i = 0; i < a->spec.colonne; ++i)
+        rec.append(leggiValore(s, 2 + i, tipoValore(a->spec, i)));
+}
+
+// ---- archive table -----------------------------------------------------------------
+
+Archivio* daHandle(qint32 h)
+{
+    auto it = gHandle.find(h);
+    return it == gHandle.end() ? nullptr : it->archivio;
+}
+
+bool leggiMeta(Archivio* a)
+{
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(a->db, "SELECT spec,lunghezza FROM meta", -1, &s, nullptr) != SQLITE_OK)
+        return false;
+    bool ok = false;
+    if (sqlite3_step(s) == SQLITE_ROW) {
+        const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+        a->testoSpec = QString::fromUtf8(t ? t : "");
+        a->lunghezzaChiave = sqlite3_column_int(s, 1);
+        ok = AnalizzaSpec(a->testoSpec, a->spec) && a->lunghezzaChiave > 0;
+    }
+    sqlite3_finalize(s);
+    return ok;
+}
+
+void chiudiArchivio(Archivio* a)
+{
+    a->istruzioni.reset();
+    if (a->db) sqlite3_close(a->db);
+    blocchi::SegnaChiuso(a->cartella, a->nome);
+    gArchivi.remove(idFile(a->dev, a->ino));
+    delete a;
+}
+
+QString cartellaDi(const QString& nome)
+{
+    const int barra = nome.lastIndexOf(QLatin1Char('/'));
+    return barra < 0 ? QStringLiteral("./") : nome.left(barra + 1);
+}
+
+QString nomeDi(const QString& nome)
+{
+    const int barra = nome.lastIndexOf(QLatin1Char('/'));
+    return nome.mid(barra + 1);
+}
+
+// ---- reading in index order --------------------------------------------------------
+
+// Field ordinal (1-based) -> the spec field, or nullptr for an index that does not exist.
+const CampoSpec* campoIndice(const Archivio* a, int indice)
+{
+    if (indice < 1 || indice > a->spec.campi.size()) return nullptr;
+    const CampoSpec& c = a->spec.campi[indice - 1];
+    return c.lunghezzaIndice > 0 ? &c : nullptr;
+}
+
+// A query for one record and the position it leaves.
+int cerca(Archivio* a, int indice, const QString& sql, const QString& v1, qint64 seq, int parametri,
+    Posizione& pos, QString& valoreIndice, QString& chiavePrimaria, Valori& rec)
+{
+    const Accesso acc = accesso(a);
+    sqlite3_stmt* s = acc.istruzioni->prepara(acc.db, selezione(a, acc.schema) + sql);
+    if (!s) return codiceDa(sqlite3_errcode(acc.db));
+    Passo passo(s);
+    if (parametri >= 1) {
+        const QByteArray t = v1.toUtf8();
+        sqlite3_bind_text(s, 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+    }
+    if (parametri >= 2) sqlite3_bind_int64(s, 2, seq);
+    const int rc = sqlite3_step(s);
+    if (rc == SQLITE_DONE) return NON_TROVATO;
+    if (rc != SQLITE_ROW) return codiceDa(rc);
+    leggiRecord(a, s, rec);
+    const auto* pk = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
+    chiavePrimaria = QString::fromUtf8(pk ? pk : "");
+    pos.stato = Stato::Su;
+    pos.seq = sqlite3_column_int64(s, 0);
+    if (indice == 0) {
+        valoreIndice = chiavePrimaria;
+        pos.valore = normalizza(chiavePrimaria, a->lunghezzaChiave);
+    } else {
+        const CampoSpec& c = a->spec.campi[indice - 1];
+        const QString campo = testoCampo(rec[c.primaColonna]);
+        valoreIndice = campo.left(c.lunghezzaIndice);
+        pos.valore = normalizza(campo, c.lunghezzaIndice);
+    }
+    return OK;
+}
+
+} // namespace
+
+// ---- public interface ------------------------------------------------------------------
+
+int BloccaRecord(qint32 handle, const QString& chiave)
+{
+    for (;;) {
+        const int esito = VmxLock(handle, chiave);
+        if (esito != ERRORE_DOS) return esito;
+        QThread::msleep(5);
+    }
+}
+
+int InizioTransazione()
+{
+    if (gUnita.livello++ > 0) return OK;
+    gUnita.fallita = false;
+    gUnita.codice = OK;
+    gUnita.segnalata = false;
+    gUnita.presi.clear();
+    gUnita.rilasci.clear();
+    return OK;
+}
+
+int FineTransazione()
+{
+    if (gUnita.livello == 0) return OK;
+    if (--gUnita.livello > 0) return gUnita.fallita ? gUnita.codice : OK;
+    int esito = gUnita.fallita ? gUnita.codice : OK;
+    if (!gUnita.fallita && gUnita.db) {
+        int rc = guasto(Chiamata::Commit, QString()) ? SQLITE_IOERR : SQLITE_OK;
+        if (rc == SQLITE_OK) {
+            for (int prova = 0; prova < kAttesaOccupatoMaxMs / kAttesaOccupatoMs; ++prova) {
+                rc = sqlite3_exec(gUnita.db, "COMMIT", nullptr, nullptr, nullptr);
+                if (rc != SQLITE_BUSY) break;
+                QThread::msleep(kAttesaOccupatoMs);
+            }
+        }
+        if (rc != SQLITE_OK) {
+            esito = codiceDa(rc);
+            esegui(gUnita.db, "ROLLBACK");
+        }
+    }
+    chiudiConnessioneUnita();
+    rilasciaBlocchiUnita(esito != OK);
+    gUnita.fallita = false;
+    return esito;
+}
+
+void AnnullaTransazione()
+{
+    if (gUnita.livello == 0) return;
+    if (!gUnita.fallita) fallisciUnita(ERRORE_DOS);
+    gUnita.segnalata = true;
+    if (--gUnita.livello == 0) gUnita.fallita = false;
+}
+
+bool InTransazione()
+{
+    return gUnita.livello > 0;
+}
+
+bool DaSegnalare()
+{
+    if (gUnita.livello == 0 || !gUnita.fallita) return true;
+    if (gUnita.segnalata) return false;
+    gUnita.segnalata = true;
+    return true;
+}
+
+bool Esiste(const QString& nome)
+{
+    return QFileInfo::exists(percorsoDi(nome));
+}
+
+bool InUsoAltrove(const QString& nome)
+{
+    return blocchi::InUsoAltrove(cartellaDi(nome), nomeDi(nome));
+}
+
+void ChiudiTutto()
+{
+    if (gUnita.livello > 0) {
+        fallisciUnita(ERRORE_DOS);
+        gUnita = Unita {};
+    }
+    gHandle.clear();
+    const auto archivi = gArchivi.values();
+    for (Archivio* a : archivi) chiudiArchivio(a);
+}
+
+namespace prova {
+void Fallisci(Chiamata chiamata, const QString& archivio, int codice, int dopo, int volte)
+{
+    gGuasti.append({ chiamata, archivio, codice, dopo, volte });
+}
+void Azzera()
+{
+    gGuasti.clear();
+}
+} // namespace prova
+
+} // namespace vmx
+
+using namespace vmx;
+
+int VmxCreate(const QString& nome, int lunghezzaChiave, int, int, int, const QString& testoSpec)
+{
+    if (const int g = guasto(Chiamata::Create, nome)) return g;
+    Spec spec;
+    if (!AnalizzaSpec(testoSpec, spec) || lunghezzaChiave < 1) return SPEC_ERRATA;
+    const QString finale = percorsoDi(nome);
+    if (QFileInfo::exists(finale)) return DUPLICATO;
+
+    // Built aside and linked into place, so a half-made archive never shows and two
+    // processes creating the same archive cannot both succeed.
+    const QString provvisorio = finale + QStringLiteral(".tmp-") + QString::number(::getpid())
+        + QLatin1Char('-') + QString::number(quintptr(&spec), 16);
+    QFile::remove(provvisorio);
+    sqlite3* db = nullptr;
+    const QByteArray p = provvisorio.toUtf8();
+    int rc
+        = sqlite3_open_v2(p.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+        const int c = codiceDa(rc);
+        sqlite3_close(db);
+        QFile::remove(provvisorio);
+        return c == ERRORE_DISCO ? ASSENTE : c;
+    }
+    QStringList colonne;
+    QStringList indici;
+    for (int i = 0; i < spec.colonne; ++i)
+        colonne << colonna(i) + QLatin1Char(' ') + tipoColonna(tipoValore(spec, i));
+    for (int f = 0; f < spec.campi.size(); ++f) {
+        if (spec.campi[f].lunghezzaIndice == 0) continue;
+        const QString k = colonnaIndice(f + 1);
+        colonne << k + QStringLiteral(" TEXT");
+        indici << QStringLiteral("CREATE INDEX ix%1 ON dati(%2,seq) WHERE %2 IS NOT NULL;")
+                      .arg(f + 1)
+                      .arg(k);
+    }
+    const QString sql = QStringLiteral(
+        "PRAGMA journal_mode=DELETE; PRAGMA synchronous=EXTRA; BEGIN;"
+        "CREATE TABLE meta(spec TEXT NOT NULL, lunghezza INTEGER NOT NULL);"
+        "CREATE TABLE dati(seq INTEGER PRIMARY KEY AUTOINCREMENT, chiave TEXT NOT NULL UNIQUE,"
+        " chiavet TEXT NOT NULL, %1);"
+        "%2 COMMIT;")
+                            .arg(colonne.join(QLatin1Char(',')), indici.join(QString()));
+    rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_stmt* s = nullptr;
+        rc = sqlite3_prepare_v2(db, "INSERT INTO meta VALUES(?1,?2)", -1, &s, nullptr);
+        if (rc == SQLITE_OK) {
+            const QByteArray t = testoSpec.toUtf8();
+            sqlite3_bind_text(s, 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_int(s, 2, lunghezzaChiave);
+            rc = sqlite3_step(s);
+            if (rc == SQLITE_DONE) rc = SQLITE_OK;
+        }
+        sqlite3_finalize(s);
+    }
+    const int chiusura = sqlite3_close(db);
+    if (rc == SQLITE_OK) rc = chiusura;
+    if (rc != SQLITE_OK) {
+        QFile::remove(provvisorio);
+        return codiceDa(rc);
+    }
+    const QByteArray f = finale.toUtf8();
+    const int collegato = ::link(p.constData(), f.constData());
+    const int errore = errno;
+    QFile::remove(provvisorio);
+    if (collegato != 0)
+        return errore == EEXIST ? DUPLICATO : (errore == ENOSPC ? DISCO_PIENO : ERRORE_DISCO);
+    return OK;
+}
+
+int VmxOpen(const QString& nome, int, int, qint32& handle)
+{
+    if (const int g = guasto(Chiamata::Open, nome)) return g;
+    const QString percorso = percorsoDi(nome);
+    struct stat st { };
+    if (::stat(percorso.toLocal8Bit().constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return ASSENTE;
+    const QString id = idFile(st.st_dev, st.st_ino);
+    Archivio* a = gArchivi.value(id);
+    if (!a) {
+        auto nuovo = std::make_unique<Archivio>();
+        nuovo->percorso = percorso;
+        nuovo->cartella = cartellaDi(nome);
+        nuovo->nome = nomeDi(nome);
+        nuovo->dev = st.st_dev;
+        nuovo->ino = st.st_ino;
+        if (const int c = apriConnessione(percorso, &nuovo->db)) return c;
+        if (!leggiMeta(nuovo.get())) {
+            const int c = codiceDa(sqlite3_errcode(nuovo->db));
+            sqlite3_close(nuovo->db);
+            return c == OK ? ERRORE_DISCO : c;
+        }
+        nuovo->istruzioni = std::make_unique<Istruzioni>();
+        blocchi::SegnaAperto(nuovo->cartella, nuovo->nome);
+        a = nuovo.release();
+        gArchivi.insert(id, a);
+    }
+    ++a->handle;
+    handle = ++gProssimoHandle;
+    gHandle.insert(handle, Handle { a, {} });
+    return OK;
+}
+
+int VmxClose(qint32 handle)
+{
+    auto it = gHandle.find(handle);
+    if (it == gHandle.end()) return OK;
+    Archivio* a = it->archivio;
+    if (const int g = guasto(Chiamata::Close, a->nome)) return g;
+    gHandle.erase(it);
+    if (--a->handle == 0) {
+        // A unit still writing the archive keeps its own connection to it.
+        chiudiArchivio(a);
+    }
+    return OK;
+}
+
+int VmxKill(const QString& nome)
+{
+    if (const int g = guasto(Chiamata::Kill, nome)) return g;
+    const QString percorso = percorsoDi(nome);
+    struct stat st { };
+    if (::stat(percorso.toLocal8Bit().constData(), &st) == 0) {
+        if (Archivio* a = gArchivi.value(idFile(st.st_dev, st.st_ino))) {
+            for (auto it = gHandle.begin(); it != gHandle.end();)
+                it = it->archivio == a ? gHandle.erase(it) : std::next(it);
+            chiudiArchivio(a);
+        }
+    }
+    bool esisteva = false;
+    for (const QString& f : { percorso, percorso + QStringLiteral("-journal") }) {
+        if (!QFileInfo::exists(f)) continue;
+        esisteva = true;
+        if (!QFile::remove(f)) return ERRORE_DOS;
+    }
+    return esisteva ? OK : ASSENTE;
+}
+
+int VmxGet(qint32 handle, int indice, int modo, const QString& chiave, QString& valoreIndice,
+    QString& chiavePrimaria, Valori& record)
+{
+    auto ih = gHandle.find(handle);
+    if (ih == gHandle.end()) return NON_TROVATO;
+    Archivio* a = ih->archivio;
+    if (const int g = guasto(Chiamata::Get, a->nome)) return g;
+    int lunghezza = a->lunghezzaChiave;
+    QString k = QStringLiteral("chiave");
+    if (indice != 0) {
+        const CampoSpec* c = campoIndice(a, indice);
+        if (!c) return ASSENTE;
+        lunghezza = c->lunghezzaIndice;
+        k = colonnaIndice(indice);
+    }
+    // Only the primary key is unique; equal values of an index come in write order.
+    const QString dove = indice == 0 ? QStringLiteral("WHERE ")
+                                     : QStringLiteral("WHERE %1 IS NOT NULL AND ").arg(k);
+    const QString avanti = QStringLiteral(" ORDER BY %1,seq LIMIT 1").arg(k);
+    const QString indietro = QStringLiteral(" ORDER BY %1 DESC,seq DESC LIMIT 1").arg(k);
+    Posizione& pos = ih->posizioni[indice];
+    Posizione nuova;
+    int esito = NON_TROVATO;
+    switch (modo) {
+    case 1: {
+        const QString v = normalizza(chiave, lunghezza);
+        if (indice != 0 && vuota(v)) {
+            pos = { Stato::Mancato, v, 0 };
+            return NON_TROVATO;
+        }
+        esito = cerca(a, indice, dove + QStringLiteral("%1=?1").arg(k) + avanti, v, 0, 1, nuova,
+            valoreIndice, chiavePrimaria, record);
+        if (esito == NON_TROVATO) pos = { Stato::Mancato, v, 0 };
+        break;
+    }
+    case 2:
+        switch (pos.stato) {
+        case Stato::Fine:
+            return NON_TROVATO;
+        case Stato::Inizio:
+            esito = cerca(a, indice,
+                (indice == 0 ? QString() : QStringLiteral("WHERE %1 IS NOT NULL").arg(k)) + avanti,
+                QString(), 0, 0, nuova, valoreIndice, chiavePrimaria, record);
+            break;
+        case Stato::Mancato:
+            esito = cerca(a, indice, dove + QStringLiteral("%1>?1").arg(k) + avanti, pos.valore, 0,
+                1, nuova, valoreIndice, chiavePrimaria, record);
+            break;
+        case Stato::Su:
+            esito = cerca(a, indice, dove + QStringLiteral("(%1,seq)>(?1,?2)").arg(k) + avanti,
+                pos.valore, pos.seq, 2, nuova, valoreIndice, chiavePrimaria, record);
+            break;
+        }
+        if (esito == NON_TROVATO) pos = { Stato::Fine, QString(), 0 };
+        break;
+    case 4:
+        switch (pos.stato) {
+        case Stato::Inizio:
+            return NON_TROVATO;
+        case Stato::Fine:
+            esito = cerca(a, indice,
+                (indice == 0 ? QString() : QStringLiteral("WHERE %1 IS NOT NULL").arg(k))
+                    + indietro,
+                QString(), 0, 0, nuova, valoreIndice, chiavePrimaria, record);
+            break;
+        case Stato::Mancato:
+            esito = cerca(a, indice, dove + QStringLiteral("%1<?1").arg(k) + indietro, pos.valore,
+                0, 1, nuova, valoreIndice, chiavePrimaria, record);
+            break;
+        case Stato::Su:
+            esito = cerca(a, indice, dove + QStringLiteral("(%1,seq)<(?1,?2)").arg(k) + indietro,
+                pos.valore, pos.seq, 2, nuova, valoreIndice, chiavePrimaria, record);
+            break;
+        }
+        if (esito == NON_TROVATO) pos = { Stato::Inizio, QString(), 0 };
+        break;
+    default:
+        return ASSENTE;
+    }
+    if (esito == OK) pos = nuova;
+    return esito;
+}
+
+int VmxBOF(qint32 handle, int indice)
+{
+    auto ih = gHandle.find(handle);
+    if (ih == gHandle.end()) return NON_TROVATO;
+    if (indice != 0 && !campoIndice(ih->archivio, indice)) return ASSENTE;
+    ih->posizioni[indice] = Posizione {};
+    return OK;
+}
+
+int VmxPut(qint32 handle, const QString& chiave, const Valori& record, int modo)
+{
+    Archivio* a = daHandle(handle);
+    if (!a) return ASSENTE;
+    if (modo != 0 && modo != 1 && modo != 2) return ASSENTE;
+    if (gUnita.livello > 0 && gUnita.fallita) return gUnita.codice;
+    if (const int g = guasto(Chiamata::Put, a->nome)) return esitoScrittura(g);
+    Accesso acc {};
+    if (const int c = accessoScrittura(a, acc)) return c;
+
+    const Spec& spec = a->spec;
+    QStringList campi { QStringLiteral("chiave"), QStringLiteral("chiavet") };
+    for (int i = 0; i < spec.colonne; ++i) campi << colonna(i);
+    for (int f = 0; f < spec.campi.size(); ++f)
+        if (spec.campi[f].lunghezzaIndice > 0) campi << colonnaIndice(f + 1);
+    QStringList segnaposto;
+    for (int i = 0; i < campi.size(); ++i) segnaposto << QStringLiteral("?%1").arg(i + 1);
+    QStringList assegna;
+    for (int i = 1; i < campi.size(); ++i)
+        assegna << QStringLiteral("%1=?%2").arg(campi[i]).arg(i + 1);
+
+    QString sql;
+    const QString tabella = QStringLiteral("\"%1\".dati").arg(acc.schema);
+    if (modo == 1)
+        sql = QStringLiteral("INSERT INTO %1(%2) VALUES(%3)")
+                  .arg(tabella, campi.join(QLatin1Char(',')), segnaposto.join(QLatin1Char(',')));
+    else if (modo == 2)
+        sql = QStringLiteral("UPDATE %1 SET %2 WHERE chiave=?1")
+                  .arg(tabella, assegna.join(QLatin1Char(',')));
+    else
+        sql = QStringLiteral("INSERT INTO %1(%2) VALUES(%3) ON CONFLICT(chiave) DO UPDATE SET %4")
+                  .arg(tabella, campi.join(QLatin1Char(',')), segnaposto.join(QLatin1Char(',')),
+                      assegna.join(QLatin1Char(',')));
+    sqlite3_stmt* s = acc.istruzioni->prepara(acc.db, sql);
+    if (!s) return esitoScrittura(codiceDa(sqlite3_errcode(acc.db)));
+    Passo passo(s);
+
+    const QString k = normalizza(chiave, a->lunghezzaChiave);
+    const QByteArray kb = k.toUtf8();
+    const QByteArray kt = chiave.left(a->lunghezzaChiave).toUtf8();
+    sqlite3_bind_text(s, 1, kb.constData(), int(kb.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(s, 2, kt.constData(), int(kt.size()), SQLITE_TRANSIENT);
+    int p = 3;
+    for (int i = 0; i < spec.colonne; ++i)
+        legaValore(s, p++, tipoValore(spec, i), i < record.size() ? record[i] : QVariant());
+    for (const CampoSpec& c : spec.campi) {
+        if (c.lunghezzaIndice == 0) continue;
+        const QVariant v = c.primaColonna < record.size() ? record[c.primaColonna] : QVariant();
+        const QString n = normalizza(testoCampo(v), c.lunghezzaIndice);
+        if (vuota(n)) {
+            sqlite3_bind_null(s, p++);
+        } else {
+            const QByteArray t = n.toUtf8();
+            sqlite3_bind_text(s, p++, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+        }
+    }
+    const int rc = sqlite3_step(s);
+    if (rc == SQLITE_CONSTRAINT) return DUPLICATO;
+    if (rc != SQLITE_DONE) return esitoScrittura(codiceDa(rc));
+    if (modo == 2 && sqlite3_changes(acc.db) == 0) return NON_TROVATO;
+    return OK;
+}
+
+int VmxDelete(qint32 handle, const QString& chiave)
+{
+    Archivio* a = daHandle(handle);
+    if (!a) return ASSENTE;
+    if (gUnita.livello > 0 && gUnita.fallita) return gUnita.codice;
+    if (const int g = guasto(Chiamata::Delete, a->nome)) return esitoScrittura(g);
+    Accesso acc {};
+    if (const int c = accessoScrittura(a, acc)) return c;
+    sqlite3_stmt* s = acc.istruzioni->prepara(
+        acc.db, QStringLiteral("DELETE FROM \"%1\".dati WHERE chiave=?1").arg(acc.schema));
+    if (!s) return esitoScrittura(codiceDa(sqlite3_errcode(acc.db)));
+    Passo passo(s);
+    const QByteArray k = normalizza(chiave, a->lunghezzaChiave).toUtf8();
+    sqlite3_bind_text(s, 1, k.constData(), int(k.size()), SQLITE_TRANSIENT);
+    const int rc = sqlite3_step(s);
+    if (rc != SQLITE_DONE) return esitoScrittura(codiceDa(rc));
+    return sqlite3_changes(acc.db) == 0 ? NON_TROVATO : OK;
+}
+
+int VmxLock(qint32 handle, const QString& chiave)
+{
+    Archivio* a = daHandle(handle);
+    if (!a) return ASSENTE;
+    // A unit that has failed has already given its locks back.
+    if (gUnita.livello > 0 && gUnita.fallita) return OK;
+    if (const int g = guasto(Chiamata::Lock, a->nome)) return g;
+    const QString k = normalizza(chiave, a->lunghezzaChiave);
+    const int esito = blocchi::Blocca(a->cartella, a->nome, k);
+    if (esito == OK && gUnita.livello > 0) gUnita.presi.append({ a->cartella, a->nome, k });
+    return esito;
+}
+
+int VmxUnlock(qint32 handle, const QString& chiave)
+{
+    Archivio* a = daHandle(handle);
+    if (!a) return ASSENTE;
+    if (const int g = guasto(Chiamata::Unlock, a->nome)) return g;
+    const QString k = normalizza(chiave, a->lunghezzaChiave);
+    // A failed unit has given back what it took; what was taken before it goes now.
+    if (gUnita.livello > 0 && gUnita.fallita) {
+        blocchi::Sblocca(a->cartella, a->nome, k);
+        return OK;
+    }
+    // Released for real when the unit ends, so nobody reads what the unit may still undo.
+    if (gUnita.livello > 0)
+        gUnita.rilasci.append({ a->cartella, a->nome, k });
+    else
+        blocchi::Sblocca(a->cartella, a->nome, k);
+    return OK;
+}
+
+int VmxFlush(qint32 handle)
+{
+    Archivio* a = daHandle(handle);
+    if (!a) return ASSENTE;
+    if (const int g = guasto(Chiamata::Flush, a->nome)) return g;
+    return OK;
+}

@@ -1,0 +1,590 @@
+#include "piattaforma/blocchi.h"
+#include "piattaforma/vmx.h"
+#include "piattaforma/vmx_spec.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// A small record with every field type and two indexes: field 1 (8 chars) and field 2 (3 chars).
+struct RecProva {
+    QString testo;
+    QString sigla;
+    double importo = 0;
+    qint16 intero = 0;
+    qint32 lungo = 0;
+    QString elenco[3];
+    template <class V> void campi(V&& v)
+    {
+        v(testo);
+        v(sigla);
+        v(importo);
+        v(intero);
+        v(lungo);
+        for (auto& e : elenco) v(e);
+    }
+};
+const QString kSpecProva = QStringLiteral("x8$,X3$,#,%,&,A3$");
+
+class Vmx : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        nome = dir.path() + QStringLiteral("/1999ABzz");
+        ASSERT_EQ(VmxCreate(nome, 5, 0, 0, 0, kSpecProva), 0);
+        ASSERT_EQ(VmxOpen(nome, 0, 3, h), 0);
+    }
+    void TearDown() override
+    {
+        vmx::prova::Azzera();
+        vmx::ChiudiTutto();
+    }
+
+    void metti(const QString& chiave, const QString& testo, const QString& sigla = QString())
+    {
+        RecProva r;
+        r.testo = testo;
+        r.sigla = sigla;
+        ASSERT_EQ(VmxPut(h, chiave, r, 1), 0) << chiave.toStdString();
+    }
+
+    // The primary keys returned by a whole scan in mode `modo` from `inizio`.
+    QStringList scorri(int indice, int modo)
+    {
+        QStringList chiavi;
+        RecProva r;
+        QString vi, pk;
+        while (VmxGet(h, indice, modo, QString(), vi, pk, r) == 0) chiavi << pk;
+        return chiavi;
+    }
+
+    QTemporaryDir dir;
+    QString nome;
+    qint32 h = 0;
+};
+
+} // namespace
+
+TEST(VmxSpec, OgniSpecDelCatalogoEAccettataEQuelleMalformateNo)
+{
+    struct Caso {
+        const char* spec;
+        int campi;
+        int colonne;
+    } casi[] = {
+        { "x40$,$,$,$,%,%,$", 7, 7 },
+        { "$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$", 43, 43 },
+        { "x30$,$,$,X16$,$,$,x2$,$,#,#,#,#,$,$,X10$,X5$,$,X15$,$,x2$,$,$,$,$,$,$,$,$,#,%,%,%,%,%,"
+          "%,%,$,#,$,$,#,%,$,#,#,%,$,#,%,$,$,%,$,$,$,#,#,x31$,x32$,A31$,A31$,A31$",
+            62, 152 },
+        { "x8$,$,$,$,$,#,#,x8$,$,x19$,x13$,x14$,$,$,%,$", 16, 16 },
+        { "#############", 13, 13 },
+        { "&,$", 2, 2 },
+        { "$,$,x5$,#,x8$,$,x13$,$,$,$,$,#,#", 13, 13 },
+    };
+    for (const Caso& c : casi) {
+        vmx::Spec s;
+        ASSERT_TRUE(vmx::AnalizzaSpec(QString::fromLatin1(c.spec), s)) << c.spec;
+        EXPECT_EQ(s.campi.size(), c.campi) << c.spec;
+        EXPECT_EQ(s.colonne, c.colonne) << c.spec;
+    }
+    vmx::Spec pc;
+    vmx::AnalizzaSpec(QString::fromLatin1(casi[2].spec), pc);
+    EXPECT_EQ(pc.campi[17].lunghezzaIndice, 15);
+    EXPECT_EQ(pc.campi[59].elementi, 31);
+
+    QTemporaryDir dir;
+    for (const char* male : { "", "x$", "A$", "?", "$,", "x0$", "A31", "$,,$", "xA3$", "x5A3$" }) {
+        const QString nome = dir.path() + QStringLiteral("/male");
+        EXPECT_EQ(VmxCreate(nome, 5, 0, 0, 0, QString::fromLatin1(male)), vmx::SPEC_ERRATA) << male;
+        EXPECT_FALSE(vmx::Esiste(nome)) << male;
+    }
+}
+
+TEST_F(Vmx, OgniCampoAttraversaLInterfacciaIntero)
+{
+    RecProva w;
+    w.testo = QStringLiteral("àèìòù ¯");
+    w.sigla = QStringLiteral("AB");
+    w.importo = -1936.27;
+    w.intero = -32768;
+    w.lungo = 2147483647;
+    w.elenco[0] = QStringLiteral("uno");
+    w.elenco[2] = QStringLiteral("tre");
+    ASSERT_EQ(VmxPut(h, QStringLiteral("00001"), w, 1), 0);
+    RecProva r;
+    QString vi, pk;
+    ASSERT_EQ(VmxGet(h, 0, 1, QStringLiteral("00001"), vi, pk, r), 0);
+    EXPECT_EQ(r.testo, w.testo);
+    EXPECT_EQ(r.sigla, w.sigla);
+    EXPECT_EQ(r.importo, w.importo);
+    EXPECT_EQ(r.intero, w.intero);
+    EXPECT_EQ(r.lungo, w.lungo);
+    EXPECT_EQ(r.elenco[0], w.elenco[0]);
+    EXPECT_EQ(r.elenco[1], QString());
+    EXPECT_EQ(r.elenco[2], w.elenco[2]);
+    EXPECT_EQ(pk, QStringLiteral("00001"));
+    EXPECT_EQ(vi, QStringLiteral("00001"));
+}
+
+TEST_F(Vmx, LettureEsatteSuccessivePrecedentiSuChiavePrimariaESecondaria)
+{
+    metti(QStringLiteral("00003"), QStringLiteral("CARLO"));
+    metti(QStringLiteral("00001"), QStringLiteral("ANNA"));
+    metti(QStringLiteral("00002"), QStringLiteral("BRUNO"));
+    RecProva r;
+    QString vi, pk;
+
+    // Fresh open: mode 2 starts at the first record, mode 4 fails.
+    EXPECT_EQ(scorri(0, 2), (QStringList { "00001", "00002", "00003" }));
+    EXPECT_EQ(VmxGet(h, 0, 2, QString(), vi, pk, r), 1) << "sticky end";
+    EXPECT_EQ(scorri(0, 4), (QStringList { "00003", "00002", "00001" }));
+    EXPECT_EQ(VmxGet(h, 0, 4, QString(), vi, pk, r), 1) << "sticky start";
+    EXPECT_EQ(VmxGet(h, 0, 4, QString(), vi, pk, r), 1);
+
+    ASSERT_EQ(VmxGet(h, 1, 1, QStringLiteral("BRUNO"), vi, pk, r), 0);
+    EXPECT_EQ(pk, QStringLiteral("00002"));
+    EXPECT_EQ(vi, QStringLiteral("BRUNO"));
+    ASSERT_EQ(VmxGet(h, 1, 2, QStringLiteral("ignored"), vi, pk, r), 0);
+    EXPECT_EQ(r.testo, QStringLiteral("CARLO"));
+    ASSERT_EQ(VmxGet(h, 1, 4, QString(), vi, pk, r), 0);
+    EXPECT_EQ(r.testo, QStringLiteral("BRUNO"));
+    ASSERT_EQ(VmxGet(h, 1, 4, QString(), vi, pk, r), 0);
+    EXPECT_EQ(r.testo, QStringLiteral("ANNA"));
+
+    // A miss positions between its neighbours, both ways.
+    const RecProva prima = r;
+    QString viPrima = vi, pkPrima = pk;
+    EXPECT_EQ(VmxGet(h, 1, 1, QStringLiteral("BZ"), vi, pk, r), 1);
+    EXPECT_EQ(r.testo, prima.testo) << "a miss leaves the buffer untouched";
+    EXPECT_EQ(vi, viPrima);
+    EXPECT_EQ(pk, pkPrima);
+    ASSERT_EQ(VmxGet(h, 1, 2, QString(), vi, pk, r), 0);
+    EXPECT_EQ(r.testo, QStringLiteral("CARLO"));
+    EXPECT_EQ(VmxGet(h, 1, 1, QStringLiteral("BZ"), vi, pk, r), 1);
+    ASSERT_EQ(VmxGet(h, 1, 4, QString(), vi, pk, r), 0);
+    EXPECT_EQ(r.testo, QStringLiteral("BRUNO"));
+    EXPECT_EQ(VmxGet(h, 1, 1, QStringLiteral("ZZZ"), vi, pk, r), 1);
+    EXPECT_EQ(VmxGet(h, 1, 2, QString(), vi, pk, r), 1);
+
+    // BOF starts the index again; the primary index kept its own place meanwhile.
+    ASSERT_EQ(VmxBOF(h, 1), 0);
+    ASSERT_EQ(VmxGet(h, 1, 2, QString(), vi, pk, r), 0);
+    EXPECT_EQ(r.testo, QStringLiteral("ANNA"));
+    ASSERT_EQ(VmxGet(h, 0, 1, QStringLiteral("00001"), vi, pk, r), 0);
+    ASSERT_EQ(VmxGet(h, 1, 2, QString(), vi, pk, r), 0);
+    EXPECT_EQ(r.testo, QStringLiteral("BRUNO"));
+    ASSERT_EQ(VmxGet(h, 0, 2, QString(), vi, pk, r), 0);
+    EXPECT_EQ(pk, QStringLiteral("00002"));
+}
+
+TEST_F(Vmx, ValoriUgualiTornanoNellOrdineDiScritturaAncheDopoUnaRiscrittura)
+{
+    // Str keys: " 10" sorts before " 9" as text; the index must not follow the primary key.
+    metti(QStringLiteral(" 9"), QStringLiteral("19990101"));
+    metti(QStringLiteral(" 10"), QStringLiteral("19990101"));
+    metti(QStringLiteral(" 8"), QStringLiteral("19990101"));
+    metti(QStringLiteral(" 11"), QStringLiteral("19990102"));
+    EXPECT_EQ(scorri(1, 2), (QStringList { " 9", " 10", " 8", " 11" }));
+    EXPECT_EQ(scorri(1, 4), (QStringList { " 11", " 8", " 10", " 9" }));
+
+    RecProva r;
+    QString vi, pk;
+    ASSERT_EQ(VmxGet(h, 1, 1, QStringLiteral("19990101"), vi, pk, r), 0);
+    EXPECT_EQ(pk, QStringLiteral(" 9")) << "mode 1 returns the first written";
+    r.importo = 5;
+    ASSERT_EQ(VmxPut(h, QStringLiteral(" 9"), r, 2), 0);
+    ASSERT_EQ(VmxPut(h, QStringLiteral(" 9"), r, 0), 0);
+    ASSERT_EQ(VmxBOF(h, 1), 0);
+    EXPECT_EQ(scorri(1, 2), (QStringList { " 9", " 10", " 8", " 11" }))
+        << "a rewrite keeps a record's place";
+}
+
+TEST_F(Vmx, ChiaviConfrontateAllaLunghezzaDellIndice)
+{
+    metti(QStringLiteral(" 17"), QStringLiteral("ABCDEFGH"), QStringLiteral("AB"));
+    RecProva r;
+    QString vi, pk;
+    struct Caso {
+        int indice;
+        const char* chiave;
+        int esito;
+    } casi[] = {
+        { 0, " 17", 0 },
+        { 0, " 17  ", 0 }, // trailing blanks do not count
+        { 0, "17", 1 }, // the blank of the sign is part of the key
+        { 0, "00017", 1 },
+        { 1, "ABCDEFGH", 0 },
+        { 1, "ABCDEFGHIJK", 0 }, // beyond the key length nothing is compared
+        { 1, "ABCDEFG", 1 },
+        { 2, "AB", 0 },
+        { 2, "AB ", 0 },
+        { 2, "ABX", 1 },
+        { 2, "A", 1 },
+    };
+    for (const Caso& c : casi)
+        EXPECT_EQ(VmxGet(h, c.indice, 1, QString::fromUtf8(c.chiave), vi, pk, r), c.esito)
+            << c.indice << " '" << c.chiave << "'";
+    ASSERT_EQ(VmxGet(h, 1, 1, QStringLiteral("ABCDEFGHIJK"), vi, pk, r), 0);
+    EXPECT_EQ(vi, QStringLiteral("ABCDEFGH")) << "the index value out is the stored value";
+    EXPECT_EQ(VmxPut(h, QStringLiteral(" 17 "), r, 1), vmx::DUPLICATO);
+    EXPECT_EQ(VmxPut(h, QStringLiteral(" 1799"), r, 1), 0) << "five characters are compared";
+    EXPECT_EQ(VmxPut(h, QStringLiteral(" 17999"), r, 1), vmx::DUPLICATO);
+}
+
+TEST_F(Vmx, CampiIndicizzatiVuotiNonStannoNellIndice)
+{
+    metti(QStringLiteral("00001"), QString(), QStringLiteral("   "));
+    metti(QStringLiteral("00002"), QStringLiteral("B"), QString());
+    metti(QStringLiteral("00003"), QStringLiteral("   "), QStringLiteral("C"));
+    RecProva r;
+    QString vi, pk;
+    EXPECT_EQ(VmxGet(h, 1, 1, QString(), vi, pk, r), 1);
+    EXPECT_EQ(VmxGet(h, 1, 1, QStringLiteral("  "), vi, pk, r), 1);
+    ASSERT_EQ(VmxBOF(h, 1), 0);
+    EXPECT_EQ(scorri(1, 2), QStringList { "00002" });
+    EXPECT_EQ(scorri(1, 4), QStringList { "00002" });
+    ASSERT_EQ(VmxBOF(h, 2), 0);
+    EXPECT_EQ(scorri(2, 2), QStringList { "00003" });
+    EXPECT_EQ(scorri(0, 2).size(), 3);
+}
+
+TEST_F(Vmx, CancellareIlRecordLettoNonPerdeIlPosto)
+{
+    for (int i = 1; i <= 5; ++i) metti(QStringLiteral("0000%1").arg(i), QStringLiteral("X"));
+    RecProva r;
+    QString vi, pk;
+    QStringList visti;
+    while (VmxGet(h, 1, 2, QString(), vi, pk, r) == 0) {
+        visti << pk;
+        if (pk == QStringLiteral("00002") || pk == QStringLiteral("00003")) {
+            ASSERT_EQ(VmxDelete(h, pk), 0);
+        }
+    }
+    EXPECT_EQ(visti, (QStringList { "00001", "00002", "00003", "00004", "00005" }));
+    EXPECT_EQ(VmxDelete(h, QStringLiteral("00002")), 1);
+    ASSERT_EQ(VmxBOF(h, 0), 0);
+    EXPECT_EQ(scorri(0, 2), (QStringList { "00001", "00004", "00005" }));
+}
+
+TEST_F(Vmx, ModiDiScrittura)
+{
+    RecProva r;
+    r.testo = QStringLiteral("A");
+    EXPECT_EQ(VmxPut(h, QStringLiteral("00001"), r, 2), 1) << "mode 2 on a missing key fails";
+    EXPECT_EQ(VmxPut(h, QStringLiteral("00001"), r, 0), 0) << "mode 0 inserts";
+    r.testo = QStringLiteral("B");
+    EXPECT_EQ(VmxPut(h, QStringLiteral("00001"), r, 1), vmx::DUPLICATO);
+    RecProva letto;
+    QString vi, pk;
+    ASSERT_EQ(VmxGet(h, 0, 1, QStringLiteral("00001"), vi, pk, letto), 0);
+    EXPECT_EQ(letto.testo, QStringLiteral("A")) << "a refused insert writes nothing";
+    EXPECT_EQ(VmxPut(h, QStringLiteral("00001"), r, 0), 0) << "mode 0 replaces";
+    ASSERT_EQ(VmxGet(h, 1, 1, QStringLiteral("B"), vi, pk, letto), 0);
+    EXPECT_EQ(VmxGet(h, 1, 1, QStringLiteral("A"), vi, pk, letto), 1) << "old index value gone";
+    r.testo = QStringLiteral("C");
+    EXPECT_EQ(VmxPut(h, QStringLiteral("00001"), r, 2), 0);
+    EXPECT_EQ(VmxPut(h, QStringLiteral("00001"), r, 3), vmx::ASSENTE);
+}
+
+TEST_F(Vmx, HandleChiusiOSconosciutiNonFannoGirareIlCiclo)
+{
+    metti(QStringLiteral("00001"), QStringLiteral("A"));
+    qint32 h2 = 0;
+    ASSERT_EQ(VmxOpen(nome, 0, 3, h2), 0);
+    EXPECT_NE(h2, h);
+    // Two handles share the data but keep their own places.
+    RecProva r;
+    QString vi, pk;
+    metti(QStringLiteral("00002"), QStringLiteral("B"));
+    ASSERT_EQ(VmxGet(h2, 0, 2, QString(), vi, pk, r), 0);
+    EXPECT_EQ(pk, QStringLiteral("00001"));
+    ASSERT_EQ(VmxGet(h, 0, 1, QStringLiteral("00002"), vi, pk, r), 0);
+    ASSERT_EQ(VmxGet(h2, 0, 2, QString(), vi, pk, r), 0);
+    EXPECT_EQ(pk, QStringLiteral("00002"));
+
+    ASSERT_EQ(VmxClose(h2), 0);
+    EXPECT_EQ(VmxClose(h2), 0) << "closing twice does no harm";
+    EXPECT_EQ(VmxGet(h2, 0, 2, QString(), vi, pk, r), 1);
+    EXPECT_EQ(VmxGet(9999, 0, 2, QString(), vi, pk, r), 1);
+    EXPECT_NE(VmxPut(h2, QStringLiteral("00003"), r, 0), 0);
+    EXPECT_NE(VmxLock(h2, QStringLiteral("00003")), 0);
+    EXPECT_NE(vmx::BloccaRecord(h2, QStringLiteral("00003")), 0);
+    qint32 h3 = 0;
+    ASSERT_EQ(VmxOpen(nome, 0, 3, h3), 0);
+    EXPECT_NE(h3, h2) << "handles are never reused";
+    ASSERT_EQ(VmxGet(h, 0, 1, QStringLiteral("00001"), vi, pk, r), 0)
+        << "the first handle lives on";
+}
+
+TEST_F(Vmx, AperturaCreazioneECancellazioneDegliArchivi)
+{
+    qint32 x = 0;
+    const QString manca = dir.path() + QStringLiteral("/2001ABct");
+    const int esito = VmxOpen(manca, 0, 3, x);
+    EXPECT_NE(esito, 0);
+    EXPECT_NE(esito, 1);
+    EXPECT_NE(esito, 2);
+    EXPECT_FALSE(vmx::Esiste(manca)) << "an open never creates";
+    EXPECT_EQ(VmxCreate(nome, 5, 0, 0, 0, kSpecProva), vmx::DUPLICATO);
+
+    metti(QStringLiteral("00001"), QStringLiteral("A"));
+    ASSERT_EQ(VmxKill(nome), 0);
+    EXPECT_FALSE(QFileInfo::exists(nome + QStringLiteral(".isd")));
+    RecProva r;
+    QString vi, pk;
+    EXPECT_EQ(VmxGet(h, 0, 2, QString(), vi, pk, r), 1);
+    ASSERT_EQ(VmxCreate(nome, 5, 0, 0, 0, kSpecProva), 0);
+    ASSERT_EQ(VmxOpen(nome, 0, 3, x), 0);
+    EXPECT_EQ(VmxGet(x, 0, 2, QString(), vi, pk, r), 1) << "a new archive is empty";
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).filter(QStringLiteral(".tmp")).size(), 0);
+}
+
+TEST_F(Vmx, IlPuntoDiGuastoFaFallireLaChiamataScelta)
+{
+    vmx::prova::Fallisci(vmx::Chiamata::Put, QStringLiteral("zz"), vmx::DISCO_PIENO, 1);
+    RecProva r;
+    EXPECT_EQ(VmxPut(h, QStringLiteral("00001"), r, 0), 0);
+    EXPECT_EQ(VmxPut(h, QStringLiteral("00002"), r, 0), vmx::DISCO_PIENO);
+    EXPECT_EQ(VmxPut(h, QStringLiteral("00003"), r, 0), 0);
+    vmx::prova::Fallisci(vmx::Chiamata::Open, QStringLiteral("altro"), 14);
+    qint32 x = 0;
+    EXPECT_EQ(VmxOpen(nome, 0, 3, x), 0) << "another archive is not affected";
+}
+
+// ---- units of work ----------------------------------------------------------------------
+
+namespace {
+
+class Unita : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        for (int i = 0; i < 3; ++i) {
+            nomi[i] = dir.path() + QStringLiteral("/1999AB") + QChar('a' + i);
+            ASSERT_EQ(VmxCreate(nomi[i], 5, 0, 0, 0, kSpecProva), 0);
+            ASSERT_EQ(VmxOpen(nomi[i], 0, 3, h[i]), 0);
+        }
+    }
+    void TearDown() override
+    {
+        while (vmx::InTransazione()) vmx::AnnullaTransazione();
+        vmx::prova::Azzera();
+        vmx::ChiudiTutto();
+    }
+    QStringList chiavi(int i)
+    {
+        QStringList out;
+        RecProva r;
+        QString vi, pk;
+        VmxBOF(h[i], 0);
+        while (VmxGet(h[i], 0, 2, QString(), vi, pk, r) == 0)
+            out << pk + QLatin1Char('=') + r.testo;
+        return out;
+    }
+    QTemporaryDir dir;
+    QString nomi[3];
+    qint32 h[3] {};
+};
+
+} // namespace
+
+TEST_F(Unita, UnaScritturaFallitaLasciaOgniArchivioComEra)
+{
+    RecProva r;
+    r.testo = QStringLiteral("vecchio");
+    ASSERT_EQ(VmxPut(h[0], QStringLiteral("00001"), r, 0), 0);
+    ASSERT_EQ(VmxPut(h[1], QStringLiteral("00001"), r, 0), 0);
+
+    vmx::prova::Fallisci(vmx::Chiamata::Put, QStringLiteral("ABc"), vmx::DISCO_PIENO);
+    ASSERT_EQ(vmx::InizioTransazione(), 0);
+    ASSERT_EQ(VmxLock(h[0], QStringLiteral("00001")), 0);
+    r.testo = QStringLiteral("nuovo");
+    EXPECT_EQ(VmxPut(h[0], QStringLiteral("00001"), r, 2), 0);
+    EXPECT_EQ(VmxDelete(h[1], QStringLiteral("00001")), 0);
+    EXPECT_EQ(VmxPut(h[2], QStringLiteral("00001"), r, 1), vmx::DISCO_PIENO);
+    EXPECT_FALSE(vmx::blocchi::Bloccato(
+        dir.path() + QLatin1Char('/'), QStringLiteral("1999ABa"), QStringLiteral("00001")))
+        << "the unit's locks go at once";
+    EXPECT_EQ(VmxPut(h[1], QStringLiteral("00002"), r, 1), vmx::DISCO_PIENO)
+        << "every later write of the unit gives the same code";
+    EXPECT_TRUE(vmx::DaSegnalare()) << "the first failure is reported";
+    EXPECT_FALSE(vmx::DaSegnalare()) << "and only the first";
+    EXPECT_EQ(VmxUnlock(h[0], QStringLiteral("00001")), 0);
+    EXPECT_EQ(vmx::FineTransazione(), vmx::DISCO_PIENO);
+
+    EXPECT_EQ(chiavi(0), QStringList { "00001=vecchio" });
+    EXPECT_EQ(chiavi(1), QStringList { "00001=vecchio" });
+    EXPECT_EQ(chiavi(2), QStringList {});
+    EXPECT_TRUE(vmx::DaSegnalare()) << "outside a unit every failure is reported";
+}
+
+TEST_F(Unita, LeScrittureDellUnitaSiVedonoDentroESonoConfermateInsieme)
+{
+    RecProva r;
+    qint32 altro = 0;
+    ASSERT_EQ(VmxOpen(nomi[1], 0, 3, altro), 0);
+    ASSERT_EQ(vmx::InizioTransazione(), 0);
+    ASSERT_EQ(vmx::InizioTransazione(), 0) << "a nested unit joins";
+    for (int i = 0; i < 3; ++i) {
+        r.testo = QStringLiteral("R%1").arg(i);
+        ASSERT_EQ(VmxPut(h[i], QStringLiteral("00007"), r, 1), 0);
+    }
+    ASSERT_EQ(vmx::FineTransazione(), 0);
+    EXPECT_TRUE(vmx::InTransazione());
+    RecProva letto;
+    QString vi, pk;
+    ASSERT_EQ(VmxGet(altro, 1, 1, QStringLiteral("R1"), vi, pk, letto), 0)
+        << "another handle reads the unit's write";
+
+    // A lock released inside the unit is released when the unit ends.
+    const QString cartella = dir.path() + QLatin1Char('/');
+    ASSERT_EQ(VmxLock(h[0], QStringLiteral("00007")), 0);
+    ASSERT_EQ(VmxUnlock(h[0], QStringLiteral("00007")), 0);
+    EXPECT_TRUE(
+        vmx::blocchi::Bloccato(cartella, QStringLiteral("1999ABa"), QStringLiteral("00007")));
+    ASSERT_EQ(vmx::FineTransazione(), 0);
+    EXPECT_FALSE(
+        vmx::blocchi::Bloccato(cartella, QStringLiteral("1999ABa"), QStringLiteral("00007")));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(chiavi(i), QStringList { QStringLiteral("00007=R%1").arg(i) });
+
+    ASSERT_EQ(vmx::InizioTransazione(), 0);
+    ASSERT_EQ(VmxDelete(h[0], QStringLiteral("00007")), 0);
+    ASSERT_EQ(VmxDelete(h[2], QStringLiteral("00007")), 0);
+    vmx::AnnullaTransazione();
+    EXPECT_FALSE(vmx::InTransazione());
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(chiavi(i).size(), 1) << "cancelled unit undone";
+}
+
+TEST_F(Unita, UnCommitFallitoAnnullaTutto)
+{
+    RecProva r;
+    ASSERT_EQ(vmx::InizioTransazione(), 0);
+    ASSERT_EQ(VmxPut(h[0], QStringLiteral("00001"), r, 1), 0);
+    ASSERT_EQ(VmxPut(h[1], QStringLiteral("00001"), r, 1), 0);
+    vmx::prova::Fallisci(vmx::Chiamata::Commit, QString(), vmx::ERRORE_DISCO);
+    EXPECT_EQ(vmx::FineTransazione(), vmx::ERRORE_DISCO);
+    EXPECT_TRUE(chiavi(0).isEmpty());
+    EXPECT_TRUE(chiavi(1).isEmpty());
+}
+
+// ---- two processes ----------------------------------------------------------------------
+
+namespace {
+
+QProcess* avviaFiglio(const QString& test, const QStringList& ambiente)
+{
+    auto* p = new QProcess;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const QString& v : ambiente) env.insert(v.section('=', 0, 0), v.section('=', 1));
+    env.insert(QStringLiteral("ZELVO_FIGLIO"), QStringLiteral("1"));
+    p->setProcessEnvironment(env);
+    p->start(QStringLiteral(ZELVO_TEST_BIN), { QStringLiteral("--gtest_filter=") + test });
+    return p;
+}
+
+bool attendiRiga(QProcess* p, const QByteArray& riga)
+{
+    for (int i = 0; i < 200; ++i) {
+        if (p->canReadLine() || p->waitForReadyRead(100)) {
+            while (p->canReadLine())
+                if (p->readLine().trimmed() == riga) return true;
+        }
+        if (p->state() == QProcess::NotRunning) return false;
+    }
+    return false;
+}
+
+} // namespace
+
+// Child: takes a lock and holds it until it is killed.
+TEST(VmxFiglio, TieneUnBlocco)
+{
+    if (qEnvironmentVariableIsEmpty("ZELVO_FIGLIO")) GTEST_SKIP() << "run by another test";
+    qint32 h = 0;
+    ASSERT_EQ(VmxOpen(qEnvironmentVariable("ZELVO_ARCHIVIO"), 0, 3, h), 0);
+    ASSERT_EQ(VmxLock(h, QStringLiteral("00001")), 0);
+    std::printf("PRESO\n");
+    std::fflush(stdout);
+    for (;;) QThread::sleep(1);
+}
+
+TEST_F(Vmx, UnBloccoEscludeLAltroProcessoEMuoreConLui)
+{
+    ASSERT_EQ(VmxLock(h, QStringLiteral("00002")), 0);
+    ASSERT_EQ(VmxLock(h, QStringLiteral("00002")), 0)
+        << "a workstation may lock again what it holds";
+    std::unique_ptr<QProcess> figlio(avviaFiglio(
+        QStringLiteral("VmxFiglio.TieneUnBlocco"), { QStringLiteral("ZELVO_ARCHIVIO=") + nome }));
+    ASSERT_TRUE(attendiRiga(figlio.get(), "PRESO"));
+    EXPECT_EQ(VmxLock(h, QStringLiteral("00001")), vmx::ERRORE_DOS);
+    EXPECT_EQ(VmxLock(h, QStringLiteral("00001   ")), vmx::ERRORE_DOS)
+        << "blanks at the end do not count";
+    EXPECT_TRUE(vmx::InUsoAltrove(nome));
+    figlio->kill();
+    figlio->waitForFinished();
+    EXPECT_EQ(VmxLock(h, QStringLiteral("00001")), 0) << "a lock dies with its process";
+    EXPECT_FALSE(vmx::InUsoAltrove(nome));
+}
+
+// Child: writes the same key into three archives, one unit after another, until killed.
+TEST(VmxFiglio, ScriveUnitaSenzaFine)
+{
+    if (qEnvironmentVariableIsEmpty("ZELVO_FIGLIO")) GTEST_SKIP() << "run by another test";
+    const QString base = qEnvironmentVariable("ZELVO_ARCHIVIO");
+    qint32 h[3];
+    for (int i = 0; i < 3; ++i) ASSERT_EQ(VmxOpen(base + QChar('a' + i), 0, 3, h[i]), 0);
+    std::printf("PRONTO\n");
+    std::fflush(stdout);
+    RecProva r;
+    for (int n = 0;; ++n) {
+        ASSERT_EQ(vmx::InizioTransazione(), 0);
+        for (int i = 0; i < 3; ++i) {
+            r.testo = QString::number(n);
+            ASSERT_EQ(VmxPut(h[i], QStringLiteral("%1").arg(n % 50, 5, 10, QChar('0')), r, 0), 0);
+            ASSERT_EQ(VmxPut(h[i], QStringLiteral("99999"), r, 0), 0);
+        }
+        ASSERT_EQ(vmx::FineTransazione(), 0);
+    }
+}
+
+TEST_F(Unita, UnProcessoUccisoNonLasciaMaiMezzaUnita)
+{
+    const QString base = dir.path() + QStringLiteral("/1999AB");
+    vmx::ChiudiTutto();
+    auto* rng = QRandomGenerator::global();
+    qsizetype scritti = 0;
+    for (int giro = 0; giro < 12; ++giro) {
+        std::unique_ptr<QProcess> figlio(
+            avviaFiglio(QStringLiteral("VmxFiglio.ScriveUnitaSenzaFine"),
+                { QStringLiteral("ZELVO_ARCHIVIO=") + base }));
+        ASSERT_TRUE(attendiRiga(figlio.get(), "PRONTO"));
+        QThread::msleep(5 + rng->bounded(60));
+        ::kill(pid_t(figlio->processId()), SIGKILL);
+        figlio->waitForFinished();
+        QStringList visti[3];
+        for (int i = 0; i < 3; ++i) {
+            ASSERT_EQ(VmxOpen(nomi[i], 0, 3, h[i]), 0);
+            visti[i] = chiavi(i);
+        }
+        EXPECT_EQ(visti[0], visti[1]) << "giro " << giro;
+        EXPECT_EQ(visti[0], visti[2]) << "giro " << giro;
+        scritti += visti[0].size();
+        vmx::ChiudiTutto();
+    }
+    EXPECT_GT(scritti, 0) << "the child never committed a unit";
+}

@@ -274,7 +274,9 @@ TEST(ContatoriFiglio, Stazione)
     messaggi::ImpostaRisponditore(&registro);
     ASSERT_EQ(VmxOpen(nomeArchivio(catalogo::pr), 0, 3, hPr), 0);
     const bool registrazione = qEnvironmentVariable("ZELVO_FIGLIO_MODO") == "registrazione";
-    if (registrazione) ASSERT_EQ(VmxOpen(nomeArchivio(catalogo::mc), 0, 3, hMc), 0);
+    if (registrazione) {
+        ASSERT_EQ(VmxOpen(nomeArchivio(catalogo::mc), 0, 3, hMc), 0);
+    }
 
     QFile esito(qEnvironmentVariable("ZELVO_FIGLIO_ESITO"));
     ASSERT_TRUE(esito.open(QIODevice::WriteOnly));

@@ -3,25 +3,17 @@
 #include "archivio/catalogo.h"
 #include "archivio/record.h"
 #include "piattaforma/vmx.h"
-
-#include <QRegularExpression>
+#include "piattaforma/vmx_spec.h"
 
 namespace {
 
-// The type letters of a create spec, one per field, arrays expanded.
-QString lettereDellaSpec(const QString& spec)
+// The type letters of a create spec, one per value, arrays expanded.
+QString lettereDellaSpec(const QString& testo)
 {
-    const QStringList campi = spec.contains(QLatin1Char(','))
-        ? spec.split(QLatin1Char(','))
-        : spec.split(QString(), Qt::SkipEmptyParts);
-    static const QRegularExpression forma(QStringLiteral("^(?:[xX]\\d+)?(?:A(\\d+))?([$#%&])$"));
+    vmx::Spec spec;
+    if (!vmx::AnalizzaSpec(testo, spec)) return QStringLiteral("malformed: ") + testo;
     QString lettere;
-    for (const QString& campo : campi) {
-        const auto m = forma.match(campo);
-        if (!m.hasMatch()) return QStringLiteral("?") + campo;
-        const int volte = m.captured(1).isEmpty() ? 1 : m.captured(1).toInt();
-        lettere += QString(volte, m.captured(2)[0]);
-    }
+    for (const vmx::CampoSpec& c : spec.campi) lettere += QString(c.elementi, c.tipo);
     return lettere;
 }
 

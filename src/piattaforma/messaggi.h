@@ -2,6 +2,7 @@
 // Message boxes, the beep and the input box with the toolkit's call shape. Every box and beep
 // of the program goes through here, so that tests can answer and record them.
 
+#include <QList>
 #include <QString>
 
 // Style numbers (added together): buttons 0 OK, 1 OK-Cancel, 3 Yes-No-Cancel, 4 Yes-No,
@@ -47,5 +48,9 @@ public:
 // nullptr restores the real boxes.
 void ImpostaRisponditore(Risponditore* r);
 Risponditore* RisponditoreCorrente();
+
+// The answers of the buttons of a box of this style, in the order the buttons show; the last one
+// gives up.
+QList<int> Risposte(int stile);
 
 } // namespace messaggi

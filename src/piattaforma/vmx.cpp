@@ -106,27 +106,47 @@ int apriConnessione(const QString& percorso, sqlite3** db)
     return OK;
 }
 
-// Prepared statements of one connection, kept for its whole life.
+// Prepared statements of one connection, kept for its whole life and found by a small key
+// (kind, index, schema number), so that no SQL text is built on the hot path.
 struct Istruzioni {
-    QHash<QString, sqlite3_stmt*> cache;
+    QHash<quint32, sqlite3_stmt*> cache;
     ~Istruzioni()
     {
         for (sqlite3_stmt* s : std::as_const(cache)) sqlite3_finalize(s);
     }
-    sqlite3_stmt* prepara(sqlite3* db, const QString& sql)
+    template <class F> sqlite3_stmt* prepara(sqlite3* db, quint32 chiave, F&& sql)
     {
-        auto it = cache.find(sql);
+        auto it = cache.find(chiave);
         if (it != cache.end()) return *it;
         sqlite3_stmt* s = nullptr;
-        const QByteArray t = sql.toUtf8();
+        const QByteArray t = sql().toUtf8();
         if (sqlite3_prepare_v3(
                 db, t.constData(), int(t.size()), SQLITE_PREPARE_PERSISTENT, &s, nullptr)
             != SQLITE_OK)
             return nullptr;
-        cache.insert(sql, s);
+        cache.insert(chiave, s);
         return s;
     }
 };
+
+enum Istruzione : quint32 {
+    LeggiUguale,
+    LeggiPrimo,
+    LeggiDopo,
+    LeggiDopoSeq,
+    LeggiUltimo,
+    LeggiPrima,
+    LeggiPrimaSeq,
+    Inserisci,
+    Sostituisci,
+    InserisciOSostituisci,
+    Cancella,
+};
+
+quint32 chiaveIstruzione(Istruzione i, int indice, int schema)
+{
+    return (quint32(i) << 24) | (quint32(indice) << 8) | quint32(schema);
+}
 
 // Resets its statement on every way out, so no read lock outlives a call.
 struct Passo {
@@ -152,12 +172,16 @@ struct Archivio {
     QString nome; // file name without extension: the lock and seam identity
     dev_t dev = 0;
     ino_t ino = 0;
+    QString id; // "dev:ino"
+    QString colonne; // the value columns, comma-separated
+    QList<QChar> tipi; // the type letter of each value column
     sqlite3* db = nullptr;
     std::unique_ptr<Istruzioni> istruzioni;
     Spec spec;
     QString testoSpec;
     int lunghezzaChiave = 0;
     int handle = 0; // open handles
+    quint64 generazione = 0; // moves at every write of this process
 };
 
 enum class Stato { Inizio, Su, Mancato, Fine };
@@ -168,9 +192,27 @@ struct Posizione {
     qint64 seq = 0;
 };
 
+// Records read ahead by a scan, served while the archive is unchanged: one read transaction
+// then serves many mode-2 or mode-4 reads.
+struct Riga {
+    qint64 seq = 0;
+    QString chiave;
+    Valori rec;
+};
+
+struct Anticipo {
+    QList<Riga> righe;
+    qsizetype prossima = 0;
+    int modo = 0;
+    int lotto = 0;
+    quint64 generazione = 0;
+    quint32 contatore = 0;
+};
+
 struct Handle {
     Archivio* archivio;
     QHash<int, Posizione> posizioni;
+    QHash<int, Anticipo> anticipi;
 };
 
 QHash<QString, Archivio*> gArchivi; // by "dev:ino"
@@ -235,7 +277,7 @@ struct Unita {
     int livello = 0;
     sqlite3* db = nullptr;
     std::unique_ptr<Istruzioni> istruzioni;
-    QHash<Archivio*, QString> schemi; // archive -> schema name on the unit's connection
+    QHash<QString, int> schemi; // file id -> schema number on the unit's connection (0 main)
     bool fallita = false;
     int codice = OK;
     bool segnalata = false;
@@ -290,16 +332,20 @@ int fallisciUnita(int codice)
 struct Accesso {
     sqlite3* db;
     Istruzioni* istruzioni;
-    QString schema;
+    int schema;
+    QString nomeSchema() const
+    {
+        return schema == 0 ? QStringLiteral("main") : QStringLiteral("a") + QString::number(schema);
+    }
 };
 
 Accesso accesso(Archivio* a)
 {
     if (gUnita.livello > 0 && gUnita.db) {
-        auto it = gUnita.schemi.find(a);
+        auto it = gUnita.schemi.find(a->id);
         if (it != gUnita.schemi.end()) return { gUnita.db, gUnita.istruzioni.get(), *it };
     }
-    return { a->db, a->istruzioni.get(), QStringLiteral("main") };
+    return { a->db, a->istruzioni.get(), 0 };
 }
 
 // Brings the archive into the unit before its first write.
@@ -310,18 +356,20 @@ int accessoScrittura(Archivio* a, Accesso& acc)
         return OK;
     }
     if (gUnita.fallita) return gUnita.codice;
-    if (!gUnita.schemi.contains(a)) {
+    const QString& id = a->id;
+    if (!gUnita.schemi.contains(id)) {
         if (!gUnita.db) {
             const int c = apriConnessione(a->percorso, &gUnita.db);
             if (c != OK) return fallisciUnita(c);
             gUnita.istruzioni = std::make_unique<Istruzioni>();
             const int rc = sqlite3_exec(gUnita.db, "BEGIN", nullptr, nullptr, nullptr);
             if (rc != SQLITE_OK) return fallisciUnita(codiceDa(rc));
-            gUnita.schemi.insert(a, QStringLiteral("main"));
+            gUnita.schemi.insert(id, 0);
         } else {
             if (gUnita.schemi.size() >= 1 + sqlite3_limit(gUnita.db, SQLITE_LIMIT_ATTACHED, -1))
                 return fallisciUnita(TROPPI_FILE);
-            const QString schema = QStringLiteral("a") + QString::number(gUnita.schemi.size());
+            const int numero = int(gUnita.schemi.size());
+            const QString schema = QStringLiteral("a") + QString::number(numero);
             sqlite3_stmt* s = nullptr;
             const QByteArray sql = QStringLiteral("ATTACH ?1 AS %1").arg(schema).toUtf8();
             int rc = sqlite3_prepare_v2(gUnita.db, sql.constData(), -1, &s, nullptr);
@@ -337,10 +385,10 @@ int accessoScrittura(Archivio* a, Accesso& acc)
                     .arg(schema)
                     .toUtf8()
                     .constData());
-            gUnita.schemi.insert(a, schema);
+            gUnita.schemi.insert(id, numero);
         }
     }
-    acc = { gUnita.db, gUnita.istruzioni.get(), gUnita.schemi.value(a) };
+    acc = { gUnita.db, gUnita.istruzioni.get(), gUnita.schemi.value(id) };
     return OK;
 }
 
@@ -393,16 +441,14 @@ QString elencoColonne(const Spec& spec)
 // Selects seq, the primary key as given, then every value.
 QString selezione(const Archivio* a, const QString& schema)
 {
-    return QStringLiteral("SELECT seq,chiavet,%1 FROM \"%2\".dati ")
-        .arg(elencoColonne(a->spec), schema);
+    return QStringLiteral("SELECT seq,chiavet,%1 FROM \"%2\".dati ").arg(a->colonne, schema);
 }
 
 void leggiRecord(const Archivio* a, sqlite3_stmt* s, Valori& rec)
 {
     rec.clear();
     rec.reserve(a->spec.colonne);
-    for (int i = 0; i < a->spec.colonne; ++i)
-        rec.append(leggiValore(s, 2 + i, tipoValore(a->spec, i)));
+    for (int i = 0; i < a->spec.colonne; ++i) rec.append(leggiValore(s, 2 + i, a->tipi[i]));
 }
 
 // ---- archive table -----------------------------------------------------------------
@@ -434,7 +480,7 @@ void chiudiArchivio(Archivio* a)
     a->istruzioni.reset();
     if (a->db) sqlite3_close(a->db);
     blocchi::SegnaChiuso(a->cartella, a->nome);
-    gArchivi.remove(idFile(a->dev, a->ino));
+    gArchivi.remove(a->id);
     delete a;
 }
 
@@ -460,36 +506,125 @@ const CampoSpec* campoIndice(const Archivio* a, int indice)
     return c.lunghezzaIndice > 0 ? &c : nullptr;
 }
 
-// A query for one record and the position it leaves.
-int cerca(Archivio* a, int indice, const QString& sql, const QString& v1, qint64 seq, int parametri,
-    Posizione& pos, QString& valoreIndice, QString& chiavePrimaria, Valori& rec)
+// The query of each reading kind on one index.
+QString sqlLettura(Istruzione tipo, int indice)
 {
-    const Accesso acc = accesso(a);
-    sqlite3_stmt* s = acc.istruzioni->prepara(acc.db, selezione(a, acc.schema) + sql);
-    if (!s) return codiceDa(sqlite3_errcode(acc.db));
-    Passo passo(s);
-    if (parametri >= 1) {
-        const QByteArray t = v1.toUtf8();
-        sqlite3_bind_text(s, 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+    const QString k = indice == 0 ? QStringLiteral("chiave") : colonnaIndice(indice);
+    // Only the primary key is unique; equal values of an index come in write order.
+    const QString dove = indice == 0 ? QStringLiteral("WHERE ")
+                                     : QStringLiteral("WHERE %1 IS NOT NULL AND ").arg(k);
+    const QString tutti = indice == 0 ? QString() : QStringLiteral("WHERE %1 IS NOT NULL").arg(k);
+    const QString avanti = QStringLiteral(" ORDER BY %1,seq LIMIT ?3").arg(k);
+    const QString indietro = QStringLiteral(" ORDER BY %1 DESC,seq DESC LIMIT ?3").arg(k);
+    switch (tipo) {
+    case LeggiUguale:
+        return dove + k + QStringLiteral("=?1 ORDER BY %1,seq LIMIT 1").arg(k);
+    case LeggiPrimo:
+        return tutti + avanti;
+    case LeggiDopo:
+        return dove + k + QStringLiteral(">?1") + avanti;
+    case LeggiDopoSeq:
+        return dove + QStringLiteral("(%1,seq)>(?1,?2)").arg(k) + avanti;
+    case LeggiUltimo:
+        return tutti + indietro;
+    case LeggiPrima:
+        return dove + k + QStringLiteral("<?1") + indietro;
+    default:
+        return dove + QStringLiteral("(%1,seq)<(?1,?2)").arg(k) + indietro;
     }
-    if (parametri >= 2) sqlite3_bind_int64(s, 2, seq);
-    const int rc = sqlite3_step(s);
-    if (rc == SQLITE_DONE) return NON_TROVATO;
-    if (rc != SQLITE_ROW) return codiceDa(rc);
-    leggiRecord(a, s, rec);
-    const auto* pk = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
-    chiavePrimaria = QString::fromUtf8(pk ? pk : "");
+}
+
+// The database's change counter, read through SQLite's own descriptor: a commit of any
+// process moves it.
+quint32 contatoreModifiche(sqlite3* db)
+{
+    sqlite3_file* f = nullptr;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &f) != SQLITE_OK || !f
+        || !f->pMethods)
+        return 0;
+    unsigned char b[4] = {};
+    if (f->pMethods->xRead(f, b, 4, 24) != SQLITE_OK) return 0;
+    return (quint32(b[0]) << 24) | (quint32(b[1]) << 16) | (quint32(b[2]) << 8) | b[3];
+}
+
+bool inUnita(const Archivio* a)
+{
+    return gUnita.db && gUnita.schemi.contains(a->id);
+}
+
+void posiziona(const Archivio* a, int indice, Riga& r, Posizione& pos, QString& valoreIndice,
+    QString& chiavePrimaria, Valori& rec)
+{
+    rec = std::move(r.rec);
+    chiavePrimaria = r.chiave;
     pos.stato = Stato::Su;
-    pos.seq = sqlite3_column_int64(s, 0);
+    pos.seq = r.seq;
     if (indice == 0) {
-        valoreIndice = chiavePrimaria;
-        pos.valore = normalizza(chiavePrimaria, a->lunghezzaChiave);
+        valoreIndice = r.chiave;
+        pos.valore = normalizza(r.chiave, a->lunghezzaChiave);
     } else {
         const CampoSpec& c = a->spec.campi[indice - 1];
         const QString campo = testoCampo(rec[c.primaColonna]);
         valoreIndice = campo.left(c.lunghezzaIndice);
         pos.valore = normalizza(campo, c.lunghezzaIndice);
     }
+}
+
+// Runs one reading query for up to `lotto` records in index order.
+int cerca(Archivio* a, int indice, Istruzione tipo, const QString& v1, qint64 seq, int lotto,
+    QList<Riga>& righe)
+{
+    const Accesso acc = accesso(a);
+    sqlite3_stmt* s = acc.istruzioni->prepara(acc.db, chiaveIstruzione(tipo, indice, acc.schema),
+        [&] { return selezione(a, acc.nomeSchema()) + sqlLettura(tipo, indice); });
+    if (!s) return codiceDa(sqlite3_errcode(acc.db));
+    Passo passo(s);
+    if (tipo != LeggiPrimo && tipo != LeggiUltimo) {
+        const QByteArray t = v1.toUtf8();
+        sqlite3_bind_text(s, 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+    }
+    if (tipo == LeggiDopoSeq || tipo == LeggiPrimaSeq) sqlite3_bind_int64(s, 2, seq);
+    if (tipo != LeggiUguale) sqlite3_bind_int(s, 3, lotto);
+    righe.clear();
+    int rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        Riga r;
+        r.seq = sqlite3_column_int64(s, 0);
+        const auto* pk = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
+        r.chiave = QString::fromUtf8(pk ? pk : "", sqlite3_column_bytes(s, 1));
+        leggiRecord(a, s, r.rec);
+        righe.append(std::move(r));
+    }
+    if (rc != SQLITE_DONE) return codiceDa(rc);
+    return righe.isEmpty() ? NON_TROVATO : OK;
+}
+
+// A mode-2 or mode-4 read: from the records read ahead while they are still current.
+int scorri(Handle& h, int indice, int modo, Istruzione tipo, Posizione& pos, QString& valoreIndice,
+    QString& chiavePrimaria, Valori& rec)
+{
+    Archivio* a = h.archivio;
+    Anticipo& an = h.anticipi[indice];
+    const bool inUso = !inUnita(a);
+    const bool seguito = inUso && an.modo == modo && an.generazione == a->generazione
+        && an.contatore == contatoreModifiche(a->db);
+    if (seguito && an.prossima < an.righe.size()) {
+        posiziona(a, indice, an.righe[an.prossima++], pos, valoreIndice, chiavePrimaria, rec);
+        return OK;
+    }
+    // A scan that keeps going reads further ahead each time.
+    an.lotto = seguito && !an.righe.isEmpty() ? qMin(an.lotto * 4, 256) : 1;
+    an.modo = modo;
+    an.generazione = a->generazione;
+    an.contatore = inUso ? contatoreModifiche(a->db) : 0;
+    an.prossima = 0;
+    const int esito = cerca(a, indice, tipo, pos.valore, pos.seq, an.lotto, an.righe);
+    if (!inUso) an.modo = 0;
+    if (esito != OK) {
+        an.righe.clear();
+        return esito;
+    }
+    posiziona(a, indice, an.righe[an.prossima++], pos, valoreIndice, chiavePrimaria, rec);
     return OK;
 }
 
@@ -685,6 +820,7 @@ int VmxOpen(const QString& nome, int, int, qint32& handle)
         nuovo->nome = nomeDi(nome);
         nuovo->dev = st.st_dev;
         nuovo->ino = st.st_ino;
+        nuovo->id = id;
         if (const int c = apriConnessione(percorso, &nuovo->db)) return c;
         if (!leggiMeta(nuovo.get())) {
             const int c = codiceDa(sqlite3_errcode(nuovo->db));
@@ -692,13 +828,16 @@ int VmxOpen(const QString& nome, int, int, qint32& handle)
             return c == OK ? ERRORE_DISCO : c;
         }
         nuovo->istruzioni = std::make_unique<Istruzioni>();
+        nuovo->colonne = elencoColonne(nuovo->spec);
+        for (int i = 0; i < nuovo->spec.colonne; ++i)
+            nuovo->tipi.append(tipoValore(nuovo->spec, i));
         blocchi::SegnaAperto(nuovo->cartella, nuovo->nome);
         a = nuovo.release();
         gArchivi.insert(id, a);
     }
     ++a->handle;
     handle = ++gProssimoHandle;
-    gHandle.insert(handle, Handle { a, {} });
+    gHandle.insert(handle, Handle { a, {}, {} });
     return OK;
 }
 
@@ -745,78 +884,50 @@ int VmxGet(qint32 handle, int indice, int modo, const QString& chiave, QString& 
     Archivio* a = ih->archivio;
     if (const int g = guasto(Chiamata::Get, a->nome)) return g;
     int lunghezza = a->lunghezzaChiave;
-    QString k = QStringLiteral("chiave");
     if (indice != 0) {
         const CampoSpec* c = campoIndice(a, indice);
         if (!c) return ASSENTE;
         lunghezza = c->lunghezzaIndice;
-        k = colonnaIndice(indice);
     }
-    // Only the primary key is unique; equal values of an index come in write order.
-    const QString dove = indice == 0 ? QStringLiteral("WHERE ")
-                                     : QStringLiteral("WHERE %1 IS NOT NULL AND ").arg(k);
-    const QString avanti = QStringLiteral(" ORDER BY %1,seq LIMIT 1").arg(k);
-    const QString indietro = QStringLiteral(" ORDER BY %1 DESC,seq DESC LIMIT 1").arg(k);
     Posizione& pos = ih->posizioni[indice];
-    Posizione nuova;
     int esito = NON_TROVATO;
     switch (modo) {
     case 1: {
+        ih->anticipi.remove(indice);
         const QString v = normalizza(chiave, lunghezza);
         if (indice != 0 && vuota(v)) {
             pos = { Stato::Mancato, v, 0 };
             return NON_TROVATO;
         }
-        esito = cerca(a, indice, dove + QStringLiteral("%1=?1").arg(k) + avanti, v, 0, 1, nuova,
-            valoreIndice, chiavePrimaria, record);
-        if (esito == NON_TROVATO) pos = { Stato::Mancato, v, 0 };
+        QList<Riga> righe;
+        esito = cerca(a, indice, LeggiUguale, v, 0, 1, righe);
+        if (esito == OK)
+            posiziona(a, indice, righe.first(), pos, valoreIndice, chiavePrimaria, record);
+        else if (esito == NON_TROVATO)
+            pos = { Stato::Mancato, v, 0 };
         break;
     }
     case 2:
-        switch (pos.stato) {
-        case Stato::Fine:
-            return NON_TROVATO;
-        case Stato::Inizio:
-            esito = cerca(a, indice,
-                (indice == 0 ? QString() : QStringLiteral("WHERE %1 IS NOT NULL").arg(k)) + avanti,
-                QString(), 0, 0, nuova, valoreIndice, chiavePrimaria, record);
-            break;
-        case Stato::Mancato:
-            esito = cerca(a, indice, dove + QStringLiteral("%1>?1").arg(k) + avanti, pos.valore, 0,
-                1, nuova, valoreIndice, chiavePrimaria, record);
-            break;
-        case Stato::Su:
-            esito = cerca(a, indice, dove + QStringLiteral("(%1,seq)>(?1,?2)").arg(k) + avanti,
-                pos.valore, pos.seq, 2, nuova, valoreIndice, chiavePrimaria, record);
-            break;
-        }
+        if (pos.stato == Stato::Fine) return NON_TROVATO;
+        esito = scorri(*ih, indice, modo,
+            pos.stato == Stato::Inizio        ? LeggiPrimo
+                : pos.stato == Stato::Mancato ? LeggiDopo
+                                              : LeggiDopoSeq,
+            pos, valoreIndice, chiavePrimaria, record);
         if (esito == NON_TROVATO) pos = { Stato::Fine, QString(), 0 };
         break;
     case 4:
-        switch (pos.stato) {
-        case Stato::Inizio:
-            return NON_TROVATO;
-        case Stato::Fine:
-            esito = cerca(a, indice,
-                (indice == 0 ? QString() : QStringLiteral("WHERE %1 IS NOT NULL").arg(k))
-                    + indietro,
-                QString(), 0, 0, nuova, valoreIndice, chiavePrimaria, record);
-            break;
-        case Stato::Mancato:
-            esito = cerca(a, indice, dove + QStringLiteral("%1<?1").arg(k) + indietro, pos.valore,
-                0, 1, nuova, valoreIndice, chiavePrimaria, record);
-            break;
-        case Stato::Su:
-            esito = cerca(a, indice, dove + QStringLiteral("(%1,seq)<(?1,?2)").arg(k) + indietro,
-                pos.valore, pos.seq, 2, nuova, valoreIndice, chiavePrimaria, record);
-            break;
-        }
+        if (pos.stato == Stato::Inizio) return NON_TROVATO;
+        esito = scorri(*ih, indice, modo,
+            pos.stato == Stato::Fine          ? LeggiUltimo
+                : pos.stato == Stato::Mancato ? LeggiPrima
+                                              : LeggiPrimaSeq,
+            pos, valoreIndice, chiavePrimaria, record);
         if (esito == NON_TROVATO) pos = { Stato::Inizio, QString(), 0 };
         break;
     default:
         return ASSENTE;
     }
-    if (esito == OK) pos = nuova;
     return esito;
 }
 
@@ -826,6 +937,7 @@ int VmxBOF(qint32 handle, int indice)
     if (ih == gHandle.end()) return NON_TROVATO;
     if (indice != 0 && !campoIndice(ih->archivio, indice)) return ASSENTE;
     ih->posizioni[indice] = Posizione {};
+    ih->anticipi.remove(indice);
     return OK;
 }
 
@@ -838,31 +950,31 @@ int VmxPut(qint32 handle, const QString& chiave, const Valori& record, int modo)
     if (const int g = guasto(Chiamata::Put, a->nome)) return esitoScrittura(g);
     Accesso acc {};
     if (const int c = accessoScrittura(a, acc)) return c;
+    ++a->generazione;
 
     const Spec& spec = a->spec;
-    QStringList campi { QStringLiteral("chiave"), QStringLiteral("chiavet") };
-    for (int i = 0; i < spec.colonne; ++i) campi << colonna(i);
-    for (int f = 0; f < spec.campi.size(); ++f)
-        if (spec.campi[f].lunghezzaIndice > 0) campi << colonnaIndice(f + 1);
-    QStringList segnaposto;
-    for (int i = 0; i < campi.size(); ++i) segnaposto << QStringLiteral("?%1").arg(i + 1);
-    QStringList assegna;
-    for (int i = 1; i < campi.size(); ++i)
-        assegna << QStringLiteral("%1=?%2").arg(campi[i]).arg(i + 1);
-
-    QString sql;
-    const QString tabella = QStringLiteral("\"%1\".dati").arg(acc.schema);
-    if (modo == 1)
-        sql = QStringLiteral("INSERT INTO %1(%2) VALUES(%3)")
+    const Istruzione tipo = modo == 1 ? Inserisci : modo == 2 ? Sostituisci : InserisciOSostituisci;
+    sqlite3_stmt* s = acc.istruzioni->prepara(acc.db, chiaveIstruzione(tipo, 0, acc.schema), [&] {
+        QStringList campi { QStringLiteral("chiave"), QStringLiteral("chiavet") };
+        for (int i = 0; i < spec.colonne; ++i) campi << colonna(i);
+        for (int f = 0; f < spec.campi.size(); ++f)
+            if (spec.campi[f].lunghezzaIndice > 0) campi << colonnaIndice(f + 1);
+        QStringList segnaposto;
+        for (int i = 0; i < campi.size(); ++i) segnaposto << QStringLiteral("?%1").arg(i + 1);
+        QStringList assegna;
+        for (int i = 1; i < campi.size(); ++i)
+            assegna << QStringLiteral("%1=?%2").arg(campi[i]).arg(i + 1);
+        const QString tabella = QStringLiteral("\"%1\".dati").arg(acc.nomeSchema());
+        const QString inserisci
+            = QStringLiteral("INSERT INTO %1(%2) VALUES(%3)")
                   .arg(tabella, campi.join(QLatin1Char(',')), segnaposto.join(QLatin1Char(',')));
-    else if (modo == 2)
-        sql = QStringLiteral("UPDATE %1 SET %2 WHERE chiave=?1")
-                  .arg(tabella, assegna.join(QLatin1Char(',')));
-    else
-        sql = QStringLiteral("INSERT INTO %1(%2) VALUES(%3) ON CONFLICT(chiave) DO UPDATE SET %4")
-                  .arg(tabella, campi.join(QLatin1Char(',')), segnaposto.join(QLatin1Char(',')),
-                      assegna.join(QLatin1Char(',')));
-    sqlite3_stmt* s = acc.istruzioni->prepara(acc.db, sql);
+        if (tipo == Inserisci) return inserisci;
+        if (tipo == Sostituisci)
+            return QStringLiteral("UPDATE %1 SET %2 WHERE chiave=?1")
+                .arg(tabella, assegna.join(QLatin1Char(',')));
+        return inserisci + QStringLiteral(" ON CONFLICT(chiave) DO UPDATE SET ")
+            + assegna.join(QLatin1Char(','));
+    });
     if (!s) return esitoScrittura(codiceDa(sqlite3_errcode(acc.db)));
     Passo passo(s);
 
@@ -873,7 +985,7 @@ int VmxPut(qint32 handle, const QString& chiave, const Valori& record, int modo)
     sqlite3_bind_text(s, 2, kt.constData(), int(kt.size()), SQLITE_TRANSIENT);
     int p = 3;
     for (int i = 0; i < spec.colonne; ++i)
-        legaValore(s, p++, tipoValore(spec, i), i < record.size() ? record[i] : QVariant());
+        legaValore(s, p++, a->tipi[i], i < record.size() ? record[i] : QVariant());
     for (const CampoSpec& c : spec.campi) {
         if (c.lunghezzaIndice == 0) continue;
         const QVariant v = c.primaColonna < record.size() ? record[c.primaColonna] : QVariant();
@@ -900,8 +1012,11 @@ int VmxDelete(qint32 handle, const QString& chiave)
     if (const int g = guasto(Chiamata::Delete, a->nome)) return esitoScrittura(g);
     Accesso acc {};
     if (const int c = accessoScrittura(a, acc)) return c;
+    ++a->generazione;
     sqlite3_stmt* s = acc.istruzioni->prepara(
-        acc.db, QStringLiteral("DELETE FROM \"%1\".dati WHERE chiave=?1").arg(acc.schema));
+        acc.db, chiaveIstruzione(Cancella, 0, acc.schema), [&] {
+            return QStringLiteral("DELETE FROM \"%1\".dati WHERE chiave=?1").arg(acc.nomeSchema());
+        });
     if (!s) return esitoScrittura(codiceDa(sqlite3_errcode(acc.db)));
     Passo passo(s);
     const QByteArray k = normalizza(chiave, a->lunghezzaChiave).toUtf8();

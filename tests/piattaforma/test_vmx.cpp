@@ -588,3 +588,39 @@ TEST_F(Unita, UnProcessoUccisoNonLasciaMaiMezzaUnita)
     }
     EXPECT_GT(scritti, 0) << "the child never committed a unit";
 }
+
+// Child: rewrites one record and ends.
+TEST(VmxFiglio, RiscriveUnRecord)
+{
+    if (qEnvironmentVariableIsEmpty("ZELVO_FIGLIO")) GTEST_SKIP() << "run by another test";
+    qint32 h = 0;
+    ASSERT_EQ(VmxOpen(qEnvironmentVariable("ZELVO_ARCHIVIO"), 0, 3, h), 0);
+    RecProva r;
+    r.testo = QStringLiteral("ALTRO");
+    ASSERT_EQ(VmxPut(h, QStringLiteral("00030"), r, 0), 0);
+}
+
+TEST_F(Vmx, UnaScansioneVedeCiòCheCambiaMentreLegge)
+{
+    for (int i = 1; i <= 40; ++i)
+        metti(QStringLiteral("%1").arg(i, 5, 10, QChar('0')), QStringLiteral("X"));
+    qint32 altro = 0;
+    ASSERT_EQ(VmxOpen(nome, 0, 3, altro), 0);
+    RecProva r;
+    QString vi, pk;
+    for (int i = 1; i <= 12; ++i) ASSERT_EQ(VmxGet(h, 0, 2, QString(), vi, pk, r), 0);
+    ASSERT_EQ(pk, QStringLiteral("00012"));
+
+    r.testo = QStringLiteral("QUI");
+    ASSERT_EQ(VmxPut(altro, QStringLiteral("00013"), r, 2), 0);
+    ASSERT_EQ(VmxGet(h, 0, 2, QString(), vi, pk, r), 0);
+    EXPECT_EQ(r.testo, QStringLiteral("QUI")) << "a write of this process through another handle";
+
+    for (int i = 14; i <= 25; ++i) ASSERT_EQ(VmxGet(h, 0, 2, QString(), vi, pk, r), 0);
+    std::unique_ptr<QProcess> figlio(avviaFiglio(QStringLiteral("VmxFiglio.RiscriveUnRecord"),
+        { QStringLiteral("ZELVO_ARCHIVIO=") + nome }));
+    ASSERT_TRUE(figlio->waitForFinished(30000));
+    ASSERT_EQ(figlio->exitCode(), 0);
+    while (VmxGet(h, 0, 2, QString(), vi, pk, r) == 0 && pk != QStringLiteral("00030")) { }
+    EXPECT_EQ(r.testo, QStringLiteral("ALTRO")) << "a write of another process";
+}

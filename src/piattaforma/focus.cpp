@@ -1,0 +1,203 @@
+#include "piattaforma/focus.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QSet>
+#include <QShortcutEvent>
+#include <QWindow>
+#include <memory>
+
+namespace focus {
+namespace {
+
+// Windows whose leave handler is running.
+QSet<const QWidget*> gOccupate;
+
+class Regole : public QObject {
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        switch (e->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            if (e->spontaneous() && o->isWindowType()
+                && static_cast<QMouseEvent*>(e)->button() == Qt::RightButton
+                && !QApplication::activePopupWidget())
+                return consegnaSenzaFocus(o, e);
+            return false;
+        case QEvent::Shortcut:
+            if (auto* b = qobject_cast<QAbstractButton*>(o)) {
+                if (static_cast<QShortcutEvent*>(e)->isAmbiguous()) return false;
+                QPointer<QAbstractButton> p(b);
+                if (b->focusPolicy() != Qt::NoFocus) b->setFocus(Qt::ShortcutFocusReason);
+                if (p && p->isEnabled() && p->isVisible()) p->click();
+                return true;
+            }
+            return false;
+        default:
+            return false;
+        }
+    }
+
+private:
+    // Qt gives the focus on a press to the first widget under the mouse that takes the focus
+    // on a click, before any filter of that widget sees the press. So the press is held here,
+    // on its way to the window, and sent on while the widgets under the mouse take no focus on
+    // a click.
+    static bool consegnaSenzaFocus(QObject* finestra, QEvent* e)
+    {
+        QWidget* radice = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->windowHandle() == finestra) radice = w;
+        }
+        if (!radice) return false;
+        const QPoint punto = static_cast<QMouseEvent*>(e)->position().toPoint();
+        QWidget* sotto = radice->childAt(punto);
+        QList<std::pair<QPointer<QWidget>, Qt::FocusPolicy>> tolte;
+        for (QWidget* w = sotto ? sotto : radice; w;
+             w = w->isWindow() ? nullptr : w->parentWidget()) {
+            // Setting a widget's policy sets its focus proxy's too: both are put back.
+            for (QWidget* p = w; p; p = p->focusProxy()) tolte.append({ p, p->focusPolicy() });
+            w->setFocusPolicy(Qt::FocusPolicy(w->focusPolicy() & ~Qt::ClickFocus));
+        }
+        std::unique_ptr<QEvent> copia(e->clone());
+        QCoreApplication::sendEvent(finestra, copia.get());
+        for (const auto& [w, politica] : tolte) {
+            if (w) w->setFocusPolicy(politica);
+        }
+        e->setAccepted(copia->isAccepted());
+        return true;
+    }
+};
+
+class Uscita : public QObject {
+public:
+    Uscita(QWidget* campo, std::function<void()> gestore)
+        : QObject(campo)
+        , m_campo(campo)
+        , m_gestore(std::move(gestore))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() != QEvent::FocusOut) return false;
+        switch (static_cast<QFocusEvent*>(e)->reason()) {
+        case Qt::ActiveWindowFocusReason:
+        case Qt::PopupFocusReason:
+        case Qt::MenuBarFocusReason:
+            return false;
+        default:
+            break;
+        }
+        // Qt has already moved the focus when the control that loses it hears of it.
+        QWidget* nuovo = QApplication::focusWidget();
+        if (!nuovo || nuovo == m_campo || m_campo->isAncestorOf(nuovo)) return false;
+        QWidget* finestra = FinestraDi(m_campo);
+        if (FinestraDi(nuovo) != finestra || gOccupate.contains(finestra)) return false;
+
+        struct Occupata {
+            const QWidget* f;
+            ~Occupata() { gOccupate.remove(f); }
+        } occupata { finestra };
+        gOccupate.insert(finestra);
+        // The handler may delete the field, and this filter with it.
+        const std::function<void()> gestore = m_gestore;
+        gestore();
+        return false;
+    }
+
+private:
+    QWidget* m_campo;
+    std::function<void()> m_gestore;
+};
+
+class Pulsanti : public QObject {
+public:
+    explicit Pulsanti(QWidget* finestra)
+        : QObject(finestra)
+        , m_finestra(finestra)
+    {
+    }
+
+    QPointer<QAbstractButton> predefinito;
+    QPointer<QAbstractButton> annulla;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() != QEvent::KeyPress) return false;
+        const auto* k = static_cast<QKeyEvent*>(e);
+        if ((k->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
+        QAbstractButton* b = nullptr;
+        switch (k->key()) {
+        case Qt::Key_Escape:
+            b = annulla;
+            break;
+        case Qt::Key_Return:
+        case Qt::Key_Enter: {
+            auto* fuoco = qobject_cast<QPushButton*>(QApplication::focusWidget());
+            b = fuoco && FinestraDi(fuoco) == m_finestra ? fuoco : predefinito.data();
+            break;
+        }
+        default:
+            return false;
+        }
+        if (b && b->isVisible() && b->isEnabled()) b->click();
+        return true;
+    }
+
+private:
+    QWidget* m_finestra;
+};
+
+} // namespace
+
+void InstallaRegole()
+{
+    static Regole* regole = nullptr;
+    if (regole) return;
+    regole = new Regole;
+    regole->setParent(qApp);
+    qApp->installEventFilter(regole);
+}
+
+void SuUscita(QWidget* campo, std::function<void()> gestore)
+{
+    InstallaRegole();
+    QWidget* destinatario = campo;
+    while (destinatario->focusProxy()) destinatario = destinatario->focusProxy();
+    destinatario->installEventFilter(new Uscita(campo, std::move(gestore)));
+}
+
+void ImpostaPulsanti(QWidget* finestra, QAbstractButton* predefinito, QAbstractButton* annulla)
+{
+    InstallaRegole();
+    Pulsanti* p = nullptr;
+    for (QObject* figlio : finestra->children()) {
+        if (auto* trovato = dynamic_cast<Pulsanti*>(figlio)) p = trovato;
+    }
+    if (!p) {
+        p = new Pulsanti(finestra);
+        finestra->installEventFilter(p);
+    }
+    if (auto* b = qobject_cast<QPushButton*>(p->predefinito.data())) b->setDefault(false);
+    p->predefinito = predefinito;
+    p->annulla = annulla;
+    if (auto* b = qobject_cast<QPushButton*>(predefinito)) b->setDefault(true);
+}
+
+QWidget* FinestraDi(QWidget* w)
+{
+    while (w && !w->isWindow() && !qobject_cast<QMdiSubWindow*>(w->parentWidget()))
+        w = w->parentWidget();
+    return w;
+}
+
+} // namespace focus

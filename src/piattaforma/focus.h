@@ -1,0 +1,40 @@
+#pragma once
+// The focus rules every window relies on.
+//
+// - A leave-field handler (SuUscita) runs only when the focus moves from its field to another
+//   control of the same window: not when a message box, a modal window or a pop-up menu opens,
+//   not when another window is activated, and not on a right click, which never moves the
+//   focus. While a handler runs, the focus changes it causes in its window (a box it shows, the
+//   focus it sets back to its field) run no other leave handler of that window.
+// - A button's access key (Alt+A for "&Annulla") moves the focus to the button and then clicks
+//   it, at once: the leave handler of the field left runs before the click.
+// - In a window that marks its buttons (ImpostaPulsanti), Enter presses the push button that
+//   has the focus, else the default button, and Esc the cancel button; a key whose button the
+//   window lacks presses nothing (a QDialog without a cancel button is not rejected by Esc).
+//
+// The first two rules are program-wide: InstallaRegole puts them in place once the
+// QApplication exists; SuUscita and ImpostaPulsanti call it, and so may the program at start-up.
+//
+// Right clicks are held back where they reach a window from the window system. Tests that
+// click with the right button must do so through the window (QTest's QWindow overloads):
+// QTest's QWidget overloads hand the click straight to the widget, past every rule.
+
+#include <functional>
+
+class QAbstractButton;
+class QWidget;
+
+namespace focus {
+
+void InstallaRegole();
+
+void SuUscita(QWidget* campo, std::function<void()> gestore);
+
+// predefinito: pressed by Enter; annulla: pressed by Esc; either may be nullptr.
+void ImpostaPulsanti(QWidget* finestra, QAbstractButton* predefinito, QAbstractButton* annulla);
+
+// The window a control belongs to: its top-level window, or the window it fills in the main
+// window's MDI area.
+QWidget* FinestraDi(QWidget* w);
+
+} // namespace focus

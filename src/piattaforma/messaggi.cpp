@@ -1,0 +1,137 @@
+#include "piattaforma/messaggi.h"
+
+#include "piattaforma/modale.h"
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace messaggi {
+namespace {
+Risponditore* gRisponditore = nullptr;
+}
+
+void ImpostaRisponditore(Risponditore* r)
+{
+    gRisponditore = r;
+}
+Risponditore* RisponditoreCorrente()
+{
+    return gRisponditore;
+}
+
+QList<int> Risposte(int stile)
+{
+    switch (stile & 7) {
+    case vbOKCancel:
+        return { vbOK, vbCancel };
+    case vbYesNoCancel:
+        return { vbYes, vbNo, vbCancel };
+    case vbYesNo:
+        return { vbYes, vbNo };
+    case vbRetryCancel:
+        return { vbRetry, vbCancel };
+    default:
+        return { vbOK };
+    }
+}
+
+} // namespace messaggi
+
+namespace {
+
+std::pair<QString, QMessageBox::ButtonRole> pulsante(int risposta)
+{
+    switch (risposta) {
+    case vbCancel:
+        return { QStringLiteral("Annulla"), QMessageBox::RejectRole };
+    case vbRetry:
+        return { QStringLiteral("Riprova"), QMessageBox::AcceptRole };
+    case vbYes:
+        return { QStringLiteral("Sì"), QMessageBox::YesRole };
+    case vbNo:
+        return { QStringLiteral("No"), QMessageBox::NoRole };
+    default:
+        return { QStringLiteral("OK"), QMessageBox::AcceptRole };
+    }
+}
+
+QMessageBox::Icon iconaDi(int stile)
+{
+    switch (stile & 0x70) {
+    case vbCritical:
+        return QMessageBox::Critical;
+    case vbQuestion:
+        return QMessageBox::Question;
+    case vbExclamation:
+        return QMessageBox::Warning;
+    case vbInformation:
+        return QMessageBox::Information;
+    default:
+        return QMessageBox::NoIcon;
+    }
+}
+
+QString titoloMostrato(const QString& titolo)
+{
+    return titolo.isEmpty() ? kTitoloApplicazione : titolo;
+}
+
+// Prompts break their lines with Chr(13), alone or followed by Chr(10).
+QString conCapiRiga(const QString& testo)
+{
+    QString t = testo;
+    t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return t;
+}
+
+} // namespace
+
+int MsgBox(const QString& prompt, int stile, const QString& titolo)
+{
+    if (auto* r = messaggi::RisponditoreCorrente()) return r->msgBox(prompt, stile, titolo);
+
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowTitle(titoloMostrato(titolo));
+    box.setTextFormat(Qt::PlainText);
+    box.setText(conCapiRiga(prompt));
+    box.setIcon(iconaDi(stile));
+    const QList<int> risposte = messaggi::Risposte(stile);
+    QList<QAbstractButton*> bottoni;
+    for (int r : risposte) {
+        const auto [testo, ruolo] = pulsante(r);
+        bottoni.append(box.addButton(testo, ruolo));
+    }
+    box.setDefaultButton(
+        static_cast<QPushButton*>(bottoni.at(qMin((stile >> 8) & 3, int(bottoni.size()) - 1))));
+    // Through the modal seam, where a test may also press the real box's buttons.
+    MostraModale(&box);
+    const int scelto = bottoni.indexOf(box.clickedButton());
+    // Closed with no button pressed: the answer of the last button, the one that gives up.
+    return risposte.at(scelto >= 0 ? scelto : risposte.size() - 1);
+}
+
+void Beep()
+{
+    if (auto* r = messaggi::RisponditoreCorrente()) {
+        r->beep();
+        return;
+    }
+    QApplication::beep();
+}
+
+QString InputBox(const QString& prompt, const QString& titolo, const QString& predefinito)
+{
+    if (auto* r = messaggi::RisponditoreCorrente()) return r->inputBox(prompt, titolo, predefinito);
+
+    QInputDialog d(QApplication::activeWindow());
+    d.setWindowTitle(titoloMostrato(titolo));
+    d.setLabelText(conCapiRiga(prompt));
+    d.setTextValue(predefinito);
+    d.setOkButtonText(QStringLiteral("OK"));
+    d.setCancelButtonText(QStringLiteral("Annulla"));
+    if (MostraModale(&d) != QDialog::Accepted) return QString();
+    return d.textValue();
+}

@@ -1,0 +1,216 @@
+#include "piattaforma/focus.h"
+#include "piattaforma/messaggi.h"
+#include "piattaforma/modale.h"
+#include "support/risponditore.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A window with three fields, each with a leave handler, and two buttons; everything that
+// runs writes its name in the log.
+template <class Base> class Maschera : public Base {
+public:
+    Maschera()
+    {
+        auto* l = new QVBoxLayout(this);
+        for (QWidget* w :
+            std::initializer_list<QWidget*> { text1, text2, text3, Command1, Command2 })
+            l->addWidget(w);
+        const std::pair<QLineEdit*, QString> campi[]
+            = { { text1, "text1" }, { text2, "text2" }, { text3, "text3" } };
+        for (const auto& [t, nome] : campi) {
+            focus::SuUscita(t, [this, t, nome] {
+                log.append(nome);
+                if (t == text1 && text1_LostFocus) text1_LostFocus();
+            });
+        }
+        QObject::connect(Command1, &QPushButton::clicked, this, [this] { log.append("Command1"); });
+        QObject::connect(Command2, &QPushButton::clicked, this, [this] { log.append("Command2"); });
+    }
+
+    QLineEdit* text1 = new QLineEdit(this);
+    QLineEdit* text2 = new QLineEdit(this);
+    QLineEdit* text3 = new QLineEdit(this);
+    QPushButton* Command1 = new QPushButton(QStringLiteral("&Registra"), this);
+    QPushButton* Command2 = new QPushButton(QStringLiteral("&Annulla"), this);
+    std::function<void()> text1_LostFocus;
+    QStringList log;
+};
+
+class Focus : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        mostraAttiva(&w);
+        w.text1->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), w.text1);
+    }
+
+    Maschera<QWidget> w;
+};
+
+} // namespace
+
+TEST_F(Focus, IlGestoreDiUscitaCorreQuandoIlFocusPassaAUnAltroCampo)
+{
+    QTest::keyClick(w.text1, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), w.text2);
+    QTest::mouseClick(w.text3, Qt::LeftButton);
+    EXPECT_EQ(QApplication::focusWidget(), w.text3);
+    EXPECT_EQ(w.log, QStringList({ "text1", "text2" }));
+}
+
+TEST_F(Focus, UnBoxApertoDalGestoreNonFaCorrereQuelloDelCampoNuovo)
+{
+    // The real box, shown and answered: it takes the focus from text2 while it is open.
+    BoxVeri veri;
+    ModaleProva m;
+    m.quandoAperta([](QWidget* box) { QTest::keyClick(box, Qt::Key_Return); });
+    w.text1_LostFocus = [] { MsgBox(QStringLiteral("Codice errato"), vbExclamation); };
+    QTest::keyClick(w.text1, Qt::Key_Tab);
+    EXPECT_EQ(m.finestre(), QStringList({ kTitoloApplicazione }));
+    EXPECT_EQ(w.log, QStringList({ "text1" }));
+    EXPECT_EQ(w.focusWidget(), w.text2);
+}
+
+TEST_F(Focus, IlGestoreCheRimetteIlFocusSulCampoNonFaCorrereAltriGestori)
+{
+    RisponditoreProva r;
+    w.text1_LostFocus = [this] {
+        MsgBox(QStringLiteral("Codice errato"), vbExclamation);
+        w.text1->setFocus();
+    };
+    QTest::keyClick(w.text1, Qt::Key_Tab);
+    EXPECT_EQ(w.log, QStringList({ "text1" }));
+    EXPECT_EQ(r.testi(), QStringList({ "Codice errato" }));
+    EXPECT_EQ(QApplication::focusWidget(), w.text1);
+}
+
+TEST_F(Focus, NonCorreQuandoSiApronoUnBoxUnaFinestraModaleOUnMenu)
+{
+    BoxVeri veri;
+    ModaleProva m;
+    m.quandoAperta([](QWidget* box) { QTest::keyClick(box, Qt::Key_Return); });
+    MsgBox(QStringLiteral("Attenzione"), vbExclamation);
+
+    QDialog d;
+    d.setLayout(new QVBoxLayout);
+    d.layout()->addWidget(new QLineEdit(&d));
+    m.quandoAperta([](QWidget*) {});
+    MostraModale(&d);
+
+    QMenu menu;
+    menu.addAction(QStringLiteral("Copia"));
+    menu.popup(w.text1->mapToGlobal(QPoint(5, 5)));
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&menu));
+    menu.close();
+
+    EXPECT_TRUE(w.log.isEmpty()) << w.log.join(' ').toStdString();
+    EXPECT_EQ(w.focusWidget(), w.text1);
+}
+
+TEST_F(Focus, UnClicDestroNonSpostaIlFocusMaArrivaAlControllo)
+{
+    w.text2->setContextMenuPolicy(Qt::CustomContextMenu);
+    int menuChiesti = 0;
+    QObject::connect(
+        w.text2, &QWidget::customContextMenuRequested, [&menuChiesti] { ++menuChiesti; });
+    clicDestro(w.text2);
+    clicDestro(w.Command1);
+    EXPECT_EQ(QApplication::focusWidget(), w.text1);
+    EXPECT_EQ(menuChiesti, 1);
+    EXPECT_EQ(w.text2->focusPolicy(), Qt::StrongFocus);
+    EXPECT_EQ(w.Command1->focusPolicy(), Qt::StrongFocus);
+    EXPECT_TRUE(w.log.isEmpty()) << w.log.join(' ').toStdString();
+}
+
+TEST_F(Focus, UnTastoDiAccessoPortaIlFocusAlPulsantePrimaDelClic)
+{
+    QTest::keyClick(w.text1, Qt::Key_R, Qt::AltModifier);
+    EXPECT_EQ(w.log, QStringList({ "text1", "Command1" }));
+    EXPECT_EQ(QApplication::focusWidget(), w.Command1);
+}
+
+TEST_F(Focus, PassareAUnAltraFinestraNonFaCorrereIlGestore)
+{
+    Maschera<QWidget> altra;
+    mostraAttiva(&altra);
+    mostraAttiva(&w);
+    EXPECT_EQ(QApplication::focusWidget(), w.text1);
+    EXPECT_TRUE(w.log.isEmpty()) << w.log.join(' ').toStdString();
+    EXPECT_TRUE(altra.log.isEmpty()) << altra.log.join(' ').toStdString();
+}
+
+TEST(FocusMdi, IlCampoDiUnAltraFinestraDellAreaNonConta)
+{
+    QMainWindow principale;
+    auto* area = new QMdiArea(&principale);
+    principale.setCentralWidget(area);
+    auto* prima = new Maschera<QWidget>;
+    auto* seconda = new Maschera<QWidget>;
+    area->addSubWindow(prima);
+    area->addSubWindow(seconda);
+    mostraAttiva(&principale);
+    EXPECT_EQ(focus::FinestraDi(prima->text1), prima);
+    prima->text1->setFocus();
+    QTest::mouseClick(seconda->text1, Qt::LeftButton);
+    QTest::keyClick(seconda->text1, Qt::Key_Tab);
+    EXPECT_TRUE(prima->log.isEmpty()) << prima->log.join(' ').toStdString();
+    EXPECT_EQ(seconda->log, QStringList({ "text1" }));
+}
+
+namespace {
+
+template <class Base> void provaInvioEdEsc()
+{
+    struct Caso {
+        const char* nome;
+        bool predefinito, annulla;
+        Qt::Key tasto;
+        bool sulPulsante; // Command2 has the focus, else text1
+        QString premuto;
+    };
+    const QList<Caso> casi = {
+        { "Invio al predefinito", true, true, Qt::Key_Return, false, "Command1" },
+        { "Invio del tastierino", true, true, Qt::Key_Enter, false, "Command1" },
+        { "Esc ad Annulla", true, true, Qt::Key_Escape, false, "Command2" },
+        { "Invio al pulsante col focus", true, true, Qt::Key_Return, true, "Command2" },
+        { "Invio senza predefinito", false, true, Qt::Key_Return, false, "" },
+        { "Esc senza Annulla", true, false, Qt::Key_Escape, false, "" },
+        { "Esc senza pulsanti", false, false, Qt::Key_Escape, false, "" },
+        { "Invio senza pulsanti", false, false, Qt::Key_Return, false, "" },
+    };
+    for (const Caso& c : casi) {
+        Maschera<Base> d;
+        focus::ImpostaPulsanti(
+            &d, c.predefinito ? d.Command1 : nullptr, c.annulla ? d.Command2 : nullptr);
+        mostraAttiva(&d);
+        QWidget* campo = c.sulPulsante ? static_cast<QWidget*>(d.Command2) : d.text1;
+        campo->setFocus();
+        d.log.clear();
+        QTest::keyClick(
+            campo, c.tasto, c.tasto == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        EXPECT_EQ(d.log.join(' '), c.premuto) << c.nome;
+        EXPECT_TRUE(d.isVisible()) << c.nome;
+        EXPECT_EQ(QApplication::focusWidget(), campo) << c.nome;
+    }
+}
+
+} // namespace
+
+TEST(FocusTasti, InvioEdEscPremonoSoloIPulsantiCheLaFinestraHa)
+{
+    provaInvioEdEsc<QWidget>();
+    provaInvioEdEsc<QDialog>();
+}

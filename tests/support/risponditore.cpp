@@ -1,0 +1,192 @@
+#include "support/risponditore.h"
+
+#include <QTest>
+#include <QWidget>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+namespace {
+
+template <class T> std::optional<T> prossimo(std::deque<T>& coda)
+{
+    if (coda.empty()) return std::nullopt;
+    T t = std::move(coda.front());
+    coda.pop_front();
+    return t;
+}
+
+} // namespace
+
+RisponditoreProva::RisponditoreProva()
+    : m_precedente(messaggi::RisponditoreCorrente())
+{
+    messaggi::ImpostaRisponditore(this);
+}
+
+RisponditoreProva::~RisponditoreProva()
+{
+    messaggi::ImpostaRisponditore(m_precedente);
+    if (!m_risposte.empty())
+        ADD_FAILURE() << m_risposte.size() << " risposte preparate e mai date a un box";
+    if (!m_input.empty())
+        ADD_FAILURE() << m_input.size() << " testi preparati e mai dati a un InputBox";
+}
+
+void RisponditoreProva::rispondi(int risposta)
+{
+    m_risposte.push_back(risposta);
+}
+void RisponditoreProva::rispondiInput(const QString& testo)
+{
+    m_input.push_back(testo);
+}
+
+const BoxRegistrato& RisponditoreProva::ultimo() const
+{
+    static const BoxRegistrato nessuno;
+    if (m_boxes.isEmpty()) {
+        ADD_FAILURE() << "nessun box mostrato";
+        return nessuno;
+    }
+    return m_boxes.constLast();
+}
+
+QStringList RisponditoreProva::testi() const
+{
+    QStringList t;
+    for (const BoxRegistrato& b : m_boxes) t.append(b.prompt);
+    return t;
+}
+
+int RisponditoreProva::msgBox(const QString& prompt, int stile, const QString& titolo)
+{
+    m_boxes.append({ prompt, stile, titolo, false });
+    m_sequenza.append(prompt);
+    const QList<int> ammesse = messaggi::Risposte(stile);
+    if (ammesse.size() == 1) return ammesse.first();
+    const std::optional<int> r = prossimo(m_risposte);
+    if (!r) {
+        ADD_FAILURE() << "box inatteso (stile " << stile << "): " << prompt.toStdString();
+    } else if (!ammesse.contains(*r)) {
+        ADD_FAILURE() << "la risposta " << *r << " non è fra i pulsanti del box (stile " << stile
+                      << "): " << prompt.toStdString();
+    } else {
+        return *r;
+    }
+    return ammesse.last();
+}
+
+void RisponditoreProva::beep()
+{
+    ++m_beep;
+    m_sequenza.append(kBeep);
+}
+
+QString RisponditoreProva::inputBox(const QString& prompt, const QString& titolo, const QString&)
+{
+    m_boxes.append({ prompt, 0, titolo, true });
+    m_sequenza.append(prompt);
+    const std::optional<QString> t = prossimo(m_input);
+    if (!t) ADD_FAILURE() << "InputBox inatteso: " << prompt.toStdString();
+    return t.value_or(QString());
+}
+
+ModaleProva::ModaleProva()
+    : m_precedente(modale::IntercettoreCorrente())
+{
+    modale::ImpostaIntercettore(this);
+}
+
+ModaleProva::~ModaleProva()
+{
+    modale::ImpostaIntercettore(m_precedente);
+    const size_t rimaste = m_azioni.size() + m_file.size() + m_colori.size() + m_caratteri.size()
+        + m_stampanti.size();
+    if (rimaste > 0) ADD_FAILURE() << rimaste << " finestre o dialoghi preparati e mai mostrati";
+}
+
+void ModaleProva::quandoAperta(std::function<void(QWidget*)> azione)
+{
+    m_azioni.push_back(std::move(azione));
+}
+void ModaleProva::sceglieFile(std::optional<QString> file)
+{
+    m_file.push_back(std::move(file));
+}
+void ModaleProva::sceglieColore(std::optional<QColor> colore)
+{
+    m_colori.push_back(colore);
+}
+void ModaleProva::sceglieCarattere(std::optional<FontColore> carattere)
+{
+    m_caratteri.push_back(std::move(carattere));
+}
+void ModaleProva::sceglieStampante(bool conferma, std::function<void(QPrinter*)> impostazione)
+{
+    m_stampanti.emplace_back(conferma, std::move(impostazione));
+}
+
+void ModaleProva::finestra(QWidget* finestra)
+{
+    if (!finestra) return;
+    m_finestre.append(finestra->windowTitle());
+    if (!QTest::qWaitForWindowActive(finestra))
+        ADD_FAILURE() << "la finestra modale non è diventata attiva: "
+                      << finestra->windowTitle().toStdString();
+    auto azione = prossimo(m_azioni);
+    if (!azione) {
+        ADD_FAILURE() << "finestra modale inattesa: " << finestra->windowTitle().toStdString();
+        return;
+    }
+    (*azione)(finestra);
+}
+
+std::optional<QString> ModaleProva::sceltaFile(const modale::RichiestaFile& richiesta)
+{
+    m_richiesteFile.append(richiesta);
+    auto f = prossimo(m_file);
+    if (!f) ADD_FAILURE() << "dialogo dei file inatteso: " << richiesta.titolo.toStdString();
+    return f.value_or(std::nullopt);
+}
+
+std::optional<QColor> ModaleProva::sceltaColore(const QColor&)
+{
+    auto c = prossimo(m_colori);
+    if (!c) ADD_FAILURE() << "dialogo dei colori inatteso";
+    return c.value_or(std::nullopt);
+}
+
+std::optional<FontColore> ModaleProva::sceltaCarattere(const FontColore&)
+{
+    auto c = prossimo(m_caratteri);
+    if (!c) ADD_FAILURE() << "dialogo dei caratteri inatteso";
+    return c.value_or(std::nullopt);
+}
+
+bool ModaleProva::sceltaStampante(QPrinter* stampante)
+{
+    auto s = prossimo(m_stampanti);
+    if (!s) {
+        ADD_FAILURE() << "scelta della stampante inattesa";
+        return false;
+    }
+    if (s->first && s->second) s->second(stampante);
+    return s->first;
+}
+
+void clicDestro(QWidget* w)
+{
+    QWindow* finestra = w->window()->windowHandle();
+    ASSERT_NE(finestra, nullptr) << "la finestra non è mostrata";
+    const QPoint punto = finestra->mapFromGlobal(w->mapToGlobal(w->rect().center()));
+    QTest::mouseClick(finestra, Qt::RightButton, Qt::NoModifier, punto);
+}
+
+void mostraAttiva(QWidget* finestra)
+{
+    finestra->show();
+    finestra->activateWindow();
+    if (!QTest::qWaitForWindowActive(finestra))
+        ADD_FAILURE() << "la finestra non è diventata attiva: "
+                      << finestra->windowTitle().toStdString();
+}

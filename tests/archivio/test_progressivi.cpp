@@ -109,7 +109,7 @@ TEST_F(Progressivi, UnaRigaAggiornaITreLivelli)
         }
     }
     EXPECT_EQ(gEsitoArchivio, 0);
-    EXPECT_TRUE(registro.box.isEmpty());
+    EXPECT_TRUE(risponditore.boxes().isEmpty());
 }
 
 TEST_F(Progressivi, LaRigaStornataRipristinaITreLivelli)
@@ -257,7 +257,7 @@ TEST_P(DuePostazioni, InsiemeNonPerdonoNulla)
         EXPECT_EQ(dopo.progdare, prima[l].progdare + 2 * volte) << chiavi[l];
         EXPECT_EQ(dopo.saldo, prima[l].saldo + 2 * volte) << chiavi[l];
     }
-    EXPECT_TRUE(registro.box.isEmpty()) << registro.box.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(risponditore.boxes().isEmpty()) << risponditore.testi().join('\n').toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Modi, DuePostazioni, ::testing::Bool(),

@@ -122,7 +122,7 @@ TEST_P(TabellaScadenze, GeneraScadenze)
     termini(caso.termini);
     EXPECT_TRUE(GeneraScadenze(QString::fromLatin1(caso.partita), caso.importo,
         QStringLiteral("1/000123"), QString::fromLatin1(caso.data)));
-    EXPECT_TRUE(registro.box.isEmpty());
+    EXPECT_TRUE(risponditore.boxes().isEmpty());
 
     const qsizetype n = qsizetype(caso.rate.size());
     double totale = 0;
@@ -213,37 +213,36 @@ TEST_F(Scadenze, TerminiCancellatiNonScrivonoNulla)
     termini({ "rd", 2, 1, 0, 0, 0 });
     EXPECT_TRUE(GeneraScadenze(
         QStringLiteral("Gialli"), 1000, QStringLiteral("1"), QStringLiteral("20000310")));
-    EXPECT_EQ(registro.box,
-        QStringList { QStringLiteral(
-            "Errore|48|La condizione di pagamento Cancellati non risulta più registrata") });
-    EXPECT_EQ(registro.beep_, 1);
+    ASSERT_EQ(risponditore.boxes().size(), 1);
+    EXPECT_EQ(risponditore.ultimo().prompt,
+        QStringLiteral("La condizione di pagamento Cancellati non risulta più registrata"));
+    EXPECT_EQ(risponditore.ultimo().stile, 48);
+    EXPECT_EQ(risponditore.ultimo().titolo, QStringLiteral("Errore"));
+    EXPECT_EQ(risponditore.beeps(), 1);
     EXPECT_EQ(scritti(), 0);
     EXPECT_EQ(contatore("scaclird"), 0);
 }
 
 // Neither a party that is missing nor one whose read fails gets due dates from what the account
 // buffer held before.
-TEST_F(Scadenze, UnaParteIlleggibileNonScriveNulla)
+class ParteIlleggibile : public Scadenze, public ::testing::WithParamInterface<bool> { };
+
+TEST_P(ParteIlleggibile, NonScriveNulla)
 {
+    const bool guasto = GetParam();
     termini({ "rd", 2, 1, 0, 0, 0 });
-    const struct {
-        const char* partita;
-        int codice; // injected on the read of pc
-    } casi[] = { { "Sconosciuto", 0 }, { "Rossi", 14 } };
-    for (const auto& caso : casi) {
-        SCOPED_TRACE(caso.partita);
-        registro.box.clear();
-        rPc = parte("Rossi", "c", "Termini");
-        if (caso.codice)
-            vmx::prova::Fallisci(vmx::Chiamata::Get, QStringLiteral("pc"), caso.codice);
-        EXPECT_FALSE(GeneraScadenze(QString::fromLatin1(caso.partita), 1000, QStringLiteral("1"),
-            QStringLiteral("20000310")));
-        vmx::prova::Azzera();
-        EXPECT_EQ(terne(), std::vector<std::vector<std::string>> { terna(5, 1, 64) });
-        EXPECT_EQ(scritti(), 0);
-        EXPECT_EQ(contatore("scaclird"), 0);
-    }
+    rPc = parte("Rossi", "c", "Termini");
+    if (guasto) vmx::prova::Fallisci(vmx::Chiamata::Get, QStringLiteral("pc"), 14);
+    EXPECT_FALSE(GeneraScadenze(guasto ? QStringLiteral("Rossi") : QStringLiteral("Sconosciuto"),
+        1000, QStringLiteral("1"), QStringLiteral("20000310")));
+    vmx::prova::Azzera();
+    EXPECT_EQ(terne(), std::vector<std::vector<std::string>> { terna(5, 1, 64) });
+    EXPECT_EQ(scritti(), 0);
+    EXPECT_EQ(contatore("scaclird"), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Casi, ParteIlleggibile, ::testing::Bool(),
+    [](const auto& info) { return std::string(info.param ? "letturaFallita" : "assente"); });
 
 TEST_F(Scadenze, UnaChiavePresaNelFrattempoPassaAlNumeroSeguente)
 {
@@ -257,7 +256,7 @@ TEST_F(Scadenze, UnaChiavePresaNelFrattempoPassaAlNumeroSeguente)
     termini({ "rd", 3, 1, 0, 0, 0 });
     EXPECT_TRUE(GeneraScadenze(
         QStringLiteral("Rossi"), 1000000, QStringLiteral("1/000123"), QStringLiteral("20000115")));
-    EXPECT_TRUE(registro.box.isEmpty());
+    EXPECT_TRUE(risponditore.boxes().isEmpty());
     const auto voci = tuttiIRecord<RecSd>(catalogo::sd);
     ASSERT_EQ(voci.size(), 4);
     EXPECT_EQ(voci[0].first, QStringLiteral("00000001"));
@@ -287,28 +286,40 @@ TEST_F(Scadenze, UnContatoreIlleggibileNonDaNumeri)
     EXPECT_EQ(contatore("scaclird"), 1);
 }
 
-TEST_F(Scadenze, UnaScritturaFallitaVieneSegnalataConLaSuaPosizione)
+struct ScritturaFallita {
+    const char* nome;
+    const char* partita;
+    const char* archivio;
+    int numeroArchivio;
+    int posizione;
+};
+
+void PrintTo(const ScritturaFallita& c, std::ostream* os)
 {
-    const struct {
-        const char* partita;
-        const char* archivio;
-        int numeroArchivio;
-        int posizione;
-    } casi[] = { { "Rossi", "sd", 17, 68 }, { "Rossi", "pr", 4, 67 }, { "Bianchi", "sf", 19, 80 },
-        { "Bianchi", "pr", 4, 79 } };
+    *os << c.nome;
+}
+
+class UnaScritturaFallita : public Scadenze,
+                            public ::testing::WithParamInterface<ScritturaFallita> { };
+
+TEST_P(UnaScritturaFallita, VieneSegnalataConLaSuaPosizione)
+{
+    const ScritturaFallita& caso = GetParam();
     termini({ "rb", 2, 1, 0, 0, 0 });
-    for (const auto& caso : casi) {
-        SCOPED_TRACE(std::string(caso.partita) + " " + caso.archivio);
-        registro.box.clear();
-        vmx::prova::Fallisci(vmx::Chiamata::Put, QString::fromLatin1(caso.archivio), 11);
-        EXPECT_FALSE(GeneraScadenze(QString::fromLatin1(caso.partita), -10, QStringLiteral("1"),
-            QStringLiteral("20000115")));
-        vmx::prova::Azzera();
-        EXPECT_EQ(terne(),
-            std::vector<std::vector<std::string>> {
-                terna(4, caso.numeroArchivio, caso.posizione) });
-    }
+    vmx::prova::Fallisci(vmx::Chiamata::Put, QString::fromLatin1(caso.archivio), 11);
+    EXPECT_FALSE(GeneraScadenze(
+        QString::fromLatin1(caso.partita), -10, QStringLiteral("1"), QStringLiteral("20000115")));
+    vmx::prova::Azzera();
+    EXPECT_EQ(terne(),
+        std::vector<std::vector<std::string>> { terna(4, caso.numeroArchivio, caso.posizione) });
     EXPECT_EQ(scritti(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Casi, UnaScritturaFallita,
+    ::testing::Values(ScritturaFallita { "scadenzaCliente", "Rossi", "sd", 17, 68 },
+        ScritturaFallita { "contatoreCliente", "Rossi", "pr", 4, 67 },
+        ScritturaFallita { "scadenzaFornitore", "Bianchi", "sf", 19, 80 },
+        ScritturaFallita { "contatoreFornitore", "Bianchi", "pr", 4, 79 }),
+    [](const auto& info) { return std::string(info.param.nome); });
 
 } // namespace

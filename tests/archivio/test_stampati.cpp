@@ -35,21 +35,22 @@ protected:
         r.testo = QString::fromLatin1(testo);
         metti(hPr, QString::fromLatin1(contatore), r);
     }
-
-    // The one warning expected, or none when `testo` is null.
-    void avviso(const QString& testo)
-    {
-        if (testo.isNull()) {
-            EXPECT_TRUE(registro.box.isEmpty());
-            EXPECT_EQ(registro.beep_, 0);
-        } else {
-            EXPECT_EQ(registro.box, QStringList { QStringLiteral("ATTENZIONE|48|") + testo });
-            EXPECT_EQ(registro.beep_, 1);
-        }
-        registro.box.clear();
-        registro.beep_ = 0;
-    }
 };
+
+// The one warning expected, or none when `testo` is null.
+void attendiAvviso(const RisponditoreProva& risposte, const QString& testo)
+{
+    if (testo.isNull()) {
+        EXPECT_TRUE(risposte.boxes().isEmpty());
+        EXPECT_EQ(risposte.beeps(), 0);
+        return;
+    }
+    ASSERT_EQ(risposte.boxes().size(), 1);
+    EXPECT_EQ(risposte.ultimo().prompt, testo);
+    EXPECT_EQ(risposte.ultimo().stile, 48);
+    EXPECT_EQ(risposte.ultimo().titolo, QStringLiteral("ATTENZIONE"));
+    EXPECT_EQ(risposte.beeps(), 1);
+}
 
 TEST_F(PeriodiStampati, Giornale)
 {
@@ -62,8 +63,9 @@ TEST_F(PeriodiStampati, Giornale)
         { "01/02/2000", QString() }, { "31/12/1999", stampato } };
     for (const auto& caso : casi) {
         SCOPED_TRACE(caso.data);
+        RisponditoreProva risposte;
         ControllaGiornale(QString::fromLatin1(caso.data));
-        avviso(caso.avviso);
+        attendiAvviso(risposte, caso.avviso);
     }
 }
 
@@ -72,7 +74,7 @@ TEST_F(PeriodiStampati, GiornaleMaiStampato)
     segna("giornale", "");
     ControllaGiornale(QStringLiteral("01/01/2000"));
     ControllaGiornale(QString());
-    avviso(QString());
+    attendiAvviso(risponditore, QString());
 }
 
 TEST_F(PeriodiStampati, RegistroAcquisti)
@@ -91,8 +93,9 @@ TEST_F(PeriodiStampati, RegistroAcquisti)
     for (const auto& caso : casi) {
         SCOPED_TRACE(std::string(caso.protocollo) + " " + caso.data);
         gChiaveProtocollo = QString::fromLatin1(caso.protocollo);
+        RisponditoreProva risposte;
         ControllaRegistroAcquisti(QString::fromLatin1(caso.data));
-        avviso(caso.avviso);
+        attendiAvviso(risposte, caso.avviso);
     }
 }
 
@@ -101,27 +104,28 @@ TEST_F(PeriodiStampati, RegistroAcquisti)
 TEST_F(PeriodiStampati, ContatoreIlleggibile)
 {
     const struct {
-        const char* protocollo;
+        const char* protocollo; // nullptr: the journal warning
         int codice; // injected; 0: the key names no counter
-    } casi[] = { { "co1", 0 }, { "prot10", 0 }, { "prot2", 14 } };
+    } casi[] = { { "co1", 0 }, { "prot10", 0 }, { "prot2", 14 }, { nullptr, 13 } };
     for (const auto& caso : casi) {
-        SCOPED_TRACE(caso.protocollo);
-        registro.box.clear();
-        gChiaveProtocollo = QString::fromLatin1(caso.protocollo);
-        rPr.testo = QStringLiteral("12");
+        SCOPED_TRACE(caso.protocollo ? caso.protocollo : "giornale");
+        rPr.testo = QStringLiteral("20991231");
         if (caso.codice)
             vmx::prova::Fallisci(vmx::Chiamata::Get, QStringLiteral("pr"), caso.codice);
-        ControllaRegistroAcquisti(QStringLiteral("01/01/2000"));
+        RisponditoreProva risposte;
+        if (caso.protocollo) {
+            gChiaveProtocollo = QString::fromLatin1(caso.protocollo);
+            ControllaRegistroAcquisti(QStringLiteral("01/01/2000"));
+        } else {
+            ControllaGiornale(QStringLiteral("01/01/2000"));
+        }
         vmx::prova::Azzera();
-        EXPECT_EQ(terne(), std::vector<std::vector<std::string>> { terna(5, 4, 56) });
+        EXPECT_EQ(
+            risposte.ultimo().titolo, QStringLiteral("Errore durante operazione sugli archivi"));
+        EXPECT_TRUE(risposte.ultimo().prompt.endsWith(QStringLiteral("Posizione:  56")));
+        for (const BoxRegistrato& box : risposte.boxes())
+            EXPECT_NE(box.titolo, QStringLiteral("ATTENZIONE"));
     }
-    registro.box.clear();
-    rPr.testo = QStringLiteral("20991231");
-    vmx::prova::Fallisci(vmx::Chiamata::Get, QStringLiteral("pr"), 13);
-    ControllaGiornale(QStringLiteral("01/01/2000"));
-    vmx::prova::Azzera();
-    EXPECT_EQ(terne(), std::vector<std::vector<std::string>> { terna(5, 4, 56) });
-    EXPECT_FALSE(registro.box.join(QString()).contains(QStringLiteral("ATTENZIONE")));
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 #include "ambiente.h"
-#include "figlio.h"
+#include "support/figlio.h"
 #include "record_prova.h"
 
 #include "archivio/contatori.h"

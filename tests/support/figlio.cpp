@@ -1,4 +1,4 @@
-#include "figlio.h"
+#include "support/figlio.h"
 
 #include <QStringList>
 

@@ -55,7 +55,11 @@ bool scriviIn(const Archivio& a, const QString& azienda, const QString& anno, in
         return false;
     vmx::InizioTransazione();
     scrivi(h);
-    bool ok = riuscito(vmx::FineTransazione(), OpScrittura, a, chiusura);
+    // A write that failed has been reported already; the end of the unit is reported only when
+    // the commit itself fails.
+    const bool scritto = gEsitoArchivio == 0;
+    const int fine = vmx::FineTransazione();
+    bool ok = scritto ? riuscito(fine, OpScrittura, a, chiusura) : false;
     ok = riuscito(VmxClose(h), OpChiusura, a, chiusura) && ok;
     return ok;
 }

@@ -38,3 +38,11 @@ void PosizionaFinestra(QWidget* w, Posizione p)
     const QRect area = w->screen()->availableGeometry();
     w->move(area.topLeft() + posizioneFinestra(area.size(), w->frameGeometry().size(), p));
 }
+
+void ChiudiFinestra(QWidget* w)
+{
+    if (auto* sotto = qobject_cast<QMdiSubWindow*>(w->parentWidget()))
+        sotto->close();
+    else
+        w->close();
+}

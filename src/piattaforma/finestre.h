@@ -28,3 +28,6 @@ QPoint posizioneFinestra(QSize area, QSize finestra, Posizione p);
 // placed within its MDI area, where the user sees it; any other window within the available
 // part of its screen. The window's outer size is used, frame included when it is known.
 void PosizionaFinestra(QWidget* w, Posizione p);
+
+// Unloads a window: an MDI child closes with its sub-window, any other window by itself.
+void ChiudiFinestra(QWidget* w);

@@ -1,0 +1,46 @@
+#include "archivio/aziende.h"
+
+#include "archivio/catalogo.h"
+#include "archivio/globali.h"
+#include "piattaforma/messaggi.h"
+#include "piattaforma/runtime.h"
+#include "piattaforma/vmx.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+
+bool RagioneSocialeMancante(const QString& nome)
+{
+    if (!Trim(nome).isEmpty()) return false;
+    Beep();
+    MsgBox(QStringLiteral("La ragione sociale non è stata inserita"), vbExclamation,
+        QStringLiteral("Errore"));
+    return true;
+}
+
+int CercaRagioneSociale(const QString& nome)
+{
+    RecDataz trovata;
+    QString valore, codice;
+    return VmxGet(hDataz, 1, 1, nome, valore, codice, trovata);
+}
+
+CampiAzienda AggiungiCampiAzienda(QWidget* finestra, QGridLayout* griglia, int riga)
+{
+    static const struct {
+        const char* etichetta;
+        int lunghezza;
+    } kCampi[] = { { "Ragione sociale:", 40 }, { "Indirizzo:", 40 }, { "Città:", 40 },
+        { "Partita iva:", 16 } };
+    CampiAzienda c;
+    for (int i = 0; i < 4; ++i) {
+        c.etichette[i] = new QLabel(QString::fromUtf8(kCampi[i].etichetta), finestra);
+        c.campi[i] = new QLineEdit(finestra);
+        c.campi[i]->setMaxLength(kCampi[i].lunghezza);
+        c.etichette[i]->setBuddy(c.campi[i]);
+        griglia->addWidget(c.etichette[i], riga + i, 0);
+        griglia->addWidget(c.campi[i], riga + i, 1);
+    }
+    return c;
+}

@@ -1,0 +1,27 @@
+#pragma once
+// The company registry dataz as the new-company and company data windows use it, and the four
+// registry fields the two windows share.
+
+#include <QString>
+
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class QWidget;
+
+// A name made only of blanks is left out of the registry's name index, so the company choice
+// could never list it: it counts as missing like the empty name. When the name is missing it
+// beeps, says so and returns true.
+bool RagioneSocialeMancante(const QString& nome);
+
+// Looks the name up in the registry's name index, into a record of its own so that rDataz keeps
+// the company in use. Returns the read's code (0: a company bears that name).
+int CercaRagioneSociale(const QString& nome);
+
+// The name, address, city and VAT number fields with their labels, from `riga` down in the
+// grid's first two columns, limited to 40, 40, 40 and 16 characters.
+struct CampiAzienda {
+    QLabel* etichette[4];
+    QLineEdit* campi[4];
+};
+CampiAzienda AggiungiCampiAzienda(QWidget* finestra, QGridLayout* griglia, int riga);

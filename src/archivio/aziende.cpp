@@ -23,7 +23,8 @@ int CercaRagioneSociale(const QString& nome)
 {
     RecDataz trovata;
     QString valore, codice;
-    return VmxGet(hDataz, 1, 1, nome, valore, codice, trovata);
+    gEsitoArchivio = VmxGet(hDataz, 1, 1, nome, valore, codice, trovata);
+    return gEsitoArchivio;
 }
 
 CampiAzienda AggiungiCampiAzienda(QWidget* finestra, QGridLayout* griglia, int riga)

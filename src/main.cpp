@@ -1,3 +1,4 @@
+#include "piattaforma/focus.h"
 #include "shell/MDIForm1.h"
 
 #include <QApplication>
@@ -5,6 +6,7 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    focus::InstallaRegole();
     MDIForm1 finestra;
     finestra.showMaximized();
     return app.exec();

@@ -74,6 +74,7 @@ TEST_F(Focus, IlGestoreDiUscitaCorreQuandoIlFocusPassaAUnAltroCampo)
 TEST_F(Focus, UnBoxApertoDalGestoreNonFaCorrereQuelloDelCampoNuovo)
 {
     // The real box, shown and answered: it takes the focus from text2 while it is open.
+    BoxVeri veri;
     ModaleProva m;
     m.quandoAperta([](QWidget* box) { QTest::keyClick(box, Qt::Key_Return); });
     w.text1_LostFocus = [] { MsgBox(QStringLiteral("Codice errato"), vbExclamation); };
@@ -98,6 +99,7 @@ TEST_F(Focus, IlGestoreCheRimetteIlFocusSulCampoNonFaCorrereAltriGestori)
 
 TEST_F(Focus, NonCorreQuandoSiApronoUnBoxUnaFinestraModaleOUnMenu)
 {
+    BoxVeri veri;
     ModaleProva m;
     m.quandoAperta([](QWidget* box) { QTest::keyClick(box, Qt::Key_Return); });
     MsgBox(QStringLiteral("Attenzione"), vbExclamation);

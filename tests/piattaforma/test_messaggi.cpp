@@ -114,6 +114,7 @@ struct BoxVisto {
 int mostraEPremi(const QString& prompt, int stile, const QString& titolo, const QString& daPremere,
     BoxVisto& visto)
 {
+    BoxVeri veri;
     ModaleProva m;
     m.quandoAperta([&](QWidget* w) {
         auto* box = qobject_cast<QMessageBox*>(w);
@@ -189,6 +190,7 @@ TEST(MsgBox, TitoloVuotoDiventaQuelloDelProgrammaEChr13VaACapo)
 
 TEST(MsgBox, UnaDomandaChiusaSenzaPulsanteRispondeComeIlPulsanteCheRinuncia)
 {
+    BoxVeri veri;
     ModaleProva m;
     m.quandoAperta([](QWidget*) {});
     EXPECT_EQ(MsgBox(QStringLiteral("Confermi?"), 292), vbNo);
@@ -196,6 +198,7 @@ TEST(MsgBox, UnaDomandaChiusaSenzaPulsanteRispondeComeIlPulsanteCheRinuncia)
 
 TEST(InputBox, RestituisceIlTestoScrittoOVuotoSeAnnullato)
 {
+    BoxVeri veri;
     for (const bool conferma : { true, false }) {
         ModaleProva m;
         m.quandoAperta([conferma](QWidget* w) {

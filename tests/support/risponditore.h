@@ -60,6 +60,22 @@ private:
     int m_beep = 0;
 };
 
+// For tests of the real boxes: takes away whatever answers boxes for its lifetime.
+class BoxVeri {
+public:
+    BoxVeri()
+        : m_precedente(messaggi::RisponditoreCorrente())
+    {
+        messaggi::ImpostaRisponditore(nullptr);
+    }
+    ~BoxVeri() { messaggi::ImpostaRisponditore(m_precedente); }
+    BoxVeri(const BoxVeri&) = delete;
+    BoxVeri& operator=(const BoxVeri&) = delete;
+
+private:
+    messaggi::Risponditore* m_precedente;
+};
+
 // Installs itself for its lifetime in front of modal windows and common dialogs. Each modal
 // window shown takes the next queued action, called once the window is shown and active; the
 // window is closed afterwards if the action left it open. Each dialog takes the next queued

@@ -83,8 +83,8 @@ VsPrinter::VsPrinter(QWidget* parent)
 
 void VsPrinter::RigaTesto(const QString& testo)
 {
-    if (m_pagine.isEmpty() || m_pagine.last().size() >= m_capacita) m_pagine.append({});
-    m_pagine.last().append({ testo, m_carattere, m_dimensione });
+    if (m_pagine.isEmpty() || m_pagine.last().size() >= m_capacita) m_pagine.append(PaginaStampa());
+    m_pagine.last().append(RigaStampa { testo, m_carattere, m_dimensione });
     m_ingombro = QSizeF();
 }
 
@@ -115,12 +115,12 @@ void VsPrinter::Azione(int azione)
         cambiato();
         break;
     case NuovaPagina:
-        if (m_pagine.isEmpty()) m_pagine.append({});
-        m_pagine.append({});
+        if (m_pagine.isEmpty()) m_pagine.append(PaginaStampa());
+        m_pagine.append(PaginaStampa());
         m_ingombro = QSizeF();
         break;
     case FineDoc:
-        if (m_pagine.isEmpty()) m_pagine.append({});
+        if (m_pagine.isEmpty()) m_pagine.append(PaginaStampa());
         cambiato();
         if (!m_anteprima) m_stampato = stampa(stampanti::InUso(), QString());
         break;

@@ -31,8 +31,8 @@ constexpr int kRigheIntestazione = 5;
 
 void colloca(QWidget* w, int sinistra, int alto, int larghezza, int altezza)
 {
-    w->setGeometry(TwipsInPixel(sinistra), TwipsInPixel(alto), TwipsInPixel(larghezza),
-        TwipsInPixel(altezza));
+    w->setGeometry(
+        TwipsInPixel(sinistra), TwipsInPixel(alto), TwipsInPixel(larghezza), TwipsInPixel(altezza));
 }
 
 // Padded with blanks on the right; a longer text is kept whole.
@@ -191,8 +191,8 @@ void STPC::Command1_Click()
             gEsitoArchivio = VmxGet(hPc, 1, 2, precedente, valoreIndice, chiave, rPc);
             if (gEsitoArchivio != 0) break;
             if (ammesso(rPc.livello)) {
-                prospetto.riga((rPc.livello == QLatin1String("m") ? QStringLiteral("*")
-                                                                    : QStringLiteral(" "))
+                prospetto.riga(
+                    (rPc.livello == QLatin1String("m") ? QStringLiteral("*") : QStringLiteral(" "))
                     + aSinistra(rPc.descrizione, 30) + importi(rPc));
             }
             prospetto.provaPagina();
@@ -214,7 +214,7 @@ void STPC::Command1_Click()
                 if (ammesso(rPc.livello)) {
                     const QString rientro = rPc.livello == QLatin1String("m") ? QString()
                         : rPc.livello == QLatin1String("cc")                  ? QStringLiteral(" ")
-                                                                              : QStringLiteral("  ");
+                                                             : QStringLiteral("  ");
                     prospetto.riga(aSinistra(rientro + rPc.descrizione, 32) + importi(rPc));
                 }
                 prospetto.provaPagina();

@@ -68,7 +68,8 @@ QString FilePdf(const QString& documento)
     return nome;
 }
 
-void Prepara(QPrinter& stampante, const QString& nome, const QString& documento, const QString& file)
+void Prepara(
+    QPrinter& stampante, const QString& nome, const QString& documento, const QString& file)
 {
     stampante.setDocName(documento);
     if (nome == kStampantePdf) {

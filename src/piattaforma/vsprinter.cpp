@@ -77,8 +77,8 @@ VsPrinter::VsPrinter(QWidget* parent)
 {
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, viewport(),
         qOverload<>(&QWidget::update));
-    connect(verticalScrollBar(), &QScrollBar::valueChanged, viewport(),
-        qOverload<>(&QWidget::update));
+    connect(
+        verticalScrollBar(), &QScrollBar::valueChanged, viewport(), qOverload<>(&QWidget::update));
 }
 
 void VsPrinter::RigaTesto(const QString& testo)
@@ -226,8 +226,8 @@ bool VsPrinter::StampaSu(QPrinter& stampante)
     QPainter p;
     if (!p.begin(&stampante)) return false;
     p.setRenderHint(QPainter::TextAntialiasing);
-    const QRectF area(QPointF(0, 0),
-        stampante.pageLayout().paintRectPixels(stampante.resolution()).size());
+    const QRectF area(
+        QPointF(0, 0), stampante.pageLayout().paintRectPixels(stampante.resolution()).size());
     const double pixelPerPunto = stampante.resolution() / 72.0;
     for (int n = da; n <= a; ++n) {
         if (n > da && !stampante.newPage()) return false;
@@ -318,9 +318,9 @@ void VsPrinter::wheelEvent(QWheelEvent* e)
 void VsPrinter::aggiornaBarre()
 {
     const double pixelPerPunto = viewport()->logicalDpiY() / 72.0 * m_zoom / 100.0;
-    const QSize contenuto = (foglioAnteprima(pixelPerPunto)
-        + QSizeF(2 * kBordoAnteprima, 2 * kBordoAnteprima))
-                                .toSize();
+    const QSize contenuto
+        = (foglioAnteprima(pixelPerPunto) + QSizeF(2 * kBordoAnteprima, 2 * kBordoAnteprima))
+              .toSize();
     const QSize vista = viewport()->size();
     horizontalScrollBar()->setRange(0, std::max(0, contenuto.width() - vista.width()));
     horizontalScrollBar()->setPageStep(vista.width());

@@ -25,8 +25,8 @@ constexpr int kAltoSuperficie = 120;
 
 void colloca(QWidget* w, int sinistra, int alto, int larghezza, int altezza)
 {
-    w->setGeometry(TwipsInPixel(sinistra), TwipsInPixel(alto), TwipsInPixel(larghezza),
-        TwipsInPixel(altezza));
+    w->setGeometry(
+        TwipsInPixel(sinistra), TwipsInPixel(alto), TwipsInPixel(larghezza), TwipsInPixel(altezza));
 }
 
 } // namespace

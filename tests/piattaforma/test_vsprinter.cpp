@@ -58,8 +58,8 @@ TEST_F(Superficie, OgniRigaTieneIlSuoCarattereELaSuaDimensione)
     vs.RigaTesto(QStringLiteral("due"));
 
     ASSERT_EQ(vs.NumeroPagine(), 2);
-    EXPECT_EQ(vs.Pagine().at(0),
-        PaginaStampa({ { "uno", "Arial", 12 }, { "", "Courier New", 12 } }));
+    EXPECT_EQ(
+        vs.Pagine().at(0), PaginaStampa({ { "uno", "Arial", 12 }, { "", "Courier New", 12 } }));
     EXPECT_EQ(vs.Pagine().at(1), PaginaStampa({ { "due", "Courier New", 9 } }));
     EXPECT_EQ(vs.TestoPagina(2), QStringList({ "due" }));
     EXPECT_TRUE(vs.TestoPagina(3).isEmpty());
@@ -112,8 +112,8 @@ TEST_F(Superficie, LaStampaDirettaSulPdfScriveUnFileNellaCasa)
     vs.Azione(VsPrinter::FineDoc);
     EXPECT_TRUE(vs.Stampato());
 
-    ASSERT_EQ(casa.pdf(),
-        QStringList({ "Prova_20260114-093005.pdf", "Prova_20260114-093005_2.pdf" }));
+    ASSERT_EQ(
+        casa.pdf(), QStringList({ "Prova_20260114-093005.pdf", "Prova_20260114-093005_2.pdf" }));
     const QStringList pagine = paginePdf(filePdf(casa.pdf().at(0)));
     ASSERT_EQ(pagine.size(), 2);
     EXPECT_TRUE(pagine.at(0).contains(QStringLiteral("pagina 1")));
@@ -203,7 +203,8 @@ TEST_F(Superficie, UnaSceltaAnnullataNonStampa)
     EXPECT_TRUE(casa.pdf().isEmpty());
     ASSERT_EQ(m.richiesteFile().size(), 1);
     EXPECT_EQ(m.richiesteFile().at(0).tipo, modale::TipoFile::Salva);
-    EXPECT_EQ(m.richiesteFile().at(0).cartella, filePdf(QStringLiteral("Prova_20260114-093005.pdf")));
+    EXPECT_EQ(
+        m.richiesteFile().at(0).cartella, filePdf(QStringLiteral("Prova_20260114-093005.pdf")));
 
     const QString file = filePdf(QStringLiteral("altrove.pdf"));
     m.sceglieStampante(true, [](QPrinter* p) { p->setOutputFileName(QString()); });

@@ -176,8 +176,7 @@ TEST_F(Anteprima, StampanteStampaSullaStampanteScelta)
 TEST_F(Anteprima, SenzaStampaLAnteprimaRiferisceNonStampato)
 {
     const std::function<void(QWidget*)> chiusure[] = {
-        [](QWidget* w) { clic(antep(w)->Command3); },
-        [](QWidget* w) { w->close(); },
+        [](QWidget* w) { clic(antep(w)->Command3); }, [](QWidget* w) { w->close(); },
         [](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); },
         [](QWidget* w) { clic(antep(w)->Command2); }, // the printer dialog is cancelled
     };

@@ -32,3 +32,8 @@ QStringList paginePdf(const QString& file)
     if (!pagine.isEmpty() && pagine.last().trimmed().isEmpty()) pagine.removeLast();
     return pagine;
 }
+
+std::string righe(const QStringList& righe)
+{
+    return righe.join(QLatin1Char('\n')).toStdString();
+}

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <string>
 
 class CasaProvvisoria {
 public:
@@ -26,3 +27,6 @@ private:
 // The text of each page of the PDF, laid out as on the page (pdftotext -layout); empty when
 // the file cannot be read.
 QStringList paginePdf(const QString& file);
+
+// Lines as one text, one to a line, for comparisons whose failures show the lines.
+std::string righe(const QStringList& righe);

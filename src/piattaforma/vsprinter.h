@@ -44,6 +44,8 @@ public:
     void RigaTesto(const QString& testo);
     void Anteprima(bool anteprima);
     bool Anteprima() const { return m_anteprima; }
+    // A font the machine lacks is drawn with its metric twin (see stampanti.h); an empty name
+    // means "Courier New".
     void Carattere(const QString& famiglia);
     QString Carattere() const { return m_carattere; }
     // Points; a size below 1 keeps the current one.

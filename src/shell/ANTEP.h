@@ -3,11 +3,12 @@
 // its surface; a direct print leaves it loaded and hidden, a preview unloads it when it closes,
 // so the next report gets a freshly loaded window with the zoom of the parameters.
 //
-// A report draws on Istanza().vsPrinter: Anteprima (when previewing), Azione InizioDoc,
-// Carattere, Dimensione, its lines with RigaTesto and NuovaPagina, Azione FineDoc. On the
-// direct road the document is printed at FineDoc and vsPrinter->Stampato() tells whether it
-// reached the printer; then Anteprima(false). On the preview road ANTEP::Mostra() shows the
-// window modally and, once it has closed, tells the same of the preview's prints.
+// A report draws on Istanza().vsPrinter: Anteprima(true) when previewing, Azione(InizioDoc),
+// NomeDocumento (its name, for the PDF file), Carattere, Dimensione, its lines with RigaTesto
+// and Azione(NuovaPagina), Azione(FineDoc). On the direct road the document is printed at
+// FineDoc and vsPrinter->Stampato() tells whether it reached the printer; then
+// Anteprima(false). On the preview road ANTEP::Mostra() shows the window modally and, once it
+// has closed, tells whether "&Stampa" or "S&tampante" got the document to a printer.
 
 #include <QWidget>
 

@@ -212,3 +212,14 @@ TEST_F(Anteprima, LaSuperficieRiempieLaFinestraConMarginiUguali)
     a.resize(120, 14); // too small for the surface: it keeps its size
     EXPECT_EQ(a.vsPrinter->geometry(), prima);
 }
+
+TEST_F(Anteprima, UnaStampaFallitaDallAnteprimaRiferisceNonStampato)
+{
+    RisponditoreProva risponditore;
+    documento(1, true);
+    qputenv("HOME", (casa.percorso() + QStringLiteral("/manca")).toUtf8());
+    modale.quandoAperta([](QWidget* w) { clic(antep(w)->Command1); });
+    EXPECT_FALSE(ANTEP::Mostra());
+    ASSERT_EQ(risponditore.boxes().size(), 1);
+    EXPECT_TRUE(risponditore.ultimo().prompt.startsWith(QStringLiteral("Impossibile scrivere")));
+}

@@ -4,3 +4,5 @@ int gEsitoArchivio = 0;
 QString gPercorsoDati;
 QString gCodAzienda;
 QString gAnnoLavoro;
+double gCambioEuro = 1.0;
+std::array<QString, 14> gMesi;

@@ -4,7 +4,11 @@
 
 #include <QString>
 
+#include <array>
+
 extern int gEsitoArchivio;
 extern QString gPercorsoDati; // ends with "/"
 extern QString gCodAzienda; // two capital letters
 extern QString gAnnoLavoro; // four digits
+extern double gCambioEuro; // lire per euro
+extern std::array<QString, 14> gMesi; // 1 to 12 "Gennaio" to "Dicembre", 0 and 13 empty

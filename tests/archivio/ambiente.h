@@ -1,13 +1,13 @@
 #pragma once
 // A fresh data directory for each test of the archive layer, with the company AB and the
-// year 1999 chosen, the boxes of the error reporter recorded, and records filled with
-// values that differ field by field.
+// year 1999 chosen and the error reporter's boxes answered and recorded; and records filled
+// with values that differ field by field.
 
 #include "archivio/catalogo.h"
 #include "archivio/errori.h"
 #include "archivio/globali.h"
-#include "piattaforma/messaggi.h"
 #include "piattaforma/vmx.h"
+#include "support/risponditore.h"
 
 #include <QStringList>
 #include <QTemporaryDir>
@@ -15,20 +15,6 @@
 #include <string>
 #include <type_traits>
 #include <vector>
-
-class RegistroBox : public messaggi::Risponditore {
-public:
-    int msgBox(const QString& prompt, int stile, const QString& titolo) override
-    {
-        box << QStringLiteral("%1|%2|%3").arg(titolo).arg(stile).arg(prompt);
-        return vbOK;
-    }
-    void beep() override { ++beep_; }
-    QString inputBox(const QString&, const QString&, const QString&) override { return {}; }
-
-    QStringList box;
-    int beep_ = 0;
-};
 
 class CartellaDati : public ::testing::Test {
 protected:
@@ -39,13 +25,11 @@ protected:
         gCodAzienda = QStringLiteral("AB");
         gAnnoLavoro = QStringLiteral("1999");
         gEsitoArchivio = 0;
-        messaggi::ImpostaRisponditore(&registro);
     }
     void TearDown() override
     {
         vmx::prova::Azzera();
         vmx::ChiudiTutto();
-        messaggi::ImpostaRisponditore(nullptr);
     }
 
     static int crea(const Archivio& a)
@@ -64,11 +48,10 @@ protected:
     std::vector<std::vector<std::string>> terne() const
     {
         std::vector<std::vector<std::string>> tutte;
-        for (const QString& box : registro.box) {
-            const QStringList parti = box.split(QLatin1Char('|'));
-            if (parti[0] != QLatin1String("Errore durante operazione sugli archivi")) continue;
+        for (const BoxRegistrato& box : risponditore.boxes()) {
+            if (box.titolo != QLatin1String("Errore durante operazione sugli archivi")) continue;
             std::vector<std::string> terna;
-            for (const QString& riga : parti[2].split(QChar(13)).mid(1))
+            for (const QString& riga : box.prompt.split(QChar(13)).mid(1))
                 terna.push_back(riga.section(QLatin1Char(':'), 1).trimmed().toStdString());
             tutte.push_back(terna);
         }
@@ -86,7 +69,7 @@ protected:
     }
 
     QTemporaryDir cartella;
-    RegistroBox registro;
+    RisponditoreProva risponditore;
 };
 
 // Every text, number and integer of the record different from the others and from those

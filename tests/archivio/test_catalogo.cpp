@@ -116,7 +116,7 @@ TEST_P(ApriChiudi, ApreSulNomeDelCatalogoEUnaChiusuraFallitaVieneSegnalata)
     ASSERT_EQ(crea(*c.archivio), 0);
     c.apri();
     EXPECT_EQ(gEsitoArchivio, 0);
-    EXPECT_TRUE(registro.box.isEmpty());
+    EXPECT_TRUE(risponditore.boxes().isEmpty());
 
     vmx::prova::Fallisci(vmx::Chiamata::Close, QLatin1String(c.archivio->codice), 13);
     c.chiudi();

@@ -70,7 +70,7 @@ TEST_F(Contatori, IlPrimoContoDiUnaNuovaAziendaE51)
     EXPECT_EQ(
         chiavePc(PrendiNumeroBloccato(QStringLiteral("conto"), kPos)), QStringLiteral("00052"));
     EXPECT_EQ(memorizzato(QStringLiteral("conto")), 52);
-    EXPECT_TRUE(registro.box.isEmpty());
+    EXPECT_TRUE(risponditore.boxes().isEmpty());
 }
 
 TEST_F(Contatori, LaRegistrazioneNumeraLeSueRigheSottoIlBloccoDiMc)
@@ -270,8 +270,7 @@ TEST(ContatoriFiglio, Stazione)
     gPercorsoDati = cartella;
     gCodAzienda = QStringLiteral("AB");
     gAnnoLavoro = QStringLiteral("1999");
-    RegistroBox registro;
-    messaggi::ImpostaRisponditore(&registro);
+    RisponditoreProva risponditore;
     ASSERT_EQ(VmxOpen(nomeArchivio(catalogo::pr), 0, 3, hPr), 0);
     const bool registrazione = qEnvironmentVariable("ZELVO_FIGLIO_MODO") == "registrazione";
     if (registrazione) {
@@ -307,8 +306,7 @@ TEST(ContatoriFiglio, Stazione)
     }
     esito.close();
     vmx::ChiudiTutto();
-    messaggi::ImpostaRisponditore(nullptr);
-    EXPECT_TRUE(registro.box.isEmpty());
+    EXPECT_TRUE(risponditore.boxes().isEmpty());
 }
 
 } // namespace

@@ -68,7 +68,7 @@ TEST_F(Parametri, LaLetturaDiAvvioPortaMaxricercaZeroATrentaSoloInMemoria)
     EXPECT_EQ(i.cambio, 1936.27);
     EXPECT_EQ(i.dimensione, 0);
     EXPECT_EQ(i.carattere, QStringLiteral("Courier New"));
-    EXPECT_TRUE(registro.box.isEmpty());
+    EXPECT_TRUE(risponditore.boxes().isEmpty());
 }
 
 TEST_F(Parametri, UnArchivioMancanteVieneSegnalatoEIlProgrammaProsegue)

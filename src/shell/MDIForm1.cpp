@@ -6,6 +6,7 @@
 #include "archivio/parametri.h"
 #include "piattaforma/aiuto.h"
 #include "piattaforma/barrastato.h"
+#include "piattaforma/clessidra.h"
 #include "piattaforma/colori.h"
 #include "piattaforma/messaggi.h"
 #include "piattaforma/modale.h"
@@ -18,7 +19,6 @@
 #include "shell/globali_shell.h"
 #include "shell/sessione.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
 #include <QFileInfo>
@@ -32,22 +32,6 @@ namespace {
 MDIForm1* gPrincipale = nullptr;
 
 const QString kCourierNew = QStringLiteral("Courier New");
-
-// The hourglass pointer while the object lives, or until fine().
-class Clessidra {
-public:
-    Clessidra() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Clessidra() { fine(); }
-    Clessidra(const Clessidra&) = delete;
-    Clessidra& operator=(const Clessidra&) = delete;
-    void fine()
-    {
-        if (std::exchange(m_attiva, false)) QApplication::restoreOverrideCursor();
-    }
-
-private:
-    bool m_attiva = true;
-};
 
 // The first line of rr in the program's folder names the data directory of a network
 // installation; without it, or with "mono", the data are in the program's folder.
@@ -110,6 +94,7 @@ void MDIForm1::MDIForm_Load()
     gOggi = Format(orologio::Oggi(), QStringLiteral("dd/mm/yyyy"));
     aiuto::ImpostaFile(programma::Cartella() + QStringLiteral("zelvo95.hlp"));
 
+    // A data directory that is not there (a server not connected) holds no registry.
     if (!QFileInfo(gPercorsoDati).isDir()) nonProseguire();
     gEsitoArchivio = VmxOpen(nomeArchivio(catalogo::dataz), 0, 3, hDataz);
     SegnalaErroreArchivio(OpApertura, catalogo::dataz.numero, 113);

@@ -54,8 +54,9 @@ std::optional<QString> ultimaAzienda()
 } // namespace
 
 SCELTA::SCELTA(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-              | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+    : QDialog(parent,
+        Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+            | Qt::WindowCloseButtonHint)
     , Label1(new QLabel(QStringLiteral("Azienda"), this))
     , Combo1(new QComboBox(this))
     , Label2(new QLabel(QStringLiteral("Anno di lavoro"), this))
@@ -70,12 +71,13 @@ SCELTA::SCELTA(QWidget* parent)
     Combo2->setFont(fisso);
     Combo1->setMinimumContentsLength(40);
     Combo1->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    // The two lines make one etched separator.
+    // A dark line over a light one: an etched separator.
     Line1->setFrameShape(QFrame::HLine);
-    Line1->setFrameShadow(QFrame::Sunken);
+    Line1->setFrameShadow(QFrame::Plain);
+    Line1->setForegroundRole(QPalette::Dark);
     Line2->setFrameShape(QFrame::HLine);
-    Line2->setFrameShadow(QFrame::Raised);
-    Line2->setVisible(false);
+    Line2->setFrameShadow(QFrame::Plain);
+    Line2->setForegroundRole(QPalette::Light);
 
     auto* griglia = new QGridLayout;
     griglia->addWidget(Label1, 0, 0);
@@ -87,8 +89,11 @@ SCELTA::SCELTA(QWidget* parent)
     pulsanti->addWidget(Command1);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(griglia);
-    layout->addWidget(Line1);
-    layout->addWidget(Line2);
+    auto* separatore = new QVBoxLayout;
+    separatore->setSpacing(0);
+    separatore->addWidget(Line1);
+    separatore->addWidget(Line2);
+    layout->addLayout(separatore);
     layout->addLayout(pulsanti);
     setTabOrder(Combo1, Combo2);
     setTabOrder(Combo2, Command1);
@@ -188,8 +193,7 @@ void SCELTA::leggiContatori(int posizioneAzienda, int posizioneApertura, int pos
     // A company without years has no counters to read.
     if (Combo2->currentText().isEmpty()) return;
     const QString codice = cercaAzienda(posizioneAzienda);
-    gEsitoArchivio
-        = VmxOpen(nomeArchivio(catalogo::pr, codice, Combo2->currentText()), 0, 3, hPr);
+    gEsitoArchivio = VmxOpen(nomeArchivio(catalogo::pr, codice, Combo2->currentText()), 0, 3, hPr);
     SegnalaErroreArchivio(OpApertura, catalogo::pr.numero, posizioneApertura);
     QString valore, chiave;
     gEsitoArchivio = VmxGet(hPr, 0, 1, kMagaz, valore, chiave, rPr);

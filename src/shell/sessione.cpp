@@ -3,6 +3,7 @@
 #include "archivio/catalogo.h"
 #include "archivio/errori.h"
 #include "archivio/globali.h"
+#include "piattaforma/clessidra.h"
 #include "piattaforma/vmx.h"
 
 #include <QApplication>
@@ -21,9 +22,7 @@ int FinestreVisibili()
         if (tipo != Qt::Window && tipo != Qt::Dialog) continue;
         ++conto;
         for (QMdiSubWindow* figlia : w->findChildren<QMdiSubWindow*>()) {
-            // A form that hides itself leaves its frame in the area: that frame is no window.
-            if (figlia->isVisible() && !(figlia->widget() && figlia->widget()->isHidden()))
-                ++conto;
+            if (figlia->isVisible()) ++conto;
         }
     }
     return conto;
@@ -31,7 +30,7 @@ int FinestreVisibili()
 
 void ChiudiSessione()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    Clessidra clessidra;
     struct Chiusura {
         const Archivio& archivio;
         qint32 handle;
@@ -55,5 +54,4 @@ void ChiudiSessione()
         www.write((rDataz.ragsoc + QStringLiteral("\r\n")).toUtf8());
         www.commit();
     }
-    QApplication::restoreOverrideCursor();
 }

@@ -47,8 +47,7 @@ protected:
         programma::ImpostaTermina({});
         aiuto::ImpostaApertura({});
         aiuto::ImpostaFile(QString());
-        stampanti::ImpostaNessunaStampante(false);
-        stampanti::ImpostaCaratteri(std::nullopt);
+        stampanti::prova::Ripristina();
         vmx::prova::Azzera();
         vmx::ChiudiTutto();
     }

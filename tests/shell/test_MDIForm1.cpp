@@ -5,7 +5,9 @@
 #include "shell/MDIForm1.h"
 #include "shell/SCELTA.h"
 #include "shell/ambiente.h"
+#include "shell/carattere.h"
 #include "shell/globali_shell.h"
+#include "shell/stampa.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -311,7 +313,7 @@ TEST_F(AvvioMDIForm1, AgendaApertaQuandoIParametriLaChiedono)
 
 TEST_F(AvvioMDIForm1, SenzaStampanteIlProgrammaFinisce)
 {
-    stampanti::ImpostaNessunaStampante(true);
+    stampanti::prova::ImpostaElenco({});
     MDIForm1 f;
     EXPECT_EQ(avviaFinoAllaFine(f), 1);
     EXPECT_EQ(risposte.testi(), QStringList { QStringLiteral("Stampante non collegata") });
@@ -320,48 +322,53 @@ TEST_F(AvvioMDIForm1, SenzaStampanteIlProgrammaFinisce)
     EXPECT_TRUE(modali.finestre().isEmpty());
 }
 
-// The print font of the parameters against the fonts the printer offers.
+// The print font of the parameters against the fonts installed.
 struct CasoCarattere {
     const char* nome;
     const char* parametro;
-    std::optional<QStringList> famiglie; // nullopt: the installed fonts
     const char* risultato;
-    bool avviso;
 };
 
-class CarattereDiStampa : public AvvioMDIForm1,
-                          public ::testing::WithParamInterface<CasoCarattere> { };
+class CarattereDiStampaAllAvvio : public AvvioMDIForm1,
+                                  public ::testing::WithParamInterface<CasoCarattere> { };
 
-TEST_P(CarattereDiStampa, ControllatoAllAvvio)
+TEST_P(CarattereDiStampaAllAvvio, PresenteOCourierNew)
 {
     const CasoCarattere& caso = GetParam();
     modificaParametri([&](RecParam& p) { p.carattere = QString::fromUtf8(caso.parametro); });
-    stampanti::ImpostaCaratteri(caso.famiglie);
-
     MDIForm1 f;
     avvia(f);
     EXPECT_EQ(gCarattereStampa, QString::fromUtf8(caso.risultato));
-    if (caso.avviso) {
-        ASSERT_EQ(risposte.testi(), QStringList { kAttenzione });
-        EXPECT_EQ(risposte.ultimo().stile, vbInformation);
-        EXPECT_EQ(risposte.ultimo().titolo, QStringLiteral("ATTENZIONE"));
-    } else {
-        EXPECT_TRUE(risposte.testi().isEmpty());
-    }
-    EXPECT_EQ(scelta.azienda, kProva) << "start-up goes on";
+    EXPECT_TRUE(risposte.testi().isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Casi, CarattereDiStampa,
-    ::testing::Values(
-        CasoCarattere { "presente", "Liberation Serif", std::nullopt, "Liberation Serif", false },
-        CasoCarattere {
-            "gemelloLiberation", "Times New Roman", std::nullopt, "Times New Roman", false },
-        CasoCarattere { "assenteDiventaCourierNew", "Carattere Inesistente", std::nullopt,
-            "Courier New", false },
-        CasoCarattere { "vuotoDiventaCourierNew", "", std::nullopt, "Courier New", false },
-        CasoCarattere { "nessunoDeiDueAvvisa", "Carattere Inesistente",
-            QStringList { QStringLiteral("DejaVu Sans") }, "Carattere Inesistente", true }),
+INSTANTIATE_TEST_SUITE_P(Casi, CarattereDiStampaAllAvvio,
+    ::testing::Values(CasoCarattere { "presente", "Liberation Serif", "Liberation Serif" },
+        CasoCarattere { "gemelloLiberation", "Times New Roman", "Times New Roman" },
+        CasoCarattere { "assenteDiventaCourierNew", "Carattere Inesistente", "Courier New" },
+        CasoCarattere { "vuotoDiventaCourierNew", "", "Courier New" }),
     [](const auto& info) { return std::string(info.param.nome); });
+
+TEST(CarattereDiStampa, SenzaIlCarattereNeCourierNewAvvisa)
+{
+    RisponditoreProva box;
+    QStringList chiesti;
+    auto nessuno = [&chiesti](const QString& f) {
+        chiesti << f;
+        return false;
+    };
+    EXPECT_EQ(CarattereDiStampa(QStringLiteral("Verdana"), nessuno), QStringLiteral("Verdana"))
+        << "the parameters' font stays in use";
+    EXPECT_EQ(chiesti, (QStringList { "Verdana", "Courier New" }));
+    ASSERT_EQ(box.testi(), QStringList { kAttenzione });
+    EXPECT_EQ(box.ultimo().stile, vbInformation);
+    EXPECT_EQ(box.ultimo().titolo, QStringLiteral("ATTENZIONE"));
+
+    auto soloCourier = [](const QString& f) { return f == QLatin1String("Courier New"); };
+    EXPECT_EQ(
+        CarattereDiStampa(QStringLiteral("Verdana"), soloCourier), QStringLiteral("Courier New"));
+    EXPECT_EQ(box.testi().size(), 1);
+}
 
 TEST(MDIForm1, BarreEPannelli)
 {

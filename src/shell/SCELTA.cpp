@@ -18,7 +18,6 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFrame>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -79,16 +78,14 @@ SCELTA::SCELTA(QWidget* parent)
     Line2->setFrameShadow(QFrame::Plain);
     Line2->setForegroundRole(QPalette::Light);
 
-    auto* griglia = new QGridLayout;
-    griglia->addWidget(Label1, 0, 0);
-    griglia->addWidget(Combo1, 1, 0);
-    griglia->addWidget(Label2, 0, 1);
-    griglia->addWidget(Combo2, 1, 1);
     auto* pulsanti = new QHBoxLayout;
     pulsanti->addStretch();
     pulsanti->addWidget(Command1);
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(griglia);
+    layout->addWidget(Label1);
+    layout->addWidget(Combo1);
+    layout->addWidget(Label2);
+    layout->addWidget(Combo2);
     auto* separatore = new QVBoxLayout;
     separatore->setSpacing(0);
     separatore->addWidget(Line1);

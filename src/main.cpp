@@ -8,6 +8,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     focus::InstallaRegole();
     MDIForm1 finestra;
-    finestra.showMaximized();
+    finestra.setWindowState(Qt::WindowMaximized);
+    finestra.MDIForm_Load();
     return app.exec();
 }

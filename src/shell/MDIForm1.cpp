@@ -1,11 +1,185 @@
 #include "shell/MDIForm1.h"
 
+#include "archivio/catalogo.h"
+#include "archivio/errori.h"
+#include "archivio/globali.h"
+#include "archivio/parametri.h"
+#include "piattaforma/aiuto.h"
+#include "piattaforma/barrastato.h"
+#include "piattaforma/clessidra.h"
+#include "piattaforma/colori.h"
+#include "piattaforma/messaggi.h"
+#include "piattaforma/modale.h"
+#include "piattaforma/programma.h"
+#include "piattaforma/runtime.h"
+#include "piattaforma/vmx.h"
+#include "shell/AGENDA.h"
+#include "shell/SCELTA.h"
+#include "shell/carattere.h"
+#include "shell/globali_shell.h"
+#include "shell/sessione.h"
+#include "shell/stampa.h"
+
+#include <QCloseEvent>
+#include <QFile>
+#include <QFileInfo>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTextStream>
+#include <QToolBar>
+
+namespace {
+
+MDIForm1* gPrincipale = nullptr;
+
+// The first line of rr in the program's folder names the data directory of a network
+// installation; without it, or with "mono", the data are in the program's folder.
+QString cartellaDati()
+{
+    const QString cartella = programma::Cartella();
+    QFile rr(cartella + QStringLiteral("rr"));
+    if (!rr.open(QIODevice::ReadOnly | QIODevice::Text)) return cartella;
+    QTextStream in(&rr);
+    const QString riga = in.readLine();
+    if (riga.isEmpty() || riga == QLatin1String("mono")) return cartella;
+    // Archive names are the directory followed by the code: the separator must be there.
+    return riga.endsWith(QLatin1Char('/')) ? riga : riga + QLatin1Char('/');
+}
+
+[[noreturn]] void nonProseguire()
+{
+    MsgBox(QStringLiteral(
+               "Non è possibile proseguire con il programma. Nel caso di utilizzo del programma in "
+               "rete verificare il percorso, inserito nei parametri, della directory di Zelvo95 "
+               "sul server e verificare che sia stata effettuata la condivisione e che il disco "
+               "rigido del server sia connesso alla rete."),
+        vbCritical);
+    programma::Termina(1);
+}
+
+} // namespace
 
 MDIForm1::MDIForm1(QWidget* parent)
     : QMainWindow(parent)
+    , Toolbar1(new QToolBar(this))
+    , StatusBar1(new BarraStato({ 353, 8183, 353, 1235, 353, 1235, 353, 8183 }, this))
     , m_area(new QMdiArea(this))
 {
     setWindowTitle(QStringLiteral("Zelvo III - Contabilità Dezidizud"));
     setCentralWidget(m_area);
+    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
+    Toolbar1->setMovable(false);
+    addToolBar(Toolbar1);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    setStatusBar(StatusBar1);
+    gPrincipale = this;
+}
+
+MDIForm1::~MDIForm1()
+{
+    if (gPrincipale == this) gPrincipale = nullptr;
+}
+
+MDIForm1* MDIForm1::Principale()
+{
+    return gPrincipale;
+}
+
+void MDIForm1::MDIForm_Load()
+{
+    show();
+    gPercorsoDati = cartellaDati();
+    Clessidra clessidra;
+    gOggi = Format(orologio::Oggi(), QStringLiteral("dd/mm/yyyy"));
+    aiuto::ImpostaFile(programma::Cartella() + QStringLiteral("zelvo95.hlp"));
+
+    // A data directory that is not there (a server not connected) holds no registry.
+    if (!QFileInfo(gPercorsoDati).isDir()) nonProseguire();
+    gEsitoArchivio = VmxOpen(nomeArchivio(catalogo::dataz), 0, 3, hDataz);
+    SegnalaErroreArchivio(OpApertura, catalogo::dataz.numero, 113);
+    if (gEsitoArchivio != 0) nonProseguire();
+
+    gEsitoArchivio = VmxOpen(nomeArchivio(catalogo::civa), 0, 3, hCiva);
+    SegnalaErroreArchivio(OpApertura, catalogo::civa.numero, 112);
+
+    LeggiParametri();
+    ApplicaParametri();
+
+    static const char* const mesi[] = { "Gennaio", "Febbraio", "Marzo", "Aprile", "Maggio",
+        "Giugno", "Luglio", "Agosto", "Settembre", "Ottobre", "Novembre", "Dicembre" };
+    for (int m = 1; m <= 12; ++m) gMesi[m] = QString::fromLatin1(mesi[m - 1]);
+    gNomeTrovato.clear();
+
+    if (stampanti::Elenco().isEmpty()) {
+        MsgBox(QStringLiteral("Stampante non collegata"), vbCritical);
+        programma::Termina(1);
+    }
+    gCarattereStampa = CarattereDiStampa(gCarattereStampa);
+
+    clessidra.fine();
+    gUtente = QStringLiteral("amministratore");
+
+    {
+        SCELTA scelta(this);
+        MostraModale(&scelta);
+    }
+
+    if (rParam.agenda == 1) {
+        Clessidra attesa;
+        mostraAgenda();
+    }
+}
+
+void MDIForm1::ApplicaParametri()
+{
+    const Impostazioni i = impostazioni(rParam);
+    Toolbar1->setVisible(i.toolbar);
+    StatusBar1->setVisible(i.barraStato);
+    m_area->setBackground(ColoreDaLong(i.colore));
+    gCarattereStampa = i.carattere;
+    // A record with no size or no lines would print nothing: the parameters window's defaults.
+    gDimensioneCarattere = i.dimensione == 0 ? 10 : i.dimensione;
+    gRighePagina = i.righe == 0 ? 65 : i.righe;
+    gCambioEuro = i.cambio;
+}
+
+void MDIForm1::Esci()
+{
+    if (FinestreVisibili() >= 2) {
+        Beep();
+        if (MsgBox(QStringLiteral("Le finestre non risultano tutte chiuse. Terminare Zelvo"),
+                vbYesNo + vbQuestion + vbDefaultButton2, QStringLiteral("Zelvo"))
+            != vbYes)
+            return;
+    }
+    ChiudiSessione();
+    programma::Termina(0);
+}
+
+QString MDIForm1::Pannello(int n) const
+{
+    return StatusBar1->testo(n);
+}
+
+void MDIForm1::ImpostaPannello(int n, const QString& testo)
+{
+    StatusBar1->imposta(n, testo);
+}
+
+void MDIForm1::closeEvent(QCloseEvent* e)
+{
+    MDIForm_QueryUnload(e);
+}
+
+void MDIForm1::MDIForm_QueryUnload(QCloseEvent* e)
+{
+    Esci();
+    e->ignore();
+}
+
+void MDIForm1::mostraAgenda()
+{
+    if (!m_agenda) m_agenda = m_area->addSubWindow(new AGENDA);
+    m_agenda->show();
+    m_area->setActiveSubWindow(m_agenda);
 }

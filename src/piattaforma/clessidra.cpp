@@ -1,0 +1,19 @@
+#include "piattaforma/clessidra.h"
+
+#include <QApplication>
+#include <utility>
+
+Clessidra::Clessidra()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+Clessidra::~Clessidra()
+{
+    fine();
+}
+
+void Clessidra::fine()
+{
+    if (std::exchange(m_attiva, false)) QApplication::restoreOverrideCursor();
+}

@@ -1,0 +1,7 @@
+#include "shell/AGENDA.h"
+
+AGENDA::AGENDA(QWidget* parent)
+    : QWidget(parent)
+{
+    setWindowTitle(QStringLiteral("Agenda"));
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+class QCloseEvent;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QPushButton;
+
+// The choice of the company and the working year. Confirming opens the year's pr, ct and pc
+// for the rest of the session; closing it with its close box ends the program.
+class SCELTA : public QDialog {
+    Q_OBJECT
+public:
+    explicit SCELTA(QWidget* parent = nullptr);
+
+    QLabel* Label1;
+    QComboBox* Combo1;
+    QLabel* Label2;
+    QComboBox* Combo2;
+    QFrame* Line1;
+    QFrame* Line2;
+    QPushButton* Command1;
+
+    void Form_Load();
+    void Combo1_Click();
+    void Combo1_LostFocus();
+    void Combo2_Click();
+    void Combo2_LostFocus();
+    void Command1_Click();
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void Form_QueryUnload(QCloseEvent* e);
+    void elencaAnni(int posizione);
+    void leggiContatori(int posizioneAzienda, int posizioneApertura, int posizioneLettura);
+    QString cercaAzienda(int posizione);
+
+    // The company whose years the year list holds.
+    QString m_aziendaElencata;
+};

@@ -1,0 +1,7 @@
+#include "shell/globali_shell.h"
+
+QString gOggi;
+QString gNomeTrovato;
+QString gUtente;
+QString gMascheraData;
+QString gInizioAnno;

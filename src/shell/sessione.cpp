@@ -1,0 +1,57 @@
+#include "shell/sessione.h"
+
+#include "archivio/catalogo.h"
+#include "archivio/errori.h"
+#include "archivio/globali.h"
+#include "piattaforma/clessidra.h"
+#include "piattaforma/vmx.h"
+
+#include <QApplication>
+#include <QMdiSubWindow>
+#include <QSaveFile>
+#include <QWidget>
+
+#include <array>
+
+int FinestreVisibili()
+{
+    int conto = 0;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible()) continue;
+        const Qt::WindowType tipo = w->windowType();
+        if (tipo != Qt::Window && tipo != Qt::Dialog) continue;
+        ++conto;
+        for (QMdiSubWindow* figlia : w->findChildren<QMdiSubWindow*>()) {
+            if (figlia->isVisible()) ++conto;
+        }
+    }
+    return conto;
+}
+
+void ChiudiSessione()
+{
+    Clessidra clessidra;
+    struct Chiusura {
+        const Archivio& archivio;
+        qint32 handle;
+        int posizione;
+    };
+    const std::array<Chiusura, 5> chiusure = { {
+        { catalogo::dataz, hDataz, 85 },
+        { catalogo::civa, hCiva, 86 },
+        { catalogo::ct, hCt, 87 },
+        { catalogo::pc, hPc, 88 },
+        { catalogo::pr, hPr, 89 },
+    } };
+    for (const Chiusura& c : chiusure) {
+        gEsitoArchivio = VmxClose(c.handle);
+        SegnalaErroreArchivio(OpChiusura, c.archivio.numero, c.posizione);
+    }
+
+    // A www that cannot be written only loses the preselection of the next start.
+    QSaveFile www(gPercorsoDati + QStringLiteral("www"));
+    if (www.open(QIODevice::WriteOnly)) {
+        www.write((rDataz.ragsoc + QStringLiteral("\r\n")).toUtf8());
+        www.commit();
+    }
+}

@@ -5,13 +5,13 @@
 #include "archivio/creazione.h"
 #include "archivio/errori.h"
 #include "archivio/globali.h"
+#include "piattaforma/clessidra.h"
 #include "piattaforma/finestre.h"
 #include "piattaforma/focus.h"
 #include "piattaforma/messaggi.h"
 #include "piattaforma/runtime.h"
 #include "piattaforma/vmx.h"
 
-#include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -296,7 +296,7 @@ bool APRIAZ::creaAzienda(const QString& codice, const QString& anno)
     }
 
     chiudiArchiviAnno();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    Clessidra clessidra;
     bool creata
         = CreaAnnoAzienda(codice, anno, true, [&] { return SeminaNuovaAzienda(codice, anno); });
     if (creata) {
@@ -315,7 +315,7 @@ bool APRIAZ::creaAzienda(const QString& codice, const QString& anno)
         }
     }
     riapriArchiviAnno();
-    QApplication::restoreOverrideCursor();
+    clessidra.fine();
     if (!creata) nonCreata();
     return creata;
 }

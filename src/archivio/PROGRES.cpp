@@ -4,6 +4,7 @@
 #include "archivio/date.h"
 #include "archivio/errori.h"
 #include "archivio/globali.h"
+#include "piattaforma/aiuto.h"
 #include "piattaforma/finestre.h"
 #include "piattaforma/focus.h"
 #include "piattaforma/messaggi.h"
@@ -125,6 +126,7 @@ PROGRES::PROGRES(QWidget* parent)
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
     focus::ImpostaPulsanti(this, Command2, Command2);
+    aiuto::Imposta(this, 39);
     adjustSize();
 }
 

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// The registry data of the company in use: name, address, city and VAT number.
+class REGDATI : public QWidget {
+    Q_OBJECT
+public:
+    explicit REGDATI(QWidget* parent = nullptr);
+
+    QLabel* Label1;
+    QLineEdit* text1;
+    QLabel* Label2;
+    QLineEdit* text2;
+    QLabel* Label3;
+    QLineEdit* text3;
+    QLabel* Label4;
+    QLineEdit* text4;
+    QFrame* Line1;
+    QFrame* Line2;
+    QPushButton* Command1;
+    QPushButton* Command2;
+
+    void Form_Load();
+    void Command1_Click();
+    void Command2_Click();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    // The name as read when the window opened: keeping it needs no check that it is free.
+    QString ragsocIniziale;
+    bool m_caricata = false;
+};

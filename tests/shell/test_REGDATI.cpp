@@ -1,0 +1,131 @@
+#include "shell/MDIForm1.h"
+#include "shell/REGDATI.h"
+#include "support/azienda.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+class DatiAziendali : public AziendaScelta {
+protected:
+    void SetUp() override
+    {
+        AziendaScelta::SetUp();
+        memorizzato = registro(gCodAzienda);
+        memorizzato.indirizzo = QStringLiteral("Via Po 3");
+        scriviRegistro(gCodAzienda, memorizzato);
+        rDataz = memorizzato;
+        principale.emplace();
+        principale->ImpostaPannello(8, rDataz.ragsoc);
+        mostraAttiva(&*principale);
+    }
+    void TearDown() override
+    {
+        principale.reset();
+        AziendaScelta::TearDown();
+    }
+
+    void apri()
+    {
+        finestra = new REGDATI;
+        principale->area()->addSubWindow(finestra)->show();
+        principale->area()->setActiveSubWindow(principale->area()->subWindowList().last());
+    }
+    bool aperta() const { return finestra && finestra->isVisible(); }
+    static void scrivi(QLineEdit* campo, const QString& testo)
+    {
+        campo->setFocus();
+        campo->selectAll();
+        QTest::keyClick(campo, Qt::Key_Delete);
+        QTest::keyClicks(campo, testo);
+    }
+
+    std::optional<MDIForm1> principale;
+    QPointer<REGDATI> finestra;
+    RecDataz memorizzato;
+};
+
+const QString k45 = QStringLiteral("Ragione sociale lunga oltre quaranta lettere");
+
+} // namespace
+
+TEST_F(DatiAziendali, CasiDellaVariazione)
+{
+    const struct Caso {
+        const char* caso;
+        const char* ragsoc; // typed; nullptr: left as read
+        const char* indirizzo;
+        const char* partitaiva;
+        bool annulla;
+        bool guasto; // the registry write fails
+        const char* messaggio; // the last box, nullptr when none
+        const char* ragsocAttesa; // stored, in rDataz and in the status bar
+        const char* indirizzoAtteso;
+        const char* partitaivaAttesa;
+    } casi[] = {
+        { "nome vuoto", "", nullptr, nullptr, false, false,
+            "La ragione sociale non è stata inserita", "Azienda di prova", "Via Po 3", "" },
+        { "nome di soli spazi", "   ", nullptr, nullptr, false, false,
+            "La ragione sociale non è stata inserita", "Azienda di prova", "Via Po 3", "" },
+        { "solo l'indirizzo", nullptr, "Via Dante 5", nullptr, false, false, nullptr,
+            "Azienda di prova", "Via Dante 5", "" },
+        { "nome di un'altra azienda", "Azienda AAAAAAAAA", "Via Dante 5", nullptr, false, false,
+            "Ragione sociale già registrata", "Azienda di prova", "Via Po 3", "" },
+        { "nome libero", "Prova Srl", nullptr, "01234567890", false, false, nullptr, "Prova Srl",
+            "Via Po 3", "01234567890" },
+        { "oltre i limiti", "Ragione sociale lunga oltre quaranta lettere", nullptr,
+            "IT0123456789012345", false, false, nullptr, "Ragione sociale lunga oltre quaranta let",
+            "Via Po 3", "IT01234567890123" },
+        { "annulla", "Altro nome", "Via Dante 5", nullptr, true, false, nullptr, "Azienda di prova",
+            "Via Po 3", "" },
+        { "scrittura fallita", "Prova Srl", nullptr, nullptr, false, true,
+            "Errore:  11\rOperazione: registrazione dati\rArchivio: azienda\rPosizione:  445",
+            "Azienda di prova", "Via Po 3", "" },
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.caso);
+        scriviRegistro(gCodAzienda, memorizzato);
+        rDataz = memorizzato;
+        principale->ImpostaPannello(8, rDataz.ragsoc);
+        RisponditoreProva r;
+        apri();
+        EXPECT_EQ(finestra->text1->text(), QStringLiteral("Azienda di prova"));
+        EXPECT_EQ(finestra->text2->text(), QStringLiteral("Via Po 3"));
+        EXPECT_EQ(finestra->text3->text(), QString()) << "an empty field opens empty";
+        if (c.ragsoc) scrivi(finestra->text1, QString::fromUtf8(c.ragsoc));
+        if (c.indirizzo) scrivi(finestra->text2, QString::fromUtf8(c.indirizzo));
+        if (c.partitaiva) scrivi(finestra->text4, QString::fromUtf8(c.partitaiva));
+        if (c.guasto)
+            vmx::prova::Fallisci(vmx::Chiamata::Put, QStringLiteral("dataz"), vmx::DISCO_PIENO);
+        QTest::mouseClick(c.annulla ? finestra->Command2 : finestra->Command1, Qt::LeftButton);
+        vmx::prova::Azzera();
+
+        const bool resta = c.messaggio != nullptr;
+        EXPECT_EQ(aperta(), resta);
+        if (c.messaggio) {
+            ASSERT_FALSE(r.boxes().isEmpty());
+            EXPECT_EQ(r.ultimo().prompt, QString::fromUtf8(c.messaggio));
+            if (c.ragsoc && QString::fromUtf8(c.ragsoc).trimmed().isEmpty())
+                EXPECT_EQ(QApplication::focusWidget(), finestra->text1);
+        } else {
+            EXPECT_TRUE(r.boxes().isEmpty()) << r.testi().join('|').toStdString();
+        }
+        if (resta && c.ragsoc) EXPECT_EQ(finestra->text1->text(), QString::fromUtf8(c.ragsoc));
+
+        RecDataz atteso = memorizzato;
+        atteso.ragsoc = QString::fromUtf8(c.ragsocAttesa);
+        atteso.indirizzo = QString::fromUtf8(c.indirizzoAtteso);
+        atteso.partitaiva = QString::fromUtf8(c.partitaivaAttesa);
+        EXPECT_EQ(registro(gCodAzienda), atteso) << "flags unchanged, empty fields written empty";
+        EXPECT_EQ(rDataz.ragsoc, atteso.ragsoc);
+        EXPECT_EQ(rDataz.indirizzo, atteso.indirizzo);
+        EXPECT_EQ(principale->Pannello(8), atteso.ragsoc);
+        if (finestra) delete finestra->parentWidget();
+    }
+}

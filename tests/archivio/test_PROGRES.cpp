@@ -1,5 +1,6 @@
 #include "archivio/PROGRES.h"
 #include "archivio/contatori.h"
+#include "piattaforma/aiuto.h"
 #include "support/azienda.h"
 
 #include <QApplication>
@@ -8,6 +9,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QUrl>
 
 namespace {
 
@@ -233,4 +235,17 @@ TEST_F(FinestraContatori, UnNumeroHaAlPiùCinqueCifreIntere)
     EXPECT_EQ(finestra->nprot[3]->text(), QStringLiteral("12345"));
     scrivi(finestra->nprot[3], QStringLiteral("1,5.-2"));
     EXPECT_EQ(finestra->nprot[3]->text(), QStringLiteral("152"));
+}
+
+TEST_F(FinestraContatori, F1ApreLaGuidaAllArgomento39)
+{
+    QList<QUrl> aperture;
+    aiuto::ImpostaFile(gPercorsoDati + QStringLiteral("zelvo95.hlp"));
+    aiuto::ImpostaApertura([&aperture](const QUrl& u) { aperture.append(u); });
+    apri();
+    QTest::keyClick(finestra->Command2, Qt::Key_F1);
+    aiuto::ImpostaApertura({});
+    aiuto::ImpostaFile(QString());
+    ASSERT_EQ(aperture.size(), 1);
+    EXPECT_EQ(aperture.first().fragment(), QStringLiteral("39"));
 }

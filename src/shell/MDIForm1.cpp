@@ -6,6 +6,7 @@
 #include "archivio/parametri.h"
 #include "piattaforma/aiuto.h"
 #include "piattaforma/barrastato.h"
+#include "piattaforma/clessidra.h"
 #include "piattaforma/colori.h"
 #include "piattaforma/messaggi.h"
 #include "piattaforma/modale.h"
@@ -15,7 +16,9 @@
 #include "piattaforma/vmx.h"
 #include "shell/AGENDA.h"
 #include "shell/SCELTA.h"
+#include "shell/barra.h"
 #include "shell/globali_shell.h"
+#include "shell/menu.h"
 #include "shell/sessione.h"
 
 #include <QApplication>
@@ -32,22 +35,6 @@ namespace {
 MDIForm1* gPrincipale = nullptr;
 
 const QString kCourierNew = QStringLiteral("Courier New");
-
-// The hourglass pointer while the object lives, or until fine().
-class Clessidra {
-public:
-    Clessidra() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Clessidra() { fine(); }
-    Clessidra(const Clessidra&) = delete;
-    Clessidra& operator=(const Clessidra&) = delete;
-    void fine()
-    {
-        if (std::exchange(m_attiva, false)) QApplication::restoreOverrideCursor();
-    }
-
-private:
-    bool m_attiva = true;
-};
 
 // The first line of rr in the program's folder names the data directory of a network
 // installation; without it, or with "mono", the data are in the program's folder.
@@ -90,6 +77,8 @@ MDIForm1::MDIForm1(QWidget* parent)
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     setStatusBar(StatusBar1);
     gPrincipale = this;
+    InstallaMenu(*this);
+    InstallaBarra(*this);
 }
 
 MDIForm1::~MDIForm1()
@@ -201,7 +190,5 @@ void MDIForm1::MDIForm_QueryUnload(QCloseEvent* e)
 
 void MDIForm1::mostraAgenda()
 {
-    if (!m_agenda) m_agenda = m_area->addSubWindow(new AGENDA);
-    m_agenda->show();
-    m_area->setActiveSubWindow(m_agenda);
+    menu::MostraFinestra(QStringLiteral("AGENDA"));
 }

@@ -1,0 +1,19 @@
+#include "piattaforma/clessidra.h"
+
+#include <QApplication>
+#include <utility>
+
+Clessidra::Clessidra()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void Clessidra::fine()
+{
+    if (std::exchange(m_attiva, false)) QApplication::restoreOverrideCursor();
+}
+
+void PuntatoreNormale()
+{
+    while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+}

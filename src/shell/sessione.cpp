@@ -22,8 +22,10 @@ int FinestreVisibili()
         ++conto;
         for (QMdiSubWindow* figlia : w->findChildren<QMdiSubWindow*>()) {
             // A form that hides itself leaves its frame in the area: that frame is no window.
-            if (figlia->isVisible() && !(figlia->widget() && figlia->widget()->isHidden()))
-                ++conto;
+            // A minimised frame hides its form too, and is a window.
+            const bool nascosta
+                = figlia->widget() && figlia->widget()->isHidden() && !figlia->isMinimized();
+            if (figlia->isVisible() && !nascosta) ++conto;
         }
     }
     return conto;

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTextCursor>
 #include <QTextDocumentFragment>
 #include <QTextEdit>
@@ -35,9 +36,15 @@ void impostaCursore(QWidget* w, const QTextCursor& c)
     if (auto* t = qobject_cast<QPlainTextEdit*>(w)) t->setTextCursor(c);
 }
 
+// The control the menu was opened over: while a pop-up menu is open nothing else takes the focus,
+// but some window systems give the pop-up itself the activation and, once it closes, hand the
+// focus back to the window only after the chosen item has run.
+QPointer<QWidget> gAperto;
+
 QWidget* controllo()
 {
-    return QApplication::focusWidget();
+    QWidget* w = QApplication::focusWidget();
+    return w ? w : gAperto.data();
 }
 
 std::optional<int> lunghezzaSelezione(QWidget* w)
@@ -96,7 +103,8 @@ QMenu* CreaPop1(QWidget* parent)
 
 void pop1_Click(QMenu* pop1)
 {
-    const std::optional<int> lunghezza = lunghezzaSelezione(controllo());
+    gAperto = QApplication::focusWidget();
+    const std::optional<int> lunghezza = lunghezzaSelezione(gAperto);
     const bool selezione = !lunghezza || *lunghezza > 0;
     for (const char* nome : { "Poptaglia", "popcopia" }) {
         if (auto* a = pop1->findChild<QAction*>(QLatin1String(nome))) a->setEnabled(selezione);

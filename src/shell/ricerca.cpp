@@ -79,9 +79,19 @@ protected:
     {
         if (e->type() == QEvent::FocusIn) {
             MostraSuggerimentoF5();
-        } else if (e->type() == QEvent::FocusOut
-            && static_cast<QFocusEvent*>(e)->reason() != Qt::PopupFocusReason) {
+            return false;
+        }
+        if (e->type() != QEvent::FocusOut) return false;
+        // A search window, a box or a menu in front of the field does not take the hint away:
+        // the field gets its focus back when they close.
+        switch (static_cast<QFocusEvent*>(e)->reason()) {
+        case Qt::ActiveWindowFocusReason:
+        case Qt::PopupFocusReason:
+        case Qt::MenuBarFocusReason:
+            break;
+        default:
             CancellaSuggerimentoF5();
+            break;
         }
         return false;
     }

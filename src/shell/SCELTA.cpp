@@ -54,9 +54,8 @@ std::optional<QString> ultimaAzienda()
 } // namespace
 
 SCELTA::SCELTA(QWidget* parent)
-    : QDialog(parent,
-        Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-            | Qt::WindowCloseButtonHint)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+              | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
     , Label1(new QLabel(QStringLiteral("Azienda"), this))
     , Combo1(new QComboBox(this))
     , Label2(new QLabel(QStringLiteral("Anno di lavoro"), this))
@@ -189,7 +188,8 @@ void SCELTA::leggiContatori(int posizioneAzienda, int posizioneApertura, int pos
     // A company without years has no counters to read.
     if (Combo2->currentText().isEmpty()) return;
     const QString codice = cercaAzienda(posizioneAzienda);
-    gEsitoArchivio = VmxOpen(nomeArchivio(catalogo::pr, codice, Combo2->currentText()), 0, 3, hPr);
+    gEsitoArchivio
+        = VmxOpen(nomeArchivio(catalogo::pr, codice, Combo2->currentText()), 0, 3, hPr);
     SegnalaErroreArchivio(OpApertura, catalogo::pr.numero, posizioneApertura);
     QString valore, chiave;
     gEsitoArchivio = VmxGet(hPr, 0, 1, kMagaz, valore, chiave, rPr);

@@ -63,6 +63,17 @@ QString nomeByte(const QString& cartella, qint64 posizione)
     return cartella + QChar(0) + QString::number(posizione);
 }
 
+// Drops one hold of a byte; the last one releases it.
+void lascia(const QString& cartella, qint64 posizione)
+{
+    auto ib = gTenuteByte.find(nomeByte(cartella, posizione));
+    if (ib == gTenuteByte.end()) return;
+    if (--*ib == 0) {
+        gTenuteByte.erase(ib);
+        imposta(descrittore(cartella), F_UNLCK, posizione);
+    }
+}
+
 } // namespace
 
 int Blocca(const QString& cartella, const QString& archivio, const QString& chiave)
@@ -86,14 +97,7 @@ void Sblocca(const QString& cartella, const QString& archivio, const QString& ch
     auto it = gTenuteChiavi.find(id);
     if (it == gTenuteChiavi.end()) return;
     if (--*it == 0) gTenuteChiavi.erase(it);
-    const qint64 pos = byteRecord(archivio, chiave);
-    const QString b = nomeByte(cartella, pos);
-    auto ib = gTenuteByte.find(b);
-    if (ib == gTenuteByte.end()) return;
-    if (--*ib == 0) {
-        gTenuteByte.erase(ib);
-        imposta(descrittore(cartella), F_UNLCK, pos);
-    }
+    lascia(cartella, byteRecord(archivio, chiave));
 }
 
 bool Bloccato(const QString& cartella, const QString& archivio, const QString& chiave)
@@ -115,14 +119,7 @@ void SegnaAperto(const QString& cartella, const QString& archivio)
 
 void SegnaChiuso(const QString& cartella, const QString& archivio)
 {
-    const qint64 pos = byteArchivio(archivio);
-    const QString b = nomeByte(cartella, pos);
-    auto ib = gTenuteByte.find(b);
-    if (ib == gTenuteByte.end()) return;
-    if (--*ib == 0) {
-        gTenuteByte.erase(ib);
-        imposta(descrittore(cartella), F_UNLCK, pos);
-    }
+    lascia(cartella, byteArchivio(archivio));
 }
 
 bool InUsoAltrove(const QString& cartella, const QString& archivio)

@@ -8,6 +8,11 @@ Clessidra::Clessidra()
     QApplication::setOverrideCursor(Qt::WaitCursor);
 }
 
+Clessidra::~Clessidra()
+{
+    fine();
+}
+
 void Clessidra::fine()
 {
     if (std::exchange(m_attiva, false)) QApplication::restoreOverrideCursor();

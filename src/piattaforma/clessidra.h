@@ -1,13 +1,14 @@
 #pragma once
-// The mouse pointer during work that makes the user wait.
+// The hourglass pointer while the object lives, or until fine(): normal again also when the
+// work in between fails.
 
-// The hourglass while the object lives, or until fine().
 class Clessidra {
 public:
     Clessidra();
-    ~Clessidra() { fine(); }
+    ~Clessidra();
     Clessidra(const Clessidra&) = delete;
     Clessidra& operator=(const Clessidra&) = delete;
+
     void fine();
 
 private:

@@ -12,8 +12,8 @@ void SuClic(QComboBox* lista, std::function<void()> gestore)
     // within the same event; the program's emits only the first. The flag lets activated run
     // the handler only for the entry that was already selected.
     auto appenaGestito = std::make_shared<bool>(false);
-    QObject::connect(lista, &QComboBox::currentIndexChanged, lista,
-        [lista, gestore, appenaGestito](int indice) {
+    QObject::connect(
+        lista, &QComboBox::currentIndexChanged, lista, [lista, gestore, appenaGestito](int indice) {
             if (indice < 0) return;
             *appenaGestito = true;
             QMetaObject::invokeMethod(

@@ -1,50 +1,116 @@
 #include "piattaforma/stampanti.h"
 
-#include <QFontDatabase>
+#include "piattaforma/runtime.h"
 
-#include <array>
-#include <utility>
+#include <QDir>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include <algorithm>
+#include <optional>
 
 namespace stampanti {
 namespace {
-bool gNessuna = false;
-std::optional<QStringList> gFamiglie;
 
-bool noto(const QString& famiglia)
+std::optional<QStringList> gElencoProva;
+QString gInUso;
+
+constexpr double kMarginiMm = 5;
+
+// The Liberation font with the same metrics, or an empty text.
+QString gemello(const QString& famiglia)
 {
-    if (gFamiglie) return gFamiglie->contains(famiglia, Qt::CaseInsensitive);
-    return QFontDatabase::hasFamily(famiglia);
+    const QString f = famiglia.trimmed();
+    if (f.compare(QLatin1String("Courier New"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("Liberation Mono");
+    if (f.compare(QLatin1String("Arial"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("Liberation Sans");
+    if (f.compare(QLatin1String("Times New Roman"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("Liberation Serif");
+    return QString();
 }
+
 } // namespace
 
-bool Presenti()
+QStringList Elenco()
 {
-    return !gNessuna;
+    if (gElencoProva) return *gElencoProva;
+    QStringList elenco = QPrinterInfo::availablePrinterNames();
+    elenco.append(kStampantePdf);
+    return elenco;
 }
 
-bool HaCarattere(const QString& nome)
+QString InUso()
 {
-    if (nome.isEmpty()) return false;
-    if (noto(nome)) return true;
-    static const std::array<std::pair<const char*, const char*>, 3> gemelli = { {
-        { "Courier New", "Liberation Mono" },
-        { "Arial", "Liberation Sans" },
-        { "Times New Roman", "Liberation Serif" },
-    } };
-    for (const auto& [windows, liberation] : gemelli) {
-        if (nome == QLatin1String(windows)) return noto(QLatin1String(liberation));
+    const QStringList elenco = Elenco();
+    if (elenco.contains(gInUso)) return gInUso;
+    const QString predefinita = gElencoProva ? QString() : QPrinterInfo::defaultPrinterName();
+    if (!predefinita.isEmpty() && elenco.contains(predefinita)) return predefinita;
+    return elenco.isEmpty() || elenco.contains(kStampantePdf) ? kStampantePdf : elenco.first();
+}
+
+void ImpostaInUso(const QString& nome)
+{
+    gInUso = nome;
+}
+
+QString FilePdf(const QString& documento)
+{
+    const QString base = QDir::homePath() + QLatin1Char('/') + documento + QLatin1Char('_')
+        + orologio::Adesso().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString nome = base + QStringLiteral(".pdf");
+    for (int n = 2; QFileInfo::exists(nome); ++n)
+        nome = base + QLatin1Char('_') + QString::number(n) + QStringLiteral(".pdf");
+    return nome;
+}
+
+void Prepara(
+    QPrinter& stampante, const QString& nome, const QString& documento, const QString& file)
+{
+    stampante.setDocName(documento);
+    if (nome == kStampantePdf) {
+        stampante.setOutputFormat(QPrinter::PdfFormat);
+        stampante.setOutputFileName(file.isEmpty() ? FilePdf(documento) : file);
+        stampante.setPageSize(QPageSize(QPageSize::A4));
+    } else {
+        stampante.setPrinterName(nome);
     }
-    return false;
+    QPageLayout l = stampante.pageLayout();
+    l.setUnits(QPageLayout::Millimeter);
+    const QMarginsF minimi = l.minimumMargins();
+    l.setMargins(QMarginsF(std::max(kMarginiMm, minimi.left()), std::max(kMarginiMm, minimi.top()),
+        std::max(kMarginiMm, minimi.right()), std::max(kMarginiMm, minimi.bottom())));
+    stampante.setPageLayout(l);
 }
 
-void ImpostaNessunaStampante(bool nessuna)
+bool CaratterePresente(const QString& famiglia)
 {
-    gNessuna = nessuna;
+    if (QFontDatabase::hasFamily(famiglia)) return true;
+    const QString g = gemello(famiglia);
+    return !g.isEmpty() && QFontDatabase::hasFamily(g);
 }
 
-void ImpostaCaratteri(std::optional<QStringList> famiglie)
+QString FamigliaDaDisegnare(const QString& famiglia)
 {
-    gFamiglie = std::move(famiglie);
+    if (QFontDatabase::hasFamily(famiglia)) return famiglia;
+    const QString g = gemello(famiglia);
+    return !g.isEmpty() && QFontDatabase::hasFamily(g) ? g : famiglia;
 }
+
+namespace prova {
+void ImpostaElenco(const QStringList& elenco)
+{
+    gElencoProva = elenco;
+}
+void Ripristina()
+{
+    gElencoProva.reset();
+    gInUso.clear();
+}
+} // namespace prova
 
 } // namespace stampanti

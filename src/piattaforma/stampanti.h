@@ -1,25 +1,49 @@
 #pragma once
-// The printers the program can print on and the fonts they offer. The PDF printer is always
-// there, so the program runs on a machine without print queues.
+// Printers and fonts. The printers are the system's print queues plus a PDF printer that is
+// always there, so that the program prints on a machine without queues: a print on it becomes
+// a PDF file in the user's home directory. The printer in use is one for the whole program.
 
 #include <QString>
 #include <QStringList>
-#include <optional>
+
+class QPrinter;
 
 namespace stampanti {
 
-// False only when a test has taken every printer away.
-bool Presenti();
+// The name under which the PDF printer is listed.
+inline const QString kStampantePdf = QStringLiteral("PDF");
 
-// A font counts as present when the font database knows its family, or when it is "Courier New",
-// "Arial" or "Times New Roman" and its metric twin Liberation Mono, Sans or Serif is installed.
-// A fallback to any other font does not count.
-bool HaCarattere(const QString& nome);
+// Every printer: the system's queues, then the PDF printer. Empty only when a test says so.
+QStringList Elenco();
 
-// Tests: no printer at all.
-void ImpostaNessunaStampante(bool nessuna);
-// Tests: the font families the database knows, in place of the installed ones; std::nullopt
-// restores them.
-void ImpostaCaratteri(std::optional<QStringList> famiglie);
+// The printer prints go to: the one last chosen, else the system's default queue, else the
+// PDF printer.
+QString InUso();
+void ImpostaInUso(const QString& nome);
+
+// Sets the printer up for the named printer: a system queue, or for the PDF printer a PDF
+// file, `file` or, when empty, a fresh file named after the document and the time in the
+// user's home directory. Small margins, at least the queue's own.
+void Prepara(QPrinter& stampante, const QString& nome, const QString& documento,
+    const QString& file = QString());
+
+// The PDF file a print of `documento` made now would write: "<documento>_<yyyyMMdd-HHmmss>.pdf"
+// in the home directory, with a number added when that file is already there.
+QString FilePdf(const QString& documento);
+
+// A font is present when the font database knows it, or when it is one of "Courier New",
+// "Arial" and "Times New Roman" and its metric twin of the Liberation family is installed.
+bool CaratterePresente(const QString& famiglia);
+// The family that text in `famiglia` is drawn with: the metric twin where the font itself is
+// missing and the twin is there, else the font as named.
+QString FamigliaDaDisegnare(const QString& famiglia);
+
+namespace prova {
+// Tests: the printers Elenco reports in place of the system's (the PDF printer included only
+// when the list names it), so that a machine without printers can be shown.
+void ImpostaElenco(const QStringList& elenco);
+// Back to the system's printers; forgets the printer chosen.
+void Ripristina();
+} // namespace prova
 
 } // namespace stampanti

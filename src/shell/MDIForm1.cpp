@@ -12,16 +12,16 @@
 #include "piattaforma/modale.h"
 #include "piattaforma/programma.h"
 #include "piattaforma/runtime.h"
-#include "piattaforma/stampanti.h"
 #include "piattaforma/vmx.h"
 #include "shell/AGENDA.h"
 #include "shell/SCELTA.h"
 #include "shell/barra.h"
+#include "shell/carattere.h"
 #include "shell/globali_shell.h"
 #include "shell/menu.h"
 #include "shell/sessione.h"
+#include "shell/stampa.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
 #include <QFileInfo>
@@ -33,8 +33,6 @@
 namespace {
 
 MDIForm1* gPrincipale = nullptr;
-
-const QString kCourierNew = QStringLiteral("Courier New");
 
 // The first line of rr in the program's folder names the data directory of a network
 // installation; without it, or with "mono", the data are in the program's folder.
@@ -99,6 +97,7 @@ void MDIForm1::MDIForm_Load()
     gOggi = Format(orologio::Oggi(), QStringLiteral("dd/mm/yyyy"));
     aiuto::ImpostaFile(programma::Cartella() + QStringLiteral("zelvo95.hlp"));
 
+    // A data directory that is not there (a server not connected) holds no registry.
     if (!QFileInfo(gPercorsoDati).isDir()) nonProseguire();
     gEsitoArchivio = VmxOpen(nomeArchivio(catalogo::dataz), 0, 3, hDataz);
     SegnalaErroreArchivio(OpApertura, catalogo::dataz.numero, 113);
@@ -115,17 +114,11 @@ void MDIForm1::MDIForm_Load()
     for (int m = 1; m <= 12; ++m) gMesi[m] = QString::fromLatin1(mesi[m - 1]);
     gNomeTrovato.clear();
 
-    if (!stampanti::Presenti()) {
+    if (stampanti::Elenco().isEmpty()) {
         MsgBox(QStringLiteral("Stampante non collegata"), vbCritical);
         programma::Termina(1);
     }
-    const bool caratterePresente = stampanti::HaCarattere(gCarattereStampa);
-    if (!caratterePresente && stampanti::HaCarattere(kCourierNew)) {
-        gCarattereStampa = kCourierNew;
-    } else if (!caratterePresente) {
-        MsgBox(QStringLiteral("Prima di effettuare una stampa selezionare il carattere di stampa"),
-            vbInformation, QStringLiteral("ATTENZIONE"));
-    }
+    gCarattereStampa = CarattereDiStampa(gCarattereStampa);
 
     clessidra.fine();
     gUtente = QStringLiteral("amministratore");

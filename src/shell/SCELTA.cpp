@@ -18,7 +18,6 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFrame>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -54,8 +53,9 @@ std::optional<QString> ultimaAzienda()
 } // namespace
 
 SCELTA::SCELTA(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-              | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+    : QDialog(parent,
+        Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+            | Qt::WindowCloseButtonHint)
     , Label1(new QLabel(QStringLiteral("Azienda"), this))
     , Combo1(new QComboBox(this))
     , Label2(new QLabel(QStringLiteral("Anno di lavoro"), this))
@@ -70,25 +70,27 @@ SCELTA::SCELTA(QWidget* parent)
     Combo2->setFont(fisso);
     Combo1->setMinimumContentsLength(40);
     Combo1->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    // The two lines make one etched separator.
+    // A dark line over a light one: an etched separator.
     Line1->setFrameShape(QFrame::HLine);
-    Line1->setFrameShadow(QFrame::Sunken);
+    Line1->setFrameShadow(QFrame::Plain);
+    Line1->setForegroundRole(QPalette::Dark);
     Line2->setFrameShape(QFrame::HLine);
-    Line2->setFrameShadow(QFrame::Raised);
-    Line2->setVisible(false);
+    Line2->setFrameShadow(QFrame::Plain);
+    Line2->setForegroundRole(QPalette::Light);
 
-    auto* griglia = new QGridLayout;
-    griglia->addWidget(Label1, 0, 0);
-    griglia->addWidget(Combo1, 1, 0);
-    griglia->addWidget(Label2, 0, 1);
-    griglia->addWidget(Combo2, 1, 1);
     auto* pulsanti = new QHBoxLayout;
     pulsanti->addStretch();
     pulsanti->addWidget(Command1);
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(griglia);
-    layout->addWidget(Line1);
-    layout->addWidget(Line2);
+    layout->addWidget(Label1);
+    layout->addWidget(Combo1);
+    layout->addWidget(Label2);
+    layout->addWidget(Combo2);
+    auto* separatore = new QVBoxLayout;
+    separatore->setSpacing(0);
+    separatore->addWidget(Line1);
+    separatore->addWidget(Line2);
+    layout->addLayout(separatore);
     layout->addLayout(pulsanti);
     setTabOrder(Combo1, Combo2);
     setTabOrder(Combo2, Command1);
@@ -188,8 +190,7 @@ void SCELTA::leggiContatori(int posizioneAzienda, int posizioneApertura, int pos
     // A company without years has no counters to read.
     if (Combo2->currentText().isEmpty()) return;
     const QString codice = cercaAzienda(posizioneAzienda);
-    gEsitoArchivio
-        = VmxOpen(nomeArchivio(catalogo::pr, codice, Combo2->currentText()), 0, 3, hPr);
+    gEsitoArchivio = VmxOpen(nomeArchivio(catalogo::pr, codice, Combo2->currentText()), 0, 3, hPr);
     SegnalaErroreArchivio(OpApertura, catalogo::pr.numero, posizioneApertura);
     QString valore, chiave;
     gEsitoArchivio = VmxGet(hPr, 0, 1, kMagaz, valore, chiave, rPr);

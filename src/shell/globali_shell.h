@@ -1,12 +1,10 @@
 #pragma once
-// State the start-up and the company choice set for every window.
+// State the start-up and the company choice set for every window (the print settings are in
+// shell/stampa.h).
 
 #include <QString>
 
 extern QString gOggi; // the start-up date, "dd/mm/yyyy"
-extern QString gCarattereStampa; // print font
-extern int gDimensioneCarattere; // print font size
-extern int gRighePagina; // lines per printed page
 extern QString gNomeTrovato; // the name the customer and supplier finder hands over
 extern QString gUtente; // the agenda's user
 extern QString gMascheraData; // "__/__/" and the working year

@@ -3,6 +3,7 @@
 #include "archivio/catalogo.h"
 #include "archivio/errori.h"
 #include "archivio/globali.h"
+#include "piattaforma/clessidra.h"
 #include "piattaforma/vmx.h"
 
 #include <QApplication>
@@ -33,7 +34,7 @@ int FinestreVisibili()
 
 void ChiudiSessione()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    Clessidra clessidra;
     struct Chiusura {
         const Archivio& archivio;
         qint32 handle;
@@ -57,5 +58,4 @@ void ChiudiSessione()
         www.write((rDataz.ragsoc + QStringLiteral("\r\n")).toUtf8());
         www.commit();
     }
-    QApplication::restoreOverrideCursor();
 }

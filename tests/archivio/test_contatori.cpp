@@ -4,7 +4,9 @@
 #include "archivio/contatori.h"
 #include "piattaforma/vmx.h"
 
+#include "support/figlio.h"
 #include <QFile>
+
 #include <QProcess>
 #include <QThread>
 #include <set>
@@ -204,25 +206,19 @@ std::vector<qint32> dueStazioni(const QString& cartella, const char* modo)
     const QString via = cartella + QStringLiteral("via");
     std::vector<std::unique_ptr<QProcess>> figli;
     for (int i = 0; i < 2; ++i) {
-        auto p = std::make_unique<QProcess>();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        QProcessEnvironment env;
         env.insert(QStringLiteral("ZELVO_FIGLIO_DATI"), cartella);
         env.insert(QStringLiteral("ZELVO_FIGLIO_MODO"), QLatin1String(modo));
         env.insert(
             QStringLiteral("ZELVO_FIGLIO_ESITO"), cartella + QStringLiteral("esito%1").arg(i));
         env.insert(QStringLiteral("ZELVO_FIGLIO_VIA"), via);
-        p->setProcessEnvironment(env);
-        p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p->start(
-            QStringLiteral(ZELVO_TEST_BIN), { QStringLiteral("--gtest_filter=ContatoriFiglio.*") });
-        EXPECT_TRUE(p->waitForStarted());
+        auto p = avviaFiglio(QStringLiteral("ContatoriFiglio.*"), env);
         figli.push_back(std::move(p));
     }
     QFile(via).open(QIODevice::WriteOnly);
     std::vector<qint32> tutti;
     for (int i = 0; i < 2; ++i) {
-        EXPECT_TRUE(figli[i]->waitForFinished(-1));
-        EXPECT_EQ(figli[i]->exitCode(), 0) << figli[i]->readAllStandardOutput().toStdString();
+        EXPECT_TRUE(figlioRiuscito(*figli[i]));
         const auto numeri = numeriDi(cartella + QStringLiteral("esito%1").arg(i));
         EXPECT_FALSE(numeri.empty());
         tutti.insert(tutti.end(), numeri.begin(), numeri.end());

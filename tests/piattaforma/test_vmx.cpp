@@ -1,6 +1,7 @@
 #include "piattaforma/blocchi.h"
 #include "piattaforma/vmx.h"
 #include "piattaforma/vmx_spec.h"
+#include "support/figlio.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -486,15 +487,11 @@ TEST_F(Unita, UnCommitFallitoAnnullaTutto)
 
 namespace {
 
-QProcess* avviaFiglio(const QString& test, const QStringList& ambiente)
+std::unique_ptr<QProcess> figlioSu(const QString& test, const QString& archivio)
 {
-    auto* p = new QProcess;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const QString& v : ambiente) env.insert(v.section('=', 0, 0), v.section('=', 1));
-    env.insert(QStringLiteral("ZELVO_FIGLIO"), QStringLiteral("1"));
-    p->setProcessEnvironment(env);
-    p->start(QStringLiteral(ZELVO_TEST_BIN), { QStringLiteral("--gtest_filter=") + test });
-    return p;
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("ZELVO_ARCHIVIO"), archivio);
+    return avviaFiglio(test, env);
 }
 
 bool attendiRiga(QProcess* p, const QByteArray& riga)
@@ -528,8 +525,7 @@ TEST_F(Vmx, UnBloccoEscludeLAltroProcessoEMuoreConLui)
     ASSERT_EQ(VmxLock(h, QStringLiteral("00002")), 0);
     ASSERT_EQ(VmxLock(h, QStringLiteral("00002")), 0)
         << "a workstation may lock again what it holds";
-    std::unique_ptr<QProcess> figlio(avviaFiglio(
-        QStringLiteral("VmxFiglio.TieneUnBlocco"), { QStringLiteral("ZELVO_ARCHIVIO=") + nome }));
+    auto figlio = figlioSu(QStringLiteral("VmxFiglio.TieneUnBlocco"), nome);
     ASSERT_TRUE(attendiRiga(figlio.get(), "PRESO"));
     EXPECT_EQ(VmxLock(h, QStringLiteral("00001")), vmx::ERRORE_DOS);
     EXPECT_EQ(VmxLock(h, QStringLiteral("00001   ")), vmx::ERRORE_DOS)
@@ -569,9 +565,7 @@ TEST_F(Unita, UnProcessoUccisoNonLasciaMaiMezzaUnita)
     auto* rng = QRandomGenerator::global();
     qsizetype scritti = 0;
     for (int giro = 0; giro < 12; ++giro) {
-        std::unique_ptr<QProcess> figlio(
-            avviaFiglio(QStringLiteral("VmxFiglio.ScriveUnitaSenzaFine"),
-                { QStringLiteral("ZELVO_ARCHIVIO=") + base }));
+        auto figlio = figlioSu(QStringLiteral("VmxFiglio.ScriveUnitaSenzaFine"), base);
         ASSERT_TRUE(attendiRiga(figlio.get(), "PRONTO"));
         QThread::msleep(5 + rng->bounded(60));
         ::kill(pid_t(figlio->processId()), SIGKILL);
@@ -617,10 +611,8 @@ TEST_F(Vmx, UnaScansioneVedeCiòCheCambiaMentreLegge)
     EXPECT_EQ(r.testo, QStringLiteral("QUI")) << "a write of this process through another handle";
 
     for (int i = 14; i <= 25; ++i) ASSERT_EQ(VmxGet(h, 0, 2, QString(), vi, pk, r), 0);
-    std::unique_ptr<QProcess> figlio(avviaFiglio(QStringLiteral("VmxFiglio.RiscriveUnRecord"),
-        { QStringLiteral("ZELVO_ARCHIVIO=") + nome }));
-    ASSERT_TRUE(figlio->waitForFinished(30000));
-    ASSERT_EQ(figlio->exitCode(), 0);
+    auto figlio = figlioSu(QStringLiteral("VmxFiglio.RiscriveUnRecord"), nome);
+    ASSERT_TRUE(figlioRiuscito(*figlio));
     while (VmxGet(h, 0, 2, QString(), vi, pk, r) == 0 && pk != QStringLiteral("00030")) { }
     EXPECT_EQ(r.testo, QStringLiteral("ALTRO")) << "a write of another process";
 }

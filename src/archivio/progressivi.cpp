@@ -1,0 +1,67 @@
+#include "archivio/progressivi.h"
+
+#include "archivio/catalogo.h"
+#include "archivio/copie.h"
+#include "archivio/errori.h"
+#include "archivio/globali.h"
+#include "piattaforma/vmx.h"
+
+QString gContoMovimento;
+double gDareMovimento = 0;
+double gAvereMovimento = 0;
+
+namespace {
+
+struct Livello {
+    QString chiave;
+    int posLettura;
+    int posScrittura;
+};
+
+enum class Esito { Scritto, NonLetto, NonScritto };
+
+// Lock, read, add, write, flush, unlock: the lock is released whatever happens in between.
+Esito posta(const Livello& livello, QString* mastro = nullptr, QString* conto = nullptr)
+{
+    gEsitoArchivio = vmx::BloccaRecord(hPc, livello.chiave);
+    if (gEsitoArchivio != 0) {
+        SegnalaErroreArchivio(OpLettura, catalogo::pc.numero, livello.posLettura);
+        return Esito::NonLetto;
+    }
+    QString valoreIndice, chiavePrimaria;
+    gEsitoArchivio = VmxGet(hPc, 0, 1, livello.chiave, valoreIndice, chiavePrimaria, rPc);
+    SegnalaErroreArchivio(OpLettura, catalogo::pc.numero, livello.posLettura);
+    if (gEsitoArchivio != 0) {
+        gEsitoArchivio = VmxUnlock(hPc, livello.chiave);
+        return Esito::NonLetto;
+    }
+    if (mastro) *mastro = rPc.mastro;
+    if (conto) *conto = rPc.conto;
+    rPc.progdare += gDareMovimento;
+    rPc.progavere += gAvereMovimento;
+    CalcolaSaldo();
+    CopiaRecPc();
+    gEsitoArchivio = VmxPut(hPc, livello.chiave, wPc, 2);
+    SegnalaErroreArchivio(OpScrittura, catalogo::pc.numero, livello.posScrittura);
+    const Esito esito = gEsitoArchivio == 0 ? Esito::Scritto : Esito::NonScritto;
+    gEsitoArchivio = VmxFlush(hPc);
+    gEsitoArchivio = VmxUnlock(hPc, livello.chiave);
+    return esito;
+}
+
+} // namespace
+
+void CalcolaSaldo()
+{
+    rPc.saldo = rPc.saldoiniz + rPc.progdare - rPc.progavere;
+}
+
+bool AggiornaProgressivi()
+{
+    QString mastro, conto;
+    const Esito primo = posta({ gContoMovimento, 10, 11 }, &mastro, &conto);
+    if (primo == Esito::NonLetto) return false;
+    const Esito secondo = posta({ mastro, 13, 14 });
+    const Esito terzo = posta({ conto, 16, 17 });
+    return primo == Esito::Scritto && secondo == Esito::Scritto && terzo == Esito::Scritto;
+}

@@ -1,0 +1,187 @@
+#include "archivio/scadenze.h"
+
+#include "archivio/catalogo.h"
+#include "archivio/contatori.h"
+#include "archivio/date.h"
+#include "archivio/errori.h"
+#include "archivio/globali.h"
+#include "piattaforma/messaggi.h"
+#include "piattaforma/vmx.h"
+
+#include <cmath>
+
+namespace {
+
+// What an instalment records of its invoice.
+struct Fattura {
+    QString tipo;
+    QString conto;
+    QString numero;
+    QString data;
+};
+
+struct Posizioni {
+    PosizioniContatore contatore;
+    int record;
+};
+
+struct Destinazione {
+    const char* contatore;
+    const Archivio& archivio;
+    Posizioni aVista;
+    Posizioni rata;
+    void (*apri)();
+    void (*chiudi)();
+    // Fills the write buffer and inserts it under the key given.
+    int (*scrivi)(const QString& chiave, const Fattura& f, double importo, const QString& scadenza);
+};
+
+template <class R> void riempi(R& r, const Fattura& f, double importo, const QString& scadenza)
+{
+    r.nfatt = f.numero;
+    r.dfatt = f.data;
+    r.importo = importo;
+    r.dscad = scadenza;
+    r.datasaldo.clear();
+}
+
+const Destinazione kSd { "scaclird", catalogo::sd, { { 66, 67 }, 68 }, { { 69, 70 }, 71 }, ApriSd,
+    ChiudiSd, [](const QString& chiave, const Fattura& f, double importo, const QString& scadenza) {
+        riempi(wSd, f, importo, scadenza);
+        wSd.cliente = f.conto;
+        wSd.contoscad = f.conto + scadenza;
+        return VmxPut(hSd, chiave, wSd, 1);
+    } };
+
+const Destinazione kSt { "scaclitr", catalogo::st, { { 72, 73 }, 74 }, { { 75, 76 }, 77 }, ApriSt,
+    ChiudiSt, [](const QString& chiave, const Fattura& f, double importo, const QString& scadenza) {
+        riempi(wSt, f, importo, scadenza);
+        wSt.cliente = f.conto;
+        wSt.contoscad.clear();
+        return VmxPut(hSt, chiave, wSt, 1);
+    } };
+
+const Destinazione kSf { "scafornrd", catalogo::sf, { { 78, 79 }, 80 }, { { 81, 82 }, 83 }, ApriSf,
+    ChiudiSf, [](const QString& chiave, const Fattura& f, double importo, const QString& scadenza) {
+        riempi(wSf, f, importo, scadenza);
+        wSf.fornitore = f.conto;
+        wSf.contoscad = f.conto + scadenza;
+        wSf.tipo = f.tipo;
+        return VmxPut(hSf, chiave, wSf, 1);
+    } };
+
+// One instalment under the next number of its counter. A key that another writer took meanwhile
+// makes the instalment take the number after it, so that the schedule still sums to the invoice.
+bool scriviRata(const Destinazione& d, const Posizioni& pos, const Fattura& f, double importo,
+    const QString& scadenza)
+{
+    const QString contatore = QString::fromLatin1(d.contatore);
+    do {
+        const qint32 numero = PrendiNumeroBloccato(contatore, pos.contatore);
+        if (numero == 0) return false;
+        gEsitoArchivio = d.scrivi(chiaveCifre(numero, 8), f, importo, scadenza);
+    } while (gEsitoArchivio == vmx::DUPLICATO);
+    SegnalaErroreArchivio(OpScrittura, d.archivio.numero, pos.record);
+    return gEsitoArchivio == 0;
+}
+
+QString cifre(int n, int quante)
+{
+    return QStringLiteral("%1").arg(n, quante, 10, QLatin1Char('0'));
+}
+
+void meseSeguente(int& mese, int& anno)
+{
+    if (++mese > 12) {
+        mese = 1;
+        ++anno;
+    }
+}
+
+} // namespace
+
+bool GeneraScadenze(const QString& partita, double importo, const QString& numeroDocumento,
+    const QString& dataDocumento)
+{
+    int anno = dataDocumento.mid(0, 4).toInt();
+    int mese = dataDocumento.mid(4, 2).toInt();
+    int giorno = dataDocumento.mid(6, 2).toInt();
+
+    QString valoreIndice, conto;
+    gEsitoArchivio = VmxGet(hPc, 1, 1, partita, valoreIndice, conto, rPc);
+    SegnalaErroreArchivio(OpLettura, catalogo::pc.numero, 64);
+    if (gEsitoArchivio != 0) return false;
+    if (rPc.pagamento.isEmpty()) return true;
+
+    ApriCpag();
+    if (gEsitoArchivio != 0) return false;
+    QString chiaveTermini;
+    gEsitoArchivio = VmxGet(hCpag, 1, 1, rPc.pagamento, valoreIndice, chiaveTermini, rCpag);
+    const bool trovati = gEsitoArchivio == 0;
+    if (!trovati) {
+        Beep();
+        MsgBox(QStringLiteral("La condizione di pagamento ") + rPc.pagamento
+                + QStringLiteral(" non risulta più registrata"),
+            vbExclamation, QStringLiteral("Errore"));
+    }
+    ChiudiCpag();
+    if (!trovati || rCpag.tipo.isEmpty()) return true;
+
+    QString tipo = rCpag.tipo;
+    int rate = rCpag.rate;
+    // A credit note falls due at once, by direct remittance.
+    if (importo < 0) {
+        tipo = QStringLiteral("rd");
+        rate = 0;
+    }
+
+    const Destinazione* d = nullptr;
+    const QString& livello = rPc.livello;
+    if (livello == QLatin1String("c") && tipo == QLatin1String("rd"))
+        d = &kSd;
+    else if (livello == QLatin1String("c") && tipo == QLatin1String("rb"))
+        d = &kSt;
+    else if (livello == QLatin1String("f") || livello == QLatin1String("ag"))
+        d = &kSf;
+    if (!d) return true;
+
+    const Fattura fattura { tipo, conto, numeroDocumento, dataDocumento };
+    d->apri();
+    if (gEsitoArchivio != 0) return false;
+    if (rate <= 0) {
+        const bool scritta = scriviRata(*d, d->aVista, fattura, importo, dataDocumento);
+        d->chiudi();
+        return scritta;
+    }
+
+    const double quota = std::floor(importo / rate);
+    const double primaQuota = quota + (importo - rate * quota);
+    mese += rCpag.salto;
+    if (mese > 12) {
+        mese -= 12;
+        ++anno;
+    }
+    // Month, year and day carry from one instalment to the next, so a move of one instalment shifts
+    // every later one as well.
+    bool tutte = true;
+    for (int i = 0; i < rate; ++i) {
+        if (rCpag.saltaagosto == 1 && mese == 8) mese = 9;
+        if (rCpag.giorno == 30) giorno = GiorniDelMese(mese, anno);
+        const int fisso = rCpag.giorno;
+        if (fisso == 10 || fisso == 15 || fisso == 20) {
+            if (giorno > fisso) meseSeguente(mese, anno);
+            giorno = fisso;
+        }
+        if (rCpag.agosto == 1 && mese == 8) giorno = 31;
+        if (rCpag.agosto == 2 && (mese == 8 || mese == 12)) {
+            meseSeguente(mese, anno);
+            giorno = 15;
+        }
+        const QString scadenza = cifre(anno, 4) + cifre(mese, 2)
+            + cifre(std::min(giorno, GiorniDelMese(mese, anno)), 2);
+        if (!scriviRata(*d, d->rata, fattura, i == 0 ? primaQuota : quota, scadenza)) tutte = false;
+        meseSeguente(mese, anno);
+    }
+    d->chiudi();
+    return tutte;
+}

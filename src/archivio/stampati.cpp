@@ -1,0 +1,54 @@
+#include "archivio/stampati.h"
+
+#include "archivio/catalogo.h"
+#include "archivio/contatori.h"
+#include "archivio/date.h"
+#include "archivio/errori.h"
+#include "archivio/globali.h"
+#include "piattaforma/messaggi.h"
+#include "piattaforma/runtime.h"
+#include "piattaforma/vmx.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+// The stored mark of a final print, or nothing when the counter cannot be read (reported) or no
+// final print has been made yet.
+QString segnoStampa(const QString& contatore)
+{
+    QString valoreIndice, chiavePrimaria;
+    gEsitoArchivio = VmxGet(hPr, 0, 1, contatore, valoreIndice, chiavePrimaria, rPr);
+    SegnalaErroreArchivio(OpLettura, catalogo::pr.numero, 56);
+    if (gEsitoArchivio != 0) return QString();
+    return rPr.testo;
+}
+
+void avvisa(const QString& testo)
+{
+    Beep();
+    MsgBox(testo, vbExclamation, QStringLiteral("ATTENZIONE"));
+}
+
+} // namespace
+
+void ControllaGiornale(const QString& data)
+{
+    const QString stampato = segnoStampa(QStringLiteral("giornale"));
+    if (stampato.isEmpty() || DataInArchivio(data) > stampato) return;
+    avvisa(QStringLiteral("Il giornale di contabilità è stato stampato al ")
+        + DataConBarre(DataDaArchivio(stampato)));
+}
+
+void ControllaRegistroAcquisti(const QString& data)
+{
+    static const QRegularExpression protocollo(QStringLiteral("^prot([1-9])$"));
+    const auto registro = protocollo.match(gChiaveProtocollo);
+    const QString contatore
+        = registro.hasMatch() ? QStringLiteral("regia") + registro.captured(1) : QString();
+    const QString stampato = segnoStampa(contatore);
+    if (stampato.isEmpty() || data.mid(3, 2) > stampato) return;
+    const int mese = int(Val(stampato));
+    const QString nome = mese >= 0 && mese < int(gMesi.size()) ? gMesi[mese] : QString();
+    avvisa(QStringLiteral("Il registro iva acquisti è stato stampato al mese di ") + nome);
+}

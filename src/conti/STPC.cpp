@@ -1,0 +1,245 @@
+#include "conti/STPC.h"
+
+#include "archivio/catalogo.h"
+#include "archivio/globali.h"
+#include "piattaforma/finestre.h"
+#include "piattaforma/focus.h"
+#include "piattaforma/runtime.h"
+#include "piattaforma/vmx.h"
+#include "piattaforma/vsprinter.h"
+#include "shell/ANTEP.h"
+#include "shell/stampa.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <algorithm>
+
+namespace {
+
+QPointer<STPC> gAperta;
+
+const QString kColonne = QStringLiteral("Descrizione                         Saldo iniz.    "
+                                        "Progr. dare   Progr. avere    Saldo finale");
+constexpr int kRigheIntestazione = 5;
+
+void colloca(QWidget* w, int sinistra, int alto, int larghezza, int altezza)
+{
+    w->setGeometry(
+        TwipsInPixel(sinistra), TwipsInPixel(alto), TwipsInPixel(larghezza), TwipsInPixel(altezza));
+}
+
+// Padded with blanks on the right; a longer text is kept whole.
+QString aSinistra(const QString& testo, int larghezza)
+{
+    return testo + Space(std::max(0, larghezza - Len(testo)));
+}
+
+// Right-aligned by blanks; a longer amount is kept whole.
+QString importo(double valore, int larghezza)
+{
+    const QString testo = Format(valore, QStringLiteral("###,###,###,##0"));
+    return Space(std::max(0, larghezza - Len(testo))) + testo;
+}
+
+QString importi(const RecPc& r)
+{
+    return importo(r.saldoiniz, 15) + importo(r.progdare, 15) + importo(r.progavere, 15)
+        + importo(r.saldo, 16);
+}
+
+// The pages of the print: headings, the line count and the page breaks.
+class Prospetto {
+public:
+    explicit Prospetto(VsPrinter& vs)
+        : m_vs(vs)
+        , m_regola(String(95, Chr(175)))
+        , m_data(Format(orologio::Oggi(), QStringLiteral("dd/mm/yyyy")))
+    {
+    }
+
+    void intestazione()
+    {
+        m_vs.RigaTesto(m_regola);
+        m_vs.RigaTesto(QStringLiteral("Data: ") + m_data + Space(24)
+            + QStringLiteral("PIANO DEI CONTI") + Space(31) + QStringLiteral("Pag. ")
+            + Str(m_pagina));
+        m_vs.RigaTesto(rDataz.ragsoc);
+        m_vs.RigaTesto(m_regola);
+        m_vs.RigaTesto(kColonne);
+        m_contatore = kRigheIntestazione;
+    }
+    void riga(const QString& testo)
+    {
+        m_vs.RigaTesto(testo);
+        ++m_contatore;
+    }
+    void provaPagina()
+    {
+        if (m_contatore <= gRighePagina) return;
+        m_vs.RigaTesto(m_regola);
+        m_vs.Azione(VsPrinter::NuovaPagina);
+        ++m_pagina;
+        intestazione();
+    }
+    void chiudi() { m_vs.RigaTesto(m_regola); }
+
+private:
+    VsPrinter& m_vs;
+    const QString m_regola;
+    const QString m_data;
+    int m_pagina = 1;
+    int m_contatore = 0;
+};
+
+} // namespace
+
+STPC* STPC::Apri(QMdiArea* area)
+{
+    if (gAperta) {
+        area->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(gAperta->parentWidget()));
+        return gAperta;
+    }
+    auto* finestra = new STPC;
+    QMdiSubWindow* sotto = area->addSubWindow(finestra);
+    sotto->setAttribute(Qt::WA_DeleteOnClose);
+    gAperta = finestra;
+    finestra->Form_Load();
+    sotto->show();
+    return finestra;
+}
+
+STPC::STPC()
+    : Frame1(new QGroupBox(QStringLiteral("Ordine"), this))
+    , Option1(new QRadioButton(QStringLiteral("Alfabetico"), Frame1))
+    , Option2(new QRadioButton(QStringLiteral("Per mastro"), Frame1))
+    , Check1(new QCheckBox(QStringLiteral("Clienti"), this))
+    , Check2(new QCheckBox(QStringLiteral("Fornitori"), this))
+    , Check3(new QCheckBox(QStringLiteral("Anteprima di stampa"), this))
+    , Command1(new QPushButton(QStringLiteral("OK"), this))
+    , Command2(new QPushButton(QStringLiteral("&Annulla"), this))
+    , Line1(new QFrame(this))
+    , Line3(new QFrame(this))
+{
+    setObjectName(QStringLiteral("STPC"));
+    setWindowTitle(QStringLiteral("Stampa Piano dei Conti"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFixedSize(TwipsInPixel(4470), TwipsInPixel(2745));
+    colloca(Frame1, 480, 240, 1815, 1095);
+    colloca(Option1, 240, 360, 1455, 255);
+    colloca(Option2, 240, 720, 1455, 255);
+    colloca(Check1, 2640, 480, 1455, 255);
+    colloca(Check2, 2640, 960, 1455, 255);
+    colloca(Check3, 480, 1560, 2535, 255);
+    colloca(Line1, 120, 1920, 4200, 15);
+    colloca(Line3, 120, 1935, 4200, 15);
+    colloca(Command1, 1800, 2160, 1095, 375);
+    colloca(Command2, 3120, 2160, 1095, 375);
+    for (auto [linea, colore] : { std::pair { Line1, Qt::gray }, std::pair { Line3, Qt::white } }) {
+        linea->setAutoFillBackground(true);
+        QPalette p = linea->palette();
+        p.setColor(QPalette::Window, colore);
+        linea->setPalette(p);
+    }
+    Option2->setChecked(true);
+    focus::ImpostaPulsanti(this, Command1, Command2);
+    connect(Command1, &QPushButton::clicked, this, &STPC::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &STPC::Command2_Click);
+}
+
+void STPC::Form_Load()
+{
+    PosizionaFinestra(this, Posizione::Alta);
+}
+
+void STPC::Command1_Click()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool anteprima = Check3->isChecked();
+    VsPrinter& vs = *ANTEP::Istanza().vsPrinter;
+    if (anteprima) vs.Anteprima(true);
+    vs.Azione(VsPrinter::InizioDoc);
+    vs.NomeDocumento(QStringLiteral("PianoDeiConti"));
+    vs.Carattere(gCarattereStampa);
+    vs.Dimensione(gDimensioneCarattere);
+
+    const auto ammesso = [this](const QString& livello) {
+        if (livello == QLatin1String("m") || livello == QLatin1String("cc")
+            || livello == QLatin1String("s"))
+            return true;
+        if (livello == QLatin1String("c")) return Check1->isChecked();
+        if (livello == QLatin1String("f") || livello == QLatin1String("ag"))
+            return Check2->isChecked();
+        return false;
+    };
+
+    Prospetto prospetto(vs);
+    prospetto.intestazione();
+    QString valoreIndice;
+    QString chiave;
+    if (Option1->isChecked()) {
+        gEsitoArchivio = VmxBOF(hPc, 1);
+        gEsitoArchivio = VmxGet(hPc, 1, 1, QString(), valoreIndice, chiave, rPc);
+        for (;;) {
+            const QString precedente = valoreIndice;
+            gEsitoArchivio = VmxGet(hPc, 1, 2, precedente, valoreIndice, chiave, rPc);
+            if (gEsitoArchivio != 0) break;
+            if (ammesso(rPc.livello)) {
+                prospetto.riga(
+                    (rPc.livello == QLatin1String("m") ? QStringLiteral("*") : QStringLiteral(" "))
+                    + aSinistra(rPc.descrizione, 30) + importi(rPc));
+            }
+            prospetto.provaPagina();
+        }
+    } else {
+        for (const QString& natura : { QStringLiteral("p"), QStringLiteral("e") }) {
+            if (natura == QLatin1String("e")) prospetto.riga(QStringLiteral(" "));
+            gEsitoArchivio = VmxGet(hPc, 18, 1, QStringLiteral("0"), valoreIndice, chiave, rPc);
+            QString mastroPrecedente = QStringLiteral("0");
+            for (;;) {
+                const QString precedente = valoreIndice;
+                gEsitoArchivio = VmxGet(hPc, 18, 2, precedente, valoreIndice, chiave, rPc);
+                if (gEsitoArchivio != 0) break;
+                if (rPc.natura != natura) continue;
+                if (rPc.mastro != mastroPrecedente) {
+                    prospetto.riga(QStringLiteral(" "));
+                    mastroPrecedente = rPc.mastro;
+                }
+                if (ammesso(rPc.livello)) {
+                    const QString rientro = rPc.livello == QLatin1String("m") ? QString()
+                        : rPc.livello == QLatin1String("cc")                  ? QStringLiteral(" ")
+                                                             : QStringLiteral("  ");
+                    prospetto.riga(aSinistra(rientro + rPc.descrizione, 32) + importi(rPc));
+                }
+                prospetto.provaPagina();
+            }
+        }
+    }
+    prospetto.chiudi();
+    vs.Azione(VsPrinter::FineDoc);
+    QApplication::restoreOverrideCursor();
+    if (anteprima)
+        ANTEP::Mostra();
+    else
+        vs.Anteprima(false);
+    Unload();
+}
+
+void STPC::Command2_Click()
+{
+    Unload();
+}
+
+void STPC::Unload()
+{
+    if (auto* sotto = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        sotto->close();
+    else
+        close();
+}

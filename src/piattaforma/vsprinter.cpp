@@ -1,0 +1,336 @@
+#include "piattaforma/vsprinter.h"
+
+#include "piattaforma/messaggi.h"
+#include "piattaforma/modale.h"
+#include "piattaforma/stampanti.h"
+
+#include <QFontMetricsF>
+#include <QHash>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPrinter>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+#include <algorithm>
+
+namespace {
+
+const QString kCarattereIniziale = QStringLiteral("Courier New");
+constexpr int kDimensioneIniziale = 10;
+const QString kDocumentoIniziale = QStringLiteral("Stampa");
+// Lines a page holds beyond the lines-per-page setting.
+constexpr int kRigheInPiu = 4;
+constexpr int kLarghezzaMinima = 98; // characters
+constexpr double kMarginiMm = 5;
+constexpr double kPuntiPerMm = 72.0 / 25.4;
+constexpr int kPassoZoomMouse = 10;
+constexpr int kBordoAnteprima = 12; // pixels of grey around the sheet
+
+// Fonts are measured once at this pixel size; at 72 dots per inch a pixel is a point, so a
+// measure divided by it is the measure of a 1-point font.
+constexpr int kCampione = 1000;
+
+struct Misure {
+    QFont font; // at the sample size
+    double ascesa = 0; // per point of font size
+    double interlinea = 0;
+    double larghezzaMinima = 0;
+};
+
+const Misure& misure(const QString& famiglia)
+{
+    static QHash<QString, Misure> gia;
+    auto it = gia.constFind(famiglia);
+    if (it != gia.constEnd()) return *it;
+    Misure m;
+    m.font = QFont(stampanti::FamigliaDaDisegnare(famiglia));
+    m.font.setPixelSize(kCampione);
+    const QFontMetricsF fm(m.font);
+    m.ascesa = fm.ascent() / kCampione;
+    m.interlinea = fm.lineSpacing() / kCampione;
+    m.larghezzaMinima
+        = fm.horizontalAdvance(QString(kLarghezzaMinima, QLatin1Char('0'))) / kCampione;
+    return *gia.insert(famiglia, m);
+}
+
+double larghezza(const RigaStampa& r)
+{
+    const QFontMetricsF fm(misure(r.carattere).font);
+    return fm.horizontalAdvance(r.testo) / kCampione * r.dimensione;
+}
+
+int capacita(int righePagina)
+{
+    return std::max(righePagina, 1) + kRigheInPiu;
+}
+
+} // namespace
+
+VsPrinter::VsPrinter(QWidget* parent)
+    : QAbstractScrollArea(parent)
+    , m_carattere(kCarattereIniziale)
+    , m_dimensione(kDimensioneIniziale)
+    , m_documento(kDocumentoIniziale)
+    , m_capacita(capacita(m_righePagina))
+{
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, viewport(),
+        qOverload<>(&QWidget::update));
+    connect(
+        verticalScrollBar(), &QScrollBar::valueChanged, viewport(), qOverload<>(&QWidget::update));
+}
+
+void VsPrinter::RigaTesto(const QString& testo)
+{
+    if (m_pagine.isEmpty() || m_pagine.last().size() >= m_capacita) m_pagine.append(PaginaStampa());
+    m_pagine.last().append(RigaStampa { testo, m_carattere, m_dimensione });
+    m_ingombro = QSizeF();
+}
+
+void VsPrinter::Anteprima(bool anteprima)
+{
+    m_anteprima = anteprima;
+}
+
+void VsPrinter::Carattere(const QString& famiglia)
+{
+    m_carattere = famiglia.trimmed().isEmpty() ? kCarattereIniziale : famiglia;
+}
+
+void VsPrinter::Dimensione(int punti)
+{
+    if (punti >= 1) m_dimensione = punti;
+}
+
+void VsPrinter::Azione(int azione)
+{
+    switch (azione) {
+    case InizioDoc:
+        m_pagine = { PaginaStampa() };
+        m_pagina = 1;
+        m_stampato = false;
+        m_documento = kDocumentoIniziale;
+        m_capacita = capacita(m_righePagina);
+        cambiato();
+        break;
+    case NuovaPagina:
+        if (m_pagine.isEmpty()) m_pagine.append(PaginaStampa());
+        m_pagine.append(PaginaStampa());
+        m_ingombro = QSizeF();
+        break;
+    case FineDoc:
+        if (m_pagine.isEmpty()) m_pagine.append(PaginaStampa());
+        cambiato();
+        if (!m_anteprima) m_stampato = stampa(stampanti::InUso(), QString());
+        break;
+    case StampaDoc:
+        if (stampa(stampanti::InUso(), QString())) m_stampato = true;
+        break;
+    case ScegliStampante:
+        if (scegliEStampa()) m_stampato = true;
+        break;
+    default:
+        break;
+    }
+}
+
+void VsPrinter::Pagina(int n)
+{
+    m_pagina = n;
+    viewport()->update();
+}
+
+void VsPrinter::Zoom(int percento)
+{
+    m_zoom = std::clamp(percento, kZoomMinimo, kZoomMassimo);
+    cambiato();
+}
+
+void VsPrinter::NomeDocumento(const QString& nome)
+{
+    m_documento = nome;
+}
+
+void VsPrinter::RighePagina(int righe)
+{
+    m_righePagina = righe;
+}
+
+QStringList VsPrinter::TestoPagina(int n) const
+{
+    QStringList testi;
+    if (n < 1 || n > NumeroPagine()) return testi;
+    for (const RigaStampa& r : m_pagine.at(n - 1)) testi.append(r.testo);
+    return testi;
+}
+
+QSizeF VsPrinter::Ingombro() const
+{
+    if (!m_ingombro.isEmpty()) return m_ingombro;
+    const RigaStampa* prima = nullptr;
+    for (const PaginaStampa& p : m_pagine) {
+        if (!p.isEmpty()) {
+            prima = &p.first();
+            break;
+        }
+    }
+    const QString famiglia = prima ? prima->carattere : m_carattere;
+    const int dimensione = prima ? prima->dimensione : m_dimensione;
+    const Misure& m = misure(famiglia);
+    double l = m.larghezzaMinima * dimensione;
+    double a = m.interlinea * dimensione * m_capacita;
+    for (const PaginaStampa& p : m_pagine) {
+        double altezzaPagina = 0;
+        for (const RigaStampa& r : p) {
+            const Misure& mr = misure(r.carattere);
+            altezzaPagina += mr.interlinea * r.dimensione;
+            l = std::max({ l, mr.larghezzaMinima * r.dimensione, larghezza(r) });
+        }
+        a = std::max(a, altezzaPagina);
+    }
+    m_ingombro = QSizeF(l, a);
+    return m_ingombro;
+}
+
+void VsPrinter::disegnaPagina(
+    QPainter& p, int indice, const QRectF& area, double pixelPerPunto) const
+{
+    if (indice < 0 || indice >= NumeroPagine()) return;
+    const QSizeF ingombro = Ingombro();
+    const double scala = std::min({ 1.0, area.width() / pixelPerPunto / ingombro.width(),
+        area.height() / pixelPerPunto / ingombro.height() });
+    const double f = pixelPerPunto * scala;
+    // A font's point size becomes pixels at the device's resolution.
+    const double puntiFont = f * 72.0 / p.device()->logicalDpiY();
+    double y = area.top();
+    p.setPen(Qt::black);
+    for (const RigaStampa& r : m_pagine.at(indice)) {
+        const Misure& m = misure(r.carattere);
+        QFont font = m.font;
+        font.setPointSizeF(r.dimensione * puntiFont);
+        p.setFont(font);
+        p.drawText(QPointF(area.left(), y + m.ascesa * r.dimensione * f), r.testo);
+        y += m.interlinea * r.dimensione * f;
+    }
+}
+
+bool VsPrinter::StampaSu(QPrinter& stampante)
+{
+    int da = 1;
+    int a = std::max(NumeroPagine(), 1);
+    if (stampante.printRange() == QPrinter::PageRange && stampante.fromPage() > 0) {
+        da = std::max(da, stampante.fromPage());
+        a = std::min(a, stampante.toPage());
+    }
+    QPainter p;
+    if (!p.begin(&stampante)) return false;
+    p.setRenderHint(QPainter::TextAntialiasing);
+    const QRectF area(
+        QPointF(0, 0), stampante.pageLayout().paintRectPixels(stampante.resolution()).size());
+    const double pixelPerPunto = stampante.resolution() / 72.0;
+    for (int n = da; n <= a; ++n) {
+        if (n > da && !stampante.newPage()) return false;
+        disegnaPagina(p, n - 1, area, pixelPerPunto);
+    }
+    return p.end();
+}
+
+bool VsPrinter::stampa(const QString& nome, const QString& file)
+{
+    QPrinter stampante(QPrinter::HighResolution);
+    stampanti::Prepara(stampante, nome, m_documento, file);
+    return stampaPreparata(stampante, nome);
+}
+
+bool VsPrinter::stampaPreparata(QPrinter& stampante, const QString& nome)
+{
+    if (StampaSu(stampante)) return true;
+    MsgBox(nome == stampanti::kStampantePdf
+            ? QStringLiteral("Impossibile scrivere il file ") + stampante.outputFileName()
+            : QStringLiteral("Impossibile stampare su ") + nome,
+        vbExclamation, QStringLiteral("Errore"));
+    return false;
+}
+
+bool VsPrinter::scegliEStampa()
+{
+    QPrinter stampante(QPrinter::HighResolution);
+    stampanti::Prepara(stampante, stampanti::InUso(), m_documento);
+    if (!::ScegliStampante(window(), &stampante)) return false;
+    if (stampante.outputFormat() != QPrinter::PdfFormat) {
+        stampanti::ImpostaInUso(stampante.printerName());
+        return stampaPreparata(stampante, stampante.printerName());
+    }
+    if (stampante.outputFileName().isEmpty()) {
+        const auto file = ScegliFileDaSalvare(window(), QStringLiteral("Stampa su file"),
+            stampanti::FilePdf(m_documento), QStringLiteral("PDF (*.pdf)|*.pdf"));
+        if (!file) return false;
+        stampante.setOutputFileName(*file);
+    }
+    stampanti::ImpostaInUso(stampanti::kStampantePdf);
+    return stampaPreparata(stampante, stampanti::kStampantePdf);
+}
+
+QSizeF VsPrinter::foglioAnteprima(double pixelPerPunto) const
+{
+    return QPageSize(QPageSize::A4).size(QPageSize::Point) * pixelPerPunto;
+}
+
+void VsPrinter::paintEvent(QPaintEvent*)
+{
+    QPainter p(viewport());
+    p.fillRect(viewport()->rect(), Qt::gray);
+    const double pixelPerPunto = viewport()->logicalDpiY() / 72.0 * m_zoom / 100.0;
+    const QSizeF foglio = foglioAnteprima(pixelPerPunto);
+    const double x = std::max<double>(kBordoAnteprima, (viewport()->width() - foglio.width()) / 2)
+        - horizontalScrollBar()->value();
+    const double y = kBordoAnteprima - verticalScrollBar()->value();
+    const QRectF pagina(QPointF(x, y), foglio);
+    p.fillRect(pagina, Qt::white);
+    p.setPen(Qt::black);
+    p.drawRect(pagina);
+    const double margine = kMarginiMm * kPuntiPerMm * pixelPerPunto;
+    p.setRenderHint(QPainter::TextAntialiasing);
+    const int n = std::clamp(m_pagina, 1, std::max(NumeroPagine(), 1));
+    disegnaPagina(p, n - 1, pagina.adjusted(margine, margine, -margine, -margine), pixelPerPunto);
+}
+
+void VsPrinter::resizeEvent(QResizeEvent* e)
+{
+    QAbstractScrollArea::resizeEvent(e);
+    aggiornaBarre();
+}
+
+void VsPrinter::wheelEvent(QWheelEvent* e)
+{
+    if (!(e->modifiers() & Qt::ControlModifier)) {
+        QAbstractScrollArea::wheelEvent(e);
+        return;
+    }
+    const int passi = e->angleDelta().y() / QWheelEvent::DefaultDeltasPerStep;
+    if (passi == 0) return;
+    Zoom(m_zoom + passi * kPassoZoomMouse);
+    e->accept();
+    emit MouseZoom();
+}
+
+void VsPrinter::aggiornaBarre()
+{
+    const double pixelPerPunto = viewport()->logicalDpiY() / 72.0 * m_zoom / 100.0;
+    const QSize contenuto
+        = (foglioAnteprima(pixelPerPunto) + QSizeF(2 * kBordoAnteprima, 2 * kBordoAnteprima))
+              .toSize();
+    const QSize vista = viewport()->size();
+    horizontalScrollBar()->setRange(0, std::max(0, contenuto.width() - vista.width()));
+    horizontalScrollBar()->setPageStep(vista.width());
+    verticalScrollBar()->setRange(0, std::max(0, contenuto.height() - vista.height()));
+    verticalScrollBar()->setPageStep(vista.height());
+}
+
+void VsPrinter::cambiato()
+{
+    m_ingombro = QSizeF();
+    aggiornaBarre();
+    viewport()->update();
+}

@@ -1,0 +1,14 @@
+#include "shell/carattere.h"
+
+#include "piattaforma/messaggi.h"
+
+QString CarattereDiStampa(
+    const QString& parametro, const std::function<bool(const QString&)>& presente)
+{
+    if (presente(parametro)) return parametro;
+    const QString courier = QStringLiteral("Courier New");
+    if (presente(courier)) return courier;
+    MsgBox(QStringLiteral("Prima di effettuare una stampa selezionare il carattere di stampa"),
+        vbInformation, QStringLiteral("ATTENZIONE"));
+    return parametro;
+}

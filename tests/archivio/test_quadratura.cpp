@@ -1,0 +1,88 @@
+#include "archivio/quadratura.h"
+#include "support/risponditore.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Riga {
+    int riga;
+    const char* conto;
+    double dare;
+    double avere;
+};
+
+struct CasoGriglia {
+    const char* nome;
+    std::vector<Riga> righe;
+    const char* messaggio; // nullptr: the grid passes
+    const char* titolo;
+};
+
+void PrintTo(const CasoGriglia& c, std::ostream* os)
+{
+    *os << c.nome;
+}
+
+class Griglia : public ::testing::TestWithParam<CasoGriglia> { };
+
+TEST_P(Griglia, ControllaQuadratura)
+{
+    const CasoGriglia& caso = GetParam();
+    gGrigliaConto.fill(QString());
+    gGrigliaDare.fill(0);
+    gGrigliaAvere.fill(0);
+    for (const Riga& r : caso.righe) {
+        gGrigliaConto[r.riga] = QString::fromUtf8(r.conto);
+        gGrigliaDare[r.riga] = r.dare;
+        gGrigliaAvere[r.riga] = r.avere;
+    }
+    gErroreGriglia = 7;
+    RisponditoreProva risposte;
+    ControllaQuadratura();
+    if (!caso.messaggio) {
+        EXPECT_EQ(gErroreGriglia, 0);
+        EXPECT_TRUE(risposte.boxes().isEmpty());
+        EXPECT_EQ(risposte.beeps(), 0);
+        return;
+    }
+    EXPECT_EQ(gErroreGriglia, -1);
+    EXPECT_EQ(risposte.beeps(), 1);
+    ASSERT_EQ(risposte.boxes().size(), 1);
+    EXPECT_EQ(risposte.boxes()[0].prompt, QString::fromUtf8(caso.messaggio));
+    EXPECT_EQ(risposte.boxes()[0].titolo, QString::fromUtf8(caso.titolo));
+    EXPECT_EQ(risposte.boxes()[0].stile, 48);
+}
+
+const char* const kSenzaConto = "E' STATO INSERITO UN IMPORTO MA NON IL CONTO";
+const char* const kSenzaImporto = "E' STATO INSERITO UN CONTO MA NON L'IMPORTO";
+const char* const kDueLati = "E' STATO INSERITO UN IMPORTO SIA IN DARE CHE IN AVERE";
+
+INSTANTIATE_TEST_SUITE_P(Casi, Griglia,
+    ::testing::Values(CasoGriglia { "vuota", {}, nullptr, nullptr },
+        CasoGriglia {
+            "quadrata", { { 0, "00051", 100, 0 }, { 1, "00052", 0, 100 } }, nullptr, nullptr },
+        CasoGriglia { "primaIlPasso1",
+            { { 1, "00051", 0, 0 }, { 3, "", 100, 0 }, { 5, "00052", 0, 100 } }, kSenzaConto,
+            "Errore" },
+        CasoGriglia { "contoSenzaImporto", { { 0, "00051", 100, 0 }, { 19, "00052", 0, 0 } },
+            kSenzaImporto, "Errore" },
+        CasoGriglia { "primaIlPasso2", { { 0, "00051", 100, 100 }, { 4, "00052", 0, 0 } },
+            kSenzaImporto, "Errore" },
+        CasoGriglia { "dareEAvere", { { 0, "00051", 100, 100 } }, kDueLati, "Errore" },
+        CasoGriglia { "avereSenzaConto", { { 19, "", 0, -5 } }, kSenzaConto, "Errore" },
+        CasoGriglia { "sbilancioDare", { { 0, "00051", 100, 0 }, { 1, "00052", 0, 90 } }, " 10",
+            "SBILANCIO" },
+        CasoGriglia { "sbilancioAvere", { { 0, "00051", 90, 0 }, { 1, "00052", 0, 100 } }, " 10",
+            "SBILANCIO" },
+        CasoGriglia { "sbilancioGrande", { { 0, "00051", 1234567, 0 }, { 1, "00052", 0, 1 } },
+            " 1234566", "SBILANCIO" },
+        CasoGriglia {
+            "contoDiUnBlank", { { 0, " ", 100, 0 }, { 1, "00052", 0, 100 } }, nullptr, nullptr },
+        CasoGriglia {
+            "dareNegativo", { { 0, "00051", -50, 0 }, { 1, "00052", 0, -50 } }, nullptr, nullptr },
+        CasoGriglia { "dareNegativoSbilanciato", { { 0, "00051", -50, 0 }, { 1, "00052", 0, 50 } },
+            " 100", "SBILANCIO" }),
+    [](const auto& info) { return std::string(info.param.nome); });
+
+} // namespace

@@ -1,0 +1,131 @@
+#include "ambiente.h"
+#include "record_prova.h"
+
+#include "archivio/contatori.h"
+#include "archivio/stampati.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class PeriodiStampati : public CartellaDati {
+protected:
+    void SetUp() override
+    {
+        CartellaDati::SetUp();
+        ASSERT_EQ(crea(catalogo::pr), 0);
+        hPr = apri(catalogo::pr);
+        const char* nomi[] = { "Gennaio", "Febbraio", "Marzo", "Aprile", "Maggio", "Giugno",
+            "Luglio", "Agosto", "Settembre", "Ottobre", "Novembre", "Dicembre" };
+        gMesi.fill(QString());
+        for (int m = 1; m <= 12; ++m) gMesi[m] = QString::fromLatin1(nomi[m - 1]);
+        segna("giornale", "20000131");
+        segna("regia2", "03");
+        segna("regia3", "");
+        segna("regia4", "14");
+    }
+
+    static void segna(const char* contatore, const char* testo)
+    {
+        RecPr r;
+        r.numero = 7;
+        r.testo = QString::fromLatin1(testo);
+        metti(hPr, QString::fromLatin1(contatore), r);
+    }
+};
+
+// The one warning expected, or none when `testo` is null.
+void attendiAvviso(const RisponditoreProva& risposte, const QString& testo)
+{
+    if (testo.isNull()) {
+        EXPECT_TRUE(risposte.boxes().isEmpty());
+        EXPECT_EQ(risposte.beeps(), 0);
+        return;
+    }
+    ASSERT_EQ(risposte.boxes().size(), 1);
+    EXPECT_EQ(risposte.ultimo().prompt, testo);
+    EXPECT_EQ(risposte.ultimo().stile, 48);
+    EXPECT_EQ(risposte.ultimo().titolo, QStringLiteral("ATTENZIONE"));
+    EXPECT_EQ(risposte.beeps(), 1);
+}
+
+TEST_F(PeriodiStampati, Giornale)
+{
+    const QString stampato
+        = QStringLiteral("Il giornale di contabilità è stato stampato al 31/01/2000");
+    const struct {
+        const char* data;
+        QString avviso;
+    } casi[] = { { "31/01/2000", stampato }, { "15/01/2000", stampato },
+        { "01/02/2000", QString() }, { "31/12/1999", stampato } };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.data);
+        RisponditoreProva risposte;
+        ControllaGiornale(QString::fromLatin1(caso.data));
+        attendiAvviso(risposte, caso.avviso);
+    }
+}
+
+TEST_F(PeriodiStampati, GiornaleMaiStampato)
+{
+    segna("giornale", "");
+    ControllaGiornale(QStringLiteral("01/01/2000"));
+    ControllaGiornale(QString());
+    attendiAvviso(risponditore, QString());
+}
+
+TEST_F(PeriodiStampati, RegistroAcquisti)
+{
+    const QString marzo
+        = QStringLiteral("Il registro iva acquisti è stato stampato al mese di Marzo");
+    const struct {
+        const char* protocollo;
+        const char* data;
+        QString avviso;
+    } casi[] = { { "prot2", "15/03/2000", marzo }, { "prot2", "02/01/2000", marzo },
+        { "prot2", "01/04/2000", QString() }, { "prot3", "01/01/2000", QString() },
+        { "prot3", "", QString() },
+        { "prot4", "01/12/2000",
+            QStringLiteral("Il registro iva acquisti è stato stampato al mese di ") } };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(std::string(caso.protocollo) + " " + caso.data);
+        gChiaveProtocollo = QString::fromLatin1(caso.protocollo);
+        RisponditoreProva risposte;
+        ControllaRegistroAcquisti(QString::fromLatin1(caso.data));
+        attendiAvviso(risposte, caso.avviso);
+    }
+}
+
+// A counter that cannot be read is reported, and nothing is compared with what the read did
+// not deliver.
+TEST_F(PeriodiStampati, ContatoreIlleggibile)
+{
+    const struct {
+        const char* protocollo; // nullptr: the journal warning
+        int codice; // injected; 0: the key names no counter
+    } casi[] = { { "co1", 0 }, { "prot10", 0 }, { "prot2", 14 }, { nullptr, 13 } };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.protocollo ? caso.protocollo : "giornale");
+        rPr.testo = QStringLiteral("20991231");
+        if (caso.codice)
+            vmx::prova::Fallisci(vmx::Chiamata::Get, QStringLiteral("pr"), caso.codice);
+        RisponditoreProva risposte;
+        if (caso.protocollo) {
+            gChiaveProtocollo = QString::fromLatin1(caso.protocollo);
+            ControllaRegistroAcquisti(QStringLiteral("01/01/2000"));
+        } else {
+            ControllaGiornale(QStringLiteral("01/01/2000"));
+        }
+        vmx::prova::Azzera();
+        EXPECT_EQ(
+            risposte.ultimo().titolo, QStringLiteral("Errore durante operazione sugli archivi"));
+        EXPECT_TRUE(risposte.ultimo().prompt.endsWith(QStringLiteral("Posizione:  56")));
+        for (const BoxRegistrato& box : risposte.boxes())
+            EXPECT_NE(box.titolo, QStringLiteral("ATTENZIONE"));
+    }
+}
+
+} // namespace

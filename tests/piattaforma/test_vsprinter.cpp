@@ -1,0 +1,243 @@
+#include "piattaforma/runtime.h"
+#include "piattaforma/stampanti.h"
+#include "piattaforma/vsprinter.h"
+#include "support/risponditore.h"
+#include "support/stampa.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QPrinter>
+#include <gtest/gtest.h>
+
+namespace {
+
+class Superficie : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        orologio::Imposta(QDateTime(QDate(2026, 1, 14), QTime(9, 30, 5)));
+        vs.RighePagina(65);
+    }
+    void TearDown() override { orologio::Ripristina(); }
+
+    // A document of `pagine` pages of one line each.
+    void documento(int pagine)
+    {
+        vs.Azione(VsPrinter::InizioDoc);
+        vs.NomeDocumento(QStringLiteral("Prova"));
+        for (int n = 1; n <= pagine; ++n) {
+            if (n > 1) vs.Azione(VsPrinter::NuovaPagina);
+            vs.RigaTesto(QStringLiteral("pagina %1").arg(n));
+        }
+    }
+    QString filePdf(const QString& nome) const { return casa.percorso() + QLatin1Char('/') + nome; }
+
+    CasaProvvisoria casa;
+    VsPrinter vs;
+};
+
+QString lunga(const QString& inizio, int larghezza, const QString& fine)
+{
+    return inizio + QString(larghezza - inizio.size() - fine.size(), QLatin1Char('.')) + fine;
+}
+
+} // namespace
+
+TEST_F(Superficie, OgniRigaTieneIlSuoCarattereELaSuaDimensione)
+{
+    vs.Azione(VsPrinter::InizioDoc);
+    vs.Carattere(QStringLiteral("Arial"));
+    vs.Dimensione(12);
+    vs.RigaTesto(QStringLiteral("uno"));
+    vs.Carattere(QStringLiteral("Courier New"));
+    vs.Dimensione(0); // not a size: the current one stays
+    vs.RigaTesto(QString());
+    vs.Azione(VsPrinter::NuovaPagina);
+    vs.Dimensione(9);
+    vs.RigaTesto(QStringLiteral("due"));
+
+    ASSERT_EQ(vs.NumeroPagine(), 2);
+    EXPECT_EQ(
+        vs.Pagine().at(0), PaginaStampa({ { "uno", "Arial", 12 }, { "", "Courier New", 12 } }));
+    EXPECT_EQ(vs.Pagine().at(1), PaginaStampa({ { "due", "Courier New", 9 } }));
+    EXPECT_EQ(vs.TestoPagina(2), QStringList({ "due" }));
+    EXPECT_TRUE(vs.TestoPagina(3).isEmpty());
+}
+
+TEST_F(Superficie, InizioDocScartaLePagineDelDocumentoPrecedente)
+{
+    documento(3);
+    vs.Azione(VsPrinter::InizioDoc);
+    EXPECT_EQ(vs.NumeroPagine(), 1);
+    EXPECT_TRUE(vs.TestoPagina(1).isEmpty());
+    EXPECT_EQ(vs.NomeDocumento(), QStringLiteral("Stampa"));
+}
+
+TEST_F(Superficie, UnaRigaOltreLaCapacitaApreLaPaginaSeguente)
+{
+    vs.RighePagina(20);
+    EXPECT_EQ(vs.Capacita(), 69) << "the setting waits for the next document";
+    vs.Azione(VsPrinter::InizioDoc);
+    ASSERT_EQ(vs.Capacita(), 24);
+    for (int n = 1; n <= 50; ++n) vs.RigaTesto(QString::number(n));
+    vs.Azione(VsPrinter::NuovaPagina);
+    vs.RigaTesto(QStringLiteral("dopo"));
+
+    ASSERT_EQ(vs.NumeroPagine(), 4);
+    EXPECT_EQ(vs.TestoPagina(1).size(), 24);
+    EXPECT_EQ(vs.TestoPagina(2).constFirst(), QStringLiteral("25"));
+    EXPECT_EQ(vs.TestoPagina(3), QStringList({ "49", "50" }));
+    EXPECT_EQ(vs.TestoPagina(4), QStringList({ "dopo" }));
+}
+
+TEST_F(Superficie, LoZoomRestaFraDieciEQuattrocento)
+{
+    const struct {
+        int chiesto, tenuto;
+    } casi[] = { { 80, 80 }, { 10, 10 }, { 9, 10 }, { -5, 10 }, { 400, 400 }, { 405, 400 } };
+    for (const auto& c : casi) {
+        vs.Zoom(c.chiesto);
+        EXPECT_EQ(vs.Zoom(), c.tenuto) << c.chiesto;
+    }
+}
+
+TEST_F(Superficie, LaStampaDirettaSulPdfScriveUnFileNellaCasa)
+{
+    documento(2);
+    vs.Azione(VsPrinter::FineDoc);
+    EXPECT_TRUE(vs.Stampato());
+    documento(1);
+    EXPECT_FALSE(vs.Stampato()) << "a new document has not been printed yet";
+    vs.Azione(VsPrinter::FineDoc);
+    EXPECT_TRUE(vs.Stampato());
+
+    ASSERT_EQ(
+        casa.pdf(), QStringList({ "Prova_20260114-093005.pdf", "Prova_20260114-093005_2.pdf" }));
+    const QStringList pagine = paginePdf(filePdf(casa.pdf().at(0)));
+    ASSERT_EQ(pagine.size(), 2);
+    EXPECT_TRUE(pagine.at(0).contains(QStringLiteral("pagina 1")));
+    EXPECT_TRUE(pagine.at(1).contains(QStringLiteral("pagina 2")));
+}
+
+TEST_F(Superficie, InAnteprimaIlDocumentoAttendeStampaDoc)
+{
+    vs.Anteprima(true);
+    documento(3);
+    vs.Azione(VsPrinter::FineDoc);
+    EXPECT_TRUE(casa.pdf().isEmpty());
+    EXPECT_FALSE(vs.Stampato());
+
+    vs.Azione(VsPrinter::StampaDoc);
+    EXPECT_TRUE(vs.Stampato());
+    ASSERT_EQ(casa.pdf().size(), 1);
+    EXPECT_EQ(paginePdf(filePdf(casa.pdf().at(0))).size(), 3);
+}
+
+TEST_F(Superficie, UnaStampaNonRiuscitaNonRisultaStampata)
+{
+    RisponditoreProva r;
+    const QString senzaCasa = casa.percorso() + QStringLiteral("/manca");
+    qputenv("HOME", senzaCasa.toUtf8());
+    documento(1);
+    vs.Azione(VsPrinter::FineDoc);
+    EXPECT_FALSE(vs.Stampato());
+    ASSERT_EQ(r.boxes().size(), 1);
+    EXPECT_TRUE(r.ultimo().prompt.startsWith(
+        QStringLiteral("Impossibile scrivere il file ") + senzaCasa + QLatin1Char('/')));
+    EXPECT_EQ(r.ultimo().stile, vbExclamation);
+}
+
+// Full pages of long lines in a large font, and a line far wider than the paper: every
+// character lands inside the page (pdftotext drops what falls outside it).
+TEST_F(Superficie, NessunaRigaVieneTagliata)
+{
+    vs.Azione(VsPrinter::InizioDoc);
+    vs.Dimensione(14);
+    ASSERT_EQ(vs.Capacita(), 69);
+    for (int n = 1; n <= vs.Capacita(); ++n)
+        vs.RigaTesto(lunga(QStringLiteral("R%1").arg(n, 2, 10, QLatin1Char('0')), 98,
+            QStringLiteral("F%1").arg(n, 2, 10, QLatin1Char('0'))));
+    vs.RigaTesto(lunga(QStringLiteral("INIZIO"), 254, QStringLiteral("CODA")));
+    vs.Azione(VsPrinter::FineDoc);
+    ASSERT_TRUE(vs.Stampato());
+
+    ASSERT_EQ(casa.pdf().size(), 1);
+    const QStringList pagine = paginePdf(filePdf(casa.pdf().at(0)));
+    ASSERT_EQ(pagine.size(), 2);
+    for (int n = 1; n <= 69; ++n) {
+        const QString numero = QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+        EXPECT_TRUE(pagine.at(0).contains(QLatin1Char('R') + numero)) << n;
+        EXPECT_TRUE(pagine.at(0).contains(QLatin1Char('F') + numero)) << n;
+    }
+    EXPECT_TRUE(pagine.at(1).contains(QStringLiteral("INIZIO")));
+    EXPECT_TRUE(pagine.at(1).contains(QStringLiteral("CODA")));
+}
+
+TEST_F(Superficie, LaStampanteSceltaRiceveIlDocumento)
+{
+    ModaleProva m;
+    documento(2);
+    const QString file = filePdf(QStringLiteral("scelto.pdf"));
+    m.sceglieStampante(true, [&](QPrinter* p) { p->setOutputFileName(file); });
+    vs.Azione(VsPrinter::ScegliStampante);
+    EXPECT_TRUE(vs.Stampato());
+    EXPECT_EQ(casa.pdf(), QStringList({ "scelto.pdf" }));
+    EXPECT_EQ(paginePdf(file).size(), 2);
+    EXPECT_EQ(stampanti::InUso(), stampanti::kStampantePdf);
+}
+
+TEST_F(Superficie, UnaSceltaAnnullataNonStampa)
+{
+    ModaleProva m;
+    documento(1);
+    m.sceglieStampante(false);
+    vs.Azione(VsPrinter::ScegliStampante);
+    EXPECT_FALSE(vs.Stampato());
+
+    // A PDF printer left without a file asks for one; giving up prints nothing.
+    m.sceglieStampante(true, [](QPrinter* p) { p->setOutputFileName(QString()); });
+    m.sceglieFile(std::nullopt);
+    vs.Azione(VsPrinter::ScegliStampante);
+    EXPECT_FALSE(vs.Stampato());
+    EXPECT_TRUE(casa.pdf().isEmpty());
+    ASSERT_EQ(m.richiesteFile().size(), 1);
+    EXPECT_EQ(m.richiesteFile().at(0).tipo, modale::TipoFile::Salva);
+    EXPECT_EQ(
+        m.richiesteFile().at(0).cartella, filePdf(QStringLiteral("Prova_20260114-093005.pdf")));
+
+    const QString file = filePdf(QStringLiteral("altrove.pdf"));
+    m.sceglieStampante(true, [](QPrinter* p) { p->setOutputFileName(QString()); });
+    m.sceglieFile(file);
+    vs.Azione(VsPrinter::ScegliStampante);
+    EXPECT_TRUE(vs.Stampato());
+    EXPECT_TRUE(QFileInfo::exists(file));
+}
+
+TEST(Stampanti, LaStampantePdfCeSempre)
+{
+    const QStringList elenco = stampanti::Elenco();
+    ASSERT_FALSE(elenco.isEmpty());
+    EXPECT_EQ(elenco.constLast(), stampanti::kStampantePdf);
+
+    stampanti::prova::ImpostaElenco({});
+    EXPECT_TRUE(stampanti::Elenco().isEmpty());
+    stampanti::prova::ImpostaElenco({ QStringLiteral("Ufficio"), stampanti::kStampantePdf });
+    EXPECT_EQ(stampanti::InUso(), stampanti::kStampantePdf);
+    stampanti::ImpostaInUso(QStringLiteral("Ufficio"));
+    EXPECT_EQ(stampanti::InUso(), QStringLiteral("Ufficio"));
+    stampanti::ImpostaInUso(QStringLiteral("Sparita"));
+    EXPECT_EQ(stampanti::InUso(), stampanti::kStampantePdf);
+    stampanti::prova::Ripristina();
+}
+
+TEST(Stampanti, IlGemelloLiberationValeComeIlCarattere)
+{
+    ASSERT_TRUE(QFontDatabase::hasFamily(QStringLiteral("Liberation Mono")));
+    for (const char* nome : { "Courier New", "Arial", "Times New Roman", "Liberation Mono" }) {
+        const QString famiglia = QString::fromLatin1(nome);
+        EXPECT_TRUE(stampanti::CaratterePresente(famiglia)) << nome;
+        EXPECT_TRUE(QFontDatabase::hasFamily(stampanti::FamigliaDaDisegnare(famiglia))) << nome;
+    }
+    EXPECT_FALSE(stampanti::CaratterePresente(QStringLiteral("Carattere Inesistente")));
+}

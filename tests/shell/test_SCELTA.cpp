@@ -1,0 +1,334 @@
+#include "shell/MDIForm1.h"
+#include "shell/SCELTA.h"
+#include "shell/ambiente.h"
+#include "shell/globali_shell.h"
+#include "support/chiusura.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+QStringList voci(const QComboBox* c)
+{
+    QStringList out;
+    for (int i = 0; i < c->count(); ++i) out << c->itemText(i);
+    return out;
+}
+
+const QString kNonAperti = QStringLiteral("Archivi azienda non aperti");
+const QString kNoWww = QStringLiteral("Non è stato trovato il file www");
+
+} // namespace
+
+// The company choice as the start-up and the menu show it: dataz open, no year archive open.
+class SceltaAzienda : public ProvaShell {
+protected:
+    void SetUp() override
+    {
+        ProvaShell::SetUp();
+        gPercorsoDati = inst.cartella();
+        ASSERT_EQ(VmxOpen(nomeArchivio(catalogo::dataz), 0, 3, hDataz), 0);
+        gCodAzienda = QStringLiteral("ZZ");
+        gAnnoLavoro = QStringLiteral("1999");
+        gMascheraData.clear();
+        gInizioAnno.clear();
+        principale.ImpostaPannello(6, QStringLiteral("vecchio"));
+    }
+
+    void scriviWww(const QByteArray& riga)
+    {
+        scriviFile(inst.cartella() + QStringLiteral("www"), riga);
+    }
+
+    void rinominaAzienda(const QString& codice, const QString& nome)
+    {
+        RecDataz r;
+        QString v, k;
+        ASSERT_EQ(VmxGet(hDataz, 0, 1, codice, v, k, r), 0);
+        r.ragsoc = nome;
+        ASSERT_EQ(VmxPut(hDataz, codice, r, 2), 0);
+    }
+
+    // The shared state the confirmation sets, unchanged since SetUp.
+    void nessunaScelta()
+    {
+        EXPECT_EQ(gCodAzienda, QStringLiteral("ZZ"));
+        EXPECT_EQ(gAnnoLavoro, QStringLiteral("1999"));
+        EXPECT_TRUE(gMascheraData.isEmpty());
+        EXPECT_TRUE(gInizioAnno.isEmpty());
+        EXPECT_EQ(principale.Pannello(6), QStringLiteral("vecchio"));
+        EXPECT_FALSE(aperto(hCt));
+        EXPECT_FALSE(aperto(hPc));
+        EXPECT_FALSE(aperto(hPr));
+    }
+
+    MDIForm1 principale;
+};
+
+TEST_F(SceltaAzienda, ElencaLeAziendeEPreselezionaQuellaDiWww)
+{
+    creaAnno(QStringLiteral("AB"), QStringLiteral("2023"));
+    SCELTA s;
+    EXPECT_EQ(s.windowTitle(), QStringLiteral("Scelte iniziali"));
+    EXPECT_EQ(voci(s.Combo1), (QStringList { kAltra, kProva })) << "by name, no free slots";
+    EXPECT_EQ(s.Combo1->currentText(), kProva);
+    EXPECT_EQ(voci(s.Combo2), (QStringList { QStringLiteral("2023"), kAnno }));
+    EXPECT_EQ(s.Combo2->currentText(), kAnno);
+    EXPECT_EQ(rDataz.ragsoc, kProva);
+    EXPECT_TRUE(risposte.boxes().isEmpty());
+    EXPECT_FALSE(aperto(hPr)) << "the year selection closes pr again";
+}
+
+// www and the company it preselects.
+TEST_F(SceltaAzienda, PreselezioneDaWww)
+{
+    const QString strana = QStringLiteral("  Rossi, Bianchi & C. ");
+    rinominaAzienda(QStringLiteral("AC"), strana);
+    creaAnno(QStringLiteral("AC"), kAnno);
+    struct Caso {
+        const char* nome;
+        std::optional<QByteArray> www;
+        QString azienda;
+        bool messaggio;
+    };
+    const Caso casi[] = {
+        { "virgolaESpazi", strana.toUtf8() + "\r\n", strana, false },
+        { "senzaFineRiga", kAltra.toUtf8(), QString(), false },
+        { "aziendaSconosciuta", "Azienda che non c'è\r\n", QString(), false },
+        { "maiuscoleDiverse", "azienda di prova\r\n", QString(), false },
+        { "mancante", std::nullopt, QString(), true },
+        { "vuoto", "", QString(), true },
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        RisponditoreProva box;
+        QFile::remove(inst.cartella() + QStringLiteral("www"));
+        if (c.www) scriviWww(*c.www);
+        SCELTA s;
+        EXPECT_EQ(s.Combo1->currentText(), c.azienda);
+        EXPECT_EQ(s.Combo2->currentText(), c.azienda.isEmpty() ? QString() : kAnno);
+        if (c.messaggio) {
+            EXPECT_EQ(box.testi(), QStringList { kNoWww });
+            EXPECT_EQ(box.ultimo().stile, vbExclamation);
+            EXPECT_EQ(box.ultimo().titolo, QStringLiteral("Errore"));
+        } else {
+            EXPECT_TRUE(box.testi().isEmpty());
+        }
+    }
+}
+
+TEST_F(SceltaAzienda, SenzaWwwLeListeFunzionano)
+{
+    QFile::remove(inst.cartella() + QStringLiteral("www"));
+    SCELTA s;
+    EXPECT_EQ(risposte.testi(), QStringList { kNoWww });
+    EXPECT_EQ(s.Combo1->currentIndex(), -1);
+    EXPECT_EQ(s.Combo2->count(), 0);
+
+    s.Combo1->setCurrentIndex(1);
+    EXPECT_EQ(voci(s.Combo2), QStringList { kAnno });
+    EXPECT_EQ(s.Combo2->currentText(), kAnno);
+    s.Command1->click();
+    EXPECT_EQ(gCodAzienda, QStringLiteral("AB"));
+    EXPECT_EQ(risposte.testi(), QStringList { kNoWww }) << "the message came once";
+}
+
+TEST_F(SceltaAzienda, LaConfermaImpostaAziendaAnnoEPannelli)
+{
+    creaAnno(QStringLiteral("AB"), QStringLiteral("2023"));
+    struct Caso {
+        QString anno;
+        QString pannello4;
+    };
+    for (const Caso& c : { Caso { kAnno, QString() }, Caso { QStringLiteral("2023"), "2023" } }) {
+        SCOPED_TRACE(c.anno.toStdString());
+        SCELTA s;
+        s.Combo2->setCurrentText(c.anno);
+        s.Command1->click();
+        EXPECT_EQ(s.result(), QDialog::Accepted);
+        EXPECT_EQ(gCodAzienda, QStringLiteral("AB"));
+        EXPECT_EQ(gAnnoLavoro, c.anno);
+        EXPECT_EQ(gMascheraData, QStringLiteral("__/__/") + c.anno);
+        EXPECT_EQ(gInizioAnno, QStringLiteral("01/01/") + c.anno);
+        EXPECT_EQ(rDataz.ragsoc, kProva);
+        EXPECT_EQ(principale.Pannello(4), c.pannello4);
+        EXPECT_EQ(principale.Pannello(6), QString());
+        EXPECT_EQ(principale.Pannello(8), kProva);
+        EXPECT_TRUE(aperto(hCt));
+        EXPECT_TRUE(aperto(hPc));
+        RecPr magaz;
+        QString v, k;
+        EXPECT_EQ(VmxGet(hPr, 0, 1, QStringLiteral("magaz"), v, k, magaz), 0);
+        EXPECT_EQ(nomeArchivio(catalogo::pc), inst.cartella() + c.anno + QStringLiteral("ABpc"));
+        for (qint32 h : { hCt, hPc, hPr }) VmxClose(h);
+        principale.ImpostaPannello(6, QStringLiteral("vecchio"));
+    }
+    EXPECT_TRUE(risposte.boxes().isEmpty());
+}
+
+TEST_F(SceltaAzienda, InvioConfermaEscNonChiude)
+{
+    SCELTA s;
+    mostraAttiva(&s);
+    EXPECT_EQ(QApplication::focusWidget(), s.Combo1);
+    QTest::keyClick(s.Combo1, Qt::Key_Escape);
+    EXPECT_TRUE(s.isVisible());
+    QTest::keyClick(s.Combo1, Qt::Key_Return);
+    EXPECT_FALSE(s.isVisible());
+    EXPECT_EQ(s.result(), QDialog::Accepted);
+    EXPECT_EQ(gCodAzienda, QStringLiteral("AB"));
+}
+
+TEST_F(SceltaAzienda, AziendaSenzaAnni)
+{
+    SCELTA s;
+    mostraAttiva(&s);
+    s.Combo1->setFocus();
+    QTest::keyClick(s.Combo1, Qt::Key_Up);
+    ASSERT_EQ(s.Combo1->currentText(), kAltra);
+    EXPECT_EQ(s.Combo2->count(), 0);
+    EXPECT_EQ(rDataz.ragsoc, kAltra);
+
+    // Leaving the empty year list tries no counters archive: no box.
+    QTest::keyClick(s.Combo1, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), s.Combo2);
+    QTest::keyClick(s.Combo2, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), s.Command1);
+    s.Command1->click();
+    EXPECT_TRUE(s.isVisible());
+    EXPECT_TRUE(risposte.boxes().isEmpty());
+    nessunaScelta();
+}
+
+TEST_F(SceltaAzienda, LasciareLeAziendeNonCambiaLAnnoScelto)
+{
+    creaAnno(QStringLiteral("AB"), QStringLiteral("2023"));
+    SCELTA s;
+    mostraAttiva(&s);
+    s.Combo2->setFocus();
+    QTest::keyClick(s.Combo2, Qt::Key_Up);
+    ASSERT_EQ(s.Combo2->currentText(), QStringLiteral("2023"));
+    s.Combo1->setFocus(Qt::MouseFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), s.Combo1);
+
+    QTest::mouseClick(s.Command1, Qt::LeftButton);
+    EXPECT_FALSE(s.isVisible());
+    EXPECT_EQ(gAnnoLavoro, QStringLiteral("2023")) << "OK confirms the year the user picked";
+}
+
+TEST_F(SceltaAzienda, LasciareLeAziendeDopoUnCambioRielencaGliAnni)
+{
+    creaAnno(QStringLiteral("AC"), kAnno);
+    SCELTA s;
+    mostraAttiva(&s);
+    // A company changed without its click (the list filled by the program while the focus is
+    // in it) gets its years when the focus leaves the list.
+    {
+        const QSignalBlocker senzaClic(s.Combo1);
+        s.Combo1->setCurrentIndex(0);
+    }
+    s.Combo1->setFocus();
+    QTest::keyClick(s.Combo1, Qt::Key_Tab);
+    EXPECT_EQ(rDataz.ragsoc, kAltra);
+    EXPECT_EQ(voci(s.Combo2), QStringList { kAnno });
+    s.Command1->click();
+    EXPECT_EQ(gCodAzienda, QStringLiteral("AC"));
+}
+
+TEST_F(SceltaAzienda, UnAnnoRimossoDopoLElencoERifiutato)
+{
+    SCELTA s;
+    ASSERT_EQ(s.Combo2->currentText(), kAnno);
+    ASSERT_EQ(VmxKill(nomeArchivio(catalogo::ct, QStringLiteral("AB"), kAnno)), 0);
+    mostraAttiva(&s);
+    s.Command1->click();
+    EXPECT_EQ(risposte.testi(), QStringList { kNonAperti });
+    EXPECT_EQ(risposte.ultimo().stile, vbExclamation);
+    EXPECT_EQ(risposte.ultimo().titolo, QStringLiteral("Errore"));
+    EXPECT_EQ(risposte.beeps(), 0);
+    EXPECT_TRUE(s.isVisible());
+    nessunaScelta();
+}
+
+// An archive of the year that does not open at confirmation: reported, then refused, and what
+// was opened is closed again.
+TEST_F(SceltaAzienda, ArchiviDellAnnoNonApertiAllaConferma)
+{
+    struct Caso {
+        const char* archivio;
+        int dopo; // opens that go through first (the probe of ct)
+        QString segnalazione;
+    };
+    const Caso casi[] = {
+        { "pr", 0, QStringLiteral("apertura file/progressivi/1302") },
+        { "ct", 1, QStringLiteral("apertura file/ct/1304") },
+        { "pc", 0, QStringLiteral("apertura file/piano conti/1305") },
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.archivio);
+        RisponditoreProva box;
+        SCELTA s;
+        mostraAttiva(&s);
+        vmx::prova::Fallisci(vmx::Chiamata::Open, QString::fromLatin1(c.archivio), 14, c.dopo);
+        s.Command1->click();
+        vmx::prova::Azzera();
+        EXPECT_EQ(segnalazioni(box), QStringList { c.segnalazione });
+        EXPECT_EQ(box.testi().last(), kNonAperti);
+        EXPECT_TRUE(s.isVisible());
+        nessunaScelta();
+    }
+}
+
+// The counters read of a year selection, with the positions of its two ways.
+TEST_F(SceltaAzienda, LetturaDeiContatoriSegnalata)
+{
+    SCELTA s;
+    mostraAttiva(&s);
+    s.Combo2->setFocus();
+
+    vmx::prova::Fallisci(vmx::Chiamata::Open, QStringLiteral("pr"), 14);
+    s.Combo2->setCurrentIndex(-1);
+    s.Combo2->setCurrentIndex(0);
+    EXPECT_EQ(segnalazioni(),
+        (QStringList { QStringLiteral("apertura file/progressivi/1297"),
+            QStringLiteral("lettura dati/progressivi/1298") }));
+
+    vmx::prova::Fallisci(vmx::Chiamata::Get, QStringLiteral("pr"), 13);
+    QTest::keyClick(s.Combo2, Qt::Key_Tab);
+    EXPECT_EQ(
+        segnalazioni().mid(2), QStringList { QStringLiteral("lettura dati/progressivi/1301") });
+    EXPECT_FALSE(aperto(hPr));
+}
+
+TEST_F(SceltaAzienda, F1ApreLaGuidaAllArgomentoCinque)
+{
+    aiuto::ImpostaFile(inst.cartella() + QStringLiteral("zelvo95.hlp"));
+    SCELTA s;
+    mostraAttiva(&s);
+    QTest::keyClick(s.Combo2, Qt::Key_F1);
+    ASSERT_EQ(aperture.size(), 1);
+    EXPECT_EQ(aperture.first().toLocalFile(), inst.cartella() + QStringLiteral("zelvo95.hlp"));
+    EXPECT_EQ(aperture.first().fragment(), QStringLiteral("5"));
+}
+
+TEST_F(SceltaAzienda, IlPulsanteDiChiusuraTerminaIlProgramma)
+{
+    const QByteArray www = leggiFile(inst.cartella() + QStringLiteral("www"));
+    SCELTA s;
+    mostraAttiva(&s);
+    EXPECT_THROW(chiudiDalPulsante(&s), FineProgramma);
+    EXPECT_TRUE(aperto(hDataz)) << "nothing is closed";
+    EXPECT_EQ(leggiFile(inst.cartella() + QStringLiteral("www")), www) << "www is not written";
+    nessunaScelta();
+}
+
+TEST_F(SceltaAzienda, LaChiusuraDalProgrammaChiudeSoltanto)
+{
+    SCELTA s;
+    mostraAttiva(&s);
+    EXPECT_NO_THROW(s.close());
+    EXPECT_FALSE(s.isVisible());
+}

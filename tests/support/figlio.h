@@ -1,0 +1,14 @@
+#pragma once
+// Runs one test of this binary in a child process, the other workstation of a test.
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+
+#include <memory>
+
+// Starts the test named with the environment given added, and ZELVO_FIGLIO set: a test that
+// plays the other workstation skips itself when ZELVO_FIGLIO is not set.
+std::unique_ptr<QProcess> avviaFiglio(const QString& test, const QProcessEnvironment& ambiente);
+// Waits for the child and tells whether its test passed; its output goes to the test's log.
+bool figlioRiuscito(QProcess& figlio);

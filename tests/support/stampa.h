@@ -1,0 +1,32 @@
+#pragma once
+// What the print tests share: a home directory of their own, where direct prints on the PDF
+// printer land, with the PDF printer as the only printer (so no test ever reaches a real
+// queue); and the text of a PDF as pdftotext reads it.
+
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <string>
+
+class CasaProvvisoria {
+public:
+    CasaProvvisoria();
+    ~CasaProvvisoria();
+    CasaProvvisoria(const CasaProvvisoria&) = delete;
+    CasaProvvisoria& operator=(const CasaProvvisoria&) = delete;
+
+    QString percorso() const { return m_casa.path(); }
+    // The PDF files in the home directory, by name.
+    QStringList pdf() const;
+
+private:
+    QTemporaryDir m_casa;
+    QByteArray m_precedente;
+};
+
+// The text of each page of the PDF, laid out as on the page (pdftotext -layout); empty when
+// the file cannot be read.
+QStringList paginePdf(const QString& file);
+
+// Lines as one text, one to a line, for comparisons whose failures show the lines.
+std::string righe(const QStringList& righe);

@@ -22,6 +22,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <array>
 #include <functional>
 #include <new>
 #include <optional>
@@ -342,7 +343,7 @@ void AbilitaAcquisti(const QString& finestra, bool abilitate)
 {
     struct Acquisto {
         const char* finestra;
-        std::initializer_list<const char*> voci;
+        std::array<const char*, 5> voci; // nullptr after the last
     };
     static const Acquisto acquisti[] = {
         { "MCFA", { "mbb6", "rege1", "rege2", "pn5" } },
@@ -353,6 +354,7 @@ void AbilitaAcquisti(const QString& finestra, bool abilitate)
     for (const Acquisto& a : acquisti) {
         if (finestra != QLatin1String(a.finestra)) continue;
         for (const char* nome : a.voci) {
+            if (!nome) break;
             if (QAction* v = Voce(QLatin1String(nome))) v->setEnabled(abilitate);
         }
     }

@@ -9,11 +9,6 @@
 namespace moduli {
 namespace {
 
-template <class Finestra> QWidget* crea()
-{
-    return new Finestra;
-}
-
 struct Modulo {
     const char* nome;
     const char* titolo;

@@ -10,6 +10,12 @@ class QWidget;
 
 namespace moduli {
 
+// The factory of a window class, for the tables of windows.
+template <class Finestra> QWidget* crea()
+{
+    return new Finestra;
+}
+
 // A new window of that name, not yet shown, with that name as its object name. Whatever its
 // making throws reaches the caller: a window that cannot be loaded.
 QWidget* Crea(const QString& nome);

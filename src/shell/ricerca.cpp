@@ -16,10 +16,39 @@ QString gRisultatoRicerca;
 namespace ricerca {
 namespace {
 
-QHash<QString, Fabbrica>& registro()
+struct Finestra {
+    const char* nome;
+    QWidget* (*crea)(); // nullptr: not built yet, the keys that open it do nothing
+};
+
+const Finestra kFinestre[] = {
+    { "ricerca1", nullptr },
+    { "ricerca2", nullptr },
+    { "ricerca3", nullptr },
+    { "ricerca5", nullptr },
+    { "ricerca6", nullptr },
+    { "ricerca7", nullptr },
+    { "RICERCAF", nullptr },
+};
+
+Fabbrica dallaTabella(const QString& nome)
 {
-    static QHash<QString, Fabbrica> r;
-    return r;
+    for (const Finestra& f : kFinestre) {
+        if (f.crea && nome == QLatin1String(f.nome)) return f.crea;
+    }
+    return {};
+}
+
+QHash<QString, Fabbrica>& sostituite()
+{
+    static QHash<QString, Fabbrica> s;
+    return s;
+}
+
+Fabbrica fabbrica(const QString& nome)
+{
+    const Fabbrica f = sostituite().value(nome);
+    return f ? f : dallaTabella(nome);
 }
 
 class Tasti : public QObject {
@@ -99,22 +128,22 @@ protected:
 
 } // namespace
 
-void Imposta(const QString& finestra, Fabbrica fabbrica)
+void Imposta(const QString& finestra, Fabbrica f)
 {
-    if (fabbrica)
-        registro().insert(finestra, std::move(fabbrica));
+    if (f)
+        sostituite().insert(finestra, std::move(f));
     else
-        registro().remove(finestra);
+        sostituite().remove(finestra);
 }
 
 bool Registrata(const QString& finestra)
 {
-    return registro().contains(finestra);
+    return bool(fabbrica(finestra));
 }
 
 bool Mostra(const QString& finestra)
 {
-    const Fabbrica crea = registro().value(finestra);
+    const Fabbrica crea = fabbrica(finestra);
     if (!crea) return false;
     QPointer<QWidget> w(crea());
     if (w) MostraModale(w);

@@ -5,8 +5,8 @@
 // most-used sub-accounts the same way, but hands nothing over and empties nothing first. While
 // the field has the focus the status bar shows "F5 ricerca facilitata".
 //
-// The search windows register themselves by name ("ricerca1", "ricerca2", "ricerca3",
-// "ricerca5", "ricerca6", "RICERCAF", ...): a key whose window is not registered does nothing.
+// The search windows are known by name ("ricerca1" ... "ricerca7", "RICERCAF"), from the table
+// in ricerca.cpp or from Imposta: a key whose window is not built yet does nothing.
 
 #include <QString>
 #include <functional>
@@ -22,7 +22,7 @@ namespace ricerca {
 // Makes a new search window; the protocol shows it modally and deletes it when it has closed.
 using Fabbrica = std::function<QWidget*()>;
 
-// An empty fabbrica takes the window away.
+// Makes the named window with fabbrica from now on; an empty one goes back to the table's.
 void Imposta(const QString& finestra, Fabbrica fabbrica);
 bool Registrata(const QString& finestra);
 

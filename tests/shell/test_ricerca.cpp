@@ -105,12 +105,14 @@ TEST_F(Ricerca, F9NonConsegnaNulla)
 
 TEST_F(Ricerca, SenzaLaFinestraDiRicercaIlTastoNonFaNulla)
 {
-    ricerca::Imposta(QStringLiteral("ricerca6"), {});
-    QTest::keyClicks(w->conto, QStringLiteral("Cassa"));
-    QTest::keyClick(w->conto, Qt::Key_F5);
-    EXPECT_EQ(w->conto->text(), QStringLiteral("Cassa"));
-    EXPECT_TRUE(w->ricerche.isEmpty());
+    bool dopo = false;
+    ricerca::Collega(w->text2, QStringLiteral("ricerca9"), QString(), [&] { dopo = true; });
+    w->text2->setFocus();
+    QTest::keyClicks(w->text2, QStringLiteral("Cassa"));
     QTest::keyClick(w->text2, Qt::Key_F5);
+    QTest::keyClick(w->text2, Qt::Key_F9);
+    EXPECT_EQ(w->text2->text(), QStringLiteral("Cassa"));
+    EXPECT_FALSE(dopo);
 }
 
 TEST_F(Ricerca, IlSuggerimentoRestaFinchéIlCampoHaIlFocus)

@@ -446,9 +446,9 @@ QString selezione(const Archivio* a, const QString& schema)
 
 void leggiRecord(const Archivio* a, sqlite3_stmt* s, Valori& rec)
 {
-    rec.clear();
-    rec.reserve(a->spec.colonne);
-    for (int i = 0; i < a->spec.colonne; ++i) rec.append(leggiValore(s, 2 + i, a->tipi[i]));
+    rec.resize(a->spec.colonne);
+    QVariant* v = rec.data();
+    for (int i = 0; i < a->spec.colonne; ++i) v[i] = leggiValore(s, 2 + i, a->tipi[i]);
 }
 
 // ---- archive table -----------------------------------------------------------------

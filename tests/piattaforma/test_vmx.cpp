@@ -616,3 +616,14 @@ TEST_F(Vmx, UnaScansioneVedeCiòCheCambiaMentreLegge)
     while (VmxGet(h, 0, 2, QString(), vi, pk, r) == 0 && pk != QStringLiteral("00030")) { }
     EXPECT_EQ(r.testo, QStringLiteral("ALTRO")) << "a write of another process";
 }
+
+TEST_F(Vmx, UnArchivioRovinatoDaErroreDisco)
+{
+    vmx::ChiudiTutto();
+    QFile f(nome + QStringLiteral(".isd"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(4096, 'z'));
+    f.close();
+    qint32 x = 0;
+    EXPECT_EQ(VmxOpen(nome, 0, 3, x), vmx::ERRORE_DISCO);
+}

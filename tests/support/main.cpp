@@ -3,6 +3,7 @@
 #include "piattaforma/modale.h"
 
 #include <QApplication>
+#include <QTemporaryDir>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -54,6 +55,9 @@ public:
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Nothing a test prints or saves may land in the real home directory.
+    QTemporaryDir casa;
+    qputenv("HOME", casa.path().toLocal8Bit());
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     focus::InstallaRegole();

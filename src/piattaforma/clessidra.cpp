@@ -17,3 +17,8 @@ void Clessidra::fine()
 {
     if (std::exchange(m_attiva, false)) QApplication::restoreOverrideCursor();
 }
+
+void PuntatoreNormale()
+{
+    while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+}

@@ -14,3 +14,6 @@ public:
 private:
     bool m_attiva = true;
 };
+
+// The normal pointer again, whatever hourglasses are still set.
+void PuntatoreNormale();

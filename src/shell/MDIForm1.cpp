@@ -15,8 +15,10 @@
 #include "piattaforma/vmx.h"
 #include "shell/AGENDA.h"
 #include "shell/SCELTA.h"
+#include "shell/barra.h"
 #include "shell/carattere.h"
 #include "shell/globali_shell.h"
+#include "shell/menu.h"
 #include "shell/sessione.h"
 #include "shell/stampa.h"
 
@@ -73,6 +75,8 @@ MDIForm1::MDIForm1(QWidget* parent)
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     setStatusBar(StatusBar1);
     gPrincipale = this;
+    InstallaMenu(*this);
+    InstallaBarra(*this);
 }
 
 MDIForm1::~MDIForm1()
@@ -179,7 +183,5 @@ void MDIForm1::MDIForm_QueryUnload(QCloseEvent* e)
 
 void MDIForm1::mostraAgenda()
 {
-    if (!m_agenda) m_agenda = m_area->addSubWindow(new AGENDA);
-    m_agenda->show();
-    m_area->setActiveSubWindow(m_agenda);
+    menu::MostraFinestra(QStringLiteral("AGENDA"));
 }

@@ -52,5 +52,4 @@ private:
     void mostraAgenda();
 
     QMdiArea* m_area;
-    QPointer<QMdiSubWindow> m_agenda;
 };

@@ -22,7 +22,11 @@ int FinestreVisibili()
         if (tipo != Qt::Window && tipo != Qt::Dialog) continue;
         ++conto;
         for (QMdiSubWindow* figlia : w->findChildren<QMdiSubWindow*>()) {
-            if (figlia->isVisible()) ++conto;
+            // A form that hides itself leaves its frame in the area: that frame is no window.
+            // A minimised frame hides its form too, and is a window.
+            const bool nascosta
+                = figlia->widget() && figlia->widget()->isHidden() && !figlia->isMinimized();
+            if (figlia->isVisible() && !nascosta) ++conto;
         }
     }
     return conto;

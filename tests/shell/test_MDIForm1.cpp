@@ -376,7 +376,6 @@ TEST(MDIForm1, BarreEPannelli)
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Zelvo III - Contabilità Dezidizud"));
     EXPECT_EQ(MDIForm1::Principale(), &f);
     EXPECT_EQ(f.Toolbar1->objectName(), QStringLiteral("Toolbar1"));
-    EXPECT_TRUE(f.Toolbar1->actions().isEmpty());
     ASSERT_EQ(f.StatusBar1->pannelli(), 8);
     for (int n = 1; n <= 8; ++n) EXPECT_EQ(f.Pannello(n), QString()) << n;
 
@@ -393,9 +392,11 @@ TEST(MDIForm1, BarreEPannelli)
         << "the text panels are far wider than the gaps";
 
     QSignalSpy doppio(f.StatusBar1, &BarraStato::pannelloDoppioClic);
+    RisponditoreProva r;
     QTest::mouseDClick(f.StatusBar1->pannello(3), Qt::LeftButton);
     ASSERT_EQ(doppio.size(), 1);
     EXPECT_EQ(doppio.first().first().toInt(), 3);
+    EXPECT_EQ(r.boxes().size(), 1) << "the company code";
 }
 
 TEST(MDIForm1, LaFinestraPrincipaleNonEsistePiu)

@@ -1,0 +1,234 @@
+#include "piattaforma/campi.h"
+
+#include "piattaforma/focus.h"
+#include "piattaforma/runtime.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QRegularExpression>
+#include <QValidator>
+
+namespace {
+
+const QChar kSegnaposto = QLatin1Char('_');
+
+// The mask in Qt's form: "%" a digit that may be left out, every other character literal.
+QString mascheraQt(const QString& maschera)
+{
+    static const QString speciali = QStringLiteral("AaNnXx90Dd#HhBb><!\\[]{};");
+    QString qt;
+    for (const QChar c : maschera) {
+        if (c == QLatin1Char('%')) {
+            qt += QLatin1Char('0');
+            continue;
+        }
+        if (speciali.contains(c)) qt += QLatin1Char('\\');
+        qt += c;
+    }
+    return qt + QLatin1Char(';') + kSegnaposto;
+}
+
+bool qualcosaDigitato(const QString& maschera, const QString& testo)
+{
+    for (int i = 0; i < maschera.size() && i < testo.size(); ++i) {
+        if (maschera.at(i) == QLatin1Char('%') && testo.at(i) != kSegnaposto) return true;
+    }
+    return false;
+}
+
+// What a number box may hold, typed or pasted: its text is kept only while it reads as a number
+// of the box's range with no more decimals than the box has.
+class ValidatoreNumero : public QValidator {
+public:
+    explicit ValidatoreNumero(CampoNumero* campo)
+        : QValidator(campo)
+        , m_campo(campo)
+    {
+    }
+
+    State validate(QString& testo, int&) const override
+    {
+        static const QRegularExpression forma(QStringLiteral("^ *(-?) *[0-9.]*(?:,([0-9]*))? *$"));
+        const QRegularExpressionMatch m = forma.match(testo);
+        if (!m.hasMatch()) return Invalid;
+        if (!m.captured(1).isEmpty() && m_campo->minimo() >= 0) return Invalid;
+        if (m.capturedLength(2) > m_campo->decimali()) return Invalid;
+        if (m_campo->decimali() == 0 && testo.contains(QLatin1Char(','))) return Invalid;
+        const double v = CampoNumero::leggi(testo);
+        if (v > 0 && v > m_campo->massimo()) return Invalid;
+        if (v < 0 && v < m_campo->minimo()) return Invalid;
+        return Acceptable;
+    }
+
+private:
+    CampoNumero* m_campo;
+};
+
+std::function<void(const QPoint&)> gMostraMenu;
+
+const char* const kVirgola = "zelvo_virgola_tastierino";
+
+class Tastierino : public QObject {
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease) return false;
+        const auto* k = static_cast<QKeyEvent*>(e);
+        if (!(k->modifiers() & Qt::KeypadModifier)) return false;
+        if (k->key() != Qt::Key_Period && k->key() != Qt::Key_Comma) return false;
+        auto* w = qobject_cast<QWidget*>(o);
+        QWidget* finestra = w ? focus::FinestraDi(w) : nullptr;
+        if (!finestra || !finestra->property(kVirgola).toBool()) return false;
+        QKeyEvent virgola(k->type(), Qt::Key_Comma, k->modifiers() & ~Qt::KeypadModifier,
+            QStringLiteral(","), k->isAutoRepeat(), k->count());
+        QCoreApplication::sendEvent(o, &virgola);
+        e->setAccepted(virgola.isAccepted());
+        return true;
+    }
+};
+
+} // namespace
+
+CampoTesto::CampoTesto(QWidget* parent)
+    : QLineEdit(parent)
+{
+    campi::OffriMenuModifica(this);
+}
+
+void CampoTesto::impostaMaschera(const QString& maschera)
+{
+    if (maschera == m_maschera) return;
+    if (maschera.isEmpty()) {
+        const QString mostrato = Text();
+        const bool tenere = qualcosaDigitato(m_maschera, mostrato);
+        m_maschera.clear();
+        setInputMask(QString());
+        setText(tenere ? mostrato : QString());
+        return;
+    }
+    m_maschera = maschera;
+    setInputMask(mascheraQt(maschera));
+}
+
+QString CampoTesto::Text() const
+{
+    return m_maschera.isEmpty() ? text() : displayText();
+}
+
+CampoData::CampoData(QWidget* parent)
+    : CampoTesto(parent)
+{
+    impostaMaschera(kMascheraData);
+}
+
+CampoNumero::CampoNumero(QWidget* parent)
+    : QLineEdit(parent)
+{
+    setValidator(new ValidatoreNumero(this));
+    setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    campi::OffriMenuModifica(this);
+}
+
+double CampoNumero::leggi(const QString& testo)
+{
+    QString t = testo;
+    t.remove(QLatin1Char(' '));
+    t.remove(QLatin1Char('.'));
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    return ok ? v + 0.0 : 0.0;
+}
+
+double CampoNumero::Value() const
+{
+    return leggi(text());
+}
+
+void CampoNumero::setValue(double valore)
+{
+    setText(Format(valore, picture()));
+}
+
+void CampoNumero::impostaDecimali(int decimali)
+{
+    m_decimali = qMax(0, decimali);
+    if (!text().trimmed().isEmpty()) setValue(Value());
+}
+
+void CampoNumero::impostaIntervallo(double minimo, double massimo)
+{
+    m_minimo = minimo;
+    m_massimo = massimo;
+}
+
+QString CampoNumero::picture() const
+{
+    QString p = QStringLiteral("#,##0");
+    if (m_decimali > 0) p += QLatin1Char('.') + QString(m_decimali, QLatin1Char('0'));
+    return p;
+}
+
+void CampoNumero::keyPressEvent(QKeyEvent* e)
+{
+    const QString t = e->text();
+    const bool carattere = !t.isEmpty() && t.at(0).isPrint()
+        && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (carattere) {
+        const QChar c = t.at(0);
+        const bool ammesso = c.isDigit() || (c == QLatin1Char('-') && m_minimo < 0)
+            || (c == QLatin1Char(',') && m_decimali > 0);
+        if (t.size() != 1 || !ammesso) {
+            e->accept();
+            return;
+        }
+    }
+    QLineEdit::keyPressEvent(e);
+}
+
+void CampoNumero::focusOutEvent(QFocusEvent* e)
+{
+    // A menu or another window taking the focus for a while must not lose the selection.
+    switch (e->reason()) {
+    case Qt::PopupFocusReason:
+    case Qt::ActiveWindowFocusReason:
+    case Qt::MenuBarFocusReason:
+        break;
+    default:
+        if (!text().trimmed().isEmpty()) setValue(Value());
+        break;
+    }
+    QLineEdit::focusOutEvent(e);
+}
+
+namespace campi {
+
+void OffriMenuModifica(QWidget* controllo)
+{
+    controllo->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(controllo, &QWidget::customContextMenuRequested, controllo,
+        [controllo](const QPoint& punto) { MostraMenuModifica(controllo->mapToGlobal(punto)); });
+}
+
+void ImpostaMenuModifica(std::function<void(const QPoint&)> mostra)
+{
+    gMostraMenu = std::move(mostra);
+}
+
+void MostraMenuModifica(const QPoint& globale)
+{
+    if (gMostraMenu) gMostraMenu(globale);
+}
+
+void VirgolaDalTastierino(QWidget* finestra)
+{
+    static Tastierino* tastierino = nullptr;
+    if (!tastierino) {
+        tastierino = new Tastierino;
+        tastierino->setParent(qApp);
+        qApp->installEventFilter(tastierino);
+    }
+    finestra->setProperty(kVirgola, true);
+}
+
+} // namespace campi

@@ -1,0 +1,226 @@
+#include "piattaforma/campi.h"
+#include "support/risponditore.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A window with a number box, a text box and a date box, as the entry windows have them.
+class Maschera : public QWidget {
+public:
+    Maschera()
+    {
+        auto* l = new QVBoxLayout(this);
+        l->addWidget(numero);
+        l->addWidget(testo);
+        l->addWidget(data);
+    }
+
+    CampoNumero* numero = new CampoNumero(this);
+    CampoTesto* testo = new CampoTesto(this);
+    CampoData* data = new CampoData(this);
+};
+
+class Campi : public ::testing::Test {
+protected:
+    void SetUp() override { mostraAttiva(&w); }
+
+    // Types into the box as the user does, from an empty box.
+    QString digita(QLineEdit* campo, const QString& tasti)
+    {
+        campo->clear();
+        campo->setFocus();
+        QTest::keyClicks(campo, tasti);
+        return campo->text();
+    }
+
+    Maschera w;
+};
+
+} // namespace
+
+TEST_F(Campi, IlCampoNumericoPrendeSoloCifreEGliAltriCaratteriSeLaFinestraLiAmmette)
+{
+    struct Caso {
+        double minimo;
+        int decimali;
+        const char* tasti;
+        const char* atteso;
+    };
+    const Caso casi[] = {
+        { 0, 0, "12a3b", "123" },
+        { 0, 0, "1.5 x", "15" },
+        { 0, 0, "-12,5", "125" },
+        { -999, 0, "-12,5", "-125" },
+        { 0, 2, "12,50", "12,50" },
+        { 0, 2, "1,234", "1,23" },
+        { -999, 2, "-0,5", "-0,5" },
+        { -999, 0, "1-2", "12" },
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.tasti);
+        w.numero->impostaIntervallo(c.minimo, 999);
+        w.numero->impostaDecimali(c.decimali);
+        EXPECT_EQ(digita(w.numero, QString::fromLatin1(c.tasti)), QString::fromLatin1(c.atteso));
+    }
+}
+
+TEST_F(Campi, IlCampoNumericoNonEsceDalSuoIntervallo)
+{
+    w.numero->impostaIntervallo(0, 99999);
+    EXPECT_EQ(digita(w.numero, QStringLiteral("123456")), QStringLiteral("12345"));
+    w.numero->impostaIntervallo(-9999999999.0, 99999999999.0);
+    EXPECT_EQ(digita(w.numero, QStringLiteral("-123456789012")), QStringLiteral("-1234567890"));
+}
+
+TEST_F(Campi, IlBackspaceELeFrecceFunzionanoNelCampoNumerico)
+{
+    digita(w.numero, QStringLiteral("1234"));
+    QTest::keyClick(w.numero, Qt::Key_Backspace);
+    QTest::keyClick(w.numero, Qt::Key_Left);
+    QTest::keyClick(w.numero, Qt::Key_Backspace);
+    QTest::keyClick(w.numero, Qt::Key_End);
+    QTest::keyClicks(w.numero, QStringLiteral("9"));
+    EXPECT_EQ(w.numero->text(), QStringLiteral("139"));
+}
+
+TEST_F(Campi, IncollareNelCampoNumericoUnTestoCheNonENumeroNonCambiaNulla)
+{
+    w.numero->setText(QStringLiteral("12"));
+    w.numero->insert(QStringLiteral("abc"));
+    EXPECT_EQ(w.numero->text(), QStringLiteral("12"));
+    w.numero->insert(QStringLiteral("3"));
+    EXPECT_EQ(w.numero->text(), QStringLiteral("123"));
+}
+
+TEST(CampoNumero, LeggeEMostraGliImportiConISeparatoriItaliani)
+{
+    struct Caso {
+        const char* testo;
+        double valore;
+    };
+    const Caso letture[] = {
+        { "1.936,27", 1936.27 },
+        { "  1.234.567", 1234567 },
+        { "1936", 1936 },
+        { "-2.904", -2904 },
+        { "0,20", 0.2 },
+        { "", 0 },
+        { "-", 0 },
+    };
+    for (const Caso& c : letture) {
+        SCOPED_TRACE(c.testo);
+        EXPECT_DOUBLE_EQ(CampoNumero::leggi(QString::fromLatin1(c.testo)), c.valore);
+    }
+
+    CampoNumero n;
+    n.impostaIntervallo(-9999999999.0, 99999999999.0);
+    n.impostaDecimali(2);
+    n.setValue(1936.27);
+    EXPECT_EQ(n.text(), QStringLiteral("1.936,27"));
+    EXPECT_DOUBLE_EQ(n.Value(), 1936.27);
+    n.setValue(0);
+    EXPECT_EQ(n.text(), QStringLiteral("0,00"));
+    n.setValue(-0.0);
+    EXPECT_EQ(n.text(), QStringLiteral("0,00"));
+    n.setValue(23894);
+    n.impostaDecimali(0);
+    EXPECT_EQ(n.text(), QStringLiteral("23.894"));
+    n.setValue(-1500);
+    EXPECT_EQ(n.text(), QStringLiteral("-1.500"));
+    n.clear();
+    n.impostaDecimali(2);
+    EXPECT_EQ(n.text(), QString());
+    EXPECT_EQ(n.Value(), 0);
+}
+
+TEST_F(Campi, LasciandoIlCampoNumericoIlTestoMostraIlSuoNumero)
+{
+    w.numero->impostaDecimali(2);
+    w.numero->impostaIntervallo(0, 99999999999.0);
+    digita(w.numero, QStringLiteral("1936,2"));
+    QTest::keyClick(w.numero, Qt::Key_Tab);
+    EXPECT_EQ(w.numero->text(), QStringLiteral("1.936,20"));
+    EXPECT_DOUBLE_EQ(w.numero->Value(), 1936.2);
+}
+
+TEST_F(Campi, IlTastoDecimaleDelTastierinoScriveLaVirgolaNelleFinestreCheLoChiedono)
+{
+    w.numero->impostaDecimali(2);
+    const auto tastierino = [](QWidget* campo) {
+        campo->setFocus();
+        QTest::keyClick(campo, Qt::Key_1);
+        QTest::keyClick(campo, Qt::Key_Period, Qt::KeypadModifier);
+        QTest::keyClick(campo, Qt::Key_5);
+    };
+
+    // Without the window's rule the keypad types its point, which a number box refuses.
+    w.numero->clear();
+    tastierino(w.numero);
+    EXPECT_EQ(w.numero->text(), QStringLiteral("15"));
+
+    campi::VirgolaDalTastierino(&w);
+    struct Caso {
+        QLineEdit* campo;
+        Qt::Key tasto;
+        Qt::KeyboardModifiers modificatori;
+        const char* atteso;
+    };
+    const Caso casi[] = {
+        { w.numero, Qt::Key_Period, Qt::KeypadModifier, "1,5" },
+        { w.testo, Qt::Key_Period, Qt::KeypadModifier, "1,5" },
+        { w.testo, Qt::Key_Period, Qt::KeypadModifier | Qt::ShiftModifier, "1,5" },
+        { w.testo, Qt::Key_Period, Qt::NoModifier, "1.5" },
+        { w.numero, Qt::Key_Period, Qt::NoModifier, "15" },
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.atteso);
+        c.campo->clear();
+        c.campo->setFocus();
+        QTest::keyClick(c.campo, Qt::Key_1);
+        QTest::keyClick(c.campo, c.tasto, c.modificatori);
+        QTest::keyClick(c.campo, Qt::Key_5);
+        EXPECT_EQ(c.campo->text(), QString::fromLatin1(c.atteso));
+    }
+}
+
+TEST_F(Campi, IlCampoDiTestoNonSuperaLaSuaLunghezza)
+{
+    w.testo->setMaxLength(6);
+    EXPECT_EQ(digita(w.testo, QStringLiteral("ABCDEFG")), QStringLiteral("ABCDEF"));
+}
+
+TEST_F(Campi, IlCampoDataStaDietroAllaMascheraCheLaFinestraImpostaETogli)
+{
+    EXPECT_EQ(w.data->maschera(), kMascheraData);
+    EXPECT_EQ(w.data->Text(), QStringLiteral("__/__/____"));
+
+    w.data->setText(QStringLiteral("__/__/1999"));
+    EXPECT_EQ(w.data->Text(), QStringLiteral("__/__/1999"));
+    w.data->setFocus();
+    w.data->setCursorPosition(0);
+    QTest::keyClicks(w.data, QStringLiteral("0a1x02"));
+    EXPECT_EQ(w.data->Text(), QStringLiteral("01/02/1999"));
+
+    // Taken away, the mask leaves what was typed; an empty date leaves nothing.
+    w.data->impostaMaschera(QString());
+    EXPECT_EQ(w.data->Text(), QStringLiteral("01/02/1999"));
+    w.data->impostaMaschera(kMascheraData);
+    EXPECT_EQ(w.data->Text(), QStringLiteral("01/02/1999"));
+    w.data->clear();
+    EXPECT_EQ(w.data->Text(), QStringLiteral("__/__/____"));
+    w.data->impostaMaschera(QString());
+    EXPECT_EQ(w.data->Text(), QString());
+    EXPECT_EQ(digita(w.data, QStringLiteral("ab/1")), QStringLiteral("ab/1"));
+
+    // Any mask: "%" a digit, the rest shown as it stands.
+    w.testo->impostaMaschera(QStringLiteral("%%-A%"));
+    EXPECT_EQ(w.testo->Text(), QStringLiteral("__-A_"));
+    w.testo->setFocus();
+    w.testo->setCursorPosition(0);
+    QTest::keyClicks(w.testo, QStringLiteral("123"));
+    EXPECT_EQ(w.testo->Text(), QStringLiteral("12-A3"));
+}

@@ -5,6 +5,7 @@
 #include "archivio/creazione.h"
 #include "archivio/errori.h"
 #include "archivio/globali.h"
+#include "piattaforma/campi.h"
 #include "piattaforma/clessidra.h"
 #include "piattaforma/finestre.h"
 #include "piattaforma/focus.h"
@@ -16,7 +17,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -132,7 +132,7 @@ void riapriArchiviAnno()
 APRIAZ::APRIAZ(QWidget* parent)
     : QDialog(parent)
     , Label5(new QLabel(QStringLiteral("Anno contabile:"), this))
-    , text5(new QLineEdit(this))
+    , text5(new CampoTesto(this))
     , Command1(new QPushButton(QStringLiteral("OK"), this))
     , Command2(new QPushButton(QStringLiteral("&Annulla"), this))
 {

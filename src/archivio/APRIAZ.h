@@ -3,8 +3,8 @@
 #include <QDialog>
 #include <QString>
 
+class CampoTesto;
 class QLabel;
-class QLineEdit;
 class QPushButton;
 
 // A new company: takes a free registry slot and creates the company's archives for its first
@@ -15,15 +15,15 @@ public:
     explicit APRIAZ(QWidget* parent = nullptr);
 
     QLabel* Label5;
-    QLineEdit* text5;
+    CampoTesto* text5;
     QLabel* Label1;
-    QLineEdit* text1;
+    CampoTesto* text1;
     QLabel* Label2;
-    QLineEdit* text2;
+    CampoTesto* text2;
     QLabel* Label3;
-    QLineEdit* text3;
+    CampoTesto* text3;
     QLabel* Label4;
-    QLineEdit* text4;
+    CampoTesto* text4;
     QPushButton* Command1;
     QPushButton* Command2;
 

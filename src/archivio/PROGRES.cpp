@@ -5,6 +5,7 @@
 #include "archivio/errori.h"
 #include "archivio/globali.h"
 #include "piattaforma/aiuto.h"
+#include "piattaforma/campi.h"
 #include "piattaforma/finestre.h"
 #include "piattaforma/focus.h"
 #include "piattaforma/messaggi.h"
@@ -15,9 +16,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 #include <utility>
@@ -82,19 +81,15 @@ PROGRES::PROGRES(QWidget* parent)
 
     auto* griglia = new QGridLayout(Line1);
     griglia->addWidget(Label1, 0, 0, 1, 6);
-    const auto* cinqueCifre
-        = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,5}")), this);
     for (int n = 1; n <= 9; ++n) {
         Label3[n - 1] = new QLabel(QString::number(n), Line1);
-        nprot[n] = new QLineEdit(Line1);
-        Ncorr[n] = new QLineEdit(Line1);
+        nprot[n] = new CampoNumero(Line1);
+        Ncorr[n] = new CampoNumero(Line1);
         ria[n] = new QLabel(Line1);
         riv[n] = new QLabel(Line1);
-        for (QLineEdit* campo : { nprot[n], Ncorr[n] }) {
+        for (CampoNumero* campo : { nprot[n], Ncorr[n] }) {
             campo->setFont(fisso);
-            campo->setMaxLength(5);
-            campo->setValidator(cinqueCifre);
-            campo->setAlignment(Qt::AlignRight);
+            campo->impostaIntervallo(0, 99999);
         }
         ria[n]->setFont(fisso);
         riv[n]->setFont(fisso);
@@ -154,12 +149,12 @@ void PROGRES::Form_Load()
     }
 }
 
-void PROGRES::carica(QLineEdit* campo, const QString& chiave, int posizione)
+void PROGRES::carica(CampoNumero* campo, const QString& chiave, int posizione)
 {
     Caricato c;
     if (leggi(chiave, posizione)) {
         c = { Caricato::Numero, rPr.numero };
-        campo->setText(QString::number(rPr.numero));
+        campo->setValue(rPr.numero);
     } else if (gEsitoArchivio == vmx::NON_TROVATO) {
         c.stato = Caricato::Mancante;
     }
@@ -170,7 +165,7 @@ void PROGRES::modoVariazione(bool variazione)
 {
     for (const auto* elenco : { &nprot, &Ncorr }) {
         for (int n = 1; n <= 9; ++n) {
-            QLineEdit* campo = (*elenco)[n];
+            CampoNumero* campo = (*elenco)[n];
             campo->setReadOnly(!variazione);
             QPalette p = campo->palette();
             p.setColor(
@@ -219,14 +214,14 @@ void PROGRES::Command2_Click()
     if (salvati && cambiati.isEmpty()) ChiudiFinestra(this);
 }
 
-bool PROGRES::cambiato(const QLineEdit* campo, const QString& chiave) const
+bool PROGRES::cambiato(const CampoNumero* campo, const QString& chiave) const
 {
     const Caricato c = m_caricati.value(chiave);
-    if (c.stato == Caricato::Numero) return CLng(Val(campo->text())) != c.numero;
+    if (c.stato == Caricato::Numero) return CLng(campo->Value()) != c.numero;
     return !campo->text().isEmpty();
 }
 
-bool PROGRES::salva(QLineEdit* campo, const QString& chiave, int lettura, int scrittura,
+bool PROGRES::salva(CampoNumero* campo, const QString& chiave, int lettura, int scrittura,
     QStringList& cambiati, const QString& nome)
 {
     if (!cambiato(campo, chiave)) return true;
@@ -251,13 +246,15 @@ bool PROGRES::salva(QLineEdit* campo, const QString& chiave, int lettura, int sc
     Caricato& caricato = m_caricati[chiave];
     if (memorizzato.stato != caricato.stato || memorizzato.numero != caricato.numero) {
         caricato = memorizzato;
-        campo->setText(memorizzato.stato == Caricato::Numero ? QString::number(memorizzato.numero)
-                                                             : QString());
+        if (memorizzato.stato == Caricato::Numero)
+            campo->setValue(memorizzato.numero);
+        else
+            campo->clear();
         cambiati.append(nome);
         return true;
     }
 
-    wPr.numero = CLng(Val(campo->text()));
+    wPr.numero = CLng(campo->Value());
     wPr.testo = rPr.testo;
     gEsitoArchivio = VmxPut(hPr, chiave, wPr, 0);
     SegnalaErroreArchivio(OpScrittura, catalogo::pr.numero, scrittura);

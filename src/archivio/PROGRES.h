@@ -5,9 +5,9 @@
 #include <QWidget>
 #include <array>
 
+class CampoNumero;
 class QFrame;
 class QLabel;
-class QLineEdit;
 class QPushButton;
 
 // The protocol and receipt numbers of the nine VAT registers, which the user may set, and the
@@ -20,8 +20,8 @@ public:
     QLabel* Label1;
     std::array<QLabel*, 9> Label3; // 0 to 8
     // Elements 1 to 9; element 0 does not exist.
-    std::array<QLineEdit*, 10> nprot {};
-    std::array<QLineEdit*, 10> Ncorr {};
+    std::array<CampoNumero*, 10> nprot {};
+    std::array<CampoNumero*, 10> Ncorr {};
     std::array<QLabel*, 10> ria {};
     std::array<QLabel*, 10> riv {};
     QLabel* Label2;
@@ -45,11 +45,11 @@ private:
     };
 
     void modoVariazione(bool variazione);
-    void carica(QLineEdit* campo, const QString& chiave, int posizione);
-    bool cambiato(const QLineEdit* campo, const QString& chiave) const;
+    void carica(CampoNumero* campo, const QString& chiave, int posizione);
+    bool cambiato(const CampoNumero* campo, const QString& chiave) const;
     // Writes one number the user changed; false when it could not be written. A number stored
     // meanwhile by someone else is shown in the field and its counter named in `cambiati`.
-    bool salva(QLineEdit* campo, const QString& chiave, int lettura, int scrittura,
+    bool salva(CampoNumero* campo, const QString& chiave, int lettura, int scrittura,
         QStringList& cambiati, const QString& nome);
 
     QHash<QString, Caricato> m_caricati;

@@ -2,13 +2,13 @@
 
 #include "archivio/catalogo.h"
 #include "archivio/globali.h"
+#include "piattaforma/campi.h"
 #include "piattaforma/messaggi.h"
 #include "piattaforma/runtime.h"
 #include "piattaforma/vmx.h"
 
 #include <QGridLayout>
 #include <QLabel>
-#include <QLineEdit>
 
 bool RagioneSocialeMancante(const QString& nome)
 {
@@ -37,7 +37,7 @@ CampiAzienda AggiungiCampiAzienda(QWidget* finestra, QGridLayout* griglia, int r
     CampiAzienda c;
     for (int i = 0; i < 4; ++i) {
         c.etichette[i] = new QLabel(QString::fromUtf8(kCampi[i].etichetta), finestra);
-        c.campi[i] = new QLineEdit(finestra);
+        c.campi[i] = new CampoTesto(finestra);
         c.campi[i]->setMaxLength(kCampi[i].lunghezza);
         c.etichette[i]->setBuddy(c.campi[i]);
         griglia->addWidget(c.etichette[i], riga + i, 0);

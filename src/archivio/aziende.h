@@ -4,9 +4,9 @@
 
 #include <QString>
 
+class CampoTesto;
 class QGridLayout;
 class QLabel;
-class QLineEdit;
 class QWidget;
 
 // A name made only of blanks is left out of the registry's name index, so the company choice
@@ -22,6 +22,6 @@ int CercaRagioneSociale(const QString& nome);
 // grid's first two columns, limited to 40, 40, 40 and 16 characters.
 struct CampiAzienda {
     QLabel* etichette[4];
-    QLineEdit* campi[4];
+    CampoTesto* campi[4];
 };
 CampiAzienda AggiungiCampiAzienda(QWidget* finestra, QGridLayout* griglia, int riga);

@@ -4,6 +4,7 @@
 #include "archivio/catalogo.h"
 #include "archivio/errori.h"
 #include "archivio/globali.h"
+#include "piattaforma/campi.h"
 #include "piattaforma/finestre.h"
 #include "piattaforma/focus.h"
 #include "piattaforma/messaggi.h"
@@ -14,7 +15,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -40,7 +40,7 @@ REGDATI::REGDATI(QWidget* parent)
     Label4 = c.etichette[3];
     text4 = c.campi[3];
     const QFont fisso(QStringLiteral("Courier New"));
-    for (QLineEdit* campo : c.campi) campo->setFont(fisso);
+    for (CampoTesto* campo : c.campi) campo->setFont(fisso);
     // The two lines make one etched separator above the buttons.
     Line1->setFrameShape(QFrame::HLine);
     Line1->setFrameShadow(QFrame::Sunken);

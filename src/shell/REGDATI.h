@@ -3,9 +3,9 @@
 #include <QString>
 #include <QWidget>
 
+class CampoTesto;
 class QFrame;
 class QLabel;
-class QLineEdit;
 class QPushButton;
 
 // The registry data of the company in use: name, address, city and VAT number.
@@ -15,13 +15,13 @@ public:
     explicit REGDATI(QWidget* parent = nullptr);
 
     QLabel* Label1;
-    QLineEdit* text1;
+    CampoTesto* text1;
     QLabel* Label2;
-    QLineEdit* text2;
+    CampoTesto* text2;
     QLabel* Label3;
-    QLineEdit* text3;
+    CampoTesto* text3;
     QLabel* Label4;
-    QLineEdit* text4;
+    CampoTesto* text4;
     QFrame* Line1;
     QFrame* Line2;
     QPushButton* Command1;

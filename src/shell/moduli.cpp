@@ -1,7 +1,11 @@
 #include "shell/moduli.h"
 
+#include "archivio/APRIAZ.h"
+#include "archivio/PROGRES.h"
 #include "shell/AGENDA.h"
+#include "shell/REGDATI.h"
 #include "shell/SCELTA.h"
+#include "shell/primo.h"
 #include "shell/segnaposto.h"
 
 #include <QHash>
@@ -18,7 +22,7 @@ struct Modulo {
 // clang-format off
 const Modulo kModuli[] = {
     { "SCELTA", "Scelte iniziali", crea<SCELTA> },
-    { "APRIAZ", "Apertura archivi nuova azienda", nullptr },
+    { "APRIAZ", "Apertura archivi nuova azienda", crea<APRIAZ> },
     { "MCMG", "Registrazione movimento generico", nullptr },
     { "mcfv", "Registrazione fattura vendita", nullptr },
     { "MCFA", "Registrazione fattura acquisto", nullptr },
@@ -45,8 +49,8 @@ const Modulo kModuli[] = {
     { "STEC", "Stampa estratto conto", nullptr },
     { "BIL", "Stampa Bilancio", nullptr },
     { "STGC", "Stampa giornale di contabilità", nullptr },
-    { "PROGRES", "Progressivi contabili", nullptr },
-    { "REGDATI", "Variazione dati aziendali", nullptr },
+    { "PROGRES", "Progressivi contabili", crea<PROGRES> },
+    { "REGDATI", "Variazione dati aziendali", crea<REGDATI> },
     { "REGCEE", "Registrazione dati bilancio CEE", nullptr },
     { "RPC", "Registrazione Piano dei Conti", nullptr },
     { "VARPC", "Variazione Piano dei Conti", nullptr },
@@ -100,7 +104,7 @@ const Modulo kModuli[] = {
     { "VALL1", "Verifica archivi", nullptr },
     { "VALL2", "Ricostruzione indici archivi", nullptr },
     { "VALL3", "Riparazione archivi danneggiati", nullptr },
-    { "primo", "Informazioni su Zelvo III ", nullptr },
+    { "primo", "Informazioni su Zelvo III ", crea<primo> },
     { "TROVA", "Ricerca cliente/fornitore", nullptr },
     { "LISTAPC", "Struttura piano dei conti", nullptr },
 };

@@ -1,6 +1,7 @@
 #include "archivio/APRIAZ.h"
 #include "archivio/creazione.h"
 #include "archivio/installazione.h"
+#include "piattaforma/campi.h"
 #include "support/azienda.h"
 #include "support/figlio.h"
 
@@ -218,6 +219,17 @@ TEST_F(NuovaAzienda, InvioPremeOKEdEscAnnulla)
     QTest::keyClick(finestra->text1, Qt::Key_Return);
     EXPECT_TRUE(chiusa());
     EXPECT_EQ(registro(QStringLiteral("AD")).ragsoc, QStringLiteral("Bianchi Spa"));
+}
+
+TEST_F(NuovaAzienda, IlTastoDestroApreIlMenuDiModificaInOgniCampo)
+{
+    int menu = 0;
+    campi::ImpostaMenuModifica([&menu](const QPoint&) { ++menu; });
+    for (QLineEdit* campo :
+        { finestra->text5, finestra->text1, finestra->text2, finestra->text3, finestra->text4 })
+        clicDestro(campo);
+    campi::ImpostaMenuModifica({});
+    EXPECT_EQ(menu, 5);
 }
 
 // The slots are counted in code order: the 100th record read never takes a company.

@@ -1,6 +1,7 @@
 #include "archivio/PROGRES.h"
 #include "archivio/contatori.h"
 #include "piattaforma/aiuto.h"
+#include "piattaforma/campi.h"
 #include "support/azienda.h"
 
 #include <QApplication>
@@ -81,7 +82,7 @@ TEST_F(FinestraContatori, MostraINumeriIMesiEIlGiornaleInConsultazione)
     EXPECT_TRUE(risponditore.boxes().isEmpty()) << risponditore.testi().join('|').toStdString();
     EXPECT_EQ(finestra->nprot[1]->text(), QStringLiteral("7"));
     EXPECT_EQ(finestra->nprot[2]->text(), QStringLiteral("0"));
-    EXPECT_EQ(finestra->nprot[9]->text(), QStringLiteral("99999"));
+    EXPECT_EQ(finestra->nprot[9]->text(), QStringLiteral("99.999"));
     EXPECT_EQ(finestra->Ncorr[3]->text(), QStringLiteral("4"));
     EXPECT_EQ(finestra->ria[2]->text(), QStringLiteral("Novembre"));
     EXPECT_EQ(finestra->ria[1]->text(), QString()) << "never printed";
@@ -248,4 +249,16 @@ TEST_F(FinestraContatori, F1ApreLaGuidaAllArgomento39)
     aiuto::ImpostaFile(QString());
     ASSERT_EQ(aperture.size(), 1);
     EXPECT_EQ(aperture.first().fragment(), QStringLiteral("39"));
+}
+
+TEST_F(FinestraContatori, IlTastoDestroApreIlMenuDiModificaInEntrambiIModi)
+{
+    int menu = 0;
+    campi::ImpostaMenuModifica([&menu](const QPoint&) { ++menu; });
+    apri();
+    clicDestro(finestra->nprot[2]);
+    variazione();
+    clicDestro(finestra->Ncorr[8]);
+    campi::ImpostaMenuModifica({});
+    EXPECT_EQ(menu, 2);
 }

@@ -1,7 +1,10 @@
+#include "piattaforma/campi.h"
 #include "shell/MDIForm1.h"
 #include "shell/REGDATI.h"
+#include "shell/menu.h"
 #include "support/azienda.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -128,4 +131,35 @@ TEST_F(DatiAziendali, CasiDellaVariazione)
         EXPECT_EQ(principale->Pannello(8), atteso.ragsoc);
         if (finestra) delete finestra->parentWidget();
     }
+}
+
+TEST_F(DatiAziendali, LaVoceDiMenuRiportaAvantiLaFinestraApertaSenzaRileggere)
+{
+    menu::Voce(QStringLiteral("mc12"))->trigger();
+    QMdiSubWindow* prima = menu::Aperta(QStringLiteral("REGDATI"));
+    ASSERT_NE(prima, nullptr);
+    auto* dati = qobject_cast<REGDATI*>(prima->widget());
+    ASSERT_NE(dati, nullptr);
+    scrivi(dati->text2, QStringLiteral("Via Dante 5"));
+    RecDataz altro = memorizzato;
+    altro.citta = QStringLiteral("Genova");
+    scriviRegistro(gCodAzienda, altro);
+
+    menu::Voce(QStringLiteral("mc12"))->trigger();
+    EXPECT_EQ(menu::Aperta(QStringLiteral("REGDATI")), prima);
+    EXPECT_EQ(principale->area()->activeSubWindow(), prima);
+    EXPECT_EQ(dati->text2->text(), QStringLiteral("Via Dante 5"));
+    EXPECT_EQ(dati->text3->text(), QString());
+    EXPECT_TRUE(risponditore.boxes().isEmpty());
+}
+
+TEST_F(DatiAziendali, IlTastoDestroApreIlMenuDiModifica)
+{
+    int menu = 0;
+    campi::ImpostaMenuModifica([&menu](const QPoint&) { ++menu; });
+    apri();
+    for (QLineEdit* campo : { finestra->text1, finestra->text2, finestra->text3, finestra->text4 })
+        clicDestro(campo);
+    campi::ImpostaMenuModifica({});
+    EXPECT_EQ(menu, 4);
 }

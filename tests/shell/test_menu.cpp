@@ -245,6 +245,12 @@ TEST_F(Menu, DieciMenuConLeVociNellOrdineEIlTestoDati)
 
 TEST_F(Menu, OgniVoceApreLaSuaFinestraNelModoDato)
 {
+    // The windows built so far read the registry and the counters of the company in use.
+    Installazione inst;
+    gCodAzienda = QStringLiteral("AB");
+    gAnnoLavoro = QString::number(orologio::Oggi().year());
+    ASSERT_EQ(VmxOpen(nomeArchivio(catalogo::dataz), 0, 3, hDataz), 0);
+    ASSERT_EQ(VmxOpen(nomeArchivio(catalogo::pr), 0, 3, hPr), 0);
     for (const Apertura& a : kAperture) {
         SCOPED_TRACE(a.voce);
         const QString titolo = QString::fromUtf8(a.titolo);

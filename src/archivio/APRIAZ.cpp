@@ -143,15 +143,8 @@ APRIAZ::APRIAZ(QWidget* parent)
     auto* griglia = new QGridLayout;
     griglia->addWidget(Label5, 0, 0);
     griglia->addWidget(text5, 0, 1, Qt::AlignLeft);
-    const CampiAzienda c = AggiungiCampiAzienda(this, griglia, 1);
-    Label1 = c.etichette[0];
-    text1 = c.campi[0];
-    Label2 = c.etichette[1];
-    text2 = c.campi[1];
-    Label3 = c.etichette[2];
-    text3 = c.campi[2];
-    Label4 = c.etichette[3];
-    text4 = c.campi[3];
+    AggiungiCampiAzienda(this, griglia, 1, { &Label1, &Label2, &Label3, &Label4 },
+        { &text1, &text2, &text3, &text4 });
     auto* pulsanti = new QHBoxLayout;
     pulsanti->addStretch();
     pulsanti->addWidget(Command1);

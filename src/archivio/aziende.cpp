@@ -27,21 +27,21 @@ int CercaRagioneSociale(const QString& nome)
     return gEsitoArchivio;
 }
 
-CampiAzienda AggiungiCampiAzienda(QWidget* finestra, QGridLayout* griglia, int riga)
+void AggiungiCampiAzienda(QWidget* finestra, QGridLayout* griglia, int riga,
+    const std::array<QLabel**, 4>& etichette, const std::array<CampoTesto**, 4>& campi)
 {
     static const struct {
         const char* etichetta;
         int lunghezza;
     } kCampi[] = { { "Ragione sociale:", 40 }, { "Indirizzo:", 40 }, { "Città:", 40 },
         { "Partita iva:", 16 } };
-    CampiAzienda c;
     for (int i = 0; i < 4; ++i) {
-        c.etichette[i] = new QLabel(QString::fromUtf8(kCampi[i].etichetta), finestra);
-        c.campi[i] = new CampoTesto(finestra);
-        c.campi[i]->setMaxLength(kCampi[i].lunghezza);
-        c.etichette[i]->setBuddy(c.campi[i]);
-        griglia->addWidget(c.etichette[i], riga + i, 0);
-        griglia->addWidget(c.campi[i], riga + i, 1);
+        QLabel* etichetta = *etichette[i]
+            = new QLabel(QString::fromUtf8(kCampi[i].etichetta), finestra);
+        CampoTesto* campo = *campi[i] = new CampoTesto(finestra);
+        campo->setMaxLength(kCampi[i].lunghezza);
+        etichetta->setBuddy(campo);
+        griglia->addWidget(etichetta, riga + i, 0);
+        griglia->addWidget(campo, riga + i, 1);
     }
-    return c;
 }

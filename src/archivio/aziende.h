@@ -3,6 +3,7 @@
 // registry fields the two windows share.
 
 #include <QString>
+#include <array>
 
 class CampoTesto;
 class QGridLayout;
@@ -18,10 +19,7 @@ bool RagioneSocialeMancante(const QString& nome);
 // the company in use. Returns the read's code (0: a company bears that name).
 int CercaRagioneSociale(const QString& nome);
 
-// The name, address, city and VAT number fields with their labels, from `riga` down in the
-// grid's first two columns, limited to 40, 40, 40 and 16 characters.
-struct CampiAzienda {
-    QLabel* etichette[4];
-    CampoTesto* campi[4];
-};
-CampiAzienda AggiungiCampiAzienda(QWidget* finestra, QGridLayout* griglia, int riga);
+// Makes the name, address, city and VAT number fields, limited to 40, 40, 40 and 16 characters,
+// with their labels, and lays them out from `riga` down in the grid's first two columns.
+void AggiungiCampiAzienda(QWidget* finestra, QGridLayout* griglia, int riga,
+    const std::array<QLabel**, 4>& etichette, const std::array<CampoTesto**, 4>& campi);

@@ -30,17 +30,10 @@ REGDATI::REGDATI(QWidget* parent)
     setWindowTitle(QStringLiteral("Variazione dati aziendali"));
     setAttribute(Qt::WA_DeleteOnClose);
     auto* griglia = new QGridLayout;
-    const CampiAzienda c = AggiungiCampiAzienda(this, griglia, 0);
-    Label1 = c.etichette[0];
-    text1 = c.campi[0];
-    Label2 = c.etichette[1];
-    text2 = c.campi[1];
-    Label3 = c.etichette[2];
-    text3 = c.campi[2];
-    Label4 = c.etichette[3];
-    text4 = c.campi[3];
+    AggiungiCampiAzienda(this, griglia, 0, { &Label1, &Label2, &Label3, &Label4 },
+        { &text1, &text2, &text3, &text4 });
     const QFont fisso(QStringLiteral("Courier New"));
-    for (CampoTesto* campo : c.campi) campo->setFont(fisso);
+    for (CampoTesto* campo : { text1, text2, text3, text4 }) campo->setFont(fisso);
     // The two lines make one etched separator above the buttons.
     Line1->setFrameShape(QFrame::HLine);
     Line1->setFrameShadow(QFrame::Sunken);

@@ -3,6 +3,7 @@
 #include "piattaforma/aiuto.h"
 #include "piattaforma/campi.h"
 #include "support/azienda.h"
+#include "support/chiusura.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -153,7 +154,7 @@ TEST_F(FinestraContatori, EscInVariazioneSalvaLaChiusuraDellaFinestraNo)
     apri();
     variazione();
     scrivi(finestra->nprot[4], QStringLiteral("40"));
-    finestra->close();
+    chiudiDalPulsante(finestra);
     EXPECT_TRUE(chiusa());
     EXPECT_EQ(contatore(QStringLiteral("prot4")).numero, 0);
 

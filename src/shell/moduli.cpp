@@ -1,5 +1,6 @@
 #include "shell/moduli.h"
 
+#include "conti/STPC.h"
 #include "shell/AGENDA.h"
 #include "shell/SCELTA.h"
 #include "shell/segnaposto.h"
@@ -52,7 +53,7 @@ const Modulo kModuli[] = {
     { "VARPC", "Variazione Piano dei Conti", nullptr },
     { "VISPC", "Piano dei Conti", nullptr },
     { "anpc", "Annullamento voce del piano dei conti", nullptr },
-    { "STPC", "Stampa Piano dei Conti", nullptr },
+    { "STPC", "Stampa Piano dei Conti", crea<STPC> },
     { "RICO", "Ricostruzione progressivi", nullptr },
     { "REGFACIL", "Elenco sottoconti più usati", nullptr },
     { "rtiva", "Registrazione tabella Iva", nullptr },

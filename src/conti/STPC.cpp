@@ -8,6 +8,7 @@
 #include "piattaforma/vmx.h"
 #include "piattaforma/vsprinter.h"
 #include "shell/ANTEP.h"
+#include "shell/menu.h"
 #include "shell/stampa.h"
 
 #include <QApplication>
@@ -15,15 +16,13 @@
 #include <QGroupBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShowEvent>
 
 #include <algorithm>
 
 namespace {
-
-QPointer<STPC> gAperta;
 
 const QString kColonne = QStringLiteral("Descrizione                         Saldo iniz.    "
                                         "Progr. dare   Progr. avere    Saldo finale");
@@ -100,19 +99,11 @@ private:
 
 } // namespace
 
-STPC* STPC::Apri(QMdiArea* area)
+STPC* STPC::Apri()
 {
-    if (gAperta) {
-        area->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(gAperta->parentWidget()));
-        return gAperta;
-    }
-    auto* finestra = new STPC;
-    QMdiSubWindow* sotto = area->addSubWindow(finestra);
-    sotto->setAttribute(Qt::WA_DeleteOnClose);
-    gAperta = finestra;
-    finestra->Form_Load();
-    sotto->show();
-    return finestra;
+    menu::MostraFinestra(QStringLiteral("STPC"));
+    QMdiSubWindow* sotto = menu::Aperta(QStringLiteral("STPC"));
+    return sotto ? qobject_cast<STPC*>(sotto->widget()) : nullptr;
 }
 
 STPC::STPC()
@@ -151,6 +142,15 @@ STPC::STPC()
     focus::ImpostaPulsanti(this, Command1, Command2);
     connect(Command1, &QPushButton::clicked, this, &STPC::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &STPC::Command2_Click);
+}
+
+void STPC::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (!m_caricata) {
+        m_caricata = true;
+        Form_Load();
+    }
 }
 
 void STPC::Form_Load()

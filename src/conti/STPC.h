@@ -8,15 +8,16 @@
 class QCheckBox;
 class QFrame;
 class QGroupBox;
-class QMdiArea;
 class QPushButton;
 class QRadioButton;
+class QShowEvent;
 
 class STPC : public QWidget {
     Q_OBJECT
 public:
+    STPC();
     // Opens the window in the main window's area, or brings forward the one already open.
-    static STPC* Apri(QMdiArea* area);
+    static STPC* Apri();
 
     QGroupBox* Frame1; // "Ordine"
     QRadioButton* Option1; // "Alfabetico"
@@ -32,8 +33,11 @@ public:
     void Command1_Click();
     void Command2_Click();
 
+protected:
+    void showEvent(QShowEvent* e) override;
+
 private:
-    STPC();
     void Form_Load();
     void Unload();
+    bool m_caricata = false;
 };

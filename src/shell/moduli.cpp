@@ -2,6 +2,7 @@
 
 #include "archivio/APRIAZ.h"
 #include "archivio/PROGRES.h"
+#include "conti/STPC.h"
 #include "shell/AGENDA.h"
 #include "shell/REGDATI.h"
 #include "shell/SCELTA.h"
@@ -56,7 +57,7 @@ const Modulo kModuli[] = {
     { "VARPC", "Variazione Piano dei Conti", nullptr },
     { "VISPC", "Piano dei Conti", nullptr },
     { "anpc", "Annullamento voce del piano dei conti", nullptr },
-    { "STPC", "Stampa Piano dei Conti", nullptr },
+    { "STPC", "Stampa Piano dei Conti", crea<STPC> },
     { "RICO", "Ricostruzione progressivi", nullptr },
     { "REGFACIL", "Elenco sottoconti più usati", nullptr },
     { "rtiva", "Registrazione tabella Iva", nullptr },

@@ -1,6 +1,7 @@
 #include "archivio/catalogo.h"
 #include "archivio/globali.h"
 #include "conti/STPC.h"
+#include "shell/menu.h"
 #include "piattaforma/runtime.h"
 #include "piattaforma/vmx.h"
 #include "piattaforma/vsprinter.h"
@@ -107,7 +108,7 @@ protected:
     // Opens the window as the menu does, sets its choices and presses OK.
     STPC* apri()
     {
-        STPC* w = STPC::Apri(principale.area());
+        STPC* w = STPC::Apri();
         mostraAttiva(&principale);
         return w;
     }
@@ -324,8 +325,11 @@ TEST_F(StampaPiano, LaFinestraSiApreConIValoriDiProgetto)
     EXPECT_TRUE(w->Option2->isChecked());
     EXPECT_FALSE(w->Option1->isChecked());
     for (QCheckBox* c : { w->Check1, w->Check2, w->Check3 }) EXPECT_FALSE(c->isChecked());
-    EXPECT_EQ(STPC::Apri(principale.area()), w) << "one window at a time";
+    EXPECT_EQ(STPC::Apri(), w) << "one window at a time";
     EXPECT_EQ(principale.area()->subWindowList().size(), 1);
+    menu::Clic(QStringLiteral("md5"));
+    EXPECT_EQ(principale.area()->subWindowList().size(), 1) << "the menu item brings it forward";
+    EXPECT_EQ(principale.area()->activeSubWindow()->widget(), w);
 }
 
 TEST_F(StampaPiano, AnnullaChiudeSenzaStampare)

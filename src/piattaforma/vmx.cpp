@@ -1,7 +1,7 @@
 #include "piattaforma/vmx.h"
 
 #include "piattaforma/blocchi.h"
-#include "piattaforma/vmx_spec.h"
+#include "piattaforma/tracciato.h"
 
 #include <QFile>
 #include <QFileInfo>

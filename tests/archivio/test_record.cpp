@@ -3,7 +3,7 @@
 #include "archivio/catalogo.h"
 #include "archivio/record.h"
 #include "piattaforma/vmx.h"
-#include "piattaforma/vmx_spec.h"
+#include "piattaforma/tracciato.h"
 
 namespace {
 

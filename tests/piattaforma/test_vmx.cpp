@@ -1,6 +1,6 @@
 #include "piattaforma/blocchi.h"
 #include "piattaforma/vmx.h"
-#include "piattaforma/vmx_spec.h"
+#include "piattaforma/tracciato.h"
 #include "support/figlio.h"
 
 #include <QDir>

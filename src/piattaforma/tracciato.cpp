@@ -1,4 +1,4 @@
-#include "piattaforma/vmx_spec.h"
+#include "piattaforma/tracciato.h"
 
 namespace vmx {
 

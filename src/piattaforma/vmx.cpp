@@ -283,7 +283,15 @@ struct Unita {
     bool segnalata = false;
     QList<Rilascio> presi; // locks taken inside the unit
     QList<Rilascio> rilasci; // unlocks that wait for the end of the unit
+    // After a failure: locks the caller still believes it holds (given back by the failure,
+    // or granted without locking since), so that its unlocks leave other holds alone.
+    QHash<QString, int> crediti;
 };
+
+QString idBlocco(const QString& cartella, const QString& archivio, const QString& chiave)
+{
+    return cartella + QChar(0) + archivio + QChar(0) + chiave;
+}
 Unita gUnita;
 
 void chiudiConnessioneUnita()
@@ -294,8 +302,10 @@ void chiudiConnessioneUnita()
     gUnita.schemi.clear();
 }
 
-void rilasciaBlocchiUnita(bool ancheIPresi)
+// Returns the locks taken inside the unit that were released without the caller's unlock.
+QList<Rilascio> rilasciaBlocchiUnita(bool ancheIPresi)
 {
+    QList<Rilascio> senzaSblocco;
     QList<Rilascio> daRilasciare = gUnita.rilasci;
     if (ancheIPresi) {
         // A lock both taken and released inside the unit is released once.
@@ -305,16 +315,19 @@ void rilasciaBlocchiUnita(bool ancheIPresi)
                 return q.cartella == r.cartella && q.archivio == r.archivio && q.chiave == r.chiave;
             };
             const auto it = std::find_if(giaInLista.begin(), giaInLista.end(), uguale);
-            if (it != giaInLista.end())
+            if (it != giaInLista.end()) {
                 giaInLista.erase(it);
-            else
+            } else {
                 daRilasciare.append(r);
+                senzaSblocco.append(r);
+            }
         }
     }
     for (const Rilascio& r : std::as_const(daRilasciare))
         blocchi::Sblocca(r.cartella, r.archivio, r.chiave);
     gUnita.rilasci.clear();
     gUnita.presi.clear();
+    return senzaSblocco;
 }
 
 // The first failed write undoes the whole unit at once.
@@ -322,7 +335,8 @@ int fallisciUnita(int codice)
 {
     if (gUnita.db) esegui(gUnita.db, "ROLLBACK");
     chiudiConnessioneUnita();
-    rilasciaBlocchiUnita(true);
+    for (const Rilascio& r : rilasciaBlocchiUnita(true))
+        ++gUnita.crediti[idBlocco(r.cartella, r.archivio, r.chiave)];
     gUnita.fallita = true;
     gUnita.codice = codice;
     return codice;
@@ -649,6 +663,7 @@ int InizioTransazione()
     gUnita.segnalata = false;
     gUnita.presi.clear();
     gUnita.rilasci.clear();
+    gUnita.crediti.clear();
     return OK;
 }
 
@@ -674,6 +689,7 @@ int FineTransazione()
     chiudiConnessioneUnita();
     rilasciaBlocchiUnita(esito != OK);
     gUnita.fallita = false;
+    gUnita.crediti.clear();
     return esito;
 }
 
@@ -1030,10 +1046,13 @@ int VmxLock(qint32 handle, const QString& chiave)
 {
     Archivio* a = daHandle(handle);
     if (!a) return ASSENTE;
-    // A unit that has failed has already given its locks back.
-    if (gUnita.livello > 0 && gUnita.fallita) return OK;
     if (const int g = guasto(Chiamata::Lock, a->nome)) return g;
     const QString k = normalizza(chiave, a->lunghezzaChiave);
+    // A unit that has failed has already given its locks back: it asks for none.
+    if (gUnita.livello > 0 && gUnita.fallita) {
+        ++gUnita.crediti[idBlocco(a->cartella, a->nome, k)];
+        return OK;
+    }
     const int esito = blocchi::Blocca(a->cartella, a->nome, k);
     if (esito == OK && gUnita.livello > 0) gUnita.presi.append({ a->cartella, a->nome, k });
     return esito;
@@ -1047,7 +1066,12 @@ int VmxUnlock(qint32 handle, const QString& chiave)
     const QString k = normalizza(chiave, a->lunghezzaChiave);
     // A failed unit has given back what it took; what was taken before it goes now.
     if (gUnita.livello > 0 && gUnita.fallita) {
-        blocchi::Sblocca(a->cartella, a->nome, k);
+        auto it = gUnita.crediti.find(idBlocco(a->cartella, a->nome, k));
+        if (it != gUnita.crediti.end()) {
+            if (--*it == 0) gUnita.crediti.erase(it);
+        } else {
+            blocchi::Sblocca(a->cartella, a->nome, k);
+        }
         return OK;
     }
     // Released for real when the unit ends, so nobody reads what the unit may still undo.

@@ -1,6 +1,6 @@
 #include "piattaforma/blocchi.h"
-#include "piattaforma/vmx.h"
 #include "piattaforma/tracciato.h"
+#include "piattaforma/vmx.h"
 #include "support/figlio.h"
 
 #include <QDir>
@@ -469,6 +469,29 @@ TEST_F(Unita, LeScrittureDellUnitaSiVedonoDentroESonoConfermateInsieme)
     vmx::AnnullaTransazione();
     EXPECT_FALSE(vmx::InTransazione());
     for (int i = 0; i < 3; ++i) EXPECT_EQ(chiavi(i).size(), 1) << "cancelled unit undone";
+}
+
+TEST_F(Unita, DopoUnGuastoGliSblocchiNonToccanoIBlocchiPresiPrima)
+{
+    const QString cartella = dir.path() + QLatin1Char('/');
+    const auto tenuto = [&] {
+        return vmx::blocchi::Bloccato(cartella, QStringLiteral("1999ABa"), QStringLiteral("00001"));
+    };
+    RecProva r;
+    ASSERT_EQ(VmxLock(h[0], QStringLiteral("00001")), 0);
+    ASSERT_EQ(vmx::InizioTransazione(), 0);
+    ASSERT_EQ(VmxLock(h[0], QStringLiteral("00001")), 0);
+    vmx::prova::Fallisci(vmx::Chiamata::Put, QStringLiteral("ABa"), vmx::DISCO_PIENO);
+    EXPECT_EQ(VmxPut(h[0], QStringLiteral("00001"), r, 0), vmx::DISCO_PIENO);
+    EXPECT_TRUE(tenuto()) << "the hold from before the unit stays";
+    ASSERT_EQ(VmxLock(h[0], QStringLiteral("00001")), 0);
+    ASSERT_EQ(VmxUnlock(h[0], QStringLiteral("00001")), 0);
+    ASSERT_EQ(VmxUnlock(h[0], QStringLiteral("00001")), 0);
+    EXPECT_TRUE(tenuto()) << "unlocking what the unit took leaves it";
+    EXPECT_EQ(vmx::FineTransazione(), vmx::DISCO_PIENO);
+    EXPECT_TRUE(tenuto());
+    ASSERT_EQ(VmxUnlock(h[0], QStringLiteral("00001")), 0);
+    EXPECT_FALSE(tenuto());
 }
 
 TEST_F(Unita, UnCommitFallitoAnnullaTutto)

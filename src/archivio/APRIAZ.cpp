@@ -179,13 +179,15 @@ bool APRIAZ::eventFilter(QObject* o, QEvent* e)
 {
     if (o != text5 || e->type() != QEvent::KeyPress) return false;
     const auto* k = static_cast<QKeyEvent*>(e);
-    // Tab, Enter and Esc belong to the window: they move the focus or press its buttons.
+    // Tab, Enter and Esc belong to the window: they move the focus or press its buttons. Delete
+    // types no character (though it carries code 127): it edits like Backspace.
     switch (k->key()) {
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Escape:
+    case Qt::Key_Delete:
         return false;
     default:
         break;

@@ -90,6 +90,7 @@ PROGRES::PROGRES(QWidget* parent)
         for (CampoNumero* campo : { nprot[n], Ncorr[n] }) {
             campo->setFont(fisso);
             campo->impostaIntervallo(0, 99999);
+            campo->impostaMigliaia(false);
         }
         ria[n]->setFont(fisso);
         riv[n]->setFont(fisso);

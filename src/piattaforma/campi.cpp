@@ -162,9 +162,15 @@ void CampoNumero::impostaIntervallo(double minimo, double massimo)
     m_massimo = massimo;
 }
 
+void CampoNumero::impostaMigliaia(bool migliaia)
+{
+    m_migliaia = migliaia;
+    if (!text().trimmed().isEmpty()) setValue(Value());
+}
+
 QString CampoNumero::picture() const
 {
-    QString p = QStringLiteral("#,##0");
+    QString p = m_migliaia ? QStringLiteral("#,##0") : QStringLiteral("0");
     if (m_decimali > 0) p += QLatin1Char('.') + QString(m_decimali, QLatin1Char('0'));
     return p;
 }

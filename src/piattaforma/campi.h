@@ -65,6 +65,9 @@ public:
     double minimo() const { return m_minimo; }
     double massimo() const { return m_massimo; }
 
+    // Without thousands separators the box shows the plain number ("12345").
+    void impostaMigliaia(bool migliaia);
+
     // The number a text stands for: blanks and thousands separators are left out, "," is the
     // decimal separator ("  1.936,27" is 1936.27); 0 when it is no number.
     static double leggi(const QString& testo);
@@ -79,6 +82,7 @@ private:
     int m_decimali = 0;
     double m_minimo = 0;
     double m_massimo = 99999999999.0;
+    bool m_migliaia = true;
 };
 
 namespace campi {

@@ -223,6 +223,8 @@ bool VsPrinter::StampaSu(QPrinter& stampante)
         da = std::max(da, stampante.fromPage());
         a = std::min(a, stampante.toPage());
     }
+    // A range past the document's end would give a blank sheet that looks like a print.
+    if (da > a) return false;
     QPainter p;
     if (!p.begin(&stampante)) return false;
     p.setRenderHint(QPainter::TextAntialiasing);

@@ -77,7 +77,8 @@ public:
     QStringList TestoPagina(int n) const; // 1-based; empty outside the document
 
     // Paints the document (or the pages the printer's range asks for) on a printer that is
-    // set up; false when the printer could not be opened.
+    // set up; false when the printer could not be opened or the range holds no page of the
+    // document.
     bool StampaSu(QPrinter& stampante);
     // The size in points the pages need at their own font size: at least 98 characters and
     // Capacita() lines, more where a line or a page is longer. The paint scale is the area's

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSet>
@@ -174,6 +175,12 @@ TEST_F(NuovaAzienda, NellAnnoEntranoSoloCifre)
     QTest::keyClick(finestra->text5, Qt::Key_Backspace);
     EXPECT_EQ(finestra->text5->text(), QStringLiteral("200"));
     EXPECT_EQ(risponditore.beeps(), 1);
+    // Delete as the keyboard sends it, with its control character.
+    finestra->text5->setCursorPosition(0);
+    QKeyEvent canc(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier, QString(QChar(127)));
+    QApplication::sendEvent(finestra->text5, &canc);
+    EXPECT_EQ(finestra->text5->text(), QStringLiteral("00"));
+    EXPECT_EQ(risponditore.beeps(), 1) << "Delete is no character";
 }
 
 TEST_F(NuovaAzienda, UnNomeVuotoOFattoDiSoliSpaziORegistratoNonApreNulla)

@@ -83,7 +83,7 @@ TEST_F(FinestraContatori, MostraINumeriIMesiEIlGiornaleInConsultazione)
     EXPECT_TRUE(risponditore.boxes().isEmpty()) << risponditore.testi().join('|').toStdString();
     EXPECT_EQ(finestra->nprot[1]->text(), QStringLiteral("7"));
     EXPECT_EQ(finestra->nprot[2]->text(), QStringLiteral("0"));
-    EXPECT_EQ(finestra->nprot[9]->text(), QStringLiteral("99.999"));
+    EXPECT_EQ(finestra->nprot[9]->text(), QStringLiteral("99999")) << "a plain number";
     EXPECT_EQ(finestra->Ncorr[3]->text(), QStringLiteral("4"));
     EXPECT_EQ(finestra->ria[2]->text(), QStringLiteral("Novembre"));
     EXPECT_EQ(finestra->ria[1]->text(), QString()) << "never printed";
@@ -235,6 +235,8 @@ TEST_F(FinestraContatori, UnNumeroHaAlPiùCinqueCifreIntere)
     variazione();
     scrivi(finestra->nprot[3], QStringLiteral("1234567"));
     EXPECT_EQ(finestra->nprot[3]->text(), QStringLiteral("12345"));
+    QTest::keyClick(finestra->nprot[3], Qt::Key_Tab);
+    EXPECT_EQ(finestra->nprot[3]->text(), QStringLiteral("12345")) << "no separator on leaving";
     scrivi(finestra->nprot[3], QStringLiteral("1,5.-2"));
     EXPECT_EQ(finestra->nprot[3]->text(), QStringLiteral("152"));
 }

@@ -187,6 +187,34 @@ TEST_F(Superficie, LaStampanteSceltaRiceveIlDocumento)
     EXPECT_EQ(stampanti::InUso(), stampanti::kStampantePdf);
 }
 
+TEST_F(Superficie, LeSoleStampeDellIntervalloScelto)
+{
+    const struct {
+        int da, a;
+        bool stampato;
+        int fogli;
+    } casi[] = { { 2, 5, true, 1 }, { 3, 4, false, 0 } };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(testing::Message() << c.da << "-" << c.a);
+        ModaleProva m;
+        RisponditoreProva r;
+        documento(2);
+        const QString file = filePdf(QStringLiteral("intervallo%1.pdf").arg(c.da));
+        m.sceglieStampante(true, [&](QPrinter* p) {
+            p->setOutputFileName(file);
+            p->setPrintRange(QPrinter::PageRange);
+            p->setFromTo(c.da, c.a);
+        });
+        vs.Azione(VsPrinter::ScegliStampante);
+        EXPECT_EQ(vs.Stampato(), c.stampato);
+        EXPECT_EQ(QFileInfo::exists(file), c.fogli > 0);
+        if (c.fogli == 0) continue;
+        const QStringList pagine = paginePdf(file);
+        ASSERT_EQ(pagine.size(), c.fogli);
+        EXPECT_TRUE(pagine.at(0).contains(QStringLiteral("pagina 2")));
+    }
+}
+
 TEST_F(Superficie, UnaSceltaAnnullataNonStampa)
 {
     ModaleProva m;

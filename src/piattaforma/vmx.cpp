@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace vmx {
@@ -175,6 +176,7 @@ struct Archivio {
     QString id; // "dev:ino"
     QString colonne; // the value columns, comma-separated
     QList<QChar> tipi; // the type letter of each value column
+    Valori vuoto; // a record of empty texts and zeros, what most fields of a read hold
     sqlite3* db = nullptr;
     std::unique_ptr<Istruzioni> istruzioni;
     Spec spec;
@@ -434,17 +436,6 @@ void legaValore(sqlite3_stmt* s, int pos, QChar tipo, const QVariant& v)
     }
 }
 
-QVariant leggiValore(sqlite3_stmt* s, int col, QChar tipo)
-{
-    if (tipo == QLatin1Char('$')) {
-        const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(s, col));
-        return QString::fromUtf8(t ? t : "", sqlite3_column_bytes(s, col));
-    }
-    if (tipo == QLatin1Char('#')) return sqlite3_column_double(s, col);
-    if (tipo == QLatin1Char('%')) return QVariant::fromValue(qint16(sqlite3_column_int(s, col)));
-    return QVariant::fromValue(qint32(sqlite3_column_int(s, col)));
-}
-
 QString elencoColonne(const Spec& spec)
 {
     QStringList c;
@@ -460,9 +451,27 @@ QString selezione(const Archivio* a, const QString& schema)
 
 void leggiRecord(const Archivio* a, sqlite3_stmt* s, Valori& rec)
 {
-    rec.resize(a->spec.colonne);
+    // Most fields are empty: start from the empty record and set only the others.
+    rec = a->vuoto;
     QVariant* v = rec.data();
-    for (int i = 0; i < a->spec.colonne; ++i) v[i] = leggiValore(s, 2 + i, a->tipi[i]);
+    for (int i = 0; i < a->spec.colonne; ++i) {
+        const int col = 2 + i;
+        const QChar tipo = a->tipi[i];
+        if (tipo == QLatin1Char('$')) {
+            const int n = sqlite3_column_bytes(s, col);
+            if (n > 0)
+                v[i] = QString::fromUtf8(
+                    reinterpret_cast<const char*>(sqlite3_column_text(s, col)), n);
+        } else if (sqlite3_column_type(s, col) != SQLITE_NULL) {
+            if (tipo == QLatin1Char('#')) {
+                const double d = sqlite3_column_double(s, col);
+                if (d != 0 || std::signbit(d)) v[i] = d;
+            } else if (const int n = sqlite3_column_int(s, col)) {
+                v[i] = tipo == QLatin1Char('%') ? QVariant::fromValue(qint16(n))
+                                                : QVariant::fromValue(qint32(n));
+            }
+        }
+    }
 }
 
 // ---- archive table -----------------------------------------------------------------
@@ -847,6 +856,11 @@ int VmxOpen(const QString& nome, int, int, qint32& handle)
         nuovo->colonne = elencoColonne(nuovo->spec);
         for (int i = 0; i < nuovo->spec.colonne; ++i)
             nuovo->tipi.append(tipoValore(nuovo->spec, i));
+        for (const QChar t : std::as_const(nuovo->tipi))
+            nuovo->vuoto.append(t == QLatin1Char('$') ? QVariant(QString())
+                    : t == QLatin1Char('#')           ? QVariant(0.0)
+                    : t == QLatin1Char('%')           ? QVariant::fromValue(qint16(0))
+                                                      : QVariant::fromValue(qint32(0)));
         blocchi::SegnaAperto(nuovo->cartella, nuovo->nome);
         a = nuovo.release();
         gArchivi.insert(id, a);

@@ -246,9 +246,10 @@ bool vuota(const QString& k)
     return true;
 }
 
-QString colonna(int i)
+// One column per field of the spec; an array's elements share their field's column.
+QString colonna(int campo)
 {
-    return QStringLiteral("c") + QString::number(i + 1);
+    return QStringLiteral("c") + QString::number(campo + 1);
 }
 QString colonnaIndice(int campo)
 {
@@ -439,8 +440,61 @@ void legaValore(sqlite3_stmt* s, int pos, QChar tipo, const QVariant& v)
 QString elencoColonne(const Spec& spec)
 {
     QStringList c;
-    for (int i = 0; i < spec.colonne; ++i) c << colonna(i);
+    for (int f = 0; f < spec.campi.size(); ++f) c << colonna(f);
     return c.join(QLatin1Char(','));
+}
+
+// An array is kept as one text: each element as its length, ":" and its text. An array of
+// empty elements is kept as NULL, so that reading it costs nothing.
+QString testoElemento(QChar tipo, const QVariant& v)
+{
+    if (tipo == QLatin1Char('$')) return v.toString();
+    if (tipo == QLatin1Char('#')) {
+        const double d = v.toDouble();
+        return d == 0 && !std::signbit(d) ? QString() : QString::number(d, 'g', 17);
+    }
+    const qint64 n = v.toLongLong();
+    return n == 0 ? QString() : QString::number(n);
+}
+
+void legaElenco(sqlite3_stmt* s, int pos, const CampoSpec& c, const Valori& record)
+{
+    QString testo;
+    bool vuoto = true;
+    for (int e = 0; e < c.elementi; ++e) {
+        const int i = c.primaColonna + e;
+        const QString t = testoElemento(c.tipo, i < record.size() ? record[i] : QVariant());
+        if (!t.isEmpty()) vuoto = false;
+        testo += QString::number(t.size()) + QLatin1Char(':') + t;
+    }
+    if (vuoto) {
+        sqlite3_bind_null(s, pos);
+        return;
+    }
+    const QByteArray b = testo.toUtf8();
+    sqlite3_bind_text(s, pos, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+}
+
+void leggiElenco(const QString& testo, const CampoSpec& c, QVariant* v)
+{
+    qsizetype p = 0;
+    for (int e = 0; e < c.elementi && p < testo.size(); ++e) {
+        const qsizetype due = testo.indexOf(QLatin1Char(':'), p);
+        if (due < 0) return;
+        const int n = QStringView(testo).mid(p, due - p).toInt();
+        const QString t = testo.mid(due + 1, n);
+        p = due + 1 + n;
+        if (t.isEmpty()) continue;
+        QVariant& dest = v[c.primaColonna + e];
+        if (c.tipo == QLatin1Char('$'))
+            dest = t;
+        else if (c.tipo == QLatin1Char('#'))
+            dest = t.toDouble();
+        else if (c.tipo == QLatin1Char('%'))
+            dest = QVariant::fromValue(qint16(t.toInt()));
+        else
+            dest = QVariant::fromValue(qint32(t.toInt()));
+    }
 }
 
 // Selects seq, the primary key as given, then every value.
@@ -454,22 +508,25 @@ void leggiRecord(const Archivio* a, sqlite3_stmt* s, Valori& rec)
     // Most fields are empty: start from the empty record and set only the others.
     rec = a->vuoto;
     QVariant* v = rec.data();
-    for (int i = 0; i < a->spec.colonne; ++i) {
-        const int col = 2 + i;
-        const QChar tipo = a->tipi[i];
-        if (tipo == QLatin1Char('$')) {
+    for (int f = 0; f < a->spec.campi.size(); ++f) {
+        const CampoSpec& c = a->spec.campi[f];
+        const int col = 2 + f;
+        if (sqlite3_column_type(s, col) == SQLITE_NULL) continue;
+        if (c.elementi > 1 || c.tipo == QLatin1Char('$')) {
             const int n = sqlite3_column_bytes(s, col);
-            if (n > 0)
-                v[i] = QString::fromUtf8(
-                    reinterpret_cast<const char*>(sqlite3_column_text(s, col)), n);
-        } else if (sqlite3_column_type(s, col) != SQLITE_NULL) {
-            if (tipo == QLatin1Char('#')) {
-                const double d = sqlite3_column_double(s, col);
-                if (d != 0 || std::signbit(d)) v[i] = d;
-            } else if (const int n = sqlite3_column_int(s, col)) {
-                v[i] = tipo == QLatin1Char('%') ? QVariant::fromValue(qint16(n))
-                                                : QVariant::fromValue(qint32(n));
-            }
+            if (n == 0) continue;
+            const QString t
+                = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, col)), n);
+            if (c.elementi > 1)
+                leggiElenco(t, c, v);
+            else
+                v[c.primaColonna] = t;
+        } else if (c.tipo == QLatin1Char('#')) {
+            const double d = sqlite3_column_double(s, col);
+            if (d != 0 || std::signbit(d)) v[c.primaColonna] = d;
+        } else if (const int n = sqlite3_column_int(s, col)) {
+            v[c.primaColonna] = c.tipo == QLatin1Char('%') ? QVariant::fromValue(qint16(n))
+                                                           : QVariant::fromValue(qint32(n));
         }
     }
 }
@@ -784,8 +841,10 @@ int VmxCreate(const QString& nome, int lunghezzaChiave, int, int, int, const QSt
     }
     QStringList colonne;
     QStringList indici;
-    for (int i = 0; i < spec.colonne; ++i)
-        colonne << colonna(i) + QLatin1Char(' ') + tipoColonna(tipoValore(spec, i));
+    for (int f = 0; f < spec.campi.size(); ++f)
+        colonne << colonna(f) + QLatin1Char(' ')
+                + (spec.campi[f].elementi > 1 ? QStringLiteral("TEXT")
+                                              : tipoColonna(spec.campi[f].tipo));
     for (int f = 0; f < spec.campi.size(); ++f) {
         if (spec.campi[f].lunghezzaIndice == 0) continue;
         const QString k = colonnaIndice(f + 1);
@@ -986,7 +1045,7 @@ int VmxPut(qint32 handle, const QString& chiave, const Valori& record, int modo)
     const Istruzione tipo = modo == 1 ? Inserisci : modo == 2 ? Sostituisci : InserisciOSostituisci;
     sqlite3_stmt* s = acc.istruzioni->prepara(acc.db, chiaveIstruzione(tipo, 0, acc.schema), [&] {
         QStringList campi { QStringLiteral("chiave"), QStringLiteral("chiavet") };
-        for (int i = 0; i < spec.colonne; ++i) campi << colonna(i);
+        for (int f = 0; f < spec.campi.size(); ++f) campi << colonna(f);
         for (int f = 0; f < spec.campi.size(); ++f)
             if (spec.campi[f].lunghezzaIndice > 0) campi << colonnaIndice(f + 1);
         QStringList segnaposto;
@@ -1014,8 +1073,13 @@ int VmxPut(qint32 handle, const QString& chiave, const Valori& record, int modo)
     sqlite3_bind_text(s, 1, kb.constData(), int(kb.size()), SQLITE_TRANSIENT);
     sqlite3_bind_text(s, 2, kt.constData(), int(kt.size()), SQLITE_TRANSIENT);
     int p = 3;
-    for (int i = 0; i < spec.colonne; ++i)
-        legaValore(s, p++, a->tipi[i], i < record.size() ? record[i] : QVariant());
+    for (const CampoSpec& c : spec.campi) {
+        if (c.elementi > 1)
+            legaElenco(s, p++, c, record);
+        else
+            legaValore(s, p++, c.tipo,
+                c.primaColonna < record.size() ? record[c.primaColonna] : QVariant());
+    }
     for (const CampoSpec& c : spec.campi) {
         if (c.lunghezzaIndice == 0) continue;
         const QVariant v = c.primaColonna < record.size() ? record[c.primaColonna] : QVariant();

@@ -138,6 +138,15 @@ TEST_F(Vmx, OgniCampoAttraversaLInterfacciaIntero)
     EXPECT_EQ(r.elenco[2], w.elenco[2]);
     EXPECT_EQ(pk, QStringLiteral("00001"));
     EXPECT_EQ(vi, QStringLiteral("00001"));
+
+    // Array elements are kept together: texts that look like the way they are kept.
+    RecProva x;
+    x.elenco[0] = QStringLiteral("3:ab");
+    x.elenco[1] = QStringLiteral(":");
+    x.elenco[2] = QStringLiteral("é¯12:");
+    ASSERT_EQ(VmxPut(h, QStringLiteral("00002"), x, 1), 0);
+    ASSERT_EQ(VmxGet(h, 0, 1, QStringLiteral("00002"), vi, pk, r), 0);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(r.elenco[i], x.elenco[i]) << i;
 }
 
 TEST_F(Vmx, LettureEsatteSuccessivePrecedentiSuChiavePrimariaESecondaria)

@@ -109,12 +109,8 @@ bool rimuoviAvanzi(const QString& codice)
 
 void chiudiArchiviAnno()
 {
-    gEsitoArchivio = VmxClose(hPc);
-    SegnalaErroreArchivio(OpChiusura, catalogo::pc.numero, 655);
-    gEsitoArchivio = VmxClose(hPr);
-    SegnalaErroreArchivio(OpChiusura, catalogo::pr.numero, 656);
-    gEsitoArchivio = VmxClose(hCt);
-    SegnalaErroreArchivio(OpChiusura, catalogo::ct.numero, 657);
+    ChiudiArchivi(
+        { { catalogo::pc, hPc, 655 }, { catalogo::pr, hPr, 656 }, { catalogo::ct, hCt, 657 } });
 }
 
 void riapriArchiviAnno()

@@ -228,3 +228,11 @@ void ChiudiTt()
 {
     chiudi(catalogo::tt, hTt, 54);
 }
+
+void ChiudiArchivi(std::initializer_list<ChiusuraArchivio> elenco)
+{
+    for (const ChiusuraArchivio& c : elenco) {
+        gEsitoArchivio = VmxClose(c.handle);
+        SegnalaErroreArchivio(OpChiusura, c.archivio.numero, c.posizione);
+    }
+}

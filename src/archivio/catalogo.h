@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 #include <QtGlobal>
+#include <initializer_list>
 
 // Which of the three path values make up an archive's file name.
 enum class FormaNome {
@@ -148,6 +149,15 @@ extern RecSt rSt, wSt;
 extern RecSf rSf, wSf;
 // The previous year's journal lines during the transfer of open items.
 extern RecMc rMcPrec;
+
+// Closes each archive of the list in order on its handle, reporting every failed close at its
+// own position; the next close follows whatever happened.
+struct ChiusuraArchivio {
+    const Archivio& archivio;
+    qint32 handle;
+    int posizione;
+};
+void ChiudiArchivi(std::initializer_list<ChiusuraArchivio> elenco);
 
 // Open and close procedures of the per-operation archives: each stores the code in
 // gEsitoArchivio and reports a failure with its own position.

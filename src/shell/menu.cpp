@@ -252,20 +252,8 @@ void mostraModale(const QString& nome)
 void chiudiAnno()
 {
     Clessidra clessidra;
-    struct Chiusura {
-        const Archivio& archivio;
-        qint32 handle;
-        int posizione;
-    };
-    const Chiusura chiusure[] = {
-        { catalogo::pc, hPc, 106 },
-        { catalogo::pr, hPr, 107 },
-        { catalogo::ct, hCt, 108 },
-    };
-    for (const Chiusura& c : chiusure) {
-        gEsitoArchivio = VmxClose(c.handle);
-        SegnalaErroreArchivio(OpChiusura, c.archivio.numero, c.posizione);
-    }
+    ChiudiArchivi(
+        { { catalogo::pc, hPc, 106 }, { catalogo::pr, hPr, 107 }, { catalogo::ct, hCt, 108 } });
 }
 
 void esegui(const Riga& v)

@@ -35,22 +35,8 @@ int FinestreVisibili()
 void ChiudiSessione()
 {
     Clessidra clessidra;
-    struct Chiusura {
-        const Archivio& archivio;
-        qint32 handle;
-        int posizione;
-    };
-    const std::array<Chiusura, 5> chiusure = { {
-        { catalogo::dataz, hDataz, 85 },
-        { catalogo::civa, hCiva, 86 },
-        { catalogo::ct, hCt, 87 },
-        { catalogo::pc, hPc, 88 },
-        { catalogo::pr, hPr, 89 },
-    } };
-    for (const Chiusura& c : chiusure) {
-        gEsitoArchivio = VmxClose(c.handle);
-        SegnalaErroreArchivio(OpChiusura, c.archivio.numero, c.posizione);
-    }
+    ChiudiArchivi({ { catalogo::dataz, hDataz, 85 }, { catalogo::civa, hCiva, 86 },
+        { catalogo::ct, hCt, 87 }, { catalogo::pc, hPc, 88 }, { catalogo::pr, hPr, 89 } });
 
     // A www that cannot be written only loses the preselection of the next start.
     QSaveFile www(gPercorsoDati + QStringLiteral("www"));

@@ -114,12 +114,15 @@ TEST_F(DatiAziendali, CasiDellaVariazione)
         if (c.messaggio) {
             ASSERT_FALSE(r.boxes().isEmpty());
             EXPECT_EQ(r.ultimo().prompt, QString::fromUtf8(c.messaggio));
-            if (c.ragsoc && QString::fromUtf8(c.ragsoc).trimmed().isEmpty())
+            if (c.ragsoc && QString::fromUtf8(c.ragsoc).trimmed().isEmpty()) {
                 EXPECT_EQ(QApplication::focusWidget(), finestra->text1);
+            }
         } else {
             EXPECT_TRUE(r.boxes().isEmpty()) << r.testi().join('|').toStdString();
         }
-        if (resta && c.ragsoc) EXPECT_EQ(finestra->text1->text(), QString::fromUtf8(c.ragsoc));
+        if (resta && c.ragsoc) {
+            EXPECT_EQ(finestra->text1->text(), QString::fromUtf8(c.ragsoc));
+        }
 
         RecDataz atteso = memorizzato;
         atteso.ragsoc = QString::fromUtf8(c.ragsocAttesa);

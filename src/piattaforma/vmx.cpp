@@ -552,7 +552,19 @@ bool leggiMeta(Archivio* a)
         ok = AnalizzaSpec(a->testoSpec, a->spec) && a->lunghezzaChiave > 0;
     }
     sqlite3_finalize(s);
-    return ok;
+    if (!ok) return false;
+    // A table laid out otherwise than its spec asks (another layout of the file) would be
+    // read field by field into the wrong places.
+    int indicizzati = 0;
+    for (const CampoSpec& c : a->spec.campi)
+        if (c.lunghezzaIndice > 0) ++indicizzati;
+    int colonne = 0;
+    if (sqlite3_prepare_v2(a->db, "SELECT count(*) FROM pragma_table_info('dati')", -1, &s, nullptr)
+        != SQLITE_OK)
+        return false;
+    if (sqlite3_step(s) == SQLITE_ROW) colonne = sqlite3_column_int(s, 0);
+    sqlite3_finalize(s);
+    return colonne == 3 + int(a->spec.campi.size()) + indicizzati;
 }
 
 void chiudiArchivio(Archivio* a)

@@ -11,6 +11,7 @@
 #include <QThread>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <csignal>
 #include <cstdio>
@@ -656,6 +657,18 @@ TEST_F(Vmx, UnArchivioRovinatoDaErroreDisco)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(QByteArray(4096, 'z'));
     f.close();
+    qint32 x = 0;
+    EXPECT_EQ(VmxOpen(nome, 0, 3, x), vmx::ERRORE_DISCO);
+}
+
+TEST_F(Vmx, UnaTabellaCheNonCorrispondeAlTracciatoNonSiApre)
+{
+    vmx::ChiudiTutto();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((nome + QStringLiteral(".isd")).toUtf8().constData(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "ALTER TABLE dati ADD COLUMN c99 TEXT", nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    sqlite3_close(db);
     qint32 x = 0;
     EXPECT_EQ(VmxOpen(nome, 0, 3, x), vmx::ERRORE_DISCO);
 }

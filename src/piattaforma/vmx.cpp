@@ -175,7 +175,6 @@ struct Archivio {
     ino_t ino = 0;
     QString id; // "dev:ino"
     QString colonne; // the value columns, comma-separated
-    QList<QChar> tipi; // the type letter of each value column
     Valori vuoto; // a record of empty texts and zeros, what most fields of a read hold
     sqlite3* db = nullptr;
     std::unique_ptr<Istruzioni> istruzioni;
@@ -261,13 +260,6 @@ QString tipoColonna(QChar t)
     if (t == QLatin1Char('$')) return QStringLiteral("TEXT");
     if (t == QLatin1Char('#')) return QStringLiteral("REAL");
     return QStringLiteral("INTEGER");
-}
-
-QChar tipoValore(const Spec& spec, int col)
-{
-    for (const CampoSpec& c : spec.campi)
-        if (col >= c.primaColonna && col < c.primaColonna + c.elementi) return c.tipo;
-    return QLatin1Char('$');
 }
 
 // ---- units of work -----------------------------------------------------------------
@@ -925,13 +917,13 @@ int VmxOpen(const QString& nome, int, int, qint32& handle)
         }
         nuovo->istruzioni = std::make_unique<Istruzioni>();
         nuovo->colonne = elencoColonne(nuovo->spec);
-        for (int i = 0; i < nuovo->spec.colonne; ++i)
-            nuovo->tipi.append(tipoValore(nuovo->spec, i));
-        for (const QChar t : std::as_const(nuovo->tipi))
-            nuovo->vuoto.append(t == QLatin1Char('$') ? QVariant(QString())
-                    : t == QLatin1Char('#')           ? QVariant(0.0)
-                    : t == QLatin1Char('%')           ? QVariant::fromValue(qint16(0))
-                                                      : QVariant::fromValue(qint32(0)));
+        for (const CampoSpec& c : std::as_const(nuovo->spec.campi)) {
+            const QVariant zero = c.tipo == QLatin1Char('$') ? QVariant(QString())
+                : c.tipo == QLatin1Char('#')                 ? QVariant(0.0)
+                : c.tipo == QLatin1Char('%')                 ? QVariant::fromValue(qint16(0))
+                                                             : QVariant::fromValue(qint32(0));
+            for (int e = 0; e < c.elementi; ++e) nuovo->vuoto.append(zero);
+        }
         blocchi::SegnaAperto(nuovo->cartella, nuovo->nome);
         a = nuovo.release();
         gArchivi.insert(id, a);

@@ -1,3 +1,4 @@
+#include "finestre.h"
 #include "piattaforma/focus.h"
 #include "shell/MDIForm1.h"
 
@@ -7,6 +8,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     focus::InstallaRegole();
+    finestre::Registra();
     MDIForm1 finestra;
     finestra.setWindowState(Qt::WindowMaximized);
     finestra.MDIForm_Load();

@@ -16,24 +16,15 @@ QString gRisultatoRicerca;
 namespace ricerca {
 namespace {
 
-struct Finestra {
-    const char* nome;
-    QWidget* (*crea)(); // nullptr: not built yet, the keys that open it do nothing
-};
-
-const Finestra kFinestre[] = {
-    { "ricerca1", nullptr },
-    { "ricerca2", nullptr },
-    { "ricerca3", nullptr },
-    { "ricerca5", nullptr },
-    { "ricerca6", nullptr },
-    { "ricerca7", nullptr },
-    { "RICERCAF", nullptr },
-};
+std::span<const Voce>& tabella()
+{
+    static std::span<const Voce> t;
+    return t;
+}
 
 Fabbrica dallaTabella(const QString& nome)
 {
-    for (const Finestra& f : kFinestre) {
+    for (const Voce& f : tabella()) {
         if (f.crea && nome == QLatin1String(f.nome)) return f.crea;
     }
     return {};
@@ -127,6 +118,11 @@ protected:
 };
 
 } // namespace
+
+void ImpostaTabella(std::span<const Voce> t)
+{
+    tabella() = t;
+}
 
 void Imposta(const QString& finestra, Fabbrica f)
 {

@@ -6,10 +6,12 @@
 // the field has the focus the status bar shows "F5 ricerca facilitata".
 //
 // The search windows are known by name ("ricerca1" ... "ricerca7", "RICERCAF"), from the table
-// in ricerca.cpp or from Imposta: a key whose window is not built yet does nothing.
+// the program hands over at start-up (src/finestre.cpp) or from Imposta: a key whose window is
+// not built yet does nothing.
 
 #include <QString>
 #include <functional>
+#include <span>
 
 class QLineEdit;
 class QWidget;
@@ -18,6 +20,14 @@ extern QString gChiaveRicerca; // the text a field hands to a search window
 extern QString gRisultatoRicerca; // what the search window hands back; "" when the user gave up
 
 namespace ricerca {
+
+struct Voce {
+    const char* nome;
+    QWidget* (*crea)(); // nullptr: not built yet, the keys that open it do nothing
+};
+
+// The program's table of search windows; it must outlive every lookup.
+void ImpostaTabella(std::span<const Voce> tabella);
 
 // Makes a new search window; the protocol shows it modally and deletes it when it has closed.
 using Fabbrica = std::function<QWidget*()>;

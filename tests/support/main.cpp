@@ -1,3 +1,4 @@
+#include "finestre.h"
 #include "piattaforma/focus.h"
 #include "piattaforma/messaggi.h"
 #include "piattaforma/modale.h"
@@ -61,6 +62,7 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     focus::InstallaRegole();
+    finestre::Registra();
     Rigido rigido;
     messaggi::ImpostaRisponditore(&rigido);
     modale::ImpostaIntercettore(&rigido);

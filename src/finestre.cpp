@@ -1,0 +1,128 @@
+#include "finestre.h"
+
+#include "archivio/APRIAZ.h"
+#include "archivio/PROGRES.h"
+#include "conti/STPC.h"
+#include "shell/AGENDA.h"
+#include "shell/REGDATI.h"
+#include "shell/SCELTA.h"
+#include "shell/moduli.h"
+#include "shell/primo.h"
+#include "shell/ricerca.h"
+
+namespace finestre {
+namespace {
+
+using moduli::crea;
+
+// One row a window: a later window replaces its nullptr with crea<Class>.
+// clang-format off
+const moduli::Modulo kModuli[] = {
+    { "SCELTA", "Scelte iniziali", crea<SCELTA> },
+    { "APRIAZ", "Apertura archivi nuova azienda", crea<APRIAZ> },
+    { "MCMG", "Registrazione movimento generico", nullptr },
+    { "mcfv", "Registrazione fattura vendita", nullptr },
+    { "MCFA", "Registrazione fattura acquisto", nullptr },
+    { "mcco", "Registrazione corrispettivo", nullptr },
+    { "mccv", "Registrazione nota credito cliente", nullptr },
+    { "mcca", "Registrazione nota credito fornitore", nullptr },
+    { "MCIF", "Registrazione incasso fattura", nullptr },
+    { "MCPF", "Registrazione pagamento fattura", nullptr },
+    { "MCXX", "Registrazione causale automatizzata", nullptr },
+    { "MCFA3", "Registrazione fattura acquisto in Euro", nullptr },
+    { "mcca3", "Registrazione nota credito fornitore in Euro", nullptr },
+    { "MCMG3", "Registrazione movimento generico in Euro", nullptr },
+    { "VMC", "Prima Nota", nullptr },
+    { "AMC", "Revisione prima nota", nullptr },
+    { "STMC", "Stampa Prima Nota", nullptr },
+    { "STMC1", "Stampa controllo Prima Nota", nullptr },
+    { "regxx", "Registrazione schema causale automatizzata", nullptr },
+    { "VERPN", "Verifica prima nota", nullptr },
+    { "VARRIFP", "Variazione riferimento partita", nullptr },
+    { "annsr", "Annullamento singola registrazione", nullptr },
+    { "visched", "Scheda Contabile", nullptr },
+    { "STSCHED", "Stampa scheda contabile", nullptr },
+    { "vec", "Estratto Conto", nullptr },
+    { "STEC", "Stampa estratto conto", nullptr },
+    { "BIL", "Stampa Bilancio", nullptr },
+    { "STGC", "Stampa giornale di contabilità", nullptr },
+    { "PROGRES", "Progressivi contabili", crea<PROGRES> },
+    { "REGDATI", "Variazione dati aziendali", crea<REGDATI> },
+    { "REGCEE", "Registrazione dati bilancio CEE", nullptr },
+    { "RPC", "Registrazione Piano dei Conti", nullptr },
+    { "VARPC", "Variazione Piano dei Conti", nullptr },
+    { "VISPC", "Piano dei Conti", nullptr },
+    { "anpc", "Annullamento voce del piano dei conti", nullptr },
+    { "STPC", "Stampa Piano dei Conti", crea<STPC> },
+    { "RICO", "Ricostruzione progressivi", nullptr },
+    { "REGFACIL", "Elenco sottoconti più usati", nullptr },
+    { "rtiva", "Registrazione tabella Iva", nullptr },
+    { "vistiva", "Tabella Iva", nullptr },
+    { "STRIV", "Stampa registro iva vendite", nullptr },
+    { "STRIA", "Stampa registro iva acquisti", nullptr },
+    { "STRIC", "Stampa registro iva corrispettivi", nullptr },
+    { "LIQIVA", "Liquidazione Iva", nullptr },
+    { "LIQIVA1", "Liquidazione Iva annuale", nullptr },
+    { "LIQIVASR", "Liquidazione iva singolo registro", nullptr },
+    { "VIVA", "Situazione Iva", nullptr },
+    { "RIEPCORR", "Riepilogo iva corrispettivi", nullptr },
+    { "REGCRED", "Registrazione credito Iva anno precedente", nullptr },
+    { "elc", "Stampa allegato clienti", nullptr },
+    { "ELF", "Stampa allegato fornitori", nullptr },
+    { "RMIVA", "Registrazione manuale nel registro iva", nullptr },
+    { "ANNRIVA", "Annullamento registrazione nel registro iva", nullptr },
+    { "varsi", "Variazione saldo liquidazione iva", nullptr },
+    { "REGSCA", "Registrazione scadenzario", nullptr },
+    { "VARSCA", "Variazione scadenzario", nullptr },
+    { "VISSCA", "Scadenzario", nullptr },
+    { "STSCAD", "Stampa scadenzario", nullptr },
+    { "VISCLI", "Scheda cliente", nullptr },
+    { "RCLIENTE", "Registrazione cliente", nullptr },
+    { "VARCLI", "Variazione scheda cliente", nullptr },
+    { "sps", "Stampa parametrica clienti", nullptr },
+    { "visforn", "Scheda fornitore", nullptr },
+    { "regforn", "Registrazione fornitore", nullptr },
+    { "varforn", "Variazione scheda fornitore", nullptr },
+    { "spsforn", "Stampa parametrica fornitori", nullptr },
+    { "AGENDA", "Agenda", crea<AGENDA> },
+    { "Foglio", "Foglio elettronico", nullptr },
+    { "Parges", "Parametri gestione", nullptr },
+    { "APANNO", "Apertura archivi nuovo anno", nullptr },
+    { "agg", "Aggiornamento saldi iniziali", nullptr },
+    { "CHE", "Chiusura conti economici", nullptr },
+    { "CHP", "Chiusura conti patrimoniali", nullptr },
+    { "TRAPA", "Trasferimento partite aperte", nullptr },
+    { "BAP", "Bilancio apertura conti patrimoniali", nullptr },
+    { "REGPAG", "Registrazione condizioni pagamento", nullptr },
+    { "COPIAPC", "Copia archivi", nullptr },
+    { "cancella", "Cancellazione archivi", nullptr },
+    { "BACK1", "Backup archivi", nullptr },
+    { "BACK2", "Ripristino archivi", nullptr },
+    { "VALL1", "Verifica archivi", nullptr },
+    { "VALL2", "Ricostruzione indici archivi", nullptr },
+    { "VALL3", "Riparazione archivi danneggiati", nullptr },
+    { "primo", "Informazioni su Zelvo III ", crea<primo> },
+    { "TROVA", "Ricerca cliente/fornitore", nullptr },
+    { "LISTAPC", "Struttura piano dei conti", nullptr },
+};
+
+const ricerca::Voce kRicerche[] = {
+    { "ricerca1", nullptr },
+    { "ricerca2", nullptr },
+    { "ricerca3", nullptr },
+    { "ricerca5", nullptr },
+    { "ricerca6", nullptr },
+    { "ricerca7", nullptr },
+    { "RICERCAF", nullptr },
+};
+// clang-format on
+
+} // namespace
+
+void Registra()
+{
+    moduli::ImpostaTabella(kModuli);
+    ricerca::ImpostaTabella(kRicerche);
+}
+
+} // namespace finestre

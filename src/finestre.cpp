@@ -3,6 +3,7 @@
 #include "archivio/APRIAZ.h"
 #include "archivio/PROGRES.h"
 #include "conti/STPC.h"
+#include "fineanno/APANNO.h"
 #include "shell/AGENDA.h"
 #include "shell/REGDATI.h"
 #include "shell/SCELTA.h"
@@ -87,7 +88,7 @@ const moduli::Modulo kModuli[] = {
     { "AGENDA", "Agenda", crea<AGENDA> },
     { "Foglio", "Foglio elettronico", nullptr },
     { "Parges", "Parametri gestione", nullptr },
-    { "APANNO", "Apertura archivi nuovo anno", nullptr },
+    { "APANNO", "Apertura archivi nuovo anno", crea<APANNO> },
     { "agg", "Aggiornamento saldi iniziali", nullptr },
     { "CHE", "Chiusura conti economici", nullptr },
     { "CHP", "Chiusura conti patrimoniali", nullptr },

@@ -48,8 +48,8 @@ APANNO::APANNO(QWidget* parent)
     grassetto.setBold(true);
     Label1->setFont(grassetto);
     Label1->setAlignment(Qt::AlignCenter);
-    Label1->setMinimumWidth(
-        Label1->fontMetrics().horizontalAdvance(QStringLiteral("Nuovo anno contabile 0000")) + 40);
+    // Wide enough for the caption, which the title bar would otherwise cut.
+    setMinimumWidth(fontMetrics().horizontalAdvance(windowTitle()) * 3 / 2 + 120);
 
     auto* pulsanti = new QHBoxLayout;
     pulsanti->addStretch();

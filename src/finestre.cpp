@@ -4,6 +4,7 @@
 #include "archivio/PROGRES.h"
 #include "conti/STPC.h"
 #include "shell/AGENDA.h"
+#include "shell/Parges.h"
 #include "shell/REGDATI.h"
 #include "shell/SCELTA.h"
 #include "shell/moduli.h"
@@ -86,7 +87,7 @@ const moduli::Modulo kModuli[] = {
     { "spsforn", "Stampa parametrica fornitori", nullptr },
     { "AGENDA", "Agenda", crea<AGENDA> },
     { "Foglio", "Foglio elettronico", nullptr },
-    { "Parges", "Parametri gestione", nullptr },
+    { "Parges", "Parametri gestione", crea<Parges> },
     { "APANNO", "Apertura archivi nuovo anno", nullptr },
     { "agg", "Aggiornamento saldi iniziali", nullptr },
     { "CHE", "Chiusura conti economici", nullptr },

@@ -5,6 +5,7 @@
 #include "conti/STPC.h"
 #include "fineanno/APANNO.h"
 #include "shell/AGENDA.h"
+#include "shell/Parges.h"
 #include "shell/REGDATI.h"
 #include "shell/SCELTA.h"
 #include "shell/moduli.h"
@@ -87,7 +88,7 @@ const moduli::Modulo kModuli[] = {
     { "spsforn", "Stampa parametrica fornitori", nullptr },
     { "AGENDA", "Agenda", crea<AGENDA> },
     { "Foglio", "Foglio elettronico", nullptr },
-    { "Parges", "Parametri gestione", nullptr },
+    { "Parges", "Parametri gestione", crea<Parges> },
     { "APANNO", "Apertura archivi nuovo anno", crea<APANNO> },
     { "agg", "Aggiornamento saldi iniziali", nullptr },
     { "CHE", "Chiusura conti economici", nullptr },

@@ -137,18 +137,18 @@ public:
     void stampa()
     {
         m_limite = DataInArchivio(m_data);
-        sezione(kPatrimoniale, true);
+        sezione(kPatrimoniale);
         m_vs.Azione(VsPrinter::NuovaPagina);
         ++m_pagina;
-        sezione(kEconomica, false);
+        sezione(kEconomica);
     }
 
 private:
-    void sezione(const Sezione& s, bool primaSezione)
+    void sezione(const Sezione& s)
     {
         m_sezione = &s;
         m_primaPagina = true;
-        carica(primaSezione);
+        carica();
         double dare = 0, avere = 0;
         for (int i = 0; i < m_t.NumeroConti; ++i) {
             if (m_t.SaldiBilancio[i] > 0) dare += m_t.SaldiBilancio[i];
@@ -182,13 +182,13 @@ private:
         }
     }
 
-    void carica(bool primaSezione)
+    void carica()
     {
         m_t.azzera();
         if (m_fonte == FonteBilancio::PianoDeiConti)
             caricaDalPiano();
         else
-            caricaDaiMovimenti(primaSezione);
+            caricaDaiMovimenti();
         if (m_valori.converti) {
             for (int i = 0; i < m_t.NumeroConti; ++i)
                 m_t.SaldiBilancio[i] = m_valori.converti(m_t.SaldiBilancio[i]);
@@ -219,7 +219,7 @@ private:
         }
     }
 
-    void caricaDaiMovimenti(bool primaSezione)
+    void caricaDaiMovimenti()
     {
         const bool patrimoniale = m_sezione->natura == QLatin1String("p");
         QHash<QString, int> posizione;
@@ -229,7 +229,7 @@ private:
             m_t.aggiungi(kAgenti, 0, QStringLiteral("000020000700000"));
             for (int i = 0; i < 3; ++i) posizione.insert(m_t.ContiBilancio[i], i);
         }
-        if (!primaSezione) gEsitoArchivio = VmxBOF(hMc, 11);
+        gEsitoArchivio = VmxBOF(hMc, 11);
 
         // The lines come by account, so each account is read once for its run of lines.
         std::optional<QString> contoLetto;

@@ -193,3 +193,21 @@ TEST_F(FinestraBilancio, InEuroLaFinestraSiChiudeDopoLaStampa)
     ok(w);
     EXPECT_TRUE(casa.pdf().isEmpty());
 }
+
+// The right button in the date field opens the edit menu; it moves no focus, so a date being
+// typed is not checked.
+TEST_F(FinestraBilancio, IlTastoDestroNellaDataApreIlMenuDiModifica)
+{
+    int menu = 0;
+    campi::ImpostaMenuModifica([&menu](const QPoint&) { ++menu; });
+    QPointer<BIL> w = apri();
+    w->TEXT1->setFocus();
+    w->TEXT1->setCursorPosition(0);
+    QTest::keyClicks(w->TEXT1, QStringLiteral("3102"));
+    clicDestro(w->TEXT1);
+    QTest::mouseClick(w->TEXT1, Qt::LeftButton);
+    campi::ImpostaMenuModifica({});
+    EXPECT_EQ(menu, 1);
+    EXPECT_EQ(QApplication::focusWidget(), w->TEXT1);
+    EXPECT_TRUE(risponditore.boxes().isEmpty());
+}

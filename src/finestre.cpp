@@ -2,6 +2,7 @@
 
 #include "archivio/APRIAZ.h"
 #include "archivio/PROGRES.h"
+#include "bilanci/BIL.h"
 #include "conti/STPC.h"
 #include "fineanno/APANNO.h"
 #include "shell/AGENDA.h"
@@ -46,7 +47,7 @@ const moduli::Modulo kModuli[] = {
     { "STSCHED", "Stampa scheda contabile", nullptr },
     { "vec", "Estratto Conto", nullptr },
     { "STEC", "Stampa estratto conto", nullptr },
-    { "BIL", "Stampa Bilancio", nullptr },
+    { "BIL", "Stampa Bilancio", crea<BIL> },
     { "STGC", "Stampa giornale di contabilità", nullptr },
     { "PROGRES", "Progressivi contabili", crea<PROGRES> },
     { "REGDATI", "Variazione dati aziendali", crea<REGDATI> },

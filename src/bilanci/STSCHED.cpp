@@ -259,7 +259,8 @@ void STSCHED::selezione(const ValutaStampa& valuta, const RecCt& ct)
         // Every card begins a page of its own; the last one leaves no blank page behind.
         if (!std::exchange(prima, false)) vs.Azione(VsPrinter::NuovaPagina);
         const RecPc conto = rPc;
-        scheda.Stampa(conto, gChiaveLetta);
+        const QString chiave = gChiaveLetta;
+        scheda.Stampa(conto, chiave);
     }
 
     ChiudiMc();

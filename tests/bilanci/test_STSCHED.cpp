@@ -3,10 +3,12 @@
 #include "piattaforma/campi.h"
 #include "piattaforma/vsprinter.h"
 #include "shell/menu.h"
+#include "shell/ricerca.h"
 #include "support/risponditore.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
@@ -487,4 +489,26 @@ TEST_F(StampaSchede, EuroAlLimiteESenzaCambio)
     EXPECT_EQ(p[9],
         sp(11) + QStringLiteral("Movimento") + sp(27) + sp(6) + QStringLiteral("1.500,00") + sp(14)
             + sp(7) + QStringLiteral("1.500,00"));
+}
+
+TEST_F(StampaSchede, F5EEsc)
+{
+    ModaleProva modali;
+    ricerca::Imposta(QStringLiteral("ricerca6"), [] { return new QDialog; });
+    modali.quandoAperta([](QWidget* f) {
+        EXPECT_EQ(gChiaveRicerca, QStringLiteral("Ban"));
+        gRisultatoRicerca = QStringLiteral("Banca Popolare");
+        qobject_cast<QDialog*>(f)->accept();
+    });
+    QPointer<STSCHED> w = apri();
+    w->text1->setFocus();
+    QTest::keyClicks(w->text1, QStringLiteral("Ban"));
+    QTest::keyClick(w->text1, Qt::Key_F5);
+    ricerca::Imposta(QStringLiteral("ricerca6"), {});
+    EXPECT_EQ(w->text1->text(), QStringLiteral("Banca Popolare"));
+    mostraAttiva(&principale);
+    QTest::keyClick(w->text1, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w.isNull());
+    EXPECT_TRUE(risponditore.boxes().isEmpty());
 }

@@ -92,6 +92,7 @@ TEST_F(SchedaVideo, LivelliAccettatiERifiutati)
         { "Nessuno", false },
     };
     visched* w = apri();
+    EXPECT_EQ(w->Label3->text().size(), 94);
     for (const auto& c : casi) {
         SCOPED_TRACE(c.descrizione);
         const int beep = risponditore.beeps();

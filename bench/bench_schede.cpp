@@ -9,30 +9,15 @@
 #include "piattaforma/vsprinter.h"
 #include "shell/stampa.h"
 
-#include <QApplication>
 #include <QDate>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
-#include <memory>
 
 namespace {
 
 constexpr int kConti = 10;
 constexpr int kRighePerConto = 10000;
-
-QApplication& applicazione()
-{
-    static int argc = 1;
-    static char nome[] = "zelvo_bench";
-    static char* argv[] = { nome, nullptr };
-    static std::unique_ptr<QApplication> app;
-    if (!app) {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        app = std::make_unique<QApplication>(argc, argv);
-    }
-    return *app;
-}
 
 bool crea(const Archivio& a)
 {
@@ -80,7 +65,6 @@ bool prepara(QTemporaryDir& dir)
 
 void BM_SchedaContabile(benchmark::State& st)
 {
-    applicazione();
     QTemporaryDir dir;
     if (!prepara(dir)) {
         st.SkipWithError("fixture");

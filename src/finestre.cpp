@@ -3,6 +3,7 @@
 #include "archivio/APRIAZ.h"
 #include "archivio/PROGRES.h"
 #include "conti/STPC.h"
+#include "manutenzione/BACK1.h"
 #include "shell/AGENDA.h"
 #include "shell/REGDATI.h"
 #include "shell/SCELTA.h"
@@ -96,7 +97,7 @@ const moduli::Modulo kModuli[] = {
     { "REGPAG", "Registrazione condizioni pagamento", nullptr },
     { "COPIAPC", "Copia archivi", nullptr },
     { "cancella", "Cancellazione archivi", nullptr },
-    { "BACK1", "Backup archivi", nullptr },
+    { "BACK1", "Backup archivi", crea<BACK1> },
     { "BACK2", "Ripristino archivi", nullptr },
     { "VALL1", "Verifica archivi", nullptr },
     { "VALL2", "Ricostruzione indici archivi", nullptr },

@@ -97,18 +97,21 @@ int Scrivi(const QString& fileZip, const QList<Voce>& voci, const Avanzamento& a
         zip_source_t* sorgente = zip_source_file(z.get(), file.constData(), 0, -1);
         if (!sorgente) return fallito(testi, MsgApertura);
         const QByteArray nome = v.nome.toUtf8();
-        if (zip_file_add(z.get(), nome.constData(), sorgente, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE)
-            < 0) {
+        const zip_int64_t indice = zip_file_add(
+            z.get(), nome.constData(), sorgente, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+        if (indice < 0) {
             zip_source_free(sorgente);
             return fallito(testi, messaggioDa(zip_get_error(z.get())));
         }
+        // libzip deflates at its best compression by default, several times slower for a few
+        // per cent less: the fastest level keeps a large backup quick.
+        zip_set_file_compression(z.get(), zip_uint64_t(indice), ZIP_CM_DEFLATE, 1);
     }
 
     StatoAvanzamento stato { &avanzamento };
     zip_register_progress_callback_with_state(z.get(), 0.01, avanza, nullptr, &stato);
     // The archive is written into a temporary file beside the target and renamed over it.
-    if (zip_close(z.get()) != 0)
-        return fallito(testi, messaggioDa(zip_get_error(z.get())));
+    if (zip_close(z.get()) != 0) return fallito(testi, messaggioDa(zip_get_error(z.get())));
     z.release();
     if (avanzamento && stato.ultimo != 100) avanzamento(100);
     return 0;

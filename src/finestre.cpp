@@ -4,6 +4,7 @@
 #include "archivio/PROGRES.h"
 #include "conti/STPC.h"
 #include "manutenzione/BACK1.h"
+#include "manutenzione/BACK2.h"
 #include "shell/AGENDA.h"
 #include "shell/REGDATI.h"
 #include "shell/SCELTA.h"
@@ -98,7 +99,7 @@ const moduli::Modulo kModuli[] = {
     { "COPIAPC", "Copia archivi", nullptr },
     { "cancella", "Cancellazione archivi", nullptr },
     { "BACK1", "Backup archivi", crea<BACK1> },
-    { "BACK2", "Ripristino archivi", nullptr },
+    { "BACK2", "Ripristino archivi", crea<BACK2> },
     { "VALL1", "Verifica archivi", nullptr },
     { "VALL2", "Ricostruzione indici archivi", nullptr },
     { "VALL3", "Riparazione archivi danneggiati", nullptr },

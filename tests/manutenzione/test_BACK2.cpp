@@ -357,6 +357,23 @@ TEST_F(Ripristino, UnCrcErratoOUnoZipSuPiuDischiNonSostituisconoNulla)
     }
 }
 
+TEST_F(Ripristino, UnArchivioCheEUnCollegamentoSimbolicoNonVieneSostituito)
+{
+    salva();
+    cambiaContatore(999);
+    const QString bersaglio = home.filePath(QStringLiteral("bersaglio"));
+    scrivi(bersaglio, "da non toccare");
+    const QString sd = cartella() + QStringLiteral("1999ABsd.isd");
+    ASSERT_TRUE(QFile::remove(sd));
+    ASSERT_TRUE(QFile::link(bersaglio, sd));
+    BACK2 f;
+    esegui(f, zip);
+    EXPECT_EQ(risposte.testi(), QStringList { kNonFatto });
+    EXPECT_EQ(leggi(bersaglio), QByteArray("da non toccare"));
+    EXPECT_EQ(contatore(cartella() + QStringLiteral("1999ABpr")), 999);
+    EXPECT_TRUE(provvisori(cartella()).isEmpty());
+}
+
 // Child: the other workstation, with the year's ct open until told to read it and end.
 TEST(RipristinoFiglio, TieneApertoCt)
 {

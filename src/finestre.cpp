@@ -2,10 +2,15 @@
 
 #include "archivio/APRIAZ.h"
 #include "archivio/PROGRES.h"
+#include "bilanci/BIL.h"
+#include "bilanci/STSCHED.h"
+#include "bilanci/visched.h"
 #include "conti/STPC.h"
+#include "fineanno/APANNO.h"
 #include "manutenzione/BACK1.h"
 #include "manutenzione/BACK2.h"
 #include "shell/AGENDA.h"
+#include "shell/Parges.h"
 #include "shell/REGDATI.h"
 #include "shell/SCELTA.h"
 #include "shell/moduli.h"
@@ -42,11 +47,11 @@ const moduli::Modulo kModuli[] = {
     { "VERPN", "Verifica prima nota", nullptr },
     { "VARRIFP", "Variazione riferimento partita", nullptr },
     { "annsr", "Annullamento singola registrazione", nullptr },
-    { "visched", "Scheda Contabile", nullptr },
-    { "STSCHED", "Stampa scheda contabile", nullptr },
+    { "visched", "Scheda Contabile", crea<visched> },
+    { "STSCHED", "Stampa scheda contabile", crea<STSCHED> },
     { "vec", "Estratto Conto", nullptr },
     { "STEC", "Stampa estratto conto", nullptr },
-    { "BIL", "Stampa Bilancio", nullptr },
+    { "BIL", "Stampa Bilancio", crea<BIL> },
     { "STGC", "Stampa giornale di contabilità", nullptr },
     { "PROGRES", "Progressivi contabili", crea<PROGRES> },
     { "REGDATI", "Variazione dati aziendali", crea<REGDATI> },
@@ -88,8 +93,8 @@ const moduli::Modulo kModuli[] = {
     { "spsforn", "Stampa parametrica fornitori", nullptr },
     { "AGENDA", "Agenda", crea<AGENDA> },
     { "Foglio", "Foglio elettronico", nullptr },
-    { "Parges", "Parametri gestione", nullptr },
-    { "APANNO", "Apertura archivi nuovo anno", nullptr },
+    { "Parges", "Parametri gestione", crea<Parges> },
+    { "APANNO", "Apertura archivi nuovo anno", crea<APANNO> },
     { "agg", "Aggiornamento saldi iniziali", nullptr },
     { "CHE", "Chiusura conti economici", nullptr },
     { "CHP", "Chiusura conti patrimoniali", nullptr },

@@ -3,11 +3,13 @@
 #include <QFrame>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPalette>
 #include <QScreen>
 #include <QVBoxLayout>
 #include <QWidget>
 
 #include <algorithm>
+#include <utility>
 
 int TwipsInPixel(int twips)
 {
@@ -22,7 +24,7 @@ int PixelInTwips(int pixel)
 
 QPoint posizioneFinestra(QSize area, QSize finestra, Posizione p)
 {
-    const int divisoreAlto = p == Posizione::Alta ? 8 : 2;
+    const int divisoreAlto = p == Posizione::Alta ? 8 : p == Posizione::Quarto ? 4 : 2;
     const int sinistra = (PixelInTwips(area.width()) - PixelInTwips(finestra.width())) / 2;
     const int alto = (PixelInTwips(area.height()) - PixelInTwips(finestra.height())) / divisoreAlto;
     return QPoint(std::max(0, TwipsInPixel(sinistra)), std::max(0, TwipsInPixel(alto)));
@@ -39,6 +41,23 @@ void PosizionaFinestra(QWidget* w, Posizione p)
     }
     const QRect area = w->screen()->availableGeometry();
     w->move(area.topLeft() + posizioneFinestra(area.size(), w->frameGeometry().size(), p));
+}
+
+void CollocaTwips(QWidget* w, int sinistra, int alto, int larghezza, int altezza)
+{
+    w->setGeometry(
+        TwipsInPixel(sinistra), TwipsInPixel(alto), TwipsInPixel(larghezza), TwipsInPixel(altezza));
+}
+
+void SeparatoreInciso(QWidget* grigia, QWidget* bianca)
+{
+    for (auto [linea, colore] :
+        { std::pair { grigia, Qt::gray }, std::pair { bianca, Qt::white } }) {
+        linea->setAutoFillBackground(true);
+        QPalette p = linea->palette();
+        p.setColor(QPalette::Window, colore);
+        linea->setPalette(p);
+    }
 }
 
 void ChiudiFinestra(QWidget* w)

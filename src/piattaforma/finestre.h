@@ -17,11 +17,12 @@ int PixelInTwips(int pixel);
 
 enum class Posizione {
     Alta, // centred across, top at one eighth of the free height
+    Quarto, // centred across, top at one quarter of the free height
     Centrata, // centred both ways (modal windows)
 };
 
 // Top-left corner, in pixels from the area's corner, of a window of size `finestra` placed in
-// an area of size `area`: (area − window) \ 2 across and \ 8 or \ 2 down, computed in whole
+// an area of size `area`: (area − window) \ 2 across and \ 8, \ 4 or \ 2 down, computed in whole
 // twips with integer division. A window larger than the area stays at its top or left edge, so
 // that its title bar can still be reached.
 QPoint posizioneFinestra(QSize area, QSize finestra, Posizione p);
@@ -30,6 +31,12 @@ QPoint posizioneFinestra(QSize area, QSize finestra, Posizione p);
 // placed within its MDI area, where the user sees it; any other window within the available
 // part of its screen. The window's outer size is used, frame included when it is known.
 void PosizionaFinestra(QWidget* w, Posizione p);
+
+// Places a control within its parent, position and size in twips.
+void CollocaTwips(QWidget* w, int sinistra, int alto, int larghezza, int altezza);
+
+// The etched separator across a window: a grey line with a white one just under it.
+void SeparatoreInciso(QWidget* grigia, QWidget* bianca);
 
 // Unloads a window: an MDI child closes with its sub-window, any other window by itself.
 void ChiudiFinestra(QWidget* w);

@@ -7,6 +7,8 @@
 #include "bilanci/visched.h"
 #include "conti/STPC.h"
 #include "fineanno/APANNO.h"
+#include "manutenzione/BACK1.h"
+#include "manutenzione/BACK2.h"
 #include "shell/AGENDA.h"
 #include "shell/Parges.h"
 #include "shell/REGDATI.h"
@@ -101,8 +103,8 @@ const moduli::Modulo kModuli[] = {
     { "REGPAG", "Registrazione condizioni pagamento", nullptr },
     { "COPIAPC", "Copia archivi", nullptr },
     { "cancella", "Cancellazione archivi", nullptr },
-    { "BACK1", "Backup archivi", nullptr },
-    { "BACK2", "Ripristino archivi", nullptr },
+    { "BACK1", "Backup archivi", crea<BACK1> },
+    { "BACK2", "Ripristino archivi", crea<BACK2> },
     { "VALL1", "Verifica archivi", nullptr },
     { "VALL2", "Ricostruzione indici archivi", nullptr },
     { "VALL3", "Riparazione archivi danneggiati", nullptr },

@@ -9,6 +9,8 @@
 #include "fineanno/APANNO.h"
 #include "manutenzione/BACK1.h"
 #include "manutenzione/BACK2.h"
+#include "manutenzione/COPIAPC.h"
+#include "manutenzione/cancella.h"
 #include "shell/AGENDA.h"
 #include "shell/Parges.h"
 #include "shell/REGDATI.h"
@@ -101,8 +103,8 @@ const moduli::Modulo kModuli[] = {
     { "TRAPA", "Trasferimento partite aperte", nullptr },
     { "BAP", "Bilancio apertura conti patrimoniali", nullptr },
     { "REGPAG", "Registrazione condizioni pagamento", nullptr },
-    { "COPIAPC", "Copia archivi", nullptr },
-    { "cancella", "Cancellazione archivi", nullptr },
+    { "COPIAPC", "Copia archivi", crea<COPIAPC> },
+    { "cancella", "Cancellazione archivi", crea<cancella> },
     { "BACK1", "Backup archivi", crea<BACK1> },
     { "BACK2", "Ripristino archivi", crea<BACK2> },
     { "VALL1", "Verifica archivi", nullptr },

@@ -3,6 +3,11 @@
 #include "archivio/APRIAZ.h"
 #include "archivio/PROGRES.h"
 #include "conti/STPC.h"
+#include "conti/ricerca1.h"
+#include "conti/ricerca2.h"
+#include "conti/ricerca3.h"
+#include "conti/ricerca5.h"
+#include "conti/ricerca6.h"
 #include "shell/AGENDA.h"
 #include "shell/REGDATI.h"
 #include "shell/SCELTA.h"
@@ -107,11 +112,11 @@ const moduli::Modulo kModuli[] = {
 };
 
 const ricerca::Voce kRicerche[] = {
-    { "ricerca1", nullptr },
-    { "ricerca2", nullptr },
-    { "ricerca3", nullptr },
-    { "ricerca5", nullptr },
-    { "ricerca6", nullptr },
+    { "ricerca1", crea<ricerca1> },
+    { "ricerca2", crea<ricerca2> },
+    { "ricerca3", crea<ricerca3> },
+    { "ricerca5", crea<ricerca5> },
+    { "ricerca6", crea<ricerca6> },
     { "ricerca7", nullptr },
     { "RICERCAF", nullptr },
 };

@@ -2,6 +2,7 @@
 
 #include "archivio/APRIAZ.h"
 #include "archivio/PROGRES.h"
+#include "conti/RPC.h"
 #include "conti/STPC.h"
 #include "conti/ricerca1.h"
 #include "conti/ricerca2.h"
@@ -54,7 +55,7 @@ const moduli::Modulo kModuli[] = {
     { "PROGRES", "Progressivi contabili", crea<PROGRES> },
     { "REGDATI", "Variazione dati aziendali", crea<REGDATI> },
     { "REGCEE", "Registrazione dati bilancio CEE", nullptr },
-    { "RPC", "Registrazione Piano dei Conti", nullptr },
+    { "RPC", "Registrazione Piano dei Conti", crea<RPC> },
     { "VARPC", "Variazione Piano dei Conti", nullptr },
     { "VISPC", "Piano dei Conti", nullptr },
     { "anpc", "Annullamento voce del piano dei conti", nullptr },

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <utility>
@@ -72,8 +73,8 @@ RPC::RPC()
         lista->setFont(text1->font());
         lista->setFixedSize(text1->maximumWidth(), TwipsInPixel(2000));
     }
-    Command1->setIcon(QIcon::fromTheme(QStringLiteral("document-save")));
-    Command3->setIcon(QIcon::fromTheme(QStringLiteral("dialog-cancel")));
+    Command1->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+    Command3->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
 
     auto* livelli = new QVBoxLayout(Frame1);
     livelli->addWidget(Option1);

@@ -4,6 +4,7 @@
 #include "archivio/PROGRES.h"
 #include "conti/RPC.h"
 #include "conti/STPC.h"
+#include "conti/VISPC.h"
 #include "conti/ricerca1.h"
 #include "conti/ricerca2.h"
 #include "conti/ricerca3.h"
@@ -57,7 +58,7 @@ const moduli::Modulo kModuli[] = {
     { "REGCEE", "Registrazione dati bilancio CEE", nullptr },
     { "RPC", "Registrazione Piano dei Conti", crea<RPC> },
     { "VARPC", "Variazione Piano dei Conti", nullptr },
-    { "VISPC", "Piano dei Conti", nullptr },
+    { "VISPC", "Piano dei Conti", crea<VISPC> },
     { "anpc", "Annullamento voce del piano dei conti", nullptr },
     { "STPC", "Stampa Piano dei Conti", crea<STPC> },
     { "RICO", "Ricostruzione progressivi", nullptr },

@@ -4,6 +4,7 @@
 #include "archivio/PROGRES.h"
 #include "conti/RPC.h"
 #include "conti/STPC.h"
+#include "conti/VARPC.h"
 #include "conti/VISPC.h"
 #include "conti/ricerca1.h"
 #include "conti/ricerca2.h"
@@ -57,7 +58,7 @@ const moduli::Modulo kModuli[] = {
     { "REGDATI", "Variazione dati aziendali", crea<REGDATI> },
     { "REGCEE", "Registrazione dati bilancio CEE", nullptr },
     { "RPC", "Registrazione Piano dei Conti", crea<RPC> },
-    { "VARPC", "Variazione Piano dei Conti", nullptr },
+    { "VARPC", "Variazione Piano dei Conti", crea<VARPC> },
     { "VISPC", "Piano dei Conti", crea<VISPC> },
     { "anpc", "Annullamento voce del piano dei conti", nullptr },
     { "STPC", "Stampa Piano dei Conti", crea<STPC> },

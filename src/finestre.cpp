@@ -6,6 +6,7 @@
 #include "conti/STPC.h"
 #include "conti/VARPC.h"
 #include "conti/VISPC.h"
+#include "conti/anpc.h"
 #include "conti/ricerca1.h"
 #include "conti/ricerca2.h"
 #include "conti/ricerca3.h"
@@ -60,7 +61,7 @@ const moduli::Modulo kModuli[] = {
     { "RPC", "Registrazione Piano dei Conti", crea<RPC> },
     { "VARPC", "Variazione Piano dei Conti", crea<VARPC> },
     { "VISPC", "Piano dei Conti", crea<VISPC> },
-    { "anpc", "Annullamento voce del piano dei conti", nullptr },
+    { "anpc", "Annullamento voce del piano dei conti", crea<anpc> },
     { "STPC", "Stampa Piano dei Conti", crea<STPC> },
     { "RICO", "Ricostruzione progressivi", nullptr },
     { "REGFACIL", "Elenco sottoconti più usati", nullptr },

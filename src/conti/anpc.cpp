@@ -80,10 +80,10 @@ anpc::anpc()
     setFixedSize(std::max(TwipsInPixel(4710),
                      fontMetrics().horizontalAdvance(windowTitle()) * 5 / 4 + TwipsInPixel(1500)),
         TwipsInPixel(2265));
-    Colloca(text1, 240, 600, 3735, 285);
+    CollocaTwips(text1, 240, 600, 3735, 285);
     const int piuLarga = PixelInTwips(width()) - 4710; // the buttons stay at the right edge
-    Colloca(Command1, 2040 + piuLarga, 1680, 1095, 375);
-    Colloca(Command2, 3360 + piuLarga, 1680, 1095, 375);
+    CollocaTwips(Command1, 2040 + piuLarga, 1680, 1095, 375);
+    CollocaTwips(Command2, 3360 + piuLarga, 1680, 1095, 375);
     text1->setMaxLength(30);
     Command1->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
     Command2->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));

@@ -23,10 +23,10 @@ anpc1::anpc1(const QString& descrizione, QWidget* parent)
     setWindowFlags(
         Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(TwipsInPixel(6510), TwipsInPixel(2025));
-    Colloca(Label1, 360, 600, 2415, 255);
-    Colloca(Label2, 2640, 600, 3735, 255);
-    Colloca(Command1, 1560, 1440, 1335, 375);
-    Colloca(Command2, 3840, 1440, 1335, 375);
+    CollocaTwips(Label1, 360, 600, 2415, 255);
+    CollocaTwips(Label2, 2640, 600, 3735, 255);
+    CollocaTwips(Command1, 1560, 1440, 1335, 375);
+    CollocaTwips(Command2, 3840, 1440, 1335, 375);
     QFont carattere(QStringLiteral("MS Sans Serif"));
     carattere.setPointSizeF(9.75);
     for (QWidget* w : { static_cast<QWidget*>(Label1), static_cast<QWidget*>(Label2),

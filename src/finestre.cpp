@@ -13,6 +13,8 @@
 #include "conti/ricerca3.h"
 #include "conti/ricerca5.h"
 #include "conti/ricerca6.h"
+#include "conti/rtiva.h"
+#include "conti/vistiva.h"
 #include "fineanno/APANNO.h"
 #include "shell/AGENDA.h"
 #include "shell/Parges.h"
@@ -68,8 +70,8 @@ const moduli::Modulo kModuli[] = {
     { "STPC", "Stampa Piano dei Conti", crea<STPC> },
     { "RICO", "Ricostruzione progressivi", nullptr },
     { "REGFACIL", "Elenco sottoconti più usati", nullptr },
-    { "rtiva", "Registrazione tabella Iva", nullptr },
-    { "vistiva", "Tabella Iva", nullptr },
+    { "rtiva", "Registrazione tabella Iva", crea<rtiva> },
+    { "vistiva", "Tabella Iva", crea<vistiva> },
     { "STRIV", "Stampa registro iva vendite", nullptr },
     { "STRIA", "Stampa registro iva acquisti", nullptr },
     { "STRIC", "Stampa registro iva corrispettivi", nullptr },

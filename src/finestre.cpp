@@ -3,6 +3,7 @@
 #include "archivio/APRIAZ.h"
 #include "archivio/PROGRES.h"
 #include "bilanci/BIL.h"
+#include "conti/REGPAG.h"
 #include "conti/RPC.h"
 #include "conti/STPC.h"
 #include "conti/VARPC.h"
@@ -107,7 +108,7 @@ const moduli::Modulo kModuli[] = {
     { "CHP", "Chiusura conti patrimoniali", nullptr },
     { "TRAPA", "Trasferimento partite aperte", nullptr },
     { "BAP", "Bilancio apertura conti patrimoniali", nullptr },
-    { "REGPAG", "Registrazione condizioni pagamento", nullptr },
+    { "REGPAG", "Registrazione condizioni pagamento", crea<REGPAG> },
     { "COPIAPC", "Copia archivi", nullptr },
     { "cancella", "Cancellazione archivi", nullptr },
     { "BACK1", "Backup archivi", nullptr },

@@ -3,6 +3,7 @@
 #include "archivio/APRIAZ.h"
 #include "archivio/PROGRES.h"
 #include "bilanci/BIL.h"
+#include "conti/RCLIENTE.h"
 #include "conti/REGPAG.h"
 #include "conti/RPC.h"
 #include "conti/STPC.h"
@@ -92,7 +93,7 @@ const moduli::Modulo kModuli[] = {
     { "VISSCA", "Scadenzario", nullptr },
     { "STSCAD", "Stampa scadenzario", nullptr },
     { "VISCLI", "Scheda cliente", nullptr },
-    { "RCLIENTE", "Registrazione cliente", nullptr },
+    { "RCLIENTE", "Registrazione cliente", crea<RCLIENTE> },
     { "VARCLI", "Variazione scheda cliente", nullptr },
     { "sps", "Stampa parametrica clienti", nullptr },
     { "visforn", "Scheda fornitore", nullptr },

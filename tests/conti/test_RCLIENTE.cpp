@@ -5,13 +5,17 @@
 #include "piattaforma/lista.h"
 #include "shell/ricerca.h"
 #include "support/azienda.h"
+#include "support/figlio.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QListWidget>
+#include <QProcess>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextEdit>
+#include <QThread>
 
 namespace {
 
@@ -250,4 +254,65 @@ TEST_F(RegistraCliente, IlDoppioClicRileggeICondizioniEToglieLaScelta)
     EXPECT_FALSE(
         w->List1->findItems(QStringLiteral("AAA nuova condizione"), Qt::MatchExactly).isEmpty());
     EXPECT_TRUE(w->List1->selectedItems().isEmpty());
+}
+
+namespace {
+
+constexpr int kClientiPerStazione = 15;
+
+} // namespace
+
+// Two workstations register customers at the same time (RegistraClienteFiglio below): every
+// customer gets a number of its own.
+TEST_F(RegistraCliente, DueStazioniDannoNumeriDiversi)
+{
+    delete w;
+    w = nullptr;
+    vmx::ChiudiTutto();
+    const QString via = gPercorsoDati + QStringLiteral("via");
+    std::vector<std::unique_ptr<QProcess>> figli;
+    for (int i = 0; i < 2; ++i) {
+        QProcessEnvironment env;
+        env.insert(QStringLiteral("ZELVO_FIGLIO_DATI"), gPercorsoDati);
+        env.insert(QStringLiteral("ZELVO_FIGLIO_ANNO"), gAnnoLavoro);
+        env.insert(QStringLiteral("ZELVO_FIGLIO_NOME"), QStringLiteral("Stazione %1 ").arg(i));
+        env.insert(QStringLiteral("ZELVO_FIGLIO_VIA"), via);
+        figli.push_back(avviaFiglio(QStringLiteral("RegistraClienteFiglio.*"), env));
+    }
+    QFile(via).open(QIODevice::WriteOnly);
+    for (auto& f : figli) EXPECT_TRUE(figlioRiuscito(*f));
+
+    ASSERT_EQ(VmxOpen(nomeArchivio(catalogo::pc), 0, 3, hPc), 0);
+    ASSERT_EQ(VmxOpen(nomeArchivio(catalogo::pr), 0, 3, hPr), 0);
+    QStringList numeri;
+    for (int n = 51; n < 51 + 2 * kClientiPerStazione; ++n) {
+        const std::optional<RecPc> r = voce(chiavePc(n));
+        ASSERT_TRUE(r) << n;
+        EXPECT_EQ(r->livello, QStringLiteral("c"));
+        EXPECT_EQ(r->codice, QStringLiteral("0000100005") + chiavePc(n));
+    }
+    EXPECT_EQ(contatore(QStringLiteral("conto")).numero, 50 + 2 * kClientiPerStazione);
+}
+
+// One workstation of the test above; runs only when a parent started it.
+TEST(RegistraClienteFiglio, Stazione)
+{
+    const QString cartella = qEnvironmentVariable("ZELVO_FIGLIO_DATI");
+    if (cartella.isEmpty()) GTEST_SKIP() << "runs only as the child of a customer test";
+    gPercorsoDati = cartella;
+    gCodAzienda = QStringLiteral("AB");
+    gAnnoLavoro = qEnvironmentVariable("ZELVO_FIGLIO_ANNO");
+    RisponditoreProva risponditore;
+    ASSERT_EQ(VmxOpen(nomeArchivio(catalogo::pc), 0, 3, hPc), 0);
+    ASSERT_EQ(VmxOpen(nomeArchivio(catalogo::pr), 0, 3, hPr), 0);
+    RCLIENTE w;
+    const QString nome = qEnvironmentVariable("ZELVO_FIGLIO_NOME");
+    while (!QFile::exists(qEnvironmentVariable("ZELVO_FIGLIO_VIA"))) QThread::msleep(2);
+    for (int i = 0; i < kClientiPerStazione; ++i) {
+        w.text1->setText(nome + QString::number(i));
+        w.Command1_Click();
+        ASSERT_EQ(w.text1->text(), QString()) << i;
+    }
+    vmx::ChiudiTutto();
+    EXPECT_TRUE(risponditore.boxes().isEmpty());
 }

@@ -4,6 +4,7 @@
 #include "archivio/PROGRES.h"
 #include "conti/STPC.h"
 #include "shell/AGENDA.h"
+#include "shell/Foglio.h"
 #include "shell/REGDATI.h"
 #include "shell/SCELTA.h"
 #include "shell/moduli.h"
@@ -85,7 +86,7 @@ const moduli::Modulo kModuli[] = {
     { "varforn", "Variazione scheda fornitore", nullptr },
     { "spsforn", "Stampa parametrica fornitori", nullptr },
     { "AGENDA", "Agenda", crea<AGENDA> },
-    { "Foglio", "Foglio elettronico", nullptr },
+    { "Foglio", "Foglio elettronico", crea<Foglio> },
     { "Parges", "Parametri gestione", nullptr },
     { "APANNO", "Apertura archivi nuovo anno", nullptr },
     { "agg", "Aggiornamento saldi iniziali", nullptr },

@@ -159,10 +159,9 @@ void ModelloGriglia::impostaCella(int riga, int colonna, const Cella& c)
 
 void ModelloGriglia::impostaDati(DatiFoglio dati)
 {
-    beginResetModel();
+    // The sheet's size never changes: the views keep their selection.
     m_dati = std::move(dati);
-    m_valori.clear();
-    endResetModel();
+    cambiato();
 }
 
 void ModelloGriglia::immetti(Cella& c, const QString& testo)
@@ -591,7 +590,7 @@ void Griglia::CancellaZona(int riga1, int colonna1, int riga2, int colonna2, int
             i = i->second.inutile() ? dati.celle.erase(i) : std::next(i);
         }
     }
-    sostituisciDati(std::move(dati));
+    m_modello->impostaDati(std::move(dati));
     applicaDimensioni();
     aggiornaCampate();
 }
@@ -731,15 +730,6 @@ void Griglia::applicaDimensioni()
     m_righeAltezza = d.altezze;
 }
 
-void Griglia::sostituisciDati(DatiFoglio dati)
-{
-    const QModelIndex attiva = currentIndex();
-    const QItemSelection selezione = selectionModel()->selection();
-    m_modello->impostaDati(std::move(dati));
-    selectionModel()->setCurrentIndex(attiva, QItemSelectionModel::NoUpdate);
-    selectionModel()->select(selezione, QItemSelectionModel::ClearAndSelect);
-}
-
 int Griglia::AltezzaRiga(int riga) const
 {
     const auto& a = m_modello->dati().altezze;
@@ -776,7 +766,7 @@ void Griglia::impostaMisure(
         else
             (d.*misure)[i] = std::max(0, valore);
     }
-    sostituisciDati(std::move(d));
+    m_modello->impostaDati(std::move(d));
     applicaDimensioni();
 }
 
@@ -934,14 +924,14 @@ void Griglia::NomeFoglio(int foglio, const QString& nome)
     if (foglio != 1) return;
     DatiFoglio d = m_modello->dati();
     d.nome = nome;
-    sostituisciDati(std::move(d));
+    m_modello->impostaDati(std::move(d));
 }
 
 void Griglia::ScalaVista(int percento)
 {
     DatiFoglio d = m_modello->dati();
     d.zoom = std::clamp(percento, 10, 400);
-    sostituisciDati(std::move(d));
+    m_modello->impostaDati(std::move(d));
     QFont intestazioni = font();
     intestazioni.setPointSizeF(font().pointSizeF() * d.zoom / 100.0);
     horizontalHeader()->setFont(intestazioni);

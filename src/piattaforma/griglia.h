@@ -36,7 +36,7 @@ public:
     QVariant headerData(int sezione, Qt::Orientation o, int ruolo) const override;
 
     const DatiFoglio& dati() const { return m_dati; }
-    // Replaces the whole sheet.
+    // Replaces the whole sheet; the selection stays.
     void impostaDati(DatiFoglio dati);
 
     // The cell, an empty one where nothing is stored.
@@ -208,8 +208,6 @@ private:
     bool spostaSelezione(int tipo, int segno);
     void impostaMisure(std::map<int, int> DatiFoglio::*misure, int da, int a, int massimo,
         int valore, int predefinito);
-    // Replaces the model's sheet, keeping the active cell and the selection.
-    void sostituisciDati(DatiFoglio dati);
     void applicaDimensioni();
     void aggiornaCampate();
     int larghezzaCifra() const;

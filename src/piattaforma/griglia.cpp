@@ -104,6 +104,18 @@ public:
         p->restore();
     }
 
+protected:
+    void initStyleOption(QStyleOptionViewItem* o, const QModelIndex& i) const override
+    {
+        QStyledItemDelegate::initStyleOption(o, i);
+        // A number that does not fit shows as "###", never cut short.
+        if (m_modello->valore(i.row() + 1, i.column() + 1).tipo != formule::Valore::Numero) return;
+        const QFontMetrics m(o->font);
+        const int spazio = o->rect.width() - 6;
+        if (m.horizontalAdvance(o->text) <= spazio) return;
+        o->text = QString(std::max(1, spazio / std::max(1, m.horizontalAdvance(u'#'))), u'#');
+    }
+
 private:
     ModelloGriglia* m_modello;
 };

@@ -187,7 +187,7 @@ Foglio::Foglio(QWidget* parent)
     connect(F1Book1, &QWidget::customContextMenuRequested, this,
         [this](const QPoint& punto) { MostraPop3(F1Book1->viewport()->mapToGlobal(punto)); });
 
-    resize(TwipsInPixel(9630), TwipsInPixel(4980));
+    resize(sizeHint());
     Form_Load();
 }
 
@@ -215,6 +215,11 @@ QPushButton* Foglio::pulsante(
     b->setFocusPolicy(Qt::NoFocus);
     b->setGeometry(TwipsInPixel(sinistra), TwipsInPixel(120), TwipsInPixel(375), TwipsInPixel(375));
     return b;
+}
+
+QSize Foglio::sizeHint() const
+{
+    return { TwipsInPixel(9630), TwipsInPixel(4980) };
 }
 
 void Foglio::Form_Load()

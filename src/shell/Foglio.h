@@ -73,6 +73,9 @@ public:
     bool CSCmdBtn2_Click();
     void F5();
 
+    // The window's first inner size; the grid takes whatever it is given.
+    QSize sizeHint() const override;
+
 protected:
     void showEvent(QShowEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;

@@ -2,9 +2,12 @@
 
 #include "archivio/APRIAZ.h"
 #include "archivio/PROGRES.h"
+#include "bilanci/BIL.h"
 #include "conti/STPC.h"
+#include "fineanno/APANNO.h"
 #include "shell/AGENDA.h"
 #include "shell/Foglio.h"
+#include "shell/Parges.h"
 #include "shell/REGDATI.h"
 #include "shell/SCELTA.h"
 #include "shell/moduli.h"
@@ -45,7 +48,7 @@ const moduli::Modulo kModuli[] = {
     { "STSCHED", "Stampa scheda contabile", nullptr },
     { "vec", "Estratto Conto", nullptr },
     { "STEC", "Stampa estratto conto", nullptr },
-    { "BIL", "Stampa Bilancio", nullptr },
+    { "BIL", "Stampa Bilancio", crea<BIL> },
     { "STGC", "Stampa giornale di contabilità", nullptr },
     { "PROGRES", "Progressivi contabili", crea<PROGRES> },
     { "REGDATI", "Variazione dati aziendali", crea<REGDATI> },
@@ -87,8 +90,8 @@ const moduli::Modulo kModuli[] = {
     { "spsforn", "Stampa parametrica fornitori", nullptr },
     { "AGENDA", "Agenda", crea<AGENDA> },
     { "Foglio", "Foglio elettronico", crea<Foglio> },
-    { "Parges", "Parametri gestione", nullptr },
-    { "APANNO", "Apertura archivi nuovo anno", nullptr },
+    { "Parges", "Parametri gestione", crea<Parges> },
+    { "APANNO", "Apertura archivi nuovo anno", crea<APANNO> },
     { "agg", "Aggiornamento saldi iniziali", nullptr },
     { "CHE", "Chiusura conti economici", nullptr },
     { "CHP", "Chiusura conti patrimoniali", nullptr },

@@ -79,8 +79,3 @@ constexpr int kAltezzaPredefinita = 255; // twips
 constexpr int kLarghezzaPredefinita = 2304; // 9 characters
 inline const QString kCarattereFoglio = QStringLiteral("Arial");
 constexpr double kDimensioneFoglio = 10;
-
-// Colours as the windows pass them: a whole number holding blue, green and red from the high
-// byte down (0xBBGGRR).
-QColor ColoreDaBgr(qint64 bgr);
-qint64 BgrDaColore(const QColor& colore);

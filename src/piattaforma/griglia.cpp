@@ -1,6 +1,7 @@
 #include "piattaforma/griglia.h"
 
 #include "piattaforma/cartella.h"
+#include "piattaforma/colori.h"
 #include "piattaforma/formati.h"
 #include "piattaforma/modale.h"
 #include "piattaforma/stampanti.h"
@@ -17,16 +18,19 @@
 #include <algorithm>
 #include <cmath>
 
-QColor ColoreDaBgr(qint64 bgr)
+namespace {
+
+QColor ColoreDaBgr(qint64 colore)
 {
-    return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
+    return ColoreDaLong(qint32(colore));
 }
 
 qint64 BgrDaColore(const QColor& colore)
 {
-    if (!colore.isValid()) return 0;
-    return qint64(colore.red()) | (qint64(colore.green()) << 8) | (qint64(colore.blue()) << 16);
+    return colore.isValid() ? LongDaColore(colore) : 0;
 }
+
+} // namespace
 
 namespace {
 

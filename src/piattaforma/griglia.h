@@ -7,7 +7,7 @@
 // "#CICLO!".
 //
 // Sizes: row heights in twips, column widths in 1/256 of the width of a digit of the sheet's
-// font. Colours as whole numbers in blue-green-red order (celle.h).
+// font. Colours as whole numbers with red in the low byte, then green and blue (colori.h).
 //
 // The grid tells its owner through modificataDallUtente() when the user changed the sheet
 // with the keyboard (typing into a cell, Delete, the clipboard keys); what a window does

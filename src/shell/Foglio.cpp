@@ -2,6 +2,7 @@
 
 #include "piattaforma/campi.h"
 #include "piattaforma/cartella.h"
+#include "piattaforma/colori.h"
 #include "piattaforma/combo.h"
 #include "piattaforma/finestre.h"
 #include "piattaforma/focus.h"
@@ -125,11 +126,10 @@ Foglio::Foglio(QWidget* parent)
         "CSCmdBtn26", QStringLiteral("Bordi"), QStringLiteral("format-border-set-all"), 6840);
 
     Combo1->setObjectName(QStringLiteral("Combo1"));
-    Combo1->setGeometry(
-        TwipsInPixel(7320), TwipsInPixel(120), TwipsInPixel(855), TwipsInPixel(375));
+    CollocaTwips(Combo1, 7320, 120, 855, 375);
     Combo1->setToolTip(QStringLiteral("Zoom"));
     TEXT1->setObjectName(QStringLiteral("TEXT1"));
-    TEXT1->setGeometry(TwipsInPixel(120), TwipsInPixel(600), TwipsInPixel(5415), TwipsInPixel(315));
+    CollocaTwips(TEXT1, 120, 600, 5415, 315);
     TEXT1->setToolTip(QStringLiteral("Nome del foglio"));
     F1Book1->setObjectName(QStringLiteral("F1Book1"));
     F1Book1->move(0, TwipsInPixel(960));
@@ -137,8 +137,7 @@ Foglio::Foglio(QWidget* parent)
     Frame1->setObjectName(QStringLiteral("Frame1"));
     Frame1->setFrameShape(QFrame::Box);
     Frame1->setAutoFillBackground(true);
-    Frame1->setGeometry(
-        TwipsInPixel(6360), TwipsInPixel(480), TwipsInPixel(1695), TwipsInPixel(1455));
+    CollocaTwips(Frame1, 6360, 480, 1695, 1455);
     const char* descrizioni[12] = { "Nessuna linea", "Linea sottile a sinistra",
         "Linea sottile in alto", "Linea sottile a destra", "Linea sottile in basso",
         "Linea spessa a sinistra", "Linea spessa in alto", "Linea spessa a destra",
@@ -150,8 +149,7 @@ Foglio::Foglio(QWidget* parent)
         b->setIcon(iconaBordo(kBordi[i]));
         b->setToolTip(QString::fromUtf8(descrizioni[i]));
         b->setFocusPolicy(Qt::NoFocus);
-        b->setGeometry(TwipsInPixel(120 + 360 * (i % 4)), TwipsInPixel(240 + 360 * (i / 4)),
-            TwipsInPixel(375), TwipsInPixel(375));
+        CollocaTwips(b, 120 + 360 * (i % 4), 240 + 360 * (i / 4), 375, 375);
         connect(b, &QPushButton::clicked, this, [this, i] { bordo_Click(i); });
         bordo.append(b);
     }
@@ -213,7 +211,7 @@ QPushButton* Foglio::pulsante(
     b->setToolTip(testo);
     b->setAccessibleName(testo);
     b->setFocusPolicy(Qt::NoFocus);
-    b->setGeometry(TwipsInPixel(sinistra), TwipsInPixel(120), TwipsInPixel(375), TwipsInPixel(375));
+    CollocaTwips(b, sinistra, 120, 375, 375);
     return b;
 }
 
@@ -301,7 +299,7 @@ void Foglio::CSCmdBtn16_Click()
     const std::optional<QColor> colore = ScegliColore(this, m_colore);
     if (colore) {
         m_colore = *colore;
-        F1Book1->ImpostaRiempimento(1, BgrDaColore(*colore), 0);
+        F1Book1->ImpostaRiempimento(1, LongDaColore(*colore), 0);
         Modificato();
     }
     F1Book1->setFocus();

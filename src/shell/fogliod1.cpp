@@ -20,13 +20,10 @@ fogliod1::fogliod1(QWidget* parent)
 {
     setWindowTitle(QStringLiteral("Larghezza colonna"));
     setFixedSize(TwipsInPixel(3675), TwipsInPixel(1185));
-    Command1->setGeometry(
-        TwipsInPixel(2520), TwipsInPixel(120), TwipsInPixel(975), TwipsInPixel(375));
-    Command2->setGeometry(
-        TwipsInPixel(2520), TwipsInPixel(600), TwipsInPixel(975), TwipsInPixel(375));
-    Label1->setGeometry(
-        TwipsInPixel(240), TwipsInPixel(360), TwipsInPixel(1575), TwipsInPixel(255));
-    text1->setGeometry(TwipsInPixel(240), TwipsInPixel(600), TwipsInPixel(1575), TwipsInPixel(285));
+    CollocaTwips(Command1, 2520, 120, 975, 375);
+    CollocaTwips(Command2, 2520, 600, 975, 375);
+    CollocaTwips(Label1, 240, 360, 1575, 255);
+    CollocaTwips(text1, 240, 600, 1575, 285);
     text1->impostaIntervallo(-99999, 99999);
     text1->impostaMigliaia(false);
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });

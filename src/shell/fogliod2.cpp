@@ -20,16 +20,11 @@ fogliod2::fogliod2(QWidget* parent)
 {
     setWindowTitle(QStringLiteral("Formato numero"));
     setFixedSize(TwipsInPixel(4815), TwipsInPixel(2250));
-    Command1->setGeometry(
-        TwipsInPixel(3600), TwipsInPixel(240), TwipsInPixel(975), TwipsInPixel(375));
-    Command2->setGeometry(
-        TwipsInPixel(3600), TwipsInPixel(720), TwipsInPixel(975), TwipsInPixel(375));
-    List1->setGeometry(
-        TwipsInPixel(240), TwipsInPixel(240), TwipsInPixel(2775), TwipsInPixel(1020));
-    Label1->setGeometry(
-        TwipsInPixel(240), TwipsInPixel(1440), TwipsInPixel(2175), TwipsInPixel(255));
-    Text1->setGeometry(
-        TwipsInPixel(240), TwipsInPixel(1680), TwipsInPixel(2775), TwipsInPixel(360));
+    CollocaTwips(Command1, 3600, 240, 975, 375);
+    CollocaTwips(Command2, 3600, 720, 975, 375);
+    CollocaTwips(List1, 240, 240, 2775, 1020);
+    CollocaTwips(Label1, 240, 1440, 2175, 255);
+    CollocaTwips(Text1, 240, 1680, 2775, 360);
     connect(List1, &QListWidget::itemClicked, this, [this] { List1_Click(); });
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });

@@ -12,16 +12,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-namespace {
-
-void posa(QWidget* w, int sinistra, int cima, int larghezza, int altezza)
-{
-    w->setGeometry(
-        TwipsInPixel(sinistra), TwipsInPixel(cima), TwipsInPixel(larghezza), TwipsInPixel(altezza));
-}
-
-} // namespace
-
 fogliod3::fogliod3(QWidget* parent)
     : QDialog(parent)
     , Frame1(new QGroupBox(this))
@@ -37,16 +27,16 @@ fogliod3::fogliod3(QWidget* parent)
 {
     setWindowTitle(QStringLiteral("Ordinamento"));
     setFixedSize(TwipsInPixel(5940), TwipsInPixel(2130));
-    posa(Frame1, 240, 240, 2655, 975);
-    posa(Option1, 120, 240, 1600, 300);
-    posa(Option2, 120, 600, 1600, 300);
-    posa(Label1, 1800, 240, 615, 255);
-    posa(Combo1, 1800, 480, 735, 315);
-    posa(Frame2, 3120, 240, 2535, 975);
-    posa(Option3, 240, 240, 2100, 300);
-    posa(Option4, 240, 600, 2100, 300);
-    posa(Command1, 3240, 1560, 1095, 375);
-    posa(Command2, 4560, 1560, 1095, 375);
+    CollocaTwips(Frame1, 240, 240, 2655, 975);
+    CollocaTwips(Option1, 120, 240, 1600, 300);
+    CollocaTwips(Option2, 120, 600, 1600, 300);
+    CollocaTwips(Label1, 1800, 240, 615, 255);
+    CollocaTwips(Combo1, 1800, 480, 735, 315);
+    CollocaTwips(Frame2, 3120, 240, 2535, 975);
+    CollocaTwips(Option3, 240, 240, 2100, 300);
+    CollocaTwips(Option4, 240, 600, 2100, 300);
+    CollocaTwips(Command1, 3240, 1560, 1095, 375);
+    CollocaTwips(Command2, 4560, 1560, 1095, 375);
     Option1->setChecked(true);
     Option3->setChecked(true);
     connect(Option1, &QRadioButton::clicked, this, [this] { Option1_Click(); });

@@ -219,3 +219,96 @@ print(s.column_dimensions["A"].width, s.row_dimensions[1].height)
     EXPECT_TRUE(righe[8].startsWith(QLatin1String("40.7"))) << righe[8].toStdString();
     EXPECT_TRUE(righe[8].endsWith(QLatin1String(" 30.0"))) << righe[8].toStdString();
 }
+
+TEST(Cartella, UnFileFattoAltroveSiApre)
+{
+    const QString python = QStringLiteral("/usr/bin/python3");
+    if (!QFileInfo::exists(python)
+        || QProcess::execute(python, { QStringLiteral("-c"), QStringLiteral("import openpyxl") })
+            != 0)
+        GTEST_SKIP() << "python3 with openpyxl is not installed";
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("altrove.xlsx"));
+    const QString script = QStringLiteral(R"py(
+import sys, openpyxl
+from openpyxl.styles import Font, PatternFill, Border, Side, Alignment
+w = openpyxl.Workbook()
+s = w.active
+s.title = "Dati"
+s["A1"] = "Totale crediti"
+s["A1"].font = Font(name="Arial", size=12, bold=True, color="FFFF0000")
+s["B1"] = 1234.5
+s["B1"].number_format = "#,##0.00"
+s["B2"] = 100
+s["B3"] = "=SUM(B1:B2)"
+s["B3"].fill = PatternFill("solid", fgColor="FFFFFF80")
+s["B3"].border = Border(bottom=Side(style="medium", color="FF000000"))
+s["C1"] = "centro"
+s["C1"].alignment = Alignment(horizontal="center")
+s.column_dimensions["A"].width = 30
+s.row_dimensions[2].height = 25
+w.save(sys.argv[1])
+)py");
+    ASSERT_EQ(QProcess::execute(python, { QStringLiteral("-c"), script, file }), 0);
+    const auto d = cartella::Leggi(file);
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->nome, QStringLiteral("Dati"));
+    const Cella& a1 = d->celle.at({ 1, 1 });
+    EXPECT_EQ(a1.testo, QStringLiteral("Totale crediti"));
+    EXPECT_EQ(a1.stile.carattere, QStringLiteral("Arial"));
+    EXPECT_EQ(a1.stile.dimensione, 12);
+    EXPECT_TRUE(a1.stile.grassetto);
+    EXPECT_EQ(a1.stile.colore, QColor(255, 0, 0));
+    EXPECT_EQ(d->celle.at({ 1, 2 }).numero, 1234.5);
+    EXPECT_EQ(d->celle.at({ 1, 2 }).stile.formato, QStringLiteral("#.##0,00"));
+    const Cella& b3 = d->celle.at({ 3, 2 });
+    EXPECT_EQ(b3.tipo, Cella::Formula);
+    EXPECT_EQ(b3.formula, QStringLiteral("SUM(B1:B2)"));
+    EXPECT_EQ(b3.stile.motivo, 1);
+    EXPECT_EQ(b3.stile.sfondo, QColor(255, 255, 128));
+    EXPECT_EQ(b3.stile.bordi[Sotto], kBordoMedio);
+    EXPECT_EQ(d->celle.at({ 1, 3 }).stile.allineamento, kAllineaCentro);
+    // Widths in the file hold the cell's padding, as in the other programs.
+    EXPECT_NEAR(d->larghezze.at(1), 30 * 256, 256);
+    EXPECT_EQ(d->altezze.at(2), 500);
+}
+
+TEST(Cartella, FormuleCondiviseETestiInLinea)
+{
+    // The forms Excel itself writes: a formula shared down a column, a text kept in the cell,
+    // colours of the theme.
+    const QString python = QStringLiteral("/usr/bin/python3");
+    if (!QFileInfo::exists(python)) GTEST_SKIP() << "python3 is not installed";
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("excel.xlsx"));
+    const QString script = QStringLiteral(R"(
+import sys, zipfile
+parti = {
+"[Content_Types].xml": '<?xml version="1.0"?><Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types"/>',
+"xl/workbook.xml": '<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheets><sheet name="Conti" sheetId="1" r:id="rId7"/></sheets></workbook>',
+"xl/_rels/workbook.xml.rels": '<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId7" Type="x" Target="worksheets/foglio.xml"/></Relationships>',
+"xl/styles.xml": '<styleSheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><fonts count="2"><font><sz val="11"/><color theme="1"/><name val="Calibri"/></font><font><b/><sz val="11"/><color theme="4"/><name val="Calibri"/></font></fonts><fills count="1"><fill><patternFill patternType="none"/></fill></fills><borders count="1"><border/></borders><cellXfs count="2"><xf numFmtId="0" fontId="0" fillId="0" borderId="0"/><xf numFmtId="3" fontId="1" fillId="0" borderId="0"/></cellXfs></styleSheet>',
+"xl/worksheets/foglio.xml": '<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetViews><sheetView zoomScale="80" workbookViewId="0"/></sheetViews><sheetData>'
+  '<row r="1"><c r="A1" t="inlineStr"><is><t>Cassa</t></is></c><c r="B1" s="1"><v>1000</v></c><c r="C1"><f t="shared" ref="C1:C3" si="0">B1*2</f><v>2000</v></c></row>'
+  '<row r="2"><c r="B2"><v>5</v></c><c r="C2"><f t="shared" si="0"/><v>10</v></c></row>'
+  '<row r="3"><c r="B3"><v>7</v></c><c r="C3"><f t="shared" si="0"/><v>14</v></c></row>'
+  '</sheetData></worksheet>',
+}
+with zipfile.ZipFile(sys.argv[1], "w") as z:
+    for nome, testo in parti.items():
+        z.writestr(nome, testo)
+)");
+    ASSERT_EQ(QProcess::execute(python, { QStringLiteral("-c"), script, file }), 0);
+    const auto d = cartella::Leggi(file);
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->nome, QStringLiteral("Conti"));
+    EXPECT_EQ(d->zoom, 80);
+    EXPECT_EQ(d->celle.at({ 1, 1 }).testo, QStringLiteral("Cassa"));
+    EXPECT_EQ(d->celle.at({ 1, 2 }).stile.formato, QStringLiteral("#.##0"));
+    EXPECT_TRUE(d->celle.at({ 1, 2 }).stile.grassetto);
+    EXPECT_EQ(d->celle.at({ 1, 2 }).stile.colore, QColor(0x4F, 0x81, 0xBD));
+    EXPECT_EQ(d->celle.at({ 1, 2 }).stile.carattere, QString()); // the workbook's own font
+    EXPECT_EQ(d->celle.at({ 1, 3 }).formula, QStringLiteral("B1*2"));
+    EXPECT_EQ(d->celle.at({ 2, 3 }).formula, QStringLiteral("B2*2"));
+    EXPECT_EQ(d->celle.at({ 3, 3 }).formula, QStringLiteral("B3*2"));
+}

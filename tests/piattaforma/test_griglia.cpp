@@ -1,8 +1,12 @@
 #include "piattaforma/griglia.h"
+#include "piattaforma/stampanti.h"
 #include "support/risponditore.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
+#include <QPrinter>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -365,4 +369,25 @@ TEST_F(ProvaGriglia, LUtenteScriveNelleCelle)
     QTest::keyClick(&g, Qt::Key_Delete);
     EXPECT_EQ(g.TestoCella(2, 1), QStringLiteral("0"));
     EXPECT_EQ(segnali, 3);
+}
+
+TEST_F(ProvaGriglia, StampaSullaStampanteScelta)
+{
+    ModaleProva modali;
+    stampanti::prova::ImpostaElenco({ stampanti::kStampantePdf });
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("foglio.pdf"));
+    for (int r = 1; r <= 200; ++r) {
+        g.TestoCella(r, 1, QStringLiteral("Riga %1").arg(r));
+        g.NumeroCella(r, 2, r * 1000.5);
+    }
+    modali.sceglieStampante(false);
+    EXPECT_FALSE(g.StampaFoglio(true));
+    EXPECT_FALSE(QFile::exists(file));
+    modali.sceglieStampante(true, [&](QPrinter* p) { p->setOutputFileName(file); });
+    EXPECT_TRUE(g.StampaFoglio(true));
+    stampanti::prova::Ripristina();
+    QFile pdf(file);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.readAll().startsWith("%PDF"));
 }

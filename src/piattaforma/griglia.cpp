@@ -96,6 +96,15 @@ public:
     {
     }
 
+    QWidget* createEditor(
+        QWidget* parent, const QStyleOptionViewItem& o, const QModelIndex& i) const override
+    {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, o, i);
+        // The grid's owner sees F5 also while a cell is being typed into.
+        if (editor) editor->installEventFilter(this->parent());
+        return editor;
+    }
+
     void paint(
         QPainter* p, const QStyleOptionViewItem& opzioni, const QModelIndex& i) const override
     {
@@ -1115,6 +1124,22 @@ void Griglia::keyPressEvent(QKeyEvent* e)
         }
     }
     QTableView::keyPressEvent(e);
+}
+
+bool Griglia::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() == QEvent::KeyPress && o != this && o != viewport()
+        && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F5) {
+        // What was typed goes into the cell first; then the key reaches the grid itself.
+        if (auto* editor = qobject_cast<QWidget*>(o)) {
+            commitData(editor);
+            closeEditor(editor, QAbstractItemDelegate::NoHint);
+        }
+        QKeyEvent copia(QEvent::KeyPress, Qt::Key_F5, static_cast<QKeyEvent*>(e)->modifiers());
+        QCoreApplication::sendEvent(this, &copia);
+        return true;
+    }
+    return QTableView::eventFilter(o, e);
 }
 
 void Griglia::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)

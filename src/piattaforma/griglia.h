@@ -202,6 +202,7 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent* e) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     template <class F> void perSelezione(F f);

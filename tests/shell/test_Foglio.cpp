@@ -540,12 +540,26 @@ TEST_F(FoglioElettronico, F5InUnaCella)
         gRisultatoRicerca = QStringLiteral("Cassa contanti");
     });
     QTest::keyClick(g, Qt::Key_F5);
-    ricerca::Imposta(QStringLiteral("ricerca1"), {});
     EXPECT_EQ(chiave, QStringLiteral("Cas"));
     EXPECT_EQ(g->TestoCella(2, 3), QStringLiteral("Cassa contanti"));
     g->LeggiCellaAttiva(r, c);
     EXPECT_EQ(QList<int>({ r, c }), QList<int>({ 3, 3 }));
     EXPECT_EQ(f->FoglioModificato, 1);
+    // While a cell is being typed into, what was typed is the key.
+    mostraAttiva(&*principale);
+    g->setFocus();
+    QTest::keyClick(g, 'B');
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("anca"));
+    modali.quandoAperta([&](QWidget*) {
+        chiave = gChiaveRicerca;
+        gRisultatoRicerca.clear(); // the user gave up: the cell empties
+    });
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
+    ricerca::Imposta(QStringLiteral("ricerca1"), {});
+    EXPECT_EQ(chiave, QStringLiteral("Banca"));
+    EXPECT_EQ(g->TestoCella(3, 3), QString());
+    g->LeggiCellaAttiva(r, c);
+    EXPECT_EQ(r, 4);
 }
 
 TEST_F(FoglioElettronico, IlTastoDestroMostraPop3)

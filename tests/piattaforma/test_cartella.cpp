@@ -58,6 +58,15 @@ std::string differenze(const DatiFoglio& a, const DatiFoglio& b)
     return out.join(u'\n').toStdString();
 }
 
+const QString python = QStringLiteral("/usr/bin/python3");
+
+bool conOpenpyxl()
+{
+    return QFileInfo::exists(python)
+        && QProcess::execute(python, { QStringLiteral("-c"), QStringLiteral("import openpyxl") })
+        == 0;
+}
+
 // A sheet with something of everything the grid keeps.
 DatiFoglio campione()
 {
@@ -181,11 +190,7 @@ TEST(Cartella, CsvNeiDueSensi)
 
 TEST(Cartella, UnAltroLettoreVedeValoriEFormule)
 {
-    const QString python = QStringLiteral("/usr/bin/python3");
-    if (!QFileInfo::exists(python)
-        || QProcess::execute(python, { QStringLiteral("-c"), QStringLiteral("import openpyxl") })
-            != 0)
-        GTEST_SKIP() << "python3 with openpyxl is not installed";
+    if (!conOpenpyxl()) GTEST_SKIP() << "python3 with openpyxl is not installed";
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("altro.xlsx"));
     ASSERT_TRUE(cartella::Scrivi(file, campione()));
@@ -222,11 +227,7 @@ print(s.column_dimensions["A"].width, s.row_dimensions[1].height)
 
 TEST(Cartella, UnFileFattoAltroveSiApre)
 {
-    const QString python = QStringLiteral("/usr/bin/python3");
-    if (!QFileInfo::exists(python)
-        || QProcess::execute(python, { QStringLiteral("-c"), QStringLiteral("import openpyxl") })
-            != 0)
-        GTEST_SKIP() << "python3 with openpyxl is not installed";
+    if (!conOpenpyxl()) GTEST_SKIP() << "python3 with openpyxl is not installed";
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("altrove.xlsx"));
     const QString script = QStringLiteral(R"py(
@@ -277,7 +278,6 @@ TEST(Cartella, FormuleCondiviseETestiInLinea)
 {
     // The forms Excel itself writes: a formula shared down a column, a text kept in the cell,
     // colours of the theme.
-    const QString python = QStringLiteral("/usr/bin/python3");
     if (!QFileInfo::exists(python)) GTEST_SKIP() << "python3 is not installed";
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("excel.xlsx"));

@@ -23,6 +23,7 @@
 #include "manutenzione/BACK1.h"
 #include "manutenzione/BACK2.h"
 #include "shell/AGENDA.h"
+#include "shell/Foglio.h"
 #include "shell/Parges.h"
 #include "shell/REGDATI.h"
 #include "shell/SCELTA.h"
@@ -105,7 +106,7 @@ const moduli::Modulo kModuli[] = {
     { "varforn", "Variazione scheda fornitore", nullptr },
     { "spsforn", "Stampa parametrica fornitori", nullptr },
     { "AGENDA", "Agenda", crea<AGENDA> },
-    { "Foglio", "Foglio elettronico", nullptr },
+    { "Foglio", "Foglio elettronico", crea<Foglio> },
     { "Parges", "Parametri gestione", crea<Parges> },
     { "APANNO", "Apertura archivi nuovo anno", crea<APANNO> },
     { "agg", "Aggiornamento saldi iniziali", nullptr },

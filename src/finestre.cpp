@@ -2,8 +2,14 @@
 
 #include "archivio/APRIAZ.h"
 #include "archivio/PROGRES.h"
+#include "conti/RPC.h"
 #include "conti/STPC.h"
 #include "fineanno/APANNO.h"
+#include "conti/ricerca1.h"
+#include "conti/ricerca2.h"
+#include "conti/ricerca3.h"
+#include "conti/ricerca5.h"
+#include "conti/ricerca6.h"
 #include "shell/AGENDA.h"
 #include "shell/REGDATI.h"
 #include "shell/SCELTA.h"
@@ -50,7 +56,7 @@ const moduli::Modulo kModuli[] = {
     { "PROGRES", "Progressivi contabili", crea<PROGRES> },
     { "REGDATI", "Variazione dati aziendali", crea<REGDATI> },
     { "REGCEE", "Registrazione dati bilancio CEE", nullptr },
-    { "RPC", "Registrazione Piano dei Conti", nullptr },
+    { "RPC", "Registrazione Piano dei Conti", crea<RPC> },
     { "VARPC", "Variazione Piano dei Conti", nullptr },
     { "VISPC", "Piano dei Conti", nullptr },
     { "anpc", "Annullamento voce del piano dei conti", nullptr },
@@ -108,11 +114,11 @@ const moduli::Modulo kModuli[] = {
 };
 
 const ricerca::Voce kRicerche[] = {
-    { "ricerca1", nullptr },
-    { "ricerca2", nullptr },
-    { "ricerca3", nullptr },
-    { "ricerca5", nullptr },
-    { "ricerca6", nullptr },
+    { "ricerca1", crea<ricerca1> },
+    { "ricerca2", crea<ricerca2> },
+    { "ricerca3", crea<ricerca3> },
+    { "ricerca5", crea<ricerca5> },
+    { "ricerca6", crea<ricerca6> },
     { "ricerca7", nullptr },
     { "RICERCAF", nullptr },
 };

@@ -28,12 +28,6 @@ const QString kColonne = QStringLiteral("Descrizione                         Sal
                                         "Progr. dare   Progr. avere    Saldo finale");
 constexpr int kRigheIntestazione = 5;
 
-void colloca(QWidget* w, int sinistra, int alto, int larghezza, int altezza)
-{
-    w->setGeometry(
-        TwipsInPixel(sinistra), TwipsInPixel(alto), TwipsInPixel(larghezza), TwipsInPixel(altezza));
-}
-
 // Padded with blanks on the right; a longer text is kept whole.
 QString aSinistra(const QString& testo, int larghezza)
 {
@@ -122,16 +116,16 @@ STPC::STPC()
     setWindowTitle(QStringLiteral("Stampa Piano dei Conti"));
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(TwipsInPixel(4470), TwipsInPixel(2745));
-    colloca(Frame1, 480, 240, 1815, 1095);
-    colloca(Option1, 240, 360, 1455, 255);
-    colloca(Option2, 240, 720, 1455, 255);
-    colloca(Check1, 2640, 480, 1455, 255);
-    colloca(Check2, 2640, 960, 1455, 255);
-    colloca(Check3, 480, 1560, 2535, 255);
-    colloca(Line1, 120, 1920, 4200, 15);
-    colloca(Line3, 120, 1935, 4200, 15);
-    colloca(Command1, 1800, 2160, 1095, 375);
-    colloca(Command2, 3120, 2160, 1095, 375);
+    Colloca(Frame1, 480, 240, 1815, 1095);
+    Colloca(Option1, 240, 360, 1455, 255);
+    Colloca(Option2, 240, 720, 1455, 255);
+    Colloca(Check1, 2640, 480, 1455, 255);
+    Colloca(Check2, 2640, 960, 1455, 255);
+    Colloca(Check3, 480, 1560, 2535, 255);
+    Colloca(Line1, 120, 1920, 4200, 15);
+    Colloca(Line3, 120, 1935, 4200, 15);
+    Colloca(Command1, 1800, 2160, 1095, 375);
+    Colloca(Command2, 3120, 2160, 1095, 375);
     for (auto [linea, colore] : { std::pair { Line1, Qt::gray }, std::pair { Line3, Qt::white } }) {
         linea->setAutoFillBackground(true);
         QPalette p = linea->palette();

@@ -13,6 +13,12 @@ int TwipsInPixel(int twips)
     return twips >= 0 ? (twips + mezzo) / kTwipsPerPixel : -((-twips + mezzo) / kTwipsPerPixel);
 }
 
+void Colloca(QWidget* w, int sinistra, int alto, int larghezza, int altezza)
+{
+    w->setGeometry(
+        TwipsInPixel(sinistra), TwipsInPixel(alto), TwipsInPixel(larghezza), TwipsInPixel(altezza));
+}
+
 int PixelInTwips(int pixel)
 {
     return pixel * kTwipsPerPixel;

@@ -12,6 +12,8 @@ constexpr int kTwipsPerPixel = 15;
 // Twips to whole pixels, to the nearest.
 int TwipsInPixel(int twips);
 int PixelInTwips(int pixel);
+// Places a control by its left, top, width and height in twips.
+void Colloca(QWidget* w, int sinistra, int alto, int larghezza, int altezza);
 
 enum class Posizione {
     Alta, // centred across, top at one eighth of the free height

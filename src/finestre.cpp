@@ -4,12 +4,13 @@
 #include "archivio/PROGRES.h"
 #include "conti/RPC.h"
 #include "conti/STPC.h"
-#include "fineanno/APANNO.h"
 #include "conti/ricerca1.h"
 #include "conti/ricerca2.h"
 #include "conti/ricerca3.h"
 #include "conti/ricerca5.h"
 #include "conti/ricerca6.h"
+#include "fineanno/APANNO.h"
+#include "primanota/generici/MCMG.h"
 #include "shell/AGENDA.h"
 #include "shell/REGDATI.h"
 #include "shell/SCELTA.h"
@@ -27,7 +28,7 @@ using moduli::crea;
 const moduli::Modulo kModuli[] = {
     { "SCELTA", "Scelte iniziali", crea<SCELTA> },
     { "APRIAZ", "Apertura archivi nuova azienda", crea<APRIAZ> },
-    { "MCMG", "Registrazione movimento generico", nullptr },
+    { "MCMG", "Registrazione movimento generico", crea<MCMG> },
     { "mcfv", "Registrazione fattura vendita", nullptr },
     { "MCFA", "Registrazione fattura acquisto", nullptr },
     { "mcco", "Registrazione corrispettivo", nullptr },

@@ -142,7 +142,7 @@ TEST_F(Scrittore, RegistrazioneSenzaRigheNonMuoveIContatori)
     const primanota::Esito esito = primanota::Registra(r);
     EXPECT_TRUE(esito.riuscita);
     EXPECT_EQ(esito.numreg, 0);
-    EXPECT_EQ(istantanea(), prima);
+    EXPECT_TRUE(istantanea() == prima);
     EXPECT_TRUE(risponditore.boxes().isEmpty());
     // The lock on "mc" is given back.
     EXPECT_EQ(VmxLock(hPr, QStringLiteral("mc")), 0);
@@ -177,7 +177,7 @@ TEST_P(GuastoScrittore, NonLasciaNullaDellaRegistrazione)
     primanota::Registrazione r = treRighe().registrazione();
     EXPECT_FALSE(primanota::Registra(r).riuscita);
     vmx::prova::Azzera();
-    EXPECT_EQ(istantanea(), prima);
+    EXPECT_TRUE(istantanea() == prima);
     const auto tutte = terne();
     ASSERT_EQ(tutte.size(), 1u) << risponditore.testi().join('\n').toStdString();
     EXPECT_EQ(tutte[0][0], std::to_string(g.codice));
@@ -215,7 +215,7 @@ TEST_F(Scrittore, UnContoNonPiuNelPianoFermaTuttoPrimaDiScrivere)
     const QStringList prima = istantanea();
     primanota::Registrazione r = g.registrazione();
     EXPECT_FALSE(primanota::Registra(r).riuscita);
-    EXPECT_EQ(istantanea(), prima);
+    EXPECT_TRUE(istantanea() == prima);
     ASSERT_EQ(risponditore.boxes().size(), 1);
     EXPECT_EQ(risponditore.ultimo().prompt,
         QStringLiteral(
@@ -270,7 +270,7 @@ TEST_F(Scrittore, UnaRegistrazioneGiaToltaNonSiRivedeNeSiCancella)
     r.sostituisce = QStringLiteral("77");
     EXPECT_FALSE(primanota::Registra(r).riuscita);
     EXPECT_FALSE(primanota::EliminaRegistrazione(QStringLiteral("77"), {}, 457));
-    EXPECT_EQ(istantanea(), prima);
+    EXPECT_TRUE(istantanea() == prima);
     EXPECT_EQ(risponditore.testi(),
         QStringList(2,
             QStringLiteral("La registrazione n. 77 non risulta più registrata nella prima nota")));
@@ -286,7 +286,7 @@ TEST_F(Scrittore, UnaRimozioneGuastaLasciaLaRegistrazioneIntera)
     EXPECT_FALSE(primanota::EliminaRegistrazione(
         QString::number(primo.numreg), { 460, 462, 461, 463 }, 457));
     vmx::prova::Azzera();
-    EXPECT_EQ(istantanea(), prima);
+    EXPECT_TRUE(istantanea() == prima);
     ASSERT_EQ(terne().size(), 1u);
     EXPECT_EQ(terne()[0].back(), "463");
 }

@@ -2,16 +2,25 @@
 
 #include "archivio/APRIAZ.h"
 #include "archivio/PROGRES.h"
+#include "bilanci/BIL.h"
+#include "conti/RCLIENTE.h"
+#include "conti/REGPAG.h"
 #include "conti/RPC.h"
 #include "conti/STPC.h"
+#include "conti/VARPC.h"
+#include "conti/VISPC.h"
+#include "conti/anpc.h"
 #include "conti/ricerca1.h"
 #include "conti/ricerca2.h"
 #include "conti/ricerca3.h"
 #include "conti/ricerca5.h"
 #include "conti/ricerca6.h"
+#include "conti/rtiva.h"
+#include "conti/vistiva.h"
 #include "fineanno/APANNO.h"
 #include "primanota/generici/MCMG.h"
 #include "shell/AGENDA.h"
+#include "shell/Parges.h"
 #include "shell/REGDATI.h"
 #include "shell/SCELTA.h"
 #include "shell/moduli.h"
@@ -52,20 +61,20 @@ const moduli::Modulo kModuli[] = {
     { "STSCHED", "Stampa scheda contabile", nullptr },
     { "vec", "Estratto Conto", nullptr },
     { "STEC", "Stampa estratto conto", nullptr },
-    { "BIL", "Stampa Bilancio", nullptr },
+    { "BIL", "Stampa Bilancio", crea<BIL> },
     { "STGC", "Stampa giornale di contabilità", nullptr },
     { "PROGRES", "Progressivi contabili", crea<PROGRES> },
     { "REGDATI", "Variazione dati aziendali", crea<REGDATI> },
     { "REGCEE", "Registrazione dati bilancio CEE", nullptr },
     { "RPC", "Registrazione Piano dei Conti", crea<RPC> },
-    { "VARPC", "Variazione Piano dei Conti", nullptr },
-    { "VISPC", "Piano dei Conti", nullptr },
-    { "anpc", "Annullamento voce del piano dei conti", nullptr },
+    { "VARPC", "Variazione Piano dei Conti", crea<VARPC> },
+    { "VISPC", "Piano dei Conti", crea<VISPC> },
+    { "anpc", "Annullamento voce del piano dei conti", crea<anpc> },
     { "STPC", "Stampa Piano dei Conti", crea<STPC> },
     { "RICO", "Ricostruzione progressivi", nullptr },
     { "REGFACIL", "Elenco sottoconti più usati", nullptr },
-    { "rtiva", "Registrazione tabella Iva", nullptr },
-    { "vistiva", "Tabella Iva", nullptr },
+    { "rtiva", "Registrazione tabella Iva", crea<rtiva> },
+    { "vistiva", "Tabella Iva", crea<vistiva> },
     { "STRIV", "Stampa registro iva vendite", nullptr },
     { "STRIA", "Stampa registro iva acquisti", nullptr },
     { "STRIC", "Stampa registro iva corrispettivi", nullptr },
@@ -85,7 +94,7 @@ const moduli::Modulo kModuli[] = {
     { "VISSCA", "Scadenzario", nullptr },
     { "STSCAD", "Stampa scadenzario", nullptr },
     { "VISCLI", "Scheda cliente", nullptr },
-    { "RCLIENTE", "Registrazione cliente", nullptr },
+    { "RCLIENTE", "Registrazione cliente", crea<RCLIENTE> },
     { "VARCLI", "Variazione scheda cliente", nullptr },
     { "sps", "Stampa parametrica clienti", nullptr },
     { "visforn", "Scheda fornitore", nullptr },
@@ -94,14 +103,14 @@ const moduli::Modulo kModuli[] = {
     { "spsforn", "Stampa parametrica fornitori", nullptr },
     { "AGENDA", "Agenda", crea<AGENDA> },
     { "Foglio", "Foglio elettronico", nullptr },
-    { "Parges", "Parametri gestione", nullptr },
+    { "Parges", "Parametri gestione", crea<Parges> },
     { "APANNO", "Apertura archivi nuovo anno", crea<APANNO> },
     { "agg", "Aggiornamento saldi iniziali", nullptr },
     { "CHE", "Chiusura conti economici", nullptr },
     { "CHP", "Chiusura conti patrimoniali", nullptr },
     { "TRAPA", "Trasferimento partite aperte", nullptr },
     { "BAP", "Bilancio apertura conti patrimoniali", nullptr },
-    { "REGPAG", "Registrazione condizioni pagamento", nullptr },
+    { "REGPAG", "Registrazione condizioni pagamento", crea<REGPAG> },
     { "COPIAPC", "Copia archivi", nullptr },
     { "cancella", "Cancellazione archivi", nullptr },
     { "BACK1", "Backup archivi", nullptr },

@@ -3,10 +3,12 @@
 #include "shell/MDIForm1.h"
 
 #include <QApplication>
+#include <QIcon>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    QIcon::setThemeName(QStringLiteral("breeze"));
     focus::InstallaRegole();
     finestre::Registra();
     MDIForm1 finestra;

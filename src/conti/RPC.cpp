@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <utility>
@@ -72,8 +73,8 @@ RPC::RPC()
         lista->setFont(text1->font());
         lista->setFixedSize(text1->maximumWidth(), TwipsInPixel(2000));
     }
-    Command1->setIcon(QIcon::fromTheme(QStringLiteral("document-save")));
-    Command3->setIcon(QIcon::fromTheme(QStringLiteral("dialog-cancel")));
+    Command1->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+    Command3->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
 
     auto* livelli = new QVBoxLayout(Frame1);
     livelli->addWidget(Option1);
@@ -186,9 +187,8 @@ void RPC::Option3_Click()
     livelloConParent(false, true);
 }
 
-void RPC::componi(qint32 numero, const RecPc& padre, const QString& numeroPadre)
+void RPC::componi(const QString& chiave, const RecPc& padre, const QString& numeroPadre)
 {
-    const QString chiave = chiavePc(numero);
     wPc = RecPc {};
     wPc.descrizione = text1->text();
     wPc.saldoiniz = text6->Value();
@@ -258,14 +258,9 @@ void RPC::Command1_Click()
         }
     }
 
-    // A number already used by an entry written without the counter is passed over.
-    for (;;) {
-        componi(numero, padre, numeroPadre);
-        gEsitoArchivio = VmxPut(hPc, chiavePc(numero), wPc, 1);
-        if (gEsitoArchivio != vmx::DUPLICATO) break;
-        numero = PrendiNumeroConto(posizioni);
-        if (numero == 0) return;
-    }
+    if (!pianoconti::Inserisci(
+            numero, posizioni, [&](const QString& chiave) { componi(chiave, padre, numeroPadre); }))
+        return;
     SegnalaErroreArchivio(OpScrittura, catalogo::pc.numero, 194);
     if (gEsitoArchivio != 0) return;
     gEsitoArchivio = VmxFlush(hPc);

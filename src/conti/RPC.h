@@ -52,6 +52,6 @@ private:
     void riempi(ListaOrdinata* lista, const QString& livello);
     void livelloConParent(bool mastro, bool conto);
     // Builds the new entry in wPc under numero; padre is the chosen mastro or conto.
-    void componi(qint32 numero, const RecPc& padre, const QString& numeroPadre);
+    void componi(const QString& chiave, const RecPc& padre, const QString& numeroPadre);
     bool m_caricata = false;
 };

@@ -116,22 +116,17 @@ STPC::STPC()
     setWindowTitle(QStringLiteral("Stampa Piano dei Conti"));
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(TwipsInPixel(4470), TwipsInPixel(2745));
-    Colloca(Frame1, 480, 240, 1815, 1095);
-    Colloca(Option1, 240, 360, 1455, 255);
-    Colloca(Option2, 240, 720, 1455, 255);
-    Colloca(Check1, 2640, 480, 1455, 255);
-    Colloca(Check2, 2640, 960, 1455, 255);
-    Colloca(Check3, 480, 1560, 2535, 255);
-    Colloca(Line1, 120, 1920, 4200, 15);
-    Colloca(Line3, 120, 1935, 4200, 15);
-    Colloca(Command1, 1800, 2160, 1095, 375);
-    Colloca(Command2, 3120, 2160, 1095, 375);
-    for (auto [linea, colore] : { std::pair { Line1, Qt::gray }, std::pair { Line3, Qt::white } }) {
-        linea->setAutoFillBackground(true);
-        QPalette p = linea->palette();
-        p.setColor(QPalette::Window, colore);
-        linea->setPalette(p);
-    }
+    CollocaTwips(Frame1, 480, 240, 1815, 1095);
+    CollocaTwips(Option1, 240, 360, 1455, 255);
+    CollocaTwips(Option2, 240, 720, 1455, 255);
+    CollocaTwips(Check1, 2640, 480, 1455, 255);
+    CollocaTwips(Check2, 2640, 960, 1455, 255);
+    CollocaTwips(Check3, 480, 1560, 2535, 255);
+    CollocaTwips(Line1, 120, 1920, 4200, 15);
+    CollocaTwips(Line3, 120, 1935, 4200, 15);
+    CollocaTwips(Command1, 1800, 2160, 1095, 375);
+    CollocaTwips(Command2, 3120, 2160, 1095, 375);
+    SeparatoreInciso(Line1, Line3);
     Option2->setChecked(true);
     focus::ImpostaPulsanti(this, Command1, Command2);
     connect(Command1, &QPushButton::clicked, this, &STPC::Command1_Click);

@@ -1,6 +1,7 @@
 #include "conti/pianoconti.h"
 
 #include "archivio/catalogo.h"
+#include "archivio/contatori.h"
 #include "archivio/globali.h"
 #include "piattaforma/campi.h"
 #include "piattaforma/messaggi.h"
@@ -14,9 +15,13 @@
 namespace pianoconti {
 namespace {
 
-class FiltroSaldo : public QObject {
+class FiltroCifre : public QObject {
 public:
-    using QObject::QObject;
+    FiltroCifre(QObject* campo, bool segno)
+        : QObject(campo)
+        , m_segno(segno)
+    {
+    }
 
 protected:
     bool eventFilter(QObject*, QEvent* e) override
@@ -27,10 +32,13 @@ protected:
         if (t.size() != 1 || !t.at(0).isPrint()
             || (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
             return false;
-        if (t.at(0).isDigit() || t.at(0) == QLatin1Char('-')) return false;
+        if (t.at(0).isDigit() || (m_segno && t.at(0) == QLatin1Char('-'))) return false;
         Beep();
         return true;
     }
+
+private:
+    bool m_segno;
 };
 
 QFont fisso()
@@ -60,7 +68,25 @@ void ImpostaSaldo(CampoNumero* campo)
     campo->setFixedWidth(
         QFontMetrics(fisso()).horizontalAdvance(QStringLiteral("-99.999.999.999  ")));
     campo->impostaIntervallo(-99999999999.0, 99999999999.0);
-    campo->installEventFilter(new FiltroSaldo(campo));
+    SoloCifre(campo, true);
+}
+
+void SoloCifre(QLineEdit* campo, bool segno)
+{
+    campo->installEventFilter(new FiltroCifre(campo, segno));
+}
+
+bool Inserisci(qint32 numero, PosizioniContatore posizioni,
+    const std::function<void(const QString& chiave)>& componi)
+{
+    for (;;) {
+        const QString chiave = chiavePc(numero);
+        componi(chiave);
+        gEsitoArchivio = VmxPut(hPc, chiave, wPc, 1);
+        if (gEsitoArchivio != vmx::DUPLICATO) return true;
+        numero = PrendiNumeroConto(posizioni);
+        if (numero == 0) return false;
+    }
 }
 
 void Errore(const QString& testo)

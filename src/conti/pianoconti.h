@@ -2,10 +2,14 @@
 // What the chart-of-accounts windows share: finding an entry by its description, the opening
 // balance box and the refusal boxes of their checks.
 
+#include "archivio/contatori.h"
+
 #include <QString>
+#include <functional>
 
 class CampoNumero;
 class CampoTesto;
+class QLineEdit;
 class QFrame;
 class QWidget;
 
@@ -20,6 +24,16 @@ void ImpostaDescrizione(CampoTesto* campo);
 // The opening balance box: whole lire from -99.999.999.999 to 99.999.999.999 in Courier New; a
 // typed character other than a digit or "-" is dropped with a beep.
 void ImpostaSaldo(CampoNumero* campo);
+// Typed characters other than digits (and "-" with segno) are dropped with a beep.
+void SoloCifre(QLineEdit* campo, bool segno = false);
+
+// Inserts the new entry that componi builds in wPc under its key. A number already taken by an
+// entry written without the counter is passed over: the counter gives the next one and the entry
+// is built again. False when no number could be taken (already reported); otherwise the insert's
+// code is in gEsitoArchivio.
+bool Inserisci(qint32 numero, PosizioniContatore posizioni,
+    const std::function<void(const QString& chiave)>& componi);
+
 // A sunken rule between the parts of a window.
 QFrame* Linea(QWidget* parent);
 

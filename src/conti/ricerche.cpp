@@ -30,7 +30,7 @@ FinestraRicerca::FinestraRicerca(const Genere& genere)
     setWindowFlags(
         Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(TwipsInPixel(largo ? 7470 : 4305), TwipsInPixel(2265));
-    Colloca(List1, 120, 120, largo ? 7215 : 4095, 1980);
+    CollocaTwips(List1, 120, 120, largo ? 7215 : 4095, 1980);
     QFont carattere(QStringLiteral("Courier New"));
     carattere.setPointSizeF(9.75);
     List1->setFont(carattere);

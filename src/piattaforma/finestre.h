@@ -12,8 +12,6 @@ constexpr int kTwipsPerPixel = 15;
 // Twips to whole pixels, to the nearest.
 int TwipsInPixel(int twips);
 int PixelInTwips(int pixel);
-// Places a control by its left, top, width and height in twips.
-void Colloca(QWidget* w, int sinistra, int alto, int larghezza, int altezza);
 
 enum class Posizione {
     Alta, // centred across, top at one eighth of the free height
@@ -30,6 +28,12 @@ QPoint posizioneFinestra(QSize area, QSize finestra, Posizione p);
 // placed within its MDI area, where the user sees it; any other window within the available
 // part of its screen. The window's outer size is used, frame included when it is known.
 void PosizionaFinestra(QWidget* w, Posizione p);
+
+// Places a control within its parent, position and size in twips.
+void CollocaTwips(QWidget* w, int sinistra, int alto, int larghezza, int altezza);
+
+// The etched separator across a window: a grey line with a white one just under it.
+void SeparatoreInciso(QWidget* grigia, QWidget* bianca);
 
 // Unloads a window: an MDI child closes with its sub-window, any other window by itself.
 void ChiudiFinestra(QWidget* w);

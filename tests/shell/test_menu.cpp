@@ -160,19 +160,31 @@ protected:
 
     QMdiArea* area() const { return f.area(); }
 
-    // The windows shown in the area, by caption.
+    // The windows shown in the area and the agenda beside the main window, by caption.
     QStringList finestre() const
     {
         QStringList t;
         for (QMdiSubWindow* s : area()->subWindowList()) {
             if (s->isVisible()) t.append(s->widget()->windowTitle());
         }
+        if (QWidget* a = menu::ApertaAParte(QStringLiteral("AGENDA")); a && a->isVisible())
+            t.append(a->windowTitle());
         return t;
+    }
+
+    // The caption of the window the user works in: the agenda when it is open, else the
+    // active window of the area.
+    QString attiva() const
+    {
+        if (QWidget* a = menu::ApertaAParte(QStringLiteral("AGENDA"))) return a->windowTitle();
+        QMdiSubWindow* s = area()->activeSubWindow();
+        return s ? s->widget()->windowTitle() : QString();
     }
 
     void chiudiTutte()
     {
         area()->closeAllSubWindows();
+        if (QWidget* a = menu::ApertaAParte(QStringLiteral("AGENDA"))) a->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
@@ -251,6 +263,7 @@ TEST_F(Menu, OgniVoceApreLaSuaFinestraNelModoDato)
     gAnnoLavoro = QString::number(orologio::Oggi().year());
     ASSERT_EQ(VmxOpen(nomeArchivio(catalogo::dataz), 0, 3, hDataz), 0);
     ASSERT_EQ(VmxOpen(nomeArchivio(catalogo::pr), 0, 3, hPr), 0);
+    ASSERT_EQ(VmxOpen(nomeArchivio(catalogo::civa), 0, 3, hCiva), 0);
     for (const Apertura& a : kAperture) {
         SCOPED_TRACE(a.voce);
         const QString titolo = QString::fromUtf8(a.titolo);
@@ -265,8 +278,7 @@ TEST_F(Menu, OgniVoceApreLaSuaFinestraNelModoDato)
         if (a.modo == NonModale) {
             EXPECT_TRUE(m.finestre().isEmpty());
             EXPECT_EQ(finestre(), QStringList({ titolo }));
-            ASSERT_NE(area()->activeSubWindow(), nullptr);
-            EXPECT_EQ(area()->activeSubWindow()->widget()->windowTitle(), titolo);
+            EXPECT_EQ(attiva(), titolo);
         } else {
             EXPECT_EQ(m.finestre(), QStringList({ titolo }));
             EXPECT_TRUE(finestre().isEmpty());
@@ -363,6 +375,9 @@ enum class Situazione { Sola, UnaAperta, UnaRidotta, UnaNascosta, FinestraNascos
 
 TEST_F(Menu, LaGuardiaContaLeFinestreVisibili)
 {
+    // The VAT table's window reads the table when it opens.
+    Installazione inst;
+    ASSERT_EQ(VmxOpen(nomeArchivio(catalogo::civa), 0, 3, hCiva), 0);
     struct Caso {
         Situazione situazione;
         bool passa;

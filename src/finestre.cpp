@@ -3,6 +3,8 @@
 #include "archivio/APRIAZ.h"
 #include "archivio/PROGRES.h"
 #include "bilanci/BIL.h"
+#include "bilanci/STSCHED.h"
+#include "bilanci/visched.h"
 #include "conti/RCLIENTE.h"
 #include "conti/REGPAG.h"
 #include "conti/RPC.h"
@@ -57,8 +59,8 @@ const moduli::Modulo kModuli[] = {
     { "VERPN", "Verifica prima nota", nullptr },
     { "VARRIFP", "Variazione riferimento partita", nullptr },
     { "annsr", "Annullamento singola registrazione", nullptr },
-    { "visched", "Scheda Contabile", nullptr },
-    { "STSCHED", "Stampa scheda contabile", nullptr },
+    { "visched", "Scheda Contabile", crea<visched> },
+    { "STSCHED", "Stampa scheda contabile", crea<STSCHED> },
     { "vec", "Estratto Conto", nullptr },
     { "STEC", "Stampa estratto conto", nullptr },
     { "BIL", "Stampa Bilancio", crea<BIL> },

@@ -11,6 +11,5 @@ extern QString gPercorsoDati; // ends with "/"
 extern QString gCodAzienda; // two capital letters
 extern QString gAnnoLavoro; // four digits
 extern double gCambioEuro; // lire per euro
-extern std::array<QString, 14> gMesi;
-extern QString gChiaveLetta; // the primary key a window's last lookup of an entry returned // 1 to
-                             // 12 "Gennaio" to "Dicembre", 0 and 13 empty
+extern std::array<QString, 14> gMesi; // 1 to 12 "Gennaio" to "Dicembre", 0 and 13 empty
+extern QString gChiaveLetta; // number of the account the last lookup by description found

@@ -34,6 +34,11 @@ void InstallaRegole();
 
 void SuUscita(QWidget* campo, std::function<void()> gestore);
 
+// An enter-field handler: runs when the field takes the focus from the user (Tab, a click, an
+// access key) or from the window (the focus set back to it), not when its window is activated
+// again or a pop-up menu closes.
+void SuEntrata(QWidget* campo, std::function<void()> gestore);
+
 // predefinito: pressed by Enter; annulla: pressed by Esc; either may be nullptr.
 void ImpostaPulsanti(QWidget* finestra, QAbstractButton* predefinito, QAbstractButton* annulla);
 

@@ -20,8 +20,11 @@
 #include "conti/rtiva.h"
 #include "conti/vistiva.h"
 #include "fineanno/APANNO.h"
+#include "manutenzione/BACK1.h"
+#include "manutenzione/BACK2.h"
 #include "primanota/generici/MCMG.h"
 #include "shell/AGENDA.h"
+#include "shell/Foglio.h"
 #include "shell/Parges.h"
 #include "shell/REGDATI.h"
 #include "shell/SCELTA.h"
@@ -104,7 +107,7 @@ const moduli::Modulo kModuli[] = {
     { "varforn", "Variazione scheda fornitore", nullptr },
     { "spsforn", "Stampa parametrica fornitori", nullptr },
     { "AGENDA", "Agenda", crea<AGENDA> },
-    { "Foglio", "Foglio elettronico", nullptr },
+    { "Foglio", "Foglio elettronico", crea<Foglio> },
     { "Parges", "Parametri gestione", crea<Parges> },
     { "APANNO", "Apertura archivi nuovo anno", crea<APANNO> },
     { "agg", "Aggiornamento saldi iniziali", nullptr },
@@ -115,8 +118,8 @@ const moduli::Modulo kModuli[] = {
     { "REGPAG", "Registrazione condizioni pagamento", crea<REGPAG> },
     { "COPIAPC", "Copia archivi", nullptr },
     { "cancella", "Cancellazione archivi", nullptr },
-    { "BACK1", "Backup archivi", nullptr },
-    { "BACK2", "Ripristino archivi", nullptr },
+    { "BACK1", "Backup archivi", crea<BACK1> },
+    { "BACK2", "Ripristino archivi", crea<BACK2> },
     { "VALL1", "Verifica archivi", nullptr },
     { "VALL2", "Ricostruzione indici archivi", nullptr },
     { "VALL3", "Riparazione archivi danneggiati", nullptr },

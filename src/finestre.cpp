@@ -5,6 +5,7 @@
 #include "bilanci/BIL.h"
 #include "conti/STPC.h"
 #include "fineanno/APANNO.h"
+#include "scadenzari/VISSCA.h"
 #include "shell/AGENDA.h"
 #include "shell/Parges.h"
 #include "shell/REGDATI.h"
@@ -77,7 +78,7 @@ const moduli::Modulo kModuli[] = {
     { "varsi", "Variazione saldo liquidazione iva", nullptr },
     { "REGSCA", "Registrazione scadenzario", nullptr },
     { "VARSCA", "Variazione scadenzario", nullptr },
-    { "VISSCA", "Scadenzario", nullptr },
+    { "VISSCA", "Scadenzario", crea<VISSCA> },
     { "STSCAD", "Stampa scadenzario", nullptr },
     { "VISCLI", "Scheda cliente", nullptr },
     { "RCLIENTE", "Registrazione cliente", nullptr },

@@ -4,7 +4,10 @@
 #include "archivio/copie.h"
 #include "archivio/errori.h"
 #include "archivio/globali.h"
+#include "piattaforma/messaggi.h"
 #include "piattaforma/vmx.h"
+
+#include <limits>
 
 QString gChiaveProtocollo;
 qint32 gUltimoProtocollo = 0;
@@ -56,9 +59,28 @@ qint32 PrendiNumero(const QString& chiave, PosizioniContatore pos)
 
 qint32 PrendiNumeroBloccato(const QString& chiave, PosizioniContatore pos)
 {
+    return PrendiNumeroBloccato(chiave, pos, std::numeric_limits<qint32>::max());
+}
+
+qint32 PrendiNumeroBloccato(const QString& chiave, PosizioniContatore pos, qint32 massimo)
+{
     if (!blocca(chiave, pos.lettura)) return 0;
-    const qint32 numero = PrendiNumero(hPr, chiave, pos);
+    qint32 numero = 0;
+    bool oltre = false;
+    if (leggi(hPr, chiave, pos.lettura)) {
+        oltre = rPr.numero >= massimo;
+        if (!oltre) {
+            rPr.numero += 1;
+            CopiaRecPr();
+            if (scrivi(hPr, chiave, pos.scrittura)) numero = wPr.numero;
+        }
+    }
     VmxUnlock(hPr, chiave);
+    if (oltre) {
+        Beep();
+        MsgBox(QStringLiteral("Il numero non può superare ") + QString::number(massimo),
+            vbExclamation, QStringLiteral("Errore"));
+    }
     return numero;
 }
 

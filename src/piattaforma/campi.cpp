@@ -1,6 +1,7 @@
 #include "piattaforma/campi.h"
 
 #include "piattaforma/focus.h"
+#include "piattaforma/messaggi.h"
 #include "piattaforma/runtime.h"
 
 #include <QApplication>
@@ -85,6 +86,52 @@ protected:
         e->setAccepted(virgola.isAccepted());
         return true;
     }
+};
+
+class Limite : public QValidator {
+public:
+    Limite(QLineEdit* campo, int massimo)
+        : QValidator(campo)
+        , m_campo(campo)
+        , m_massimo(massimo)
+    {
+    }
+
+    State validate(QString& testo, int&) const override
+    {
+        return testo.size() <= m_massimo || testo.size() < m_campo->text().size() ? Acceptable
+                                                                                  : Invalid;
+    }
+
+private:
+    QLineEdit* m_campo;
+    int m_massimo;
+};
+
+class Caratteri : public QObject {
+public:
+    Caratteri(QObject* parent, QString ammessi)
+        : QObject(parent)
+        , m_ammessi(std::move(ammessi))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() != QEvent::KeyPress) return false;
+        const auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_Backspace) return false;
+        const QString testo = k->text();
+        if (testo.isEmpty() || !testo.at(0).isPrint()) return false;
+        if (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
+        if (testo.size() == 1 && m_ammessi.contains(testo.at(0))) return false;
+        Beep();
+        return true;
+    }
+
+private:
+    QString m_ammessi;
 };
 
 } // namespace
@@ -224,6 +271,17 @@ void ImpostaMenuModifica(std::function<void(const QPoint&)> mostra)
 void MostraMenuModifica(const QPoint& globale)
 {
     if (gMostraMenu) gMostraMenu(globale);
+}
+
+void LimitaDigitazione(QLineEdit* campo, int massimo)
+{
+    campo->setMaxLength(32767);
+    campo->setValidator(new Limite(campo, massimo));
+}
+
+void SoloCaratteri(QLineEdit* campo, const QString& ammessi)
+{
+    campo->installEventFilter(new Caratteri(campo, ammessi));
 }
 
 void VirgolaDalTastierino(QWidget* finestra)

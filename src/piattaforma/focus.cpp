@@ -75,31 +75,31 @@ private:
     }
 };
 
-class Uscita : public QObject {
+// A field's handler for entering it or for leaving it.
+class Gestore : public QObject {
 public:
-    Uscita(QWidget* campo, std::function<void()> gestore)
+    Gestore(QWidget* campo, std::function<void()> gestore, bool entrata)
         : QObject(campo)
         , m_campo(campo)
         , m_gestore(std::move(gestore))
+        , m_entrata(entrata)
     {
     }
 
 protected:
     bool eventFilter(QObject*, QEvent* e) override
     {
-        if (e->type() != QEvent::FocusOut) return false;
-        switch (static_cast<QFocusEvent*>(e)->reason()) {
-        case Qt::ActiveWindowFocusReason:
-        case Qt::PopupFocusReason:
-        case Qt::MenuBarFocusReason:
+        if (e->type() != (m_entrata ? QEvent::FocusIn : QEvent::FocusOut)) return false;
+        if (Passeggero(static_cast<QFocusEvent*>(e)->reason())) return false;
+        QWidget* finestra = FinestraDi(m_campo);
+        if (m_entrata) {
+            if (gOccupate.contains(finestra)) return false;
+            esegui();
             return false;
-        default:
-            break;
         }
         // Qt has already moved the focus when the control that loses it hears of it.
         QWidget* nuovo = QApplication::focusWidget();
         if (!nuovo || nuovo == m_campo || m_campo->isAncestorOf(nuovo)) return false;
-        QWidget* finestra = FinestraDi(m_campo);
         if (FinestraDi(nuovo) != finestra || gOccupate.contains(finestra)) return false;
 
         struct Occupata {
@@ -107,15 +107,21 @@ protected:
             ~Occupata() { gOccupate.remove(f); }
         } occupata { finestra };
         gOccupate.insert(finestra);
-        // The handler may delete the field, and this filter with it.
-        const std::function<void()> gestore = m_gestore;
-        gestore();
+        esegui();
         return false;
     }
 
 private:
+    void esegui()
+    {
+        // The handler may delete the field, and this filter with it.
+        const std::function<void()> gestore = m_gestore;
+        gestore();
+    }
+
     QWidget* m_campo;
     std::function<void()> m_gestore;
+    bool m_entrata;
 };
 
 class Pulsanti : public QObject {
@@ -168,12 +174,32 @@ void InstallaRegole()
     qApp->installEventFilter(regole);
 }
 
-void SuUscita(QWidget* campo, std::function<void()> gestore)
+bool Passeggero(int motivo)
+{
+    return motivo == Qt::ActiveWindowFocusReason || motivo == Qt::PopupFocusReason
+        || motivo == Qt::MenuBarFocusReason;
+}
+
+namespace {
+
+void installaGestore(QWidget* campo, std::function<void()> gestore, bool entrata)
 {
     InstallaRegole();
     QWidget* destinatario = campo;
     while (destinatario->focusProxy()) destinatario = destinatario->focusProxy();
-    destinatario->installEventFilter(new Uscita(campo, std::move(gestore)));
+    destinatario->installEventFilter(new Gestore(campo, std::move(gestore), entrata));
+}
+
+} // namespace
+
+void SuUscita(QWidget* campo, std::function<void()> gestore)
+{
+    installaGestore(campo, std::move(gestore), false);
+}
+
+void SuEntrata(QWidget* campo, std::function<void()> gestore)
+{
+    installaGestore(campo, std::move(gestore), true);
 }
 
 void ImpostaPulsanti(QWidget* finestra, QAbstractButton* predefinito, QAbstractButton* annulla)

@@ -26,9 +26,18 @@ class QWidget;
 
 namespace focus {
 
+// A focus change that only lasts while a box, a pop-up menu or another window is in front: the
+// control gets the focus back when it closes.
+bool Passeggero(int motivo); // a Qt::FocusReason
+
 void InstallaRegole();
 
 void SuUscita(QWidget* campo, std::function<void()> gestore);
+
+// An enter-field handler runs when the field gets the focus, except when it gets it back from a
+// message box, a modal window, a pop-up menu or another window, and except when a leave handler
+// of its window puts the focus back into it (the field then keeps what it holds).
+void SuEntrata(QWidget* campo, std::function<void()> gestore);
 
 // predefinito: pressed by Enter; annulla: pressed by Esc; either may be nullptr.
 void ImpostaPulsanti(QWidget* finestra, QAbstractButton* predefinito, QAbstractButton* annulla);

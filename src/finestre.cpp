@@ -5,6 +5,7 @@
 #include "bilanci/BIL.h"
 #include "conti/STPC.h"
 #include "fineanno/APANNO.h"
+#include "scadenzari/REGSCA.h"
 #include "scadenzari/VISSCA.h"
 #include "shell/AGENDA.h"
 #include "shell/Parges.h"
@@ -76,7 +77,7 @@ const moduli::Modulo kModuli[] = {
     { "RMIVA", "Registrazione manuale nel registro iva", nullptr },
     { "ANNRIVA", "Annullamento registrazione nel registro iva", nullptr },
     { "varsi", "Variazione saldo liquidazione iva", nullptr },
-    { "REGSCA", "Registrazione scadenzario", nullptr },
+    { "REGSCA", "Registrazione scadenzario", crea<REGSCA> },
     { "VARSCA", "Variazione scadenzario", nullptr },
     { "VISSCA", "Scadenzario", crea<VISSCA> },
     { "STSCAD", "Stampa scadenzario", nullptr },

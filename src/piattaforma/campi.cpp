@@ -88,19 +88,25 @@ protected:
     }
 };
 
-class Limite : public QValidator {
+// A typed character that would make the text longer than the limit is dropped.
+class Limite : public QObject {
 public:
     Limite(QLineEdit* campo, int massimo)
-        : QValidator(campo)
+        : QObject(campo)
         , m_campo(campo)
         , m_massimo(massimo)
     {
     }
 
-    State validate(QString& testo, int&) const override
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
     {
-        return testo.size() <= m_massimo || testo.size() < m_campo->text().size() ? Acceptable
-                                                                                  : Invalid;
+        if (e->type() != QEvent::KeyPress) return false;
+        const auto* k = static_cast<QKeyEvent*>(e);
+        const QString testo = k->text();
+        if (testo.isEmpty() || !testo.at(0).isPrint()) return false;
+        if (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
+        return m_campo->text().size() - m_campo->selectedText().size() + testo.size() > m_massimo;
     }
 
 private:
@@ -276,7 +282,7 @@ void MostraMenuModifica(const QPoint& globale)
 void LimitaDigitazione(QLineEdit* campo, int massimo)
 {
     campo->setMaxLength(32767);
-    campo->setValidator(new Limite(campo, massimo));
+    campo->installEventFilter(new Limite(campo, massimo));
 }
 
 void SoloCaratteri(QLineEdit* campo, const QString& ammessi)

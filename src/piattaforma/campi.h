@@ -96,7 +96,8 @@ void ImpostaMenuModifica(std::function<void(const QPoint&)> mostra);
 void MostraMenuModifica(const QPoint& globale);
 
 // Typing stops at `massimo` characters, while the program may put a longer text into the box (a
-// search window's whole line); such a text can still be shortened by typing.
+// search window's whole line); such a text can still be shortened by typing. Pasting is not
+// limited.
 void LimitaDigitazione(QLineEdit* campo, int massimo);
 
 // Only the characters `ammessi` and Backspace are typed into the box; any other character is

@@ -16,6 +16,7 @@ qint32 gNumeroProtocollo = 0;
 namespace {
 
 const QString kMc = QStringLiteral("mc");
+constexpr qint32 kMassimoConto = 99999;
 
 bool leggi(qint32 handle, const QString& chiave, int posizione)
 {
@@ -82,6 +83,11 @@ qint32 PrendiNumeroBloccato(const QString& chiave, PosizioniContatore pos, qint3
             vbExclamation, QStringLiteral("Errore"));
     }
     return numero;
+}
+
+qint32 PrendiNumeroConto(PosizioniContatore pos)
+{
+    return PrendiNumeroBloccato(QStringLiteral("conto"), pos, kMassimoConto);
 }
 
 int BloccaRegistrazione()

@@ -75,31 +75,36 @@ private:
     }
 };
 
-// A field's handler for entering it or for leaving it.
-class Gestore : public QObject {
+// A focus change between controls, not one of a window activated again or of a menu.
+bool traControlli(QEvent* e)
+{
+    switch (static_cast<QFocusEvent*>(e)->reason()) {
+    case Qt::ActiveWindowFocusReason:
+    case Qt::PopupFocusReason:
+    case Qt::MenuBarFocusReason:
+        return false;
+    default:
+        return true;
+    }
+}
+
+class Uscita : public QObject {
 public:
-    Gestore(QWidget* campo, std::function<void()> gestore, bool entrata)
+    Uscita(QWidget* campo, std::function<void()> gestore)
         : QObject(campo)
         , m_campo(campo)
         , m_gestore(std::move(gestore))
-        , m_entrata(entrata)
     {
     }
 
 protected:
     bool eventFilter(QObject*, QEvent* e) override
     {
-        if (e->type() != (m_entrata ? QEvent::FocusIn : QEvent::FocusOut)) return false;
-        if (Passeggero(static_cast<QFocusEvent*>(e)->reason())) return false;
-        QWidget* finestra = FinestraDi(m_campo);
-        if (m_entrata) {
-            if (gOccupate.contains(finestra)) return false;
-            esegui();
-            return false;
-        }
+        if (e->type() != QEvent::FocusOut || !traControlli(e)) return false;
         // Qt has already moved the focus when the control that loses it hears of it.
         QWidget* nuovo = QApplication::focusWidget();
         if (!nuovo || nuovo == m_campo || m_campo->isAncestorOf(nuovo)) return false;
+        QWidget* finestra = FinestraDi(m_campo);
         if (FinestraDi(nuovo) != finestra || gOccupate.contains(finestra)) return false;
 
         struct Occupata {
@@ -107,21 +112,36 @@ protected:
             ~Occupata() { gOccupate.remove(f); }
         } occupata { finestra };
         gOccupate.insert(finestra);
-        esegui();
+        // The handler may delete the field, and this filter with it.
+        const std::function<void()> gestore = m_gestore;
+        gestore();
         return false;
     }
 
 private:
-    void esegui()
-    {
-        // The handler may delete the field, and this filter with it.
-        const std::function<void()> gestore = m_gestore;
-        gestore();
-    }
-
     QWidget* m_campo;
     std::function<void()> m_gestore;
-    bool m_entrata;
+};
+
+class Entrata : public QObject {
+public:
+    Entrata(QObject* campo, std::function<void()> gestore)
+        : QObject(campo)
+        , m_gestore(std::move(gestore))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() != QEvent::FocusIn || !traControlli(e)) return false;
+        const std::function<void()> gestore = m_gestore;
+        gestore();
+        return false;
+    }
+
+private:
+    std::function<void()> m_gestore;
 };
 
 class Pulsanti : public QObject {
@@ -180,26 +200,19 @@ bool Passeggero(int motivo)
         || motivo == Qt::MenuBarFocusReason;
 }
 
-namespace {
-
-void installaGestore(QWidget* campo, std::function<void()> gestore, bool entrata)
+void SuUscita(QWidget* campo, std::function<void()> gestore)
 {
     InstallaRegole();
     QWidget* destinatario = campo;
     while (destinatario->focusProxy()) destinatario = destinatario->focusProxy();
-    destinatario->installEventFilter(new Gestore(campo, std::move(gestore), entrata));
-}
-
-} // namespace
-
-void SuUscita(QWidget* campo, std::function<void()> gestore)
-{
-    installaGestore(campo, std::move(gestore), false);
+    destinatario->installEventFilter(new Uscita(campo, std::move(gestore)));
 }
 
 void SuEntrata(QWidget* campo, std::function<void()> gestore)
 {
-    installaGestore(campo, std::move(gestore), true);
+    QWidget* destinatario = campo;
+    while (destinatario->focusProxy()) destinatario = destinatario->focusProxy();
+    destinatario->installEventFilter(new Entrata(destinatario, std::move(gestore)));
 }
 
 void ImpostaPulsanti(QWidget* finestra, QAbstractButton* predefinito, QAbstractButton* annulla)

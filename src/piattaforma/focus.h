@@ -34,9 +34,9 @@ void InstallaRegole();
 
 void SuUscita(QWidget* campo, std::function<void()> gestore);
 
-// An enter-field handler runs when the field gets the focus, except when it gets it back from a
-// message box, a modal window, a pop-up menu or another window, and except when a leave handler
-// of its window puts the focus back into it (the field then keeps what it holds).
+// An enter-field handler: runs when the field takes the focus from the user (Tab, a click, an
+// access key) or from the window (the focus set back to it), not when its window is activated
+// again or a pop-up menu closes.
 void SuEntrata(QWidget* campo, std::function<void()> gestore);
 
 // predefinito: pressed by Enter; annulla: pressed by Esc; either may be nullptr.

@@ -214,31 +214,3 @@ TEST(FocusTasti, InvioEdEscPremonoSoloIPulsantiCheLaFinestraHa)
     provaInvioEdEsc<QWidget>();
     provaInvioEdEsc<QDialog>();
 }
-
-// The enter handler runs when the user moves into the field, not when a box hands the focus
-// back nor when a leave handler puts it back.
-TEST_F(Focus, IlGestoreDiEntrataNonCorreAlRitornoDelFocus)
-{
-    QStringList entrate;
-    focus::SuEntrata(w.text1, [&entrate] { entrate.append("text1"); });
-    focus::SuEntrata(w.text2, [&entrate] { entrate.append("text2"); });
-    w.text1_LostFocus = [this] { w.text1->setFocus(); };
-    QTest::keyClick(w.text1, Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), w.text1);
-    EXPECT_TRUE(entrate.isEmpty()) << entrate.join(' ').toStdString();
-
-    w.text1_LostFocus = {};
-    QTest::keyClick(w.text1, Qt::Key_Tab);
-    EXPECT_EQ(entrate, QStringList { "text2" });
-    {
-        BoxVeri veri;
-        ModaleProva m;
-        m.quandoAperta([](QWidget* box) { QTest::keyClick(box, Qt::Key_Return); });
-        MsgBox(QStringLiteral("Avviso"), vbExclamation);
-    }
-    mostraAttiva(&w);
-    EXPECT_EQ(QApplication::focusWidget(), w.text2);
-    EXPECT_EQ(entrate, QStringList { "text2" });
-    w.text1->setFocus();
-    EXPECT_EQ(entrate, (QStringList { "text2", "text1" }));
-}

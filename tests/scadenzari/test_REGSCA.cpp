@@ -427,8 +427,19 @@ TEST_F(RegistrazioneScadenze, UnaDataRifiutataNonSiRegistraColClic)
     EXPECT_EQ(QApplication::focusWidget(), w->text5);
     // The click that follows the refusal.
     w->Command1->click();
-    EXPECT_EQ(risponditore.testi(), (QStringList { kData, kData }));
-    EXPECT_EQ(QApplication::focusWidget(), w->text5);
+    EXPECT_EQ(risponditore.testi(),
+        (QStringList { kData, QStringLiteral("NON E' STATA INSERITA LA DATA DELLA SCADENZA") }));
+
+    // A box that holds a date no check has seen at the click.
+    for (CampoTesto* campo : { w->text3, w->text5 }) {
+        data(w->text3, QStringLiteral("0101"));
+        data(w->text5, QStringLiteral("3103"));
+        w->Option1->setFocus();
+        campo->setText(QStringLiteral("31/04/2001"));
+        w->Command1->click();
+        EXPECT_EQ(risponditore.testi().last(), kData);
+        EXPECT_EQ(QApplication::focusWidget(), campo);
+    }
     EXPECT_EQ(quante(), 0);
     EXPECT_EQ(contatore(QStringLiteral("scaclird")).numero, 0);
     EXPECT_EQ(w->text1->text(), QStringLiteral("Rossi Spa"));

@@ -121,8 +121,9 @@ TEST_F(VistaScadenze, LaDataDigitataEControllata)
     EXPECT_EQ(risponditore.ultimo().prompt, QStringLiteral("La data inserita non è valida"));
     EXPECT_EQ(risponditore.ultimo().titolo, QStringLiteral("Errore"));
     EXPECT_EQ(QApplication::focusWidget(), w->TEXT1);
-    EXPECT_EQ(w->TEXT1->Text(), QStringLiteral("31/06/2001")) << "the box keeps what was typed";
-    // The list is built all the same, from the text as it stands: nothing after "20010631".
+    // The focus put back refills the box with the mask; the list is built all the same, from
+    // the text as it then stands, and finds nothing.
+    EXPECT_EQ(w->TEXT1->Text(), QStringLiteral("__/__/2001"));
     EXPECT_EQ(righe(w).size(), 0);
 }
 

@@ -23,6 +23,8 @@
 #include "manutenzione/BACK1.h"
 #include "manutenzione/BACK2.h"
 #include "primanota/generici/MCMG.h"
+#include "scadenzari/REGSCA.h"
+#include "scadenzari/VISSCA.h"
 #include "shell/AGENDA.h"
 #include "shell/Foglio.h"
 #include "shell/Parges.h"
@@ -94,9 +96,9 @@ const moduli::Modulo kModuli[] = {
     { "RMIVA", "Registrazione manuale nel registro iva", nullptr },
     { "ANNRIVA", "Annullamento registrazione nel registro iva", nullptr },
     { "varsi", "Variazione saldo liquidazione iva", nullptr },
-    { "REGSCA", "Registrazione scadenzario", nullptr },
+    { "REGSCA", "Registrazione scadenzario", crea<REGSCA> },
     { "VARSCA", "Variazione scadenzario", nullptr },
-    { "VISSCA", "Scadenzario", nullptr },
+    { "VISSCA", "Scadenzario", crea<VISSCA> },
     { "STSCAD", "Stampa scadenzario", nullptr },
     { "VISCLI", "Scheda cliente", nullptr },
     { "RCLIENTE", "Registrazione cliente", crea<RCLIENTE> },

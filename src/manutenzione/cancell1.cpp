@@ -1,5 +1,6 @@
 #include "manutenzione/cancell1.h"
 
+#include "archivio/quadratura.h"
 #include "piattaforma/finestre.h"
 #include "piattaforma/focus.h"
 
@@ -8,8 +9,6 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-QString gMessaggio;
 
 cancell1::cancell1(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint)

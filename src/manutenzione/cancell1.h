@@ -1,13 +1,9 @@
 #pragma once
 
 #include <QDialog>
-#include <QString>
 
 class QLabel;
 class QPushButton;
-
-// The answer the confirmation leaves behind.
-extern QString gMessaggio;
 
 // The red confirmation before a company year's archives are destroyed. The answer is left in
 // gMessaggio: "si", "no", or nothing when the pop-up was closed another way.

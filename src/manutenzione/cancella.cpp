@@ -5,6 +5,7 @@
 #include "archivio/creazione.h"
 #include "archivio/errori.h"
 #include "archivio/globali.h"
+#include "archivio/quadratura.h"
 #include "manutenzione/cancell1.h"
 #include "manutenzione/elencoaziende.h"
 #include "piattaforma/combo.h"

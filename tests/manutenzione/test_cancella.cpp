@@ -3,6 +3,7 @@
 #include "manutenzione/cancella.h"
 
 #include "archivio/aziende.h"
+#include "archivio/quadratura.h"
 #include "support/figlio.h"
 
 #include <QApplication>

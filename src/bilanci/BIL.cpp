@@ -3,6 +3,7 @@
 #include "archivio/catalogo.h"
 #include "archivio/date.h"
 #include "archivio/globali.h"
+#include "bilanci/cornice.h"
 #include "piattaforma/campi.h"
 #include "piattaforma/clessidra.h"
 #include "piattaforma/finestre.h"
@@ -124,20 +125,12 @@ void BIL::stampa(const ValutaStampa& valuta)
     }
     Clessidra clessidra;
     const bool anteprima = Check2->isChecked();
-    VsPrinter& vs = *ANTEP::Istanza().vsPrinter;
-    if (anteprima) vs.Anteprima(true);
-    vs.Azione(VsPrinter::InizioDoc);
-    vs.NomeDocumento(QStringLiteral("Bilancio"));
-    vs.Carattere(gCarattereStampa);
-    vs.Dimensione(gDimensioneCarattere);
+    VsPrinter& vs = InizioStampa(anteprima, QStringLiteral("Bilancio"));
     StampaBilancio(vs, tabella, movimenti ? FonteBilancio::Movimenti : FonteBilancio::PianoDeiConti,
         TEXT1->Text(), valuta);
     vs.Azione(VsPrinter::FineDoc);
     clessidra.fine();
-    if (anteprima)
-        ANTEP::Mostra();
-    else
-        vs.Anteprima(false);
+    FineStampa(anteprima);
     if (movimenti) ChiudiMc();
 }
 

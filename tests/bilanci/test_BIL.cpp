@@ -192,7 +192,7 @@ TEST_F(FinestraBilancio, InEuroLaFinestraSiChiudeDopoLaStampa)
     QPointer<BIL> w = apri();
     QTest::mouseClick(w->Check1, Qt::LeftButton);
     ok(w);
-    EXPECT_TRUE(casa.pdf().isEmpty());
+    EXPECT_EQ(casa.pdf().size(), 1) << "printed directly";
 }
 
 // In euro from either source, previewed or printed directly: euro amounts, then the window
@@ -214,11 +214,13 @@ TEST_F(FinestraBilancio, InEuroDaEntrambeLeFontiLaFinestraSiChiude)
     for (const auto& c : casi) {
         ModaleProva modale;
         QList<QStringList> mostrate;
-        modale.quandoAperta([&](QWidget* f) {
-            auto* a = qobject_cast<ANTEP*>(f);
-            mostrate = pagine(*a->vsPrinter);
-            QTest::mouseClick(a->Command3, Qt::LeftButton);
-        });
+        if (c.anteprima) {
+            modale.quandoAperta([&](QWidget* f) {
+                auto* a = qobject_cast<ANTEP*>(f);
+                mostrate = pagine(*a->vsPrinter);
+                QTest::mouseClick(a->Command3, Qt::LeftButton);
+            });
+        }
         QPointer<BIL> w = apri();
         if (c.movimenti) {
             QTest::mouseClick(w->Option2, Qt::LeftButton);

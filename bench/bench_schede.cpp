@@ -109,11 +109,12 @@ void BM_EstrattoConto(benchmark::State& st)
     QString valore, chiave;
     VmxGet(hPc, 0, 1, chiavePc(55), valore, chiave, parte);
     VsPrinter vs;
-    vs.RighePagina(kRigheMassimeEstratto - 4);
+    const bool storico = st.range(0) == 1;
+    vs.RighePagina(RigheMassimeEstratto(storico) - 4);
     for (auto _ : st) {
         vs.Azione(VsPrinter::InizioDoc);
         ApriMc();
-        StampaEstratto(vs, ValutaStampa::Lire(), parte, chiavePc(55), st.range(0) == 1);
+        StampaEstratto(vs, ValutaStampa::Lire(), parte, chiavePc(55), storico);
         ChiudiMc();
         if (vs.NumeroPagine() < 100) st.SkipWithError("pages");
     }

@@ -166,8 +166,10 @@ void STEC::stampa(const ValutaStampa& valuta)
     }
     Clessidra clessidra;
     const bool anteprima = Check2->isChecked();
-    VsPrinter& vs = InizioStampa(anteprima, QStringLiteral("EstrattoConto"), kRigheMassimeEstratto);
-    StampaEstratto(vs, valuta, parte, conto, Option2->isChecked());
+    const bool storico = Option2->isChecked();
+    VsPrinter& vs
+        = InizioStampa(anteprima, QStringLiteral("EstrattoConto"), RigheMassimeEstratto(storico));
+    StampaEstratto(vs, valuta, parte, conto, storico);
     vs.Azione(VsPrinter::FineDoc);
     ChiudiMc();
     clessidra.fine();

@@ -36,9 +36,12 @@ struct PercorsoPartite {
 // The printed statement breaks its pages after this many counted lines, whatever the
 // lines-per-page setting.
 constexpr int kRighePaginaEstratto = 65;
-// Its longest page: the 7-line heading, the counted lines, as many uncounted blank lines before
-// open partitas, and the closing block.
-constexpr int kRigheMassimeEstratto = 7 + 2 * (kRighePaginaEstratto - 7) + 6;
+// Its longest page, the last one: the 7-line heading, the counted lines, in open items as many
+// uncounted blank lines before the partitas, and the closing block.
+constexpr int RigheMassimeEstratto(bool storico)
+{
+    return 7 + (storico ? 1 : 2) * (kRighePaginaEstratto - 7) + 6;
+}
 
 // Prints the statement of `parte`, whose number is `conto`, on a document begun on `vs`: the
 // heading on every page, the movements of its partitas, and the closing figures of the chart of

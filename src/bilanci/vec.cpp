@@ -68,6 +68,7 @@ vec::vec()
     Label5->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Label5->setFrameShape(QFrame::Panel);
     Label5->setFrameShadow(QFrame::Sunken);
+    Label5->setFixedHeight(text1->sizeHint().height());
     Label5->setMinimumWidth(metriche.horizontalAdvance(QStringLiteral("-99.999.999.999")) + 12);
 
     auto* opzioni = new QHBoxLayout(Frame1);
@@ -80,7 +81,7 @@ vec::vec()
     alto->addWidget(text1, 1);
     alto->addSpacing(12);
     alto->addWidget(Label4);
-    alto->addWidget(Label5);
+    alto->addWidget(Label5, 0, Qt::AlignVCenter);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(alto);
     layout->addWidget(Label1);

@@ -289,3 +289,18 @@ TEST_F(StampaEstratto, InEuro)
         EXPECT_EQ(p.mid(p.size() - 6), chiusura("0,00", "933,24", "671,39", "261,85"));
     }
 }
+
+// A journal that does not open gives no statement: it would show every partita as settled.
+TEST_F(StampaEstratto, UnGiornaleCheNonSiApreNonStampaNulla)
+{
+    partiteProva();
+    STEC* w = apri();
+    vmx::prova::Fallisci(vmx::Chiamata::Open, QStringLiteral("mc"), 14);
+    stampa(w, QStringLiteral("Bianchi Srl"), false);
+    ASSERT_EQ(risponditore.testi().size(), 2);
+    EXPECT_EQ(risponditore.testi().at(0), QStringLiteral("ERRORE DISCO"));
+    EXPECT_TRUE(risponditore.testi().at(1).contains(QStringLiteral("Archivio: mov. contabili")));
+    EXPECT_EQ(ANTEP::Caricata(), nullptr);
+    EXPECT_TRUE(casa.pdf().isEmpty());
+    EXPECT_EQ(QApplication::focusWidget(), w->text1);
+}

@@ -194,6 +194,12 @@ void InstallaRegole()
     qApp->installEventFilter(regole);
 }
 
+bool Passeggero(int motivo)
+{
+    return motivo == Qt::ActiveWindowFocusReason || motivo == Qt::PopupFocusReason
+        || motivo == Qt::MenuBarFocusReason;
+}
+
 void SuUscita(QWidget* campo, std::function<void()> gestore)
 {
     InstallaRegole();

@@ -26,6 +26,10 @@ class QWidget;
 
 namespace focus {
 
+// A focus change that only lasts while a box, a pop-up menu or another window is in front: the
+// control gets the focus back when it closes.
+bool Passeggero(int motivo); // a Qt::FocusReason
+
 void InstallaRegole();
 
 void SuUscita(QWidget* campo, std::function<void()> gestore);

@@ -3,7 +3,9 @@
 #include "archivio/APRIAZ.h"
 #include "archivio/PROGRES.h"
 #include "bilanci/BIL.h"
+#include "bilanci/STEC.h"
 #include "bilanci/STSCHED.h"
+#include "bilanci/vec.h"
 #include "bilanci/visched.h"
 #include "conti/RCLIENTE.h"
 #include "conti/REGPAG.h"
@@ -68,8 +70,8 @@ const moduli::Modulo kModuli[] = {
     { "annsr", "Annullamento singola registrazione", nullptr },
     { "visched", "Scheda Contabile", crea<visched> },
     { "STSCHED", "Stampa scheda contabile", crea<STSCHED> },
-    { "vec", "Estratto Conto", nullptr },
-    { "STEC", "Stampa estratto conto", nullptr },
+    { "vec", "Estratto Conto", crea<vec> },
+    { "STEC", "Stampa estratto conto", crea<STEC> },
     { "BIL", "Stampa Bilancio", crea<BIL> },
     { "STGC", "Stampa giornale di contabilità", nullptr },
     { "PROGRES", "Progressivi contabili", crea<PROGRES> },

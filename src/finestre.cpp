@@ -3,6 +3,7 @@
 #include "archivio/APRIAZ.h"
 #include "archivio/PROGRES.h"
 #include "bilanci/BIL.h"
+#include "bilanci/REGCEE.h"
 #include "bilanci/STSCHED.h"
 #include "bilanci/visched.h"
 #include "conti/RCLIENTE.h"
@@ -69,7 +70,7 @@ const moduli::Modulo kModuli[] = {
     { "STGC", "Stampa giornale di contabilità", nullptr },
     { "PROGRES", "Progressivi contabili", crea<PROGRES> },
     { "REGDATI", "Variazione dati aziendali", crea<REGDATI> },
-    { "REGCEE", "Registrazione dati bilancio CEE", nullptr },
+    { "REGCEE", "Registrazione dati bilancio CEE", crea<REGCEE> },
     { "RPC", "Registrazione Piano dei Conti", crea<RPC> },
     { "VARPC", "Variazione Piano dei Conti", crea<VARPC> },
     { "VISPC", "Piano dei Conti", crea<VISPC> },

@@ -5,6 +5,7 @@
 #include "bilanci/BIL.h"
 #include "bilanci/REGCEE.h"
 #include "bilanci/STSCHED.h"
+#include "bilanci/bilanciocee.h"
 #include "bilanci/visched.h"
 #include "conti/RCLIENTE.h"
 #include "conti/REGPAG.h"
@@ -28,6 +29,7 @@
 #include "shell/Parges.h"
 #include "shell/REGDATI.h"
 #include "shell/SCELTA.h"
+#include "shell/menu.h"
 #include "shell/moduli.h"
 #include "shell/primo.h"
 #include "shell/ricerca.h"
@@ -145,6 +147,7 @@ void Registra()
 {
     moduli::ImpostaTabella(kModuli);
     ricerca::ImpostaTabella(kRicerche);
+    menu::ImpostaAzione(QStringLiteral("mc15"), BilancioCee);
 }
 
 } // namespace finestre

@@ -31,9 +31,7 @@ protected:
     {
         BilancioProva::SetUp();
         pianoProva();
-        ASSERT_EQ(VmxCreate(nomeArchivio(catalogo::ce), catalogo::ce.lunghezzaChiave, 0, 0, 0,
-                      QLatin1String(catalogo::ce.spec)),
-            0);
+        creaCe();
     }
     void TearDown() override
     {

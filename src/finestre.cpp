@@ -3,8 +3,10 @@
 #include "archivio/APRIAZ.h"
 #include "archivio/PROGRES.h"
 #include "bilanci/BIL.h"
+#include "bilanci/REGCEE.h"
 #include "bilanci/STEC.h"
 #include "bilanci/STSCHED.h"
+#include "bilanci/bilanciocee.h"
 #include "bilanci/vec.h"
 #include "bilanci/visched.h"
 #include "conti/RCLIENTE.h"
@@ -34,6 +36,7 @@
 #include "shell/Parges.h"
 #include "shell/REGDATI.h"
 #include "shell/SCELTA.h"
+#include "shell/menu.h"
 #include "shell/moduli.h"
 #include "shell/primo.h"
 #include "shell/ricerca.h"
@@ -76,7 +79,7 @@ const moduli::Modulo kModuli[] = {
     { "STGC", "Stampa giornale di contabilità", nullptr },
     { "PROGRES", "Progressivi contabili", crea<PROGRES> },
     { "REGDATI", "Variazione dati aziendali", crea<REGDATI> },
-    { "REGCEE", "Registrazione dati bilancio CEE", nullptr },
+    { "REGCEE", "Registrazione dati bilancio CEE", crea<REGCEE> },
     { "RPC", "Registrazione Piano dei Conti", crea<RPC> },
     { "VARPC", "Variazione Piano dei Conti", crea<VARPC> },
     { "VISPC", "Piano dei Conti", crea<VISPC> },
@@ -151,6 +154,7 @@ void Registra()
 {
     moduli::ImpostaTabella(kModuli);
     ricerca::ImpostaTabella(kRicerche);
+    menu::ImpostaAzione(QStringLiteral("mc15"), BilancioCee);
 }
 
 } // namespace finestre

@@ -90,9 +90,10 @@ void disegnaBordi(QPainter& p, const QRectF& r, const StileCella& s, double scal
 
 class DisegnoCella : public QStyledItemDelegate {
 public:
-    DisegnoCella(ModelloGriglia* modello, QObject* parent)
+    DisegnoCella(ModelloGriglia* modello, QObject* parent, std::function<void(QWidget*)> aperto)
         : QStyledItemDelegate(parent)
         , m_modello(modello)
+        , m_aperto(std::move(aperto))
     {
     }
 
@@ -101,7 +102,10 @@ public:
     {
         QWidget* editor = QStyledItemDelegate::createEditor(parent, o, i);
         // The grid's owner sees F5 also while a cell is being typed into.
-        if (editor) editor->installEventFilter(this->parent());
+        if (editor) {
+            editor->installEventFilter(this->parent());
+            m_aperto(editor);
+        }
         return editor;
     }
 
@@ -131,6 +135,7 @@ protected:
 
 private:
     ModelloGriglia* m_modello;
+    std::function<void(QWidget*)> m_aperto;
 };
 
 // Sort order of the values: numbers, texts, errors; empty cells come last either way.
@@ -155,17 +160,42 @@ int rango(const formule::Valore& v)
 
 ModelloGriglia::ModelloGriglia(QObject* parent)
     : QAbstractTableModel(parent)
+    , m_righe(formule::kRighe)
+    , m_colonne(formule::kColonne)
 {
 }
 
 int ModelloGriglia::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : formule::kRighe;
+    return parent.isValid() ? 0 : m_righe;
 }
 
 int ModelloGriglia::columnCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : formule::kColonne;
+    return parent.isValid() ? 0 : m_colonne;
+}
+
+void ModelloGriglia::impostaDimensioni(int righe, int colonne)
+{
+    beginResetModel();
+    m_righe = std::clamp(righe, 1, formule::kRighe);
+    m_colonne = std::clamp(colonne, 1, formule::kColonne);
+    std::erase_if(m_dati.celle,
+        [&](const auto& c) { return c.first.first > m_righe || c.first.second > m_colonne; });
+    m_valori.clear();
+    endResetModel();
+}
+
+void ModelloGriglia::scrivi(Cella& c, const QString& testo) const
+{
+    if (!m_soloTesto) {
+        immetti(c, testo);
+        return;
+    }
+    c.formula.clear();
+    c.numero = 0;
+    c.testo = testo;
+    c.tipo = testo.isEmpty() ? Cella::Vuota : Cella::Testo;
 }
 
 Cella ModelloGriglia::cella(int riga, int colonna) const
@@ -329,7 +359,7 @@ bool ModelloGriglia::setData(const QModelIndex& i, const QVariant& valore, int r
     if (!i.isValid() || ruolo != Qt::EditRole) return false;
     const QString testo = valore.toString();
     if (testo == data(i, Qt::EditRole).toString()) return false;
-    modifica(i.row() + 1, i.column() + 1, [&](Cella& c) { immetti(c, testo); });
+    modifica(i.row() + 1, i.column() + 1, [&](Cella& c) { scrivi(c, testo); });
     cambiato();
     emit immesso();
     return true;
@@ -349,9 +379,16 @@ QVariant ModelloGriglia::headerData(int sezione, Qt::Orientation o, int ruolo) c
     return QAbstractTableModel::headerData(sezione, o, ruolo);
 }
 
+void ModelloGriglia::sospendi(bool si)
+{
+    m_sospeso = si;
+    if (!si) cambiato();
+}
+
 void ModelloGriglia::cambiato()
 {
     m_valori.clear();
+    if (m_sospeso) return;
     emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
 }
 
@@ -403,7 +440,7 @@ Griglia::Griglia(QWidget* parent)
     , m_modello(new ModelloGriglia(this))
 {
     setModel(m_modello);
-    setItemDelegate(new DisegnoCella(m_modello, this));
+    setItemDelegate(new DisegnoCella(m_modello, this, [this](QWidget* e) { m_editor = e; }));
     setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked
         | QAbstractItemView::EditKeyPressed);
     setSelectionMode(QAbstractItemView::ContiguousSelection);
@@ -437,7 +474,7 @@ QString Griglia::TestoCella(int riga, int colonna) const
 
 void Griglia::TestoCella(int riga, int colonna, const QString& testo)
 {
-    m_modello->modifica(riga, colonna, [&](Cella& c) { ModelloGriglia::immetti(c, testo); });
+    m_modello->modifica(riga, colonna, [&](Cella& c) { m_modello->scrivi(c, testo); });
     m_modello->cambiato();
     aggiornaCampate();
 }
@@ -510,10 +547,11 @@ QString Griglia::TestoSelezione() const
 
 void Griglia::SelezionaArea(int riga1, int colonna1, int riga2, int colonna2)
 {
-    riga1 = std::clamp(riga1, 1, formule::kRighe);
-    riga2 = std::clamp(riga2, 1, formule::kRighe);
-    colonna1 = std::clamp(colonna1, 1, formule::kColonne);
-    colonna2 = std::clamp(colonna2, 1, formule::kColonne);
+    const int righe = m_modello->rowCount(), colonne = m_modello->columnCount();
+    riga1 = std::clamp(riga1, 1, righe);
+    riga2 = std::clamp(riga2, 1, righe);
+    colonna1 = std::clamp(colonna1, 1, colonne);
+    colonna2 = std::clamp(colonna2, 1, colonne);
     const QModelIndex da
         = m_modello->index(std::min(riga1, riga2) - 1, std::min(colonna1, colonna2) - 1);
     const QModelIndex a
@@ -909,7 +947,7 @@ void Griglia::IncollaSelezione()
         colonne = m_appunti.colonne;
         for (int r = 0; r < righe; ++r) {
             for (int c = 0; c < colonne; ++c) {
-                if (r0 + r > formule::kRighe || c0 + c > formule::kColonne) continue;
+                if (r0 + r > m_modello->rowCount() || c0 + c > m_modello->columnCount()) continue;
                 const auto i = m_appunti.celle.find({ r, c });
                 Cella cella = i == m_appunti.celle.end() ? Cella {} : i->second;
                 if (cella.tipo == Cella::Formula) {
@@ -928,7 +966,7 @@ void Griglia::IncollaSelezione()
             const QStringList campi = linee[r].remove(u'\r').split(u'\t');
             colonne = std::max(colonne, int(campi.size()));
             for (int c = 0; c < campi.size(); ++c) {
-                if (r0 + r > formule::kRighe || c0 + c > formule::kColonne) continue;
+                if (r0 + r > m_modello->rowCount() || c0 + c > m_modello->columnCount()) continue;
                 m_modello->modifica(r0 + r, c0 + c,
                     [&](Cella& cella) { ModelloGriglia::immetti(cella, campi[c]); });
             }
@@ -972,6 +1010,7 @@ void Griglia::MostraGriglia(bool si)
 
 void Griglia::aggiornaCampate()
 {
+    if (m_sospeso) return;
     bool servono = false;
     for (const auto& [p, c] : m_modello->dati().celle) {
         if (c.stile.allineamento == kAllineaFraCelle && c.tipo != Cella::Vuota) servono = true;
@@ -1092,8 +1131,49 @@ bool Griglia::ScriviFile(const QString& percorso)
     return cartella::Scrivi(percorso, d);
 }
 
+void Griglia::Dimensioni(int righe, int colonne)
+{
+    ConfermaModifica();
+    int r = 1, c = 1;
+    LeggiCellaAttiva(r, c);
+    m_modello->impostaDimensioni(righe, colonne);
+    applicaDimensioni();
+    SelezionaCella(r, c);
+}
+
+void Griglia::SospendiAggiornamento(bool si)
+{
+    m_sospeso = si;
+    viewport()->setUpdatesEnabled(!si);
+    m_modello->sospendi(si);
+    if (!si) {
+        aggiornaCampate();
+        viewport()->update();
+    }
+}
+
+void Griglia::ConfermaModifica()
+{
+    // An editor already closed waits to be deleted: it is hidden.
+    if (state() != QAbstractItemView::EditingState || !m_editor || m_editor->isHidden()) return;
+    QWidget* editor = m_editor;
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
+bool Griglia::carattereAmmesso(const QKeyEvent* e) const
+{
+    if (!m_filtro) return true;
+    const QString testo = e->text();
+    if (testo.isEmpty() || !testo.at(0).isPrint()) return true;
+    if (e->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) return true;
+    return m_filtro(testo);
+}
+
 void Griglia::keyPressEvent(QKeyEvent* e)
 {
+    // A character that would start typing into the cell.
+    if (state() != QAbstractItemView::EditingState && !carattereAmmesso(e)) return;
     if (state() != QAbstractItemView::EditingState) {
         if (e->key() == Qt::Key_Delete) {
             const Zona z = LeggiSelezione();
@@ -1119,7 +1199,7 @@ void Griglia::keyPressEvent(QKeyEvent* e)
         if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
             int r = 1, c = 1;
             LeggiCellaAttiva(r, c);
-            SelezionaCella(std::min(r + 1, formule::kRighe), c);
+            SelezionaCella(std::min(r + 1, m_modello->rowCount()), c);
             return;
         }
     }
@@ -1128,6 +1208,9 @@ void Griglia::keyPressEvent(QKeyEvent* e)
 
 bool Griglia::eventFilter(QObject* o, QEvent* e)
 {
+    if (e->type() == QEvent::KeyPress && o != this && o != viewport()
+        && !carattereAmmesso(static_cast<QKeyEvent*>(e)))
+        return true;
     if (e->type() == QEvent::KeyPress && o != this && o != viewport()
         && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F5) {
         // What was typed goes into the cell first; then the key reaches the grid itself.
@@ -1149,6 +1232,6 @@ void Griglia::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hi
     if (hint == QAbstractItemDelegate::SubmitModelCache) {
         int r = 1, c = 1;
         LeggiCellaAttiva(r, c);
-        SelezionaCella(std::min(r + 1, formule::kRighe), c);
+        SelezionaCella(std::min(r + 1, m_modello->rowCount()), c);
     }
 }

@@ -19,8 +19,10 @@
 #include <QAbstractTableModel>
 #include <QHash>
 #include <QList>
+#include <QPointer>
 #include <QSet>
 #include <QTableView>
+#include <functional>
 #include <optional>
 
 class ModelloGriglia : public QAbstractTableModel {
@@ -53,6 +55,12 @@ public:
     // What a typed text becomes: a formula after "=", a number when it reads as one the
     // Italian way, otherwise text; "" empties the cell and keeps its style.
     static void immetti(Cella& c, const QString& testo);
+    // As immetti, but in a text-only sheet every text stays text, exactly as given.
+    void scrivi(Cella& c, const QString& testo) const;
+
+    // A sheet smaller than the standard one: the rows and columns beyond do not exist.
+    void impostaDimensioni(int righe, int colonne);
+    void impostaSoloTesto(bool si) { m_soloTesto = si; }
 
     formule::Valore valore(int riga, int colonna) const;
     // The text the cell shows.
@@ -64,6 +72,8 @@ public:
 
     // The sheet changed: formulas are evaluated again and the views repaint.
     void cambiato();
+    // While suspended the views are told nothing; the end of the suspension tells them once.
+    void sospendi(bool si);
 
     // Font of a style, at the sheet's zoom when scala is set.
     QFont carattere(const StileCella& s, double scala = 1) const;
@@ -76,6 +86,10 @@ private:
     formule::Valore calcola(int riga, int colonna) const;
 
     DatiFoglio m_dati;
+    int m_righe;
+    int m_colonne;
+    bool m_soloTesto = false;
+    bool m_sospeso = false;
     mutable QHash<quint64, formule::Valore> m_valori;
     mutable QSet<quint64> m_inCorso;
 };
@@ -86,6 +100,21 @@ public:
     explicit Griglia(QWidget* parent = nullptr);
 
     ModelloGriglia* modello() const { return m_modello; }
+
+    // The sheet's size: a form that shows a fixed table has exactly its rows and columns.
+    void Dimensioni(int righe, int colonne);
+    // Texts typed or set stay texts: a "12" or a "=x" is not taken for a number or a formula.
+    void SoloTesto(bool si) { m_modello->impostaSoloTesto(si); }
+    // Sees every typed character before a cell takes it, also while a cell is being edited;
+    // a false answer throws the character away.
+    void FiltroCaratteri(std::function<bool(const QString&)> filtro)
+    {
+        m_filtro = std::move(filtro);
+    }
+    // Puts what is being typed into its cell and ends the editing, so the cell reads it.
+    void ConfermaModifica();
+    // A long build of the sheet: no repaint until it ends, then one.
+    void SospendiAggiornamento(bool si);
 
     // Cells.
     QString TestoCella(int riga, int colonna) const;
@@ -214,11 +243,15 @@ private:
     int larghezzaCifra() const;
     int pixelColonna(int larghezza) const;
     int pixelRiga(int altezza) const;
+    bool carattereAmmesso(const QKeyEvent* e) const;
 
     ModelloGriglia* m_modello;
+    std::function<bool(const QString&)> m_filtro;
+    QPointer<QWidget> m_editor; // the editor of the cell being typed into
     QString m_titolo;
     bool m_griglia = true;
     bool m_grigliaStampa = true;
+    bool m_sospeso = false; // SospendiAggiornamento
     bool m_campate = false; // spans are set for centred-across cells
     std::map<int, int> m_righeAltezza; // the row heights last applied to the view
     // The cells last copied, with the text put on the clipboard then.

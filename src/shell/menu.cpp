@@ -25,6 +25,7 @@
 #include <QPointer>
 #include <array>
 #include <functional>
+#include <map>
 #include <new>
 #include <optional>
 
@@ -117,7 +118,7 @@ const Riga kVoci[] = {
     { 1, "mc8", "&Progressivi contabili", "PROGRES", ConClessidra },
     { 1, "mc12", "&Dati aziendali", "REGDATI", ConClessidra },
     { 1, "mc14", "&Registraz. dati bilancio CEE", "REGCEE" },
-    // Until the balance sheet is built in it, the item shows the spreadsheet, its first step.
+    // The program hands over the build of the EEC balance sheet in the spreadsheet.
     { 1, "mc15", "Bi&lancio CEE", "Foglio", ConClessidra },
 
     { 0, "md", "P&iano conti" },
@@ -257,6 +258,12 @@ void chiudiAnno()
         { { catalogo::pc, hPc, 106 }, { catalogo::pr, hPr, 107 }, { catalogo::ct, hCt, 108 } });
 }
 
+std::map<QString, std::function<void()>>& azioni()
+{
+    static std::map<QString, std::function<void()>> tabella;
+    return tabella;
+}
+
 void esegui(const Riga& v)
 {
     if ((v.modo & GuardataBreve) && !Guardia(kGuardiaBreve)) return;
@@ -270,6 +277,10 @@ void esegui(const Riga& v)
         inTrappola(v.trappola, [&] {
             if (v.azione) {
                 v.azione();
+                return;
+            }
+            if (const auto a = azioni().find(QString::fromLatin1(v.codice)); a != azioni().end()) {
+                a->second();
                 return;
             }
             if (v.modo & SvuotaNome) gNomeTrovato.clear();
@@ -288,6 +299,14 @@ QAction* Voce(const QString& nome)
 {
     MDIForm1* f = MDIForm1::Principale();
     return f ? f->findChild<QAction*>(nome) : nullptr;
+}
+
+void ImpostaAzione(const QString& codice, std::function<void()> azione)
+{
+    if (azione)
+        azioni()[codice] = std::move(azione);
+    else
+        azioni().erase(codice);
 }
 
 void Clic(const QString& codice)

@@ -5,6 +5,7 @@
 // A window that cannot be loaded or shown is reported by the load trap and the program goes on.
 
 #include <QString>
+#include <functional>
 
 class MDIForm1;
 class QAction;
@@ -26,6 +27,9 @@ QAction* Voce(const QString& nome);
 
 // What a click on the menu item does (its _Click handler).
 void Clic(const QString& codice);
+// A procedure of a higher subsystem that the item runs in place of opening its window; the
+// program hands it over at start-up. An empty one goes back to the window.
+void ImpostaAzione(const QString& codice, std::function<void()> azione);
 
 // The open-window guard: true when the main window is the only window shown; otherwise a beep
 // and the text, and false.

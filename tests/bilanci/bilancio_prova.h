@@ -102,6 +102,13 @@ protected:
         r.saldo = v.saldo;
         ASSERT_EQ(VmxPut(hPc, QString::fromLatin1(v.numero), r, 0), 0) << v.numero;
     }
+    // The company's empty EEC scheme archive.
+    static void creaCe()
+    {
+        ASSERT_EQ(VmxCreate(nomeArchivio(catalogo::ce), catalogo::ce.lunghezzaChiave, 0, 0, 0,
+                      QLatin1String(catalogo::ce.spec)),
+            0);
+    }
     // The small chart, every balance zero.
     static void pianoProva()
     {

@@ -1,0 +1,6 @@
+#pragma once
+// The EEC balance sheet of the working year, laid out in the spreadsheet window on the
+// company's EEC scheme (ce): each line's text, its linked entry and that entry's balance, the
+// rows of headings and totals, and the totals as formulas that follow the user's changes.
+
+void BilancioCee();

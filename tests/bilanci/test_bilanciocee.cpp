@@ -1,0 +1,226 @@
+#include "bilanci/bilanciocee.h"
+
+#include "bilanci/REGCEE.h"
+#include "bilanci/bilancio_prova.h"
+#include "bilanci/schemacee.h"
+#include "piattaforma/campi.h"
+#include "piattaforma/griglia.h"
+#include "shell/Foglio.h"
+#include "shell/MDIForm1.h"
+#include "shell/menu.h"
+
+#include <QApplication>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The sheet row of each scheme line once the headings and totals are in.
+int rigaDi(int linea)
+{
+    static const int inizi[][2]
+        = { { 1, 3 }, { 11, 14 }, { 22, 26 }, { 37, 43 }, { 44, 51 }, { 52, 60 }, { 60, 69 },
+              { 65, 75 }, { 84, 95 }, { 89, 101 }, { 106, 119 }, { 112, 126 }, { 121, 136 },
+              { 141, 159 }, { 150, 169 }, { 160, 180 }, { 164, 185 }, { 165, 187 }, { 170, 193 } };
+    int riga = 0;
+    for (const auto& i : inizi) {
+        if (linea >= i[0]) riga = i[1] + linea - i[0];
+    }
+    return riga;
+}
+
+class BilancioCeeProva : public BilancioProva {
+protected:
+    void SetUp() override
+    {
+        BilancioProva::SetUp();
+        pianoProva();
+        creaCe();
+        mostraAttiva(&principale);
+    }
+
+    static void linea(int n, const QString& conto = QString())
+    {
+        qint32 h = 0;
+        ASSERT_EQ(VmxOpen(nomeArchivio(catalogo::ce), 0, 3, h), 0);
+        RecCe r;
+        r.voce = QStringLiteral("voce %1").arg(n);
+        r.conto = conto;
+        EXPECT_EQ(VmxPut(h, schemacee::Chiave(n), r, 0), 0);
+        VmxClose(h);
+    }
+    Griglia* costruisci()
+    {
+        menu::Clic(QStringLiteral("mc15"));
+        return Foglio::GrigliaAperta();
+    }
+
+    MDIForm1 principale;
+};
+
+} // namespace
+
+TEST_F(BilancioCeeProva, OgniLineaAlSuoPostoConImportiETotali)
+{
+    saldo("00010", 1000); // Cassa contanti
+    saldo("00011", 2000); // Banca Popolare
+    saldo("00019", 500); // Anticipi
+    saldo("00012", 300); // Cancelleria
+    saldo("00017", -700); // Erario: a credit balance
+    saldo("00015", -400); // Vendite merci
+    scriviConto({ "00014", "000130001400000", "Vendite", "cc", "e", -5000 });
+    for (int n = 1; n <= 170; ++n) linea(n);
+    linea(1, QStringLiteral("Cassa contanti"));
+    linea(4, QStringLiteral("Banca Popolare"));
+    linea(5, QStringLiteral("Anticipi"));
+    linea(12, QStringLiteral("Cancelleria"));
+    linea(89, QStringLiteral("Erario"));
+    linea(115, QStringLiteral("Vendite"));
+    linea(148, QStringLiteral("Vendite merci"));
+
+    Griglia* g = costruisci();
+    ASSERT_NE(g, nullptr);
+    EXPECT_TRUE(risponditore.boxes().isEmpty()) << risponditore.testi().join('|').toStdString();
+    for (int n = 1; n <= 170; ++n) {
+        if (n == 113) continue; // its text gives way to the caption
+        EXPECT_EQ(g->TestoCella(rigaDi(n), 1), QStringLiteral("voce %1").arg(n)) << n;
+    }
+    EXPECT_EQ(g->TestoCella(1, 1), QStringLiteral("STATO PATRIMONIALE"));
+    EXPECT_EQ(g->TestoCella(2, 4), QStringLiteral("Tot. intermedio"));
+    EXPECT_EQ(g->TestoCella(2, 5), QStringLiteral("      Totale"));
+    EXPECT_EQ(g->TestoCella(127, 1), QStringLiteral("CONTO ECONOMICO"));
+    EXPECT_EQ(
+        g->TestoCella(157, 1), QStringLiteral("Diff. tra valore e costi della produzione (A-B)"));
+    EXPECT_EQ(g->TestoCella(3, 2), QStringLiteral("Cassa contanti"));
+
+    const struct {
+        const char* cella;
+        int riga, colonna;
+        double valore;
+    } attesi[] = {
+        { "E3", 3, 5, 1000 },
+        { "D3", 3, 4, 0 },
+        { "C6", 6, 3, 2000 },
+        { "C7", 7, 3, 500 },
+        { "D7", 7, 4, 1500 },
+        { "C15", 15, 3, 300 },
+        { "E101", 101, 5, 700 },
+        { "D101", 101, 4, 0 },
+        { "D129", 129, 4, 5000 },
+        { "D166", 166, 4, -400 },
+        { "E13", 13, 5, 1500 },
+        { "E80", 80, 5, 2500 },
+        { "E124", 124, 5, 700 },
+        { "E134", 134, 5, 5000 },
+        { "E157", 157, 5, 5000 },
+        { "E167", 167, 5, -400 },
+        { "E185", 185, 5, 4600 },
+        { "E193", 193, 5, 4600 },
+    };
+    for (const auto& a : attesi) EXPECT_EQ(g->NumeroCella(a.riga, a.colonna), a.valore) << a.cella;
+    EXPECT_EQ(g->TestoCella(6, 3), QStringLiteral("2.000"));
+    EXPECT_EQ(g->TestoCella(3, 4), QString()) << "a zero under #.### shows nothing";
+
+    // The totals follow the user's changes.
+    g->NumeroCella(187, 5, 600);
+    g->NumeroCella(190, 5, 50);
+    g->NumeroCella(129, 4, 6000);
+    EXPECT_EQ(g->NumeroCella(185, 5), 5600);
+    EXPECT_EQ(g->NumeroCella(193, 5), 5050);
+    int r = 0, c = 0;
+    g->LeggiCellaAttiva(r, c);
+    EXPECT_EQ(r, 1);
+    EXPECT_EQ(c, 2);
+    EXPECT_EQ(g->NomeFoglio(1), QStringLiteral("Bilancio 2001"));
+    EXPECT_EQ(Foglio::Istanza()->TEXT1->text(), QStringLiteral("Bilancio 2001"));
+}
+
+TEST_F(BilancioCeeProva, SchemaVuotoSoloIntestazioniEFormule)
+{
+    Griglia* g = costruisci();
+    ASSERT_NE(g, nullptr);
+    EXPECT_TRUE(risponditore.boxes().isEmpty());
+    EXPECT_EQ(g->TestoCella(1, 1), QStringLiteral("STATO PATRIMONIALE"));
+    EXPECT_EQ(g->TestoCella(3, 1), QString());
+    int formule = 0;
+    for (int riga = 1; riga <= 193; ++riga) {
+        for (int col = 1; col <= 5; ++col) {
+            if (g->FormulaCella(riga, col).isEmpty()) continue;
+            ++formule;
+            EXPECT_EQ(g->NumeroCella(riga, col), 0);
+        }
+    }
+    EXPECT_EQ(formule, 30);
+    EXPECT_EQ(g->FormulaCella(193, 5), QStringLiteral("e189+e190+e191"));
+    EXPECT_EQ(g->FormulaCella(7, 4), QStringLiteral("c6-c7"));
+
+    // Formats, borders and fills.
+    const auto stile = [&](int r, int c) { return g->modello()->cella(r, c).stile; };
+    EXPECT_EQ(stile(3, 3).formato, QStringLiteral("#.###"));
+    EXPECT_EQ(stile(193, 5).formato, QStringLiteral("#.###"));
+    EXPECT_EQ(stile(13, 5).formato, QString()) << "an inserted row";
+    EXPECT_EQ(stile(12, 4).bordi[Sotto], 2);
+    EXPECT_EQ(stile(12, 5).bordi[Sotto], 2);
+    EXPECT_EQ(stile(80, 5).bordi[Sotto], 6);
+    EXPECT_EQ(stile(193, 5).bordi[Sotto], 6);
+    EXPECT_EQ(stile(12, 3).bordi[Sotto], 0);
+    int gialle = 0;
+    for (int riga = 1; riga <= 193; ++riga) {
+        for (int col = 1; col <= 5; ++col)
+            gialle += stile(riga, col).sfondo == QColor(255, 255, 128);
+    }
+    EXPECT_EQ(gialle, 5);
+    EXPECT_EQ(stile(91, 4).sfondo, QColor(255, 255, 128));
+    EXPECT_EQ(stile(187, 5).sfondo, QColor(255, 255, 128));
+    EXPECT_TRUE(stile(1, 1).grassetto);
+    EXPECT_EQ(stile(1, 1).colore, QColor(0, 0, 255));
+}
+
+TEST_F(BilancioCeeProva, VoceMancanteEArchivioAssente)
+{
+    linea(1, QStringLiteral("Nessuna"));
+    linea(2);
+    linea(4, QStringLiteral("Cassa contanti"));
+    Griglia* g = costruisci();
+    ASSERT_EQ(risponditore.boxes().size(), 1);
+    EXPECT_EQ(risponditore.ultimo().prompt,
+        QStringLiteral("La voce Nessuna non è registrata nel piano dei conti"));
+    EXPECT_EQ(risponditore.ultimo().titolo, QStringLiteral("Attenzione"));
+    EXPECT_EQ(risponditore.ultimo().stile, 48);
+    EXPECT_EQ(g->NumeroCella(3, 5), 0);
+
+    vmx::ChiudiTutto();
+    ASSERT_EQ(VmxOpen(nomeArchivio(catalogo::pc), 0, 3, hPc), 0);
+    ASSERT_EQ(VmxKill(nomeArchivio(catalogo::ce)), 0);
+    costruisci();
+    ASSERT_GE(risponditore.boxes().size(), 2);
+    EXPECT_TRUE(risponditore.boxes().at(1).prompt.contains(QStringLiteral("2322")));
+}
+
+TEST_F(BilancioCeeProva, IlFoglioApertoNonSiSvuota)
+{
+    menu::Clic(QStringLiteral("m7ff"));
+    Griglia* g = Foglio::GrigliaAperta();
+    ASSERT_NE(g, nullptr);
+    g->TestoCella(5, 1, QStringLiteral("mia nota"));
+    costruisci();
+    EXPECT_EQ(Foglio::GrigliaAperta(), g);
+    // Row 5 is line 3 after the inserted rows 1 and 2 above it.
+    EXPECT_EQ(g->TestoCella(7, 1), QStringLiteral("mia nota"));
+}
+
+TEST_F(BilancioCeeProva, DalloSchemaSalvatoAlFoglio)
+{
+    saldo("00011", 2000);
+    REGCEE* w = REGCEE::Apri();
+    ASSERT_NE(w, nullptr);
+    w->F1Book1->TestoCella(4, 2, QStringLiteral("Banca Popolare"));
+    w->Command1->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Griglia* g = costruisci();
+    EXPECT_TRUE(risponditore.boxes().isEmpty());
+    EXPECT_EQ(g->TestoCella(6, 1), schemacee::Testo(4));
+    EXPECT_EQ(g->NumeroCella(6, 3), 2000);
+}

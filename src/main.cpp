@@ -1,5 +1,5 @@
 #include "finestre.h"
-#include "piattaforma/focus.h"
+#include "piattaforma/aspetto.h"
 #include "shell/MDIForm1.h"
 
 #include <QApplication>
@@ -7,7 +7,7 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    focus::InstallaRegole();
+    aspetto::Prepara();
     finestre::Registra();
     MDIForm1 finestra;
     finestra.setWindowState(Qt::WindowMaximized);

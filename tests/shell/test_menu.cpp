@@ -1,6 +1,7 @@
 #include "archivio/catalogo.h"
 #include "archivio/globali.h"
 #include "piattaforma/aiuto.h"
+#include "piattaforma/aspetto.h"
 #include "piattaforma/barrastato.h"
 #include "piattaforma/programma.h"
 #include "piattaforma/runtime.h"
@@ -259,6 +260,8 @@ TEST_F(Menu, OgniVoceApreLaSuaFinestraNelModoDato)
             m.quandoAperta([&](QWidget* w) {
                 EXPECT_TRUE(w->isModal() || QApplication::activeModalWidget() == w);
                 EXPECT_TRUE(finestre().isEmpty()) << "a modal window is no window of the area";
+                EXPECT_GE(w->width(), aspetto::LarghezzaTitolo(w)) << "the whole caption";
+                EXPECT_FALSE(w->windowFlags() & Qt::WindowMinimizeButtonHint);
             });
         }
         menu::Clic(QLatin1String(a.voce));
@@ -267,6 +270,9 @@ TEST_F(Menu, OgniVoceApreLaSuaFinestraNelModoDato)
             EXPECT_EQ(finestre(), QStringList({ titolo }));
             ASSERT_NE(area()->activeSubWindow(), nullptr);
             EXPECT_EQ(area()->activeSubWindow()->widget()->windowTitle(), titolo);
+            EXPECT_GE(area()->activeSubWindow()->width(),
+                aspetto::LarghezzaTitolo(area()->activeSubWindow()))
+                << "the whole caption";
         } else {
             EXPECT_EQ(m.finestre(), QStringList({ titolo }));
             EXPECT_TRUE(finestre().isEmpty());

@@ -1,3 +1,4 @@
+#include "archivio/PROGRES.h"
 #include "archivio/catalogo.h"
 #include "archivio/globali.h"
 #include "piattaforma/aiuto.h"
@@ -18,10 +19,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QToolBar>
@@ -279,6 +282,47 @@ TEST_F(Menu, OgniVoceApreLaSuaFinestraNelModoDato)
         }
         chiudiTutte();
     }
+    EXPECT_TRUE(r.boxes().isEmpty());
+}
+
+// Access keys of the active window clash with the menu titles ("&Variazione" and "I&va",
+// "&Annulla" and "&Azienda"): the window's control wins; a key it does not use opens the menu.
+TEST_F(Menu, IlTastoDiAccessoDellaFinestraAttivaVinceSulMenu)
+{
+    Installazione inst;
+    gCodAzienda = QStringLiteral("AB");
+    gAnnoLavoro = QString::number(orologio::Oggi().year());
+    ASSERT_EQ(VmxOpen(nomeArchivio(catalogo::dataz), 0, 3, hDataz), 0);
+    ASSERT_EQ(VmxOpen(nomeArchivio(catalogo::pr), 0, 3, hPr), 0);
+    const auto alt = [](Qt::Key tasto) {
+        QWidget* fuoco = QApplication::focusWidget();
+        ASSERT_NE(fuoco, nullptr);
+        QTest::keyClick(fuoco, tasto, Qt::AltModifier);
+    };
+
+    auto* progres = qobject_cast<PROGRES*>(apri("mc8", "PROGRES")->widget());
+    ASSERT_NE(progres, nullptr);
+    ASSERT_TRUE(progres->isAncestorOf(QApplication::focusWidget()));
+    alt(Qt::Key_V);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the menu Iva stays closed";
+    EXPECT_FALSE(progres->Command1->isEnabled()) << "Variazione was pressed";
+    EXPECT_EQ(QApplication::focusWidget(), progres->Command2);
+
+    alt(Qt::Key_C);
+    QWidget* menuAperto = QApplication::activePopupWidget();
+    ASSERT_NE(menuAperto, nullptr) << "a key the window does not use opens its menu";
+    EXPECT_EQ(menuAperto->objectName(), QStringLiteral("mc"));
+    menuAperto->close();
+    chiudiTutte();
+
+    QMdiSubWindow* dati = apri("mc12", "REGDATI");
+    ASSERT_NE(dati, nullptr);
+    QPointer<QWidget> regdati(dati->widget());
+    regdati->findChild<QLineEdit*>()->setFocus();
+    alt(Qt::Key_A);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the menu Azienda stays closed";
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(!regdati || !regdati->isVisible()) << "Annulla closed the window";
     EXPECT_TRUE(r.boxes().isEmpty());
 }
 

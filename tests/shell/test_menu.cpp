@@ -180,6 +180,15 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
+    // The windows built so far read the registry and the counters of the company in use.
+    static void apriAziendaProva()
+    {
+        gCodAzienda = QStringLiteral("AB");
+        gAnnoLavoro = QString::number(orologio::Oggi().year());
+        ASSERT_EQ(VmxOpen(nomeArchivio(catalogo::dataz), 0, 3, hDataz), 0);
+        ASSERT_EQ(VmxOpen(nomeArchivio(catalogo::pr), 0, 3, hPr), 0);
+    }
+
     QMdiSubWindow* apri(const char* voce, const char* finestra)
     {
         menu::Clic(QLatin1String(voce));
@@ -249,12 +258,8 @@ TEST_F(Menu, DieciMenuConLeVociNellOrdineEIlTestoDati)
 
 TEST_F(Menu, OgniVoceApreLaSuaFinestraNelModoDato)
 {
-    // The windows built so far read the registry and the counters of the company in use.
     Installazione inst;
-    gCodAzienda = QStringLiteral("AB");
-    gAnnoLavoro = QString::number(orologio::Oggi().year());
-    ASSERT_EQ(VmxOpen(nomeArchivio(catalogo::dataz), 0, 3, hDataz), 0);
-    ASSERT_EQ(VmxOpen(nomeArchivio(catalogo::pr), 0, 3, hPr), 0);
+    apriAziendaProva();
     for (const Apertura& a : kAperture) {
         SCOPED_TRACE(a.voce);
         const QString titolo = QString::fromUtf8(a.titolo);
@@ -290,10 +295,7 @@ TEST_F(Menu, OgniVoceApreLaSuaFinestraNelModoDato)
 TEST_F(Menu, IlTastoDiAccessoDellaFinestraAttivaVinceSulMenu)
 {
     Installazione inst;
-    gCodAzienda = QStringLiteral("AB");
-    gAnnoLavoro = QString::number(orologio::Oggi().year());
-    ASSERT_EQ(VmxOpen(nomeArchivio(catalogo::dataz), 0, 3, hDataz), 0);
-    ASSERT_EQ(VmxOpen(nomeArchivio(catalogo::pr), 0, 3, hPr), 0);
+    apriAziendaProva();
     const auto alt = [](Qt::Key tasto) {
         QWidget* fuoco = QApplication::focusWidget();
         ASSERT_NE(fuoco, nullptr);

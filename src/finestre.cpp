@@ -2,8 +2,11 @@
 
 #include "archivio/APRIAZ.h"
 #include "archivio/PROGRES.h"
+#include "bilanci/BIL.h"
 #include "conti/STPC.h"
+#include "fineanno/APANNO.h"
 #include "shell/AGENDA.h"
+#include "shell/Parges.h"
 #include "shell/REGDATI.h"
 #include "shell/SCELTA.h"
 #include "shell/moduli.h"
@@ -44,7 +47,7 @@ const moduli::Modulo kModuli[] = {
     { "STSCHED", "Stampa scheda contabile", nullptr },
     { "vec", "Estratto Conto", nullptr },
     { "STEC", "Stampa estratto conto", nullptr },
-    { "BIL", "Stampa Bilancio", nullptr },
+    { "BIL", "Stampa Bilancio", crea<BIL> },
     { "STGC", "Stampa giornale di contabilità", nullptr },
     { "PROGRES", "Progressivi contabili", crea<PROGRES> },
     { "REGDATI", "Variazione dati aziendali", crea<REGDATI> },
@@ -86,8 +89,8 @@ const moduli::Modulo kModuli[] = {
     { "spsforn", "Stampa parametrica fornitori", nullptr },
     { "AGENDA", "Agenda", crea<AGENDA> },
     { "Foglio", "Foglio elettronico", nullptr },
-    { "Parges", "Parametri gestione", nullptr },
-    { "APANNO", "Apertura archivi nuovo anno", nullptr },
+    { "Parges", "Parametri gestione", crea<Parges> },
+    { "APANNO", "Apertura archivi nuovo anno", crea<APANNO> },
     { "agg", "Aggiornamento saldi iniziali", nullptr },
     { "CHE", "Chiusura conti economici", nullptr },
     { "CHP", "Chiusura conti patrimoniali", nullptr },

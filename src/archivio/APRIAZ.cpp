@@ -29,22 +29,6 @@ constexpr int kPosRegistro = 654;
 constexpr int kPrimoAnno = 1990;
 constexpr int kUltimoAnno = 2030;
 
-// From the choice of the code up to the registry write only the new company's slot is locked;
-// its lock is what keeps two workstations from taking the same code.
-class BloccoSlot {
-public:
-    explicit BloccoSlot(const QString& codice)
-        : m_codice(codice)
-    {
-    }
-    ~BloccoSlot() { VmxUnlock(hDataz, m_codice); }
-    BloccoSlot(const BloccoSlot&) = delete;
-    BloccoSlot& operator=(const BloccoSlot&) = delete;
-
-private:
-    QString m_codice;
-};
-
 struct SceltaCodice {
     QString codice; // empty: no slot is free
     int conteggio = 0; // the registry records read

@@ -45,3 +45,8 @@ void AggiungiCampiAzienda(QWidget* finestra, QGridLayout* griglia, int riga,
         griglia->addWidget(campo, riga + i, 1);
     }
 }
+
+BloccoSlot::~BloccoSlot()
+{
+    VmxUnlock(hDataz, m_codice);
+}

@@ -23,3 +23,20 @@ int CercaRagioneSociale(const QString& nome);
 // with their labels, and lays them out from `riga` down in the grid's first two columns.
 void AggiungiCampiAzienda(QWidget* finestra, QGridLayout* griglia, int riga,
     const std::array<QLabel**, 4>& etichette, const std::array<CampoTesto**, 4>& campi);
+
+// A company's registry slot, locked on hDataz by the caller, is released when this object goes.
+// The slot's lock is what keeps two workstations apart while they create a company or one of
+// its years.
+class BloccoSlot {
+public:
+    explicit BloccoSlot(const QString& codice)
+        : m_codice(codice)
+    {
+    }
+    ~BloccoSlot();
+    BloccoSlot(const BloccoSlot&) = delete;
+    BloccoSlot& operator=(const BloccoSlot&) = delete;
+
+private:
+    QString m_codice;
+};

@@ -11,25 +11,6 @@
 
 namespace {
 
-// The archives of a company year in the order they are created, with the position that names
-// each creation; ct comes last of all, after the filling.
-struct DaCreare {
-    const Archivio* archivio;
-    int posizione;
-};
-
-QList<DaCreare> archiviDaCreare(bool archiviAzienda)
-{
-    QList<DaCreare> elenco { { &catalogo::pc, 662 }, { &catalogo::iv, 663 }, { &catalogo::ia, 664 },
-        { &catalogo::ic, 665 }, { &catalogo::tt, 666 }, { &catalogo::mc, 667 } };
-    if (archiviAzienda) elenco.append({ &catalogo::ax, 668 });
-    elenco.append({ { &catalogo::si, 670 }, { &catalogo::sd, 679 }, { &catalogo::st, 680 },
-        { &catalogo::sf, 681 }, { &catalogo::ff, 6003 } });
-    if (archiviAzienda) elenco.append({ &catalogo::ce, 2338 });
-    elenco.append({ &catalogo::pr, 706 });
-    return elenco;
-}
-
 bool riuscito(int esito, int operazione, const Archivio& a, int posizione)
 {
     gEsitoArchivio = esito;
@@ -44,24 +25,27 @@ bool crea(const Archivio& a, const QString& azienda, const QString& anno, int po
         OpCreazione, a, posizione);
 }
 
-// Opens an archive of the new year under a handle of its own, writes `scrivi`'s records in one
-// unit of work and closes it again.
-template <class F>
-bool scriviIn(const Archivio& a, const QString& azienda, const QString& anno, int apertura,
-    int chiusura, F&& scrivi)
+// Creates the archive, noting it among those made, and, where the table gives its positions,
+// writes its record "1" from the cleared write buffer.
+bool creaConRecord(const ArchivioNuovo& n, const QString& azienda, const QString& anno,
+    QList<const Archivio*>& creati)
 {
-    qint32 h = 0;
-    if (!riuscito(VmxOpen(nomeArchivio(a, azienda, anno), 0, 3, h), OpApertura, a, apertura))
-        return false;
-    vmx::InizioTransazione();
-    scrivi(h);
-    // A write that failed has been reported already; the end of the unit is reported only when
-    // the commit itself fails.
-    const bool scritto = gEsitoArchivio == 0;
-    const int fine = vmx::FineTransazione();
-    bool ok = scritto ? riuscito(fine, OpScrittura, a, chiusura) : false;
-    ok = riuscito(VmxClose(h), OpChiusura, a, chiusura) && ok;
-    return ok;
+    const Archivio& a = *n.archivio;
+    if (!crea(a, azienda, anno, n.creazione)) return false;
+    creati.append(&a);
+    if (n.apertura == 0) return true;
+    return ScriviInAnno(a, azienda, anno, n.apertura, n.chiusura, [&](qint32 h) {
+        const QString uno = QStringLiteral("1");
+        if (&a == &catalogo::si) {
+            wSi = RecSi {};
+            gEsitoArchivio = VmxPut(h, uno, wSi, 0);
+        } else {
+            wCt = RecCt {};
+            gEsitoArchivio = VmxPut(h, uno, wCt, 0);
+        }
+        SegnalaErroreArchivio(OpScrittura, a.numero, n.scrittura);
+        return gEsitoArchivio == 0;
+    });
 }
 
 struct VoceSeme {
@@ -100,11 +84,53 @@ const VoceSeme kPianoIniziale[] = {
 
 } // namespace
 
+CreazioneAnno CreazioneNuovaAzienda(bool archiviAzienda)
+{
+    CreazioneAnno t;
+    t.archivi = { { &catalogo::pc, 662 }, { &catalogo::iv, 663 }, { &catalogo::ia, 664 },
+        { &catalogo::ic, 665 }, { &catalogo::tt, 666 }, { &catalogo::mc, 667 } };
+    if (archiviAzienda) t.archivi.append({ &catalogo::ax, 668 });
+    t.archivi.append({ { &catalogo::si, 670 }, { &catalogo::sd, 679 }, { &catalogo::st, 680 },
+        { &catalogo::sf, 681 }, { &catalogo::ff, 6003 } });
+    if (archiviAzienda) t.archivi.append({ &catalogo::ce, 2338 });
+    t.archivi.append({ &catalogo::pr, 706 });
+    t.ct = { &catalogo::ct, 658, 659, 660, 661 };
+    return t;
+}
+
+bool ScriviInAnno(const Archivio& a, const QString& azienda, const QString& anno, int apertura,
+    int chiusura, const std::function<bool(qint32)>& scrivi)
+{
+    qint32 h = 0;
+    if (!riuscito(VmxOpen(nomeArchivio(a, azienda, anno), 0, 3, h), OpApertura, a, apertura))
+        return false;
+    vmx::InizioTransazione();
+    // A write that failed has been reported already; the end of the unit is reported only when
+    // the commit itself fails.
+    const bool scritto = scrivi(h);
+    bool ok = false;
+    if (scritto) {
+        ok = riuscito(vmx::FineTransazione(), OpScrittura, a, chiusura);
+    } else {
+        vmx::AnnullaTransazione();
+    }
+    ok = riuscito(VmxClose(h), OpChiusura, a, chiusura) && ok;
+    return ok;
+}
+
 bool EsisteQualcheArchivioAnno(const QString& azienda, const QString& anno, bool archiviAzienda)
 {
     if (vmx::Esiste(nomeArchivio(catalogo::ct, azienda, anno))) return true;
-    for (const DaCreare& d : archiviDaCreare(archiviAzienda))
-        if (vmx::Esiste(nomeArchivio(*d.archivio, azienda, anno))) return true;
+    for (const ArchivioNuovo& n : CreazioneNuovaAzienda(archiviAzienda).archivi)
+        if (vmx::Esiste(nomeArchivio(*n.archivio, azienda, anno))) return true;
+    return false;
+}
+
+bool ArchiviAnnoInUsoAltrove(const QString& azienda, const QString& anno, bool archiviAzienda)
+{
+    if (vmx::InUsoAltrove(nomeArchivio(catalogo::ct, azienda, anno))) return true;
+    for (const ArchivioNuovo& n : CreazioneNuovaAzienda(archiviAzienda).archivi)
+        if (vmx::InUsoAltrove(nomeArchivio(*n.archivio, azienda, anno))) return true;
     return false;
 }
 
@@ -112,45 +138,46 @@ void RimuoviArchiviAnno(const QString& azienda, const QString& anno, bool archiv
 {
     // ct first: the year stops being listed before the rest goes.
     VmxKill(nomeArchivio(catalogo::ct, azienda, anno));
-    for (const DaCreare& d : archiviDaCreare(archiviAzienda))
-        VmxKill(nomeArchivio(*d.archivio, azienda, anno));
+    for (const ArchivioNuovo& n : CreazioneNuovaAzienda(archiviAzienda).archivi)
+        VmxKill(nomeArchivio(*n.archivio, azienda, anno));
 }
 
 bool CreaAnnoAzienda(const QString& azienda, const QString& anno, bool archiviAzienda,
     const std::function<bool()>& riempi)
 {
-    if (EsisteQualcheArchivioAnno(azienda, anno, archiviAzienda)) return false;
+    return CreaAnnoAzienda(azienda, anno, CreazioneNuovaAzienda(archiviAzienda), riempi);
+}
+
+bool CreaAnnoAzienda(const QString& azienda, const QString& anno, const CreazioneAnno& tabella,
+    const std::function<bool()>& riempi)
+{
+    if (vmx::Esiste(nomeArchivio(catalogo::ct, azienda, anno))) return false;
+    for (const ArchivioNuovo& n : tabella.archivi)
+        if (vmx::Esiste(nomeArchivio(*n.archivio, azienda, anno))) return false;
     QList<const Archivio*> creati;
+    // ct, when it was made, goes first, so that the year stops being listed before the rest goes.
     const auto annulla = [&] {
-        for (const Archivio* a : creati) VmxKill(nomeArchivio(*a, azienda, anno));
+        for (auto a = creati.crbegin(); a != creati.crend(); ++a)
+            VmxKill(nomeArchivio(**a, azienda, anno));
         return false;
     };
-    for (const DaCreare& d : archiviDaCreare(archiviAzienda)) {
-        if (!crea(*d.archivio, azienda, anno, d.posizione)) return annulla();
-        creati.append(d.archivio);
-    }
+    for (const ArchivioNuovo& n : tabella.archivi)
+        if (!creaConRecord(n, azienda, anno, creati)) return annulla();
     if (riempi && !riempi()) return annulla();
-
-    if (!crea(catalogo::ct, azienda, anno, 658)) return annulla();
-    creati.append(&catalogo::ct);
-    wCt = RecCt {};
-    const bool scritto = scriviIn(catalogo::ct, azienda, anno, 659, 661, [](qint32 h) {
-        gEsitoArchivio = VmxPut(h, QStringLiteral("1"), wCt, 0);
-        SegnalaErroreArchivio(OpScrittura, catalogo::ct.numero, 660);
-    });
-    return scritto ? true : annulla();
+    return creaConRecord(tabella.ct, azienda, anno, creati) ? true : annulla();
 }
 
 bool SeminaNuovaAzienda(const QString& azienda, const QString& anno)
 {
     wSi = RecSi {};
-    if (!scriviIn(catalogo::si, azienda, anno, 671, 673, [](qint32 h) {
+    if (!ScriviInAnno(catalogo::si, azienda, anno, 671, 673, [](qint32 h) {
             gEsitoArchivio = VmxPut(h, QStringLiteral("1"), wSi, 0);
             SegnalaErroreArchivio(OpScrittura, catalogo::si.numero, 672);
+            return gEsitoArchivio == 0;
         }))
         return false;
 
-    if (!scriviIn(catalogo::pc, azienda, anno, 682, 705, [](qint32 h) {
+    if (!ScriviInAnno(catalogo::pc, azienda, anno, 682, 705, [](qint32 h) {
             int posizione = 683;
             for (const VoceSeme& v : kPianoIniziale) {
                 wPc = RecPc {};
@@ -167,15 +194,17 @@ bool SeminaNuovaAzienda(const QString& azienda, const QString& anno)
                 gEsitoArchivio = VmxPut(h, QString::fromUtf8(v.chiave), wPc, 0);
                 SegnalaErroreArchivio(OpScrittura, catalogo::pc.numero, posizione++);
             }
+            return gEsitoArchivio == 0;
         }))
         return false;
 
-    return scriviIn(catalogo::pr, azienda, anno, 707, 769, [](qint32 h) {
+    return ScriviInAnno(catalogo::pr, azienda, anno, 707, 769, [](qint32 h) {
         for (const ContatoreIniziale& c : contatoriNuovaAzienda()) {
             wPr = RecPr {};
             wPr.numero = c.numero;
             gEsitoArchivio = VmxPut(h, QString::fromUtf8(c.chiave), wPr, 0);
             SegnalaErroreArchivio(OpScrittura, catalogo::pr.numero, c.posizione);
         }
+        return gEsitoArchivio == 0;
     });
 }

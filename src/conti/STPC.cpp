@@ -28,12 +28,6 @@ const QString kColonne = QStringLiteral("Descrizione                         Sal
                                         "Progr. dare   Progr. avere    Saldo finale");
 constexpr int kRigheIntestazione = 5;
 
-void colloca(QWidget* w, int sinistra, int alto, int larghezza, int altezza)
-{
-    w->setGeometry(
-        TwipsInPixel(sinistra), TwipsInPixel(alto), TwipsInPixel(larghezza), TwipsInPixel(altezza));
-}
-
 // The description column: cut at its width and padded with blanks, so the amounts after it stay
 // in their columns.
 QString descrizione(const QString& testo, int larghezza)
@@ -137,22 +131,17 @@ STPC::STPC()
     setWindowTitle(QStringLiteral("Stampa Piano dei Conti"));
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(TwipsInPixel(4470), TwipsInPixel(2745));
-    colloca(Frame1, 480, 240, 1815, 1095);
-    colloca(Option1, 240, 360, 1455, 255);
-    colloca(Option2, 240, 720, 1455, 255);
-    colloca(Check1, 2640, 480, 1455, 255);
-    colloca(Check2, 2640, 960, 1455, 255);
-    colloca(Check3, 480, 1560, 2535, 255);
-    colloca(Line1, 120, 1920, 4200, 15);
-    colloca(Line3, 120, 1935, 4200, 15);
-    colloca(Command1, 1800, 2160, 1095, 375);
-    colloca(Command2, 3120, 2160, 1095, 375);
-    for (auto [linea, colore] : { std::pair { Line1, Qt::gray }, std::pair { Line3, Qt::white } }) {
-        linea->setAutoFillBackground(true);
-        QPalette p = linea->palette();
-        p.setColor(QPalette::Window, colore);
-        linea->setPalette(p);
-    }
+    CollocaTwips(Frame1, 480, 240, 1815, 1095);
+    CollocaTwips(Option1, 240, 360, 1455, 255);
+    CollocaTwips(Option2, 240, 720, 1455, 255);
+    CollocaTwips(Check1, 2640, 480, 1455, 255);
+    CollocaTwips(Check2, 2640, 960, 1455, 255);
+    CollocaTwips(Check3, 480, 1560, 2535, 255);
+    CollocaTwips(Line1, 120, 1920, 4200, 15);
+    CollocaTwips(Line3, 120, 1935, 4200, 15);
+    CollocaTwips(Command1, 1800, 2160, 1095, 375);
+    CollocaTwips(Command2, 3120, 2160, 1095, 375);
+    SeparatoreInciso(Line1, Line3);
     Option2->setChecked(true);
     focus::ImpostaPulsanti(this, Command1, Command2);
     connect(Command1, &QPushButton::clicked, this, &STPC::Command1_Click);

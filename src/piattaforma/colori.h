@@ -5,3 +5,4 @@
 #include <QtGlobal>
 
 QColor ColoreDaLong(qint32 colore);
+qint32 LongDaColore(const QColor& colore);

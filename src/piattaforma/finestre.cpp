@@ -2,10 +2,12 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPalette>
 #include <QScreen>
 #include <QWidget>
 
 #include <algorithm>
+#include <utility>
 
 int TwipsInPixel(int twips)
 {
@@ -37,6 +39,23 @@ void PosizionaFinestra(QWidget* w, Posizione p)
     }
     const QRect area = w->screen()->availableGeometry();
     w->move(area.topLeft() + posizioneFinestra(area.size(), w->frameGeometry().size(), p));
+}
+
+void CollocaTwips(QWidget* w, int sinistra, int alto, int larghezza, int altezza)
+{
+    w->setGeometry(
+        TwipsInPixel(sinistra), TwipsInPixel(alto), TwipsInPixel(larghezza), TwipsInPixel(altezza));
+}
+
+void SeparatoreInciso(QWidget* grigia, QWidget* bianca)
+{
+    for (auto [linea, colore] :
+        { std::pair { grigia, Qt::gray }, std::pair { bianca, Qt::white } }) {
+        linea->setAutoFillBackground(true);
+        QPalette p = linea->palette();
+        p.setColor(QPalette::Window, colore);
+        linea->setPalette(p);
+    }
 }
 
 void ChiudiFinestra(QWidget* w)

@@ -29,5 +29,11 @@ QPoint posizioneFinestra(QSize area, QSize finestra, Posizione p);
 // part of its screen. The window's outer size is used, frame included when it is known.
 void PosizionaFinestra(QWidget* w, Posizione p);
 
+// Places a control within its parent, position and size in twips.
+void CollocaTwips(QWidget* w, int sinistra, int alto, int larghezza, int altezza);
+
+// The etched separator across a window: a grey line with a white one just under it.
+void SeparatoreInciso(QWidget* grigia, QWidget* bianca);
+
 // Unloads a window: an MDI child closes with its sub-window, any other window by itself.
 void ChiudiFinestra(QWidget* w);

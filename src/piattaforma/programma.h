@@ -7,6 +7,9 @@
 
 namespace programma {
 
+// The program's own file name, which names the program on a server in a network installation.
+inline const QString kNomeFile = QStringLiteral("zelvo");
+
 // The program's folder, ending with "/".
 QString Cartella();
 void ImpostaCartella(const QString& cartella); // tests; empty restores the default

@@ -94,6 +94,17 @@ bool CaratterePresente(const QString& famiglia)
     return !g.isEmpty() && QFontDatabase::hasFamily(g);
 }
 
+QStringList Caratteri()
+{
+    QStringList caratteri = QFontDatabase::families();
+    for (const char* nome : { "Courier New", "Arial", "Times New Roman" }) {
+        const QString f = QLatin1String(nome);
+        if (!caratteri.contains(f) && CaratterePresente(f)) caratteri.append(f);
+    }
+    caratteri.sort(Qt::CaseInsensitive);
+    return caratteri;
+}
+
 QString FamigliaDaDisegnare(const QString& famiglia)
 {
     if (QFontDatabase::hasFamily(famiglia)) return famiglia;

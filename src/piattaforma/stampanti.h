@@ -34,6 +34,9 @@ QString FilePdf(const QString& documento);
 // A font is present when the font database knows it, or when it is one of "Courier New",
 // "Arial" and "Times New Roman" and its metric twin of the Liberation family is installed.
 bool CaratterePresente(const QString& famiglia);
+// The printer's fonts, sorted: every family of the font database, and "Courier New", "Arial" and
+// "Times New Roman" where their metric twins stand in for them.
+QStringList Caratteri();
 // The family that text in `famiglia` is drawn with: the metric twin where the font itself is
 // missing and the twin is there, else the font as named.
 QString FamigliaDaDisegnare(const QString& famiglia);

@@ -23,12 +23,6 @@ bool gStampatoInAnteprima = false;
 constexpr int kSinistraSuperficie = 1770; // twips
 constexpr int kAltoSuperficie = 120;
 
-void colloca(QWidget* w, int sinistra, int alto, int larghezza, int altezza)
-{
-    w->setGeometry(
-        TwipsInPixel(sinistra), TwipsInPixel(alto), TwipsInPixel(larghezza), TwipsInPixel(altezza));
-}
-
 } // namespace
 
 ANTEP& ANTEP::Istanza()
@@ -68,16 +62,16 @@ ANTEP::ANTEP()
     setWindowTitle(QStringLiteral("Anteprima di stampa"));
     vsPrinter->setObjectName(QStringLiteral("vsPrinter"));
     resize(TwipsInPixel(11520), TwipsInPixel(8640));
-    colloca(vsPrinter, kSinistraSuperficie, kAltoSuperficie, 9600, 8400);
-    colloca(Command1, 120, 2520, 1455, 375);
-    colloca(Command2, 120, 3120, 1455, 375);
-    colloca(Command3, 120, 3720, 1455, 375);
-    colloca(Label2, 240, 240, 1215, 255);
-    colloca(Label3, 840, 540, 615, 255);
-    colloca(Spin2, 240, 510, 495, 390);
-    colloca(Label4, 240, 1200, 1215, 255);
-    colloca(Label1, 840, 1500, 615, 255);
-    colloca(Spin, 240, 1470, 495, 390);
+    CollocaTwips(vsPrinter, kSinistraSuperficie, kAltoSuperficie, 9600, 8400);
+    CollocaTwips(Command1, 120, 2520, 1455, 375);
+    CollocaTwips(Command2, 120, 3120, 1455, 375);
+    CollocaTwips(Command3, 120, 3720, 1455, 375);
+    CollocaTwips(Label2, 240, 240, 1215, 255);
+    CollocaTwips(Label3, 840, 540, 615, 255);
+    CollocaTwips(Spin2, 240, 510, 495, 390);
+    CollocaTwips(Label4, 240, 1200, 1215, 255);
+    CollocaTwips(Label1, 840, 1500, 615, 255);
+    CollocaTwips(Spin, 240, 1470, 495, 390);
     focus::ImpostaPulsanti(this, nullptr, Command3);
 
     connect(Command1, &QPushButton::clicked, this, &ANTEP::Command1_Click);

@@ -19,32 +19,28 @@
 #include "shell/carattere.h"
 #include "shell/globali_shell.h"
 #include "shell/menu.h"
+#include "shell/rete.h"
 #include "shell/sessione.h"
 #include "shell/stampa.h"
 
 #include <QCloseEvent>
-#include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QTextStream>
 #include <QToolBar>
 
 namespace {
 
 MDIForm1* gPrincipale = nullptr;
 
-// The first line of rr in the program's folder names the data directory of a network
-// installation; without it, or with "mono", the data are in the program's folder.
+// rr in the program's folder names the data directory of a network installation; without it,
+// or with "mono", the data are in the program's folder.
 QString cartellaDati()
 {
     const QString cartella = programma::Cartella();
-    QFile rr(cartella + QStringLiteral("rr"));
-    if (!rr.open(QIODevice::ReadOnly | QIODevice::Text)) return cartella;
-    QTextStream in(&rr);
-    const QString riga = in.readLine();
-    if (riga.isEmpty() || riga == QLatin1String("mono")) return cartella;
+    const std::optional<QString> riga = LeggiRr();
+    if (!riga || riga->isEmpty() || *riga == QLatin1String("mono")) return cartella;
     // Archive names are the directory followed by the code: the separator must be there.
-    return riga.endsWith(QLatin1Char('/')) ? riga : riga + QLatin1Char('/');
+    return riga->endsWith(QLatin1Char('/')) ? *riga : *riga + QLatin1Char('/');
 }
 
 [[noreturn]] void nonProseguire()

@@ -312,10 +312,33 @@ QMdiSubWindow* Aperta(const QString& nome)
     return nullptr;
 }
 
+QWidget* ApertaAParte(const QString& nome)
+{
+    MDIForm1* f = MDIForm1::Principale();
+    if (!f) return nullptr;
+    for (QWidget* w : f->findChildren<QWidget*>(nome, Qt::FindDirectChildrenOnly)) {
+        if (w->isWindow()) return w;
+    }
+    return nullptr;
+}
+
 void MostraFinestra(const QString& nome, bool ripristina)
 {
     MDIForm1* f = MDIForm1::Principale();
     if (!f) return;
+    if (nome == QLatin1String("AGENDA")) {
+        QWidget* w = ApertaAParte(nome);
+        if (!w) {
+            w = moduli::Crea(nome);
+            w->setParent(f, Qt::Window);
+        } else if (ripristina && w->isMinimized()) {
+            w->showNormal();
+        }
+        w->show();
+        w->raise();
+        w->activateWindow();
+        return;
+    }
     QMdiSubWindow* s = Aperta(nome);
     if (!s) {
         s = f->area()->addSubWindow(moduli::Crea(nome));

@@ -9,6 +9,7 @@
 class MDIForm1;
 class QAction;
 class QMdiSubWindow;
+class QWidget;
 
 // Builds the menu bar of the main window, and its edit menu pop1 that the edit controls open.
 void InstallaMenu(MDIForm1& f);
@@ -32,6 +33,10 @@ bool Guardia(const QString& testo);
 
 // The non-modal window of that name in the main window, loaded, shown or not; nullptr if none.
 QMdiSubWindow* Aperta(const QString& nome);
+
+// The agenda is a window of its own beside the main window, not a child in its area: the
+// window of that name, loaded, shown or not; nullptr if none.
+QWidget* ApertaAParte(const QString& nome);
 
 // Shows the non-modal window of that name, loading it when it is not loaded; restoring sets a
 // minimised one to its normal size first. Throws what loading the window throws.

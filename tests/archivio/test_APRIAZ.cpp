@@ -407,10 +407,7 @@ TEST(NuovaAziendaFiglio, Stazione)
     gCodAzienda = QStringLiteral("AB");
     gAnnoLavoro = QStringLiteral("2001");
     RisponditoreProva risponditore;
-    ASSERT_EQ(VmxOpen(nomeArchivio(catalogo::dataz), 0, 3, hDataz), 0);
-    ASSERT_EQ(VmxOpen(nomeArchivio(catalogo::pc), 0, 3, hPc), 0);
-    ASSERT_EQ(VmxOpen(nomeArchivio(catalogo::pr), 0, 3, hPr), 0);
-    ASSERT_EQ(VmxOpen(nomeArchivio(catalogo::ct), 0, 3, hCt), 0);
+    ASSERT_NO_FATAL_FAILURE(apriAnnoScelto());
     const QString via = qEnvironmentVariable("ZELVO_FIGLIO_VIA");
     while (!QFile::exists(via)) QThread::msleep(2);
     for (int n = 1; n <= 3; ++n) {

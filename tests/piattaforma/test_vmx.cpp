@@ -530,18 +530,6 @@ std::unique_ptr<QProcess> figlioSu(const QString& test, const QString& archivio)
     return avviaFiglio(test, env);
 }
 
-bool attendiRiga(QProcess* p, const QByteArray& riga)
-{
-    for (int i = 0; i < 200; ++i) {
-        if (p->canReadLine() || p->waitForReadyRead(100)) {
-            while (p->canReadLine())
-                if (p->readLine().trimmed() == riga) return true;
-        }
-        if (p->state() == QProcess::NotRunning) return false;
-    }
-    return false;
-}
-
 } // namespace
 
 // Child: takes a lock and holds it until it is killed.

@@ -7,6 +7,7 @@
 #include "shell/ambiente.h"
 #include "shell/carattere.h"
 #include "shell/globali_shell.h"
+#include "shell/menu.h"
 #include "shell/stampa.h"
 
 #include <QApplication>
@@ -171,7 +172,8 @@ INSTANTIATE_TEST_SUITE_P(Casi, RrDelProgramma,
         CasoRr { "mono", "mono\r\n", false },
         CasoRr { "primaRigaVuota", "\r\n/altrove/\r\n", false },
         CasoRr { "percorsoConSeparatore", "<dati>/\r\n", true },
-        CasoRr { "percorsoSenzaSeparatore", "<dati>\r\n", true }),
+        CasoRr { "percorsoSenzaSeparatore", "<dati>\r\n", true },
+        CasoRr { "soloIlPrimoCampo", "<dati>/,altro\r\n", true }),
     [](const auto& info) { return std::string(info.param.nome); });
 
 TEST_F(AvvioMDIForm1, CartellaDeiDatiInesistenteFermaIlProgramma)
@@ -306,12 +308,16 @@ TEST_F(AvvioMDIForm1, AgendaApertaQuandoIParametriLaChiedono)
     modificaParametri([](RecParam& p) { p.agenda = 1; });
     MDIForm1 f;
     avvia(f);
-    const QList<QMdiSubWindow*> figlie = f.area()->subWindowList();
-    ASSERT_EQ(figlie.size(), 1);
-    EXPECT_NE(qobject_cast<AGENDA*>(figlie.first()->widget()), nullptr);
-    EXPECT_EQ(figlie.first()->windowTitle(), QStringLiteral("Agenda"));
-    EXPECT_TRUE(figlie.first()->isVisible());
+    EXPECT_TRUE(f.area()->subWindowList().isEmpty()) << "the agenda is no child of the area";
+    auto* agenda = qobject_cast<AGENDA*>(menu::ApertaAParte(QStringLiteral("AGENDA")));
+    ASSERT_NE(agenda, nullptr);
+    EXPECT_TRUE(agenda->isWindow());
+    EXPECT_EQ(agenda->windowTitle(), QStringLiteral("Agenda"));
+    EXPECT_TRUE(agenda->isVisible());
+    EXPECT_EQ(agenda->GiornoCorrente, DataSeriale(QDate(2025, 3, 7)));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(risposte.boxes().isEmpty()) << risposte.testi().join('|').toStdString();
+    agenda->close();
 }
 
 TEST_F(AvvioMDIForm1, SenzaStampanteIlProgrammaFinisce)

@@ -5,6 +5,7 @@
 #include "shell/barra.h"
 #include "shell/menu.h"
 #include "shell/moduli.h"
+#include "support/installazione.h"
 #include "support/risponditore.h"
 
 #include <QAction>
@@ -50,10 +51,13 @@ protected:
         QTest::mouseClick(b, Qt::LeftButton);
     }
 
-    QString attiva() const
+    // The window the user works in: the agenda, beside the main window, when it is open, else
+    // the active window of the area.
+    QWidget* attiva() const
     {
+        if (QWidget* a = menu::ApertaAParte(QStringLiteral("AGENDA"))) return a;
         QMdiSubWindow* s = f.area()->activeSubWindow();
-        return s ? s->widget()->objectName() : QString();
+        return s ? s->widget() : nullptr;
     }
 
     MDIForm1 f;
@@ -146,6 +150,8 @@ TEST_F(Barra, OgniPulsanteApreLaSuaFinestraSenzaClessidra)
         { "pn8", "mcco" },
         { "pn9", "MCXX" },
     };
+    // The parameters window and the agenda read the installation's archives.
+    Installazione inst;
     clic("pn");
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.chiave);
@@ -157,10 +163,12 @@ TEST_F(Barra, OgniPulsanteApreLaSuaFinestraSenzaClessidra)
             return moduli::Crea(nome);
         });
         clic(QLatin1String(c.chiave));
-        EXPECT_EQ(attiva(), nome);
-        EXPECT_EQ(f.area()->activeSubWindow()->widget()->windowTitle(), moduli::Titolo(nome));
+        ASSERT_NE(attiva(), nullptr);
+        EXPECT_EQ(attiva()->objectName(), nome);
+        EXPECT_EQ(attiva()->windowTitle(), moduli::Titolo(nome));
         EXPECT_FALSE(clessidra);
         f.area()->closeAllSubWindows();
+        if (QWidget* a = menu::ApertaAParte(QStringLiteral("AGENDA"))) a->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     EXPECT_TRUE(r.boxes().isEmpty());

@@ -164,19 +164,31 @@ protected:
 
     QMdiArea* area() const { return f.area(); }
 
-    // The windows shown in the area, by caption.
+    // The windows shown in the area and the agenda beside the main window, by caption.
     QStringList finestre() const
     {
         QStringList t;
         for (QMdiSubWindow* s : area()->subWindowList()) {
             if (s->isVisible()) t.append(s->widget()->windowTitle());
         }
+        if (QWidget* a = menu::ApertaAParte(QStringLiteral("AGENDA")); a && a->isVisible())
+            t.append(a->windowTitle());
         return t;
+    }
+
+    // The caption of the window the user works in: the agenda when it is open, else the
+    // active window of the area.
+    QString attiva() const
+    {
+        if (QWidget* a = menu::ApertaAParte(QStringLiteral("AGENDA"))) return a->windowTitle();
+        QMdiSubWindow* s = area()->activeSubWindow();
+        return s ? s->widget()->windowTitle() : QString();
     }
 
     void chiudiTutte()
     {
         area()->closeAllSubWindows();
+        if (QWidget* a = menu::ApertaAParte(QStringLiteral("AGENDA"))) a->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
@@ -276,11 +288,11 @@ TEST_F(Menu, OgniVoceApreLaSuaFinestraNelModoDato)
         if (a.modo == NonModale) {
             EXPECT_TRUE(m.finestre().isEmpty());
             EXPECT_EQ(finestre(), QStringList({ titolo }));
-            ASSERT_NE(area()->activeSubWindow(), nullptr);
-            EXPECT_EQ(area()->activeSubWindow()->widget()->windowTitle(), titolo);
-            EXPECT_GE(area()->activeSubWindow()->width(),
-                aspetto::LarghezzaTitolo(area()->activeSubWindow()))
-                << "the whole caption";
+            EXPECT_EQ(attiva(), titolo);
+            QWidget* aperta = menu::ApertaAParte(QStringLiteral("AGENDA"));
+            if (!aperta) aperta = area()->activeSubWindow();
+            ASSERT_NE(aperta, nullptr);
+            EXPECT_GE(aperta->width(), aspetto::LarghezzaTitolo(aperta)) << "the whole caption";
         } else {
             EXPECT_EQ(m.finestre(), QStringList({ titolo }));
             EXPECT_TRUE(finestre().isEmpty());

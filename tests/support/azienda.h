@@ -15,6 +15,16 @@
 #include <gtest/gtest.h>
 #include <optional>
 
+// The registry and the year archives that stay open while a company is chosen: dataz, pc, pr
+// and ct of gCodAzienda and gAnnoLavoro.
+inline void apriAnnoScelto()
+{
+    ASSERT_EQ(VmxOpen(nomeArchivio(catalogo::dataz), 0, 3, hDataz), 0);
+    ASSERT_EQ(VmxOpen(nomeArchivio(catalogo::pc), 0, 3, hPc), 0);
+    ASSERT_EQ(VmxOpen(nomeArchivio(catalogo::pr), 0, 3, hPr), 0);
+    ASSERT_EQ(VmxOpen(nomeArchivio(catalogo::ct), 0, 3, hCt), 0);
+}
+
 class AziendaScelta : public ::testing::Test {
 protected:
     static inline const QString kAnno = QStringLiteral("2001");
@@ -25,10 +35,8 @@ protected:
         installazione.emplace();
         gCodAzienda = QStringLiteral("AB");
         gAnnoLavoro = kAnno;
-        ASSERT_EQ(VmxOpen(nomeArchivio(catalogo::dataz), 0, 3, hDataz), 0);
-        ASSERT_EQ(VmxOpen(nomeArchivio(catalogo::pc), 0, 3, hPc), 0);
-        ASSERT_EQ(VmxOpen(nomeArchivio(catalogo::pr), 0, 3, hPr), 0);
-        ASSERT_EQ(VmxOpen(nomeArchivio(catalogo::ct), 0, 3, hCt), 0);
+        apriAnnoScelto();
+        if (HasFatalFailure()) return;
         QString valore, codice;
         ASSERT_EQ(VmxGet(hDataz, 0, 1, gCodAzienda, valore, codice, rDataz), 0);
         const char* nomi[] = { "Gennaio", "Febbraio", "Marzo", "Aprile", "Maggio", "Giugno",

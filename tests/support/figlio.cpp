@@ -27,3 +27,15 @@ bool figlioRiuscito(QProcess& figlio)
     if (!riuscito) std::cerr << uscita.constData();
     return riuscito;
 }
+
+bool attendiRiga(QProcess* figlio, const QByteArray& riga)
+{
+    for (int i = 0; i < 200; ++i) {
+        if (figlio->canReadLine() || figlio->waitForReadyRead(100)) {
+            while (figlio->canReadLine())
+                if (figlio->readLine().trimmed() == riga) return true;
+        }
+        if (figlio->state() == QProcess::NotRunning) return false;
+    }
+    return false;
+}

@@ -12,3 +12,6 @@
 std::unique_ptr<QProcess> avviaFiglio(const QString& test, const QProcessEnvironment& ambiente);
 // Waits for the child and tells whether its test passed; its output goes to the test's log.
 bool figlioRiuscito(QProcess& figlio);
+// Reads the child's output until a line equal to `riga` (blanks aside) comes; false when the
+// child ends or 20 s pass without it.
+bool attendiRiga(QProcess* figlio, const QByteArray& riga);

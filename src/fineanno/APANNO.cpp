@@ -1,0 +1,142 @@
+#include "fineanno/APANNO.h"
+
+#include "archivio/catalogo.h"
+#include "archivio/globali.h"
+#include "fineanno/nuovoanno.h"
+#include "piattaforma/clessidra.h"
+#include "piattaforma/finestre.h"
+#include "piattaforma/focus.h"
+#include "piattaforma/messaggi.h"
+#include "piattaforma/vmx.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+void giaAperti()
+{
+    Beep();
+    MsgBox(QStringLiteral("Archivi già aperti"), vbExclamation, QStringLiteral("Errore"));
+}
+
+QFrame* linea(QWidget* finestra)
+{
+    auto* l = new QFrame(finestra);
+    l->setFrameShape(QFrame::HLine);
+    l->setFrameShadow(QFrame::Sunken);
+    return l;
+}
+
+} // namespace
+
+APANNO::APANNO(QWidget* parent)
+    : QDialog(parent)
+    , Label1(new QLabel(this))
+    , Line1(linea(this))
+    , Check1(new QCheckBox(QStringLiteral("Converti in Euro"), this))
+    , Line3(linea(this))
+    , Command1(new QPushButton(QStringLiteral("OK"), this))
+    , Command2(new QPushButton(QStringLiteral("&Annulla"), this))
+{
+    setWindowTitle(QStringLiteral("Apertura archivi nuovo anno"));
+    QFont grassetto = Label1->font();
+    grassetto.setBold(true);
+    Label1->setFont(grassetto);
+    Label1->setAlignment(Qt::AlignCenter);
+    // Wide enough for the caption, which the title bar would otherwise cut.
+    setMinimumWidth(fontMetrics().horizontalAdvance(windowTitle()) * 3 / 2 + 120);
+
+    auto* pulsanti = new QHBoxLayout;
+    pulsanti->addStretch();
+    pulsanti->addWidget(Command1);
+    pulsanti->addWidget(Command2);
+    pulsanti->addStretch();
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Label1);
+    layout->addWidget(Line1);
+    layout->addWidget(Check1);
+    layout->addWidget(Line3);
+    layout->addLayout(pulsanti);
+
+    setTabOrder(Command1, Command2);
+    setTabOrder(Command2, Check1);
+    // No default button: Enter presses only the button that has the focus.
+    Command1->setAutoDefault(false);
+    Command2->setAutoDefault(false);
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+    focus::ImpostaPulsanti(this, nullptr, Command2);
+    Command1->setFocus();
+
+    adjustSize();
+    Form_Load();
+}
+
+void APANNO::Form_Load()
+{
+    PosizionaFinestra(this, Posizione::Centrata);
+    m_nuovoAnno = AnnoSuccessivo(gAnnoLavoro);
+    Label1->setText(QStringLiteral("Nuovo anno contabile ") + m_nuovoAnno);
+}
+
+void APANNO::Command2_Click()
+{
+    reject();
+}
+
+void APANNO::Command1_Click()
+{
+    qint32 h = 0;
+    gEsitoArchivio = VmxOpen(nomeArchivio(catalogo::ct, gCodAzienda, m_nuovoAnno), 0, 3, h);
+    if (gEsitoArchivio == 0) {
+        giaAperti();
+        gEsitoArchivio = VmxClose(h);
+        reject();
+        return;
+    }
+    if (Check1->isChecked()) {
+        const int risposta = MsgBox(
+            QStringLiteral("E' stata scelta l'opzione di conversione in Euro. Per operare nel "
+                           "nuovo anno contabile si dovrà utilizzare il programma Zelvo III Euro. "
+                           "Si vuole continuare?"),
+            vbYesNo + vbQuestion + vbDefaultButton2, QStringLiteral("Attenzione"));
+        if (risposta != vbYes) return;
+        ApriAnnoInEuro();
+        return;
+    }
+    apri(false);
+}
+
+void APANNO::ApriAnnoInEuro()
+{
+    apri(true);
+}
+
+void APANNO::apri(bool euro)
+{
+    Clessidra clessidra;
+    const EsitoNuovoAnno esito = ApriNuovoAnno(m_nuovoAnno, euro);
+    clessidra.fine();
+    switch (esito) {
+    case EsitoNuovoAnno::Aperto:
+        accept();
+        break;
+    case EsitoNuovoAnno::GiaAperto:
+        giaAperti();
+        reject();
+        break;
+    case EsitoNuovoAnno::InUso:
+        giaAperti();
+        break;
+    case EsitoNuovoAnno::NonAperto:
+        Beep();
+        MsgBox(QStringLiteral("L'apertura del nuovo anno non è stata effettuata"), vbExclamation,
+            QStringLiteral("Errore"));
+        break;
+    }
+}

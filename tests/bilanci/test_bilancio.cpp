@@ -1,0 +1,454 @@
+#include "bilanci/bilancio.h"
+
+#include "archivio/catalogo.h"
+#include "bilanci/bilancio_prova.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The balance sheet printed on a surface of its own, as the window prints it.
+class Bilancio : public BilancioProva {
+protected:
+    QList<QStringList> stampa(
+        FonteBilancio fonte, const QString& data = QStringLiteral("30/06/2001"))
+    {
+        VsPrinter vs;
+        vs.RighePagina(gRighePagina);
+        vs.Azione(VsPrinter::InizioDoc);
+        if (fonte == FonteBilancio::Movimenti) ApriMc();
+        StampaBilancio(vs, tabella, fonte, data);
+        if (fonte == FonteBilancio::Movimenti) ChiudiMc();
+        return pagine(vs);
+    }
+    QList<QStringList> dalPiano() { return stampa(FonteBilancio::PianoDeiConti); }
+    QList<QStringList> daiMovimenti() { return stampa(FonteBilancio::Movimenti); }
+
+    // The stored balances of the chart fixture.
+    static void saldiProva()
+    {
+        pianoProva();
+        saldo("00005", 1000000);
+        saldo("00006", -400000);
+        saldo("00010", 250000);
+        saldo("00017", -300000);
+        saldo("00012", 150000);
+        saldo("00015", -600000);
+        scriviConto({ "00011", "000010000400011", "Banca Popolare", "s", "p", -50000, -50000 });
+    }
+
+    TabellaBilancio tabella;
+};
+
+QStringList sp(int pagina, const QString& data = QStringLiteral("30/06/2001"))
+{
+    return intestazioneBilancio(data, QStringLiteral("SITUAZIONE PATRIMONIALE"), 20, pagina);
+}
+QStringList pp(int pagina, int spazi, const QString& data = QStringLiteral("30/06/2001"))
+{
+    return intestazioneBilancio(data, QStringLiteral("PROFITTI E PERDITE"), spazi, pagina);
+}
+QString voce(const char* etichetta, const char* importo)
+{
+    return voceBilancio(QString::fromUtf8(etichetta), QString::fromLatin1(importo));
+}
+const QString kAttivita = QStringLiteral("A T T I V I T A'");
+const QString kPassivita = QStringLiteral("P A S S I V I T A'");
+const QString kCosti = QStringLiteral("C O S T I");
+const QString kRicavi = QStringLiteral("R I C A V I");
+
+struct Riga {
+    const char* conto;
+    double saldo;
+    const char* codice;
+};
+
+TabellaBilancio tabellaDi(std::initializer_list<Riga> righe)
+{
+    TabellaBilancio t;
+    for (const Riga& r : righe)
+        t.aggiungi(QString::fromLatin1(r.conto), r.saldo, QString::fromLatin1(r.codice));
+    return t;
+}
+
+} // namespace
+
+TEST(OrdinaConti, AscendenteStabileConIVuotiInFondo)
+{
+    const struct {
+        const char* caso;
+        TabellaBilancio prima;
+        int numero;
+        TabellaBilancio dopo;
+    } casi[] = {
+        { "nothing to sort", tabellaDi({ { "00002", 2, "B" }, { "00001", 1, "A" } }), 0,
+            tabellaDi({ { "00002", 2, "B" }, { "00001", 1, "A" } }) },
+        { "one entry", tabellaDi({ { "00002", 2, "B" }, { "00001", 1, "A" } }), 1,
+            tabellaDi({ { "00002", 2, "B" }, { "00001", 1, "A" } }) },
+        { "all empty", tabellaDi({ { "00003", 3, "" }, { "00001", 1, "" }, { "00002", 2, "" } }), 3,
+            tabellaDi({ { "00003", 3, "" }, { "00001", 1, "" }, { "00002", 2, "" } }) },
+        { "already sorted",
+            tabellaDi({ { "00001", 1, "000010000100001" }, { "00002", 2, "000010000100002" },
+                { "00003", 3, "000020000100003" } }),
+            3,
+            tabellaDi({ { "00001", 1, "000010000100001" }, { "00002", 2, "000010000100002" },
+                { "00003", 3, "000020000100003" } }) },
+        { "four codes",
+            tabellaDi({ { "00011", 11, "000020000800011" }, { "00099", 99, "" },
+                { "00005", 5, "000010000500000" }, { "00022", 22, "000010002100022" } }),
+            4,
+            tabellaDi({ { "00005", 5, "000010000500000" }, { "00022", 22, "000010002100022" },
+                { "00011", 11, "000020000800011" }, { "00099", 99, "" } }) },
+        { "equal codes keep their order, empties at the end in theirs",
+            tabellaDi({ { "00009", 9, "" }, { "00002", 2, "B" }, { "00007", 7, "" },
+                { "00003", 3, "A" }, { "00004", 4, "B" }, { "00001", 1, "A" } }),
+            6,
+            tabellaDi({ { "00003", 3, "A" }, { "00001", 1, "A" }, { "00002", 2, "B" },
+                { "00004", 4, "B" }, { "00009", 9, "" }, { "00007", 7, "" } }) },
+        { "by character code: lower case after digits and capitals, a prefix first",
+            tabellaDi({ { "00001", 1, "a" }, { "00002", 2, "B1" }, { "00003", 3, "B" },
+                { "00004", 4, "9" } }),
+            4,
+            tabellaDi({ { "00004", 4, "9" }, { "00003", 3, "B" }, { "00002", 2, "B1" },
+                { "00001", 1, "a" } }) },
+        { "entries above the count untouched",
+            tabellaDi({ { "00003", 3, "C" }, { "00002", 2, "B" }, { "00009", 9, "0" },
+                { "00001", 1, "A" } }),
+            2,
+            tabellaDi({ { "00002", 2, "B" }, { "00003", 3, "C" }, { "00009", 9, "0" },
+                { "00001", 1, "A" } }) },
+    };
+    for (const auto& c : casi) {
+        TabellaBilancio t = c.prima;
+        t.NumeroConti = c.numero;
+        OrdinaConti(t);
+        EXPECT_EQ(t.NumeroConti, c.numero) << c.caso;
+        EXPECT_EQ(t.ContiBilancio, c.dopo.ContiBilancio) << c.caso;
+        EXPECT_EQ(t.SaldiBilancio, c.dopo.SaldiBilancio) << c.caso;
+        EXPECT_EQ(t.CodiciBilancio, c.dopo.CodiciBilancio) << c.caso;
+    }
+}
+
+// The customers' total first with no group heading, each run of sub-accounts under its conto's
+// description, zero balances nowhere, an opening balance with no movement listed.
+TEST_F(Bilancio, DalPianoDeiConti)
+{
+    saldiProva();
+    const QList<QStringList> p = dalPiano();
+    ASSERT_EQ(p.size(), 4);
+    EXPECT_EQ(righe(p.at(0)),
+        righe(sp(1)
+            + QStringList { kAttivita, voce("Crediti clienti", "1.000.000"), "Cassa",
+                voce("Cassa contanti", "250.000"), kRegolaBreve,
+                voce("Totale a pareggio", "1.250.000") }));
+    EXPECT_EQ(righe(p.at(1)),
+        righe(sp(2)
+            + QStringList { kPassivita, voce("Debiti verso fornitori", "400.000"), "Banche",
+                voce("Banca Popolare", "50.000"), "Debiti diversi", voce("Erario", "300.000"),
+                kRegolaBreve, voce("Utile d'esercizio", "500.000"), kRegolaBreve,
+                voce("Totale a pareggio", "1.250.000") }));
+    EXPECT_EQ(righe(p.at(2)),
+        righe(pp(3, 24)
+            + QStringList { kCosti, "Spese generali", voce("Cancelleria", "150.000"), kRegolaBreve,
+                voce("Utile d'esercizio", "450.000"), kRegolaBreve,
+                voce("Totale a pareggio", "600.000") }));
+    EXPECT_EQ(righe(p.at(3)),
+        righe(pp(4, 25)
+            + QStringList { kRicavi, "Vendite", voce("Vendite merci", "600.000"), kRegolaBreve,
+                voce("Totale a pareggio", "600.000") }));
+    EXPECT_EQ(p.at(0).at(1),
+        QStringLiteral("Data: 30/06/2001                    SITUAZIONE PATRIMONIALE              "
+                       "               Pag.  1"));
+    EXPECT_EQ(p.at(0).at(1).size(), 95);
+    EXPECT_EQ(p.at(2).at(1).size(), 94);
+    EXPECT_EQ(p.at(3).at(1).size(), 95);
+    EXPECT_EQ(p.at(0).at(6).size(), 45);
+}
+
+TEST_F(Bilancio, TuttiISaldiAZeroDannoQuattroPagineVuote)
+{
+    pianoProva();
+    const QList<QStringList> p = dalPiano();
+    ASSERT_EQ(p.size(), 4);
+    const QString totale = voce("Totale a pareggio", "");
+    EXPECT_EQ(righe(p.at(0)), righe(sp(1) + QStringList { kAttivita, kRegolaBreve, totale }));
+    EXPECT_EQ(righe(p.at(1)), righe(sp(2) + QStringList { kPassivita, kRegolaBreve, totale }));
+    EXPECT_EQ(righe(p.at(2)), righe(pp(3, 24) + QStringList { kCosti, kRegolaBreve, totale }));
+    EXPECT_EQ(righe(p.at(3)), righe(pp(4, 25) + QStringList { kRicavi, kRegolaBreve, totale }));
+    EXPECT_EQ(totale, QStringLiteral("Totale a pareggio") + QString(28, QLatin1Char(' ')));
+}
+
+// Each section decides its result from its own totals.
+TEST_F(Bilancio, LeRigheDiChiusuraPerSegnoDellaDifferenza)
+{
+    pianoProva();
+    const struct {
+        double cassa, erario, cancelleria, vendite;
+        QStringList attivita, passivita, costi, ricavi;
+    } casi[] = {
+        { 100, -300, 200, -500,
+            { voce("Perdita d'esercizio", "200"), kRegolaBreve, voce("Totale a pareggio", "300") },
+            { voce("Totale a pareggio", "300") },
+            { voce("Utile d'esercizio", "300"), kRegolaBreve, voce("Totale a pareggio", "500") },
+            { voce("Totale a pareggio", "500") } },
+        { 300, -300, 500, -500, { voce("Totale a pareggio", "300") },
+            { voce("Totale a pareggio", "300") }, { voce("Totale a pareggio", "500") },
+            { voce("Totale a pareggio", "500") } },
+        { 900, -300, 800, -500, { voce("Totale a pareggio", "900") },
+            { voce("Utile d'esercizio", "600"), kRegolaBreve, voce("Totale a pareggio", "900") },
+            { voce("Totale a pareggio", "800") },
+            { voce("Perdita d'esercizio", "300"), kRegolaBreve,
+                voce("Totale a pareggio", "800") } },
+    };
+    for (const auto& c : casi) {
+        saldo("00010", c.cassa);
+        saldo("00017", c.erario);
+        saldo("00012", c.cancelleria);
+        saldo("00015", c.vendite);
+        const QList<QStringList> p = dalPiano();
+        ASSERT_EQ(p.size(), 4);
+        const QStringList attese[] = { c.attivita, c.passivita, c.costi, c.ricavi };
+        for (int i = 0; i < 4; ++i) {
+            const QStringList& pagina = p.at(i);
+            EXPECT_EQ(righe(pagina.mid(pagina.indexOf(kRegolaBreve) + 1)), righe(attese[i]))
+                << "page " << i + 1 << ", cash " << c.cassa;
+        }
+    }
+}
+
+// A page breaks only after an account line, closes with the long rule and goes on under the
+// five heading lines with the line counter at 5; the group heading is not repeated and the page
+// numbers run on through both sections.
+TEST_F(Bilancio, InterruzioneDiPagina)
+{
+    pianoProva();
+    for (int n = 1; n <= 5; ++n) {
+        const QByteArray numero = "0002" + QByteArray::number(n);
+        const QByteArray cassa = "000010000300" + numero.right(3);
+        const QByteArray costo = "000080000900" + QByteArray::number(30 + n).rightJustified(3, '0');
+        const QByteArray nCosto = "000" + QByteArray::number(30 + n);
+        const QByteArray dCassa = "Cassa " + QByteArray::number(n);
+        const QByteArray dCosto = "Costo " + QByteArray::number(n);
+        scriviConto(
+            { numero.constData(), cassa.constData(), dCassa.constData(), "s", "p", double(n) });
+        scriviConto({ nCosto.constData(), costo.constData(), dCosto.constData(), "s", "e",
+            double(10 * n) });
+    }
+    saldo("00015", -150);
+    gRighePagina = 8;
+    const QList<QStringList> p = dalPiano();
+    ASSERT_EQ(p.size(), 6);
+    EXPECT_EQ(righe(p.at(0)),
+        righe(sp(1)
+            + QStringList {
+                kAttivita, "Cassa", voce("Cassa 1", "1"), voce("Cassa 2", "2"), kRegola }));
+    EXPECT_EQ(righe(p.at(1)),
+        righe(sp(2)
+            + QStringList { voce("Cassa 3", "3"), voce("Cassa 4", "4"), voce("Cassa 5", "5"),
+                kRegolaBreve, voce("Totale a pareggio", "15") }));
+    EXPECT_EQ(righe(p.at(2)),
+        righe(sp(3)
+            + QStringList { kPassivita, kRegolaBreve, voce("Utile d'esercizio", "15"), kRegolaBreve,
+                voce("Totale a pareggio", "15") }));
+    EXPECT_EQ(righe(p.at(3)),
+        righe(pp(4, 24)
+            + QStringList {
+                kCosti, "Spese generali", voce("Costo 1", "10"), voce("Costo 2", "20"), kRegola }));
+    EXPECT_EQ(righe(p.at(4)),
+        righe(pp(5, 25)
+            + QStringList { voce("Costo 3", "30"), voce("Costo 4", "40"), voce("Costo 5", "50"),
+                kRegolaBreve, voce("Totale a pareggio", "150") }));
+    EXPECT_EQ(righe(p.at(5)),
+        righe(pp(6, 25)
+            + QStringList { kRicavi, "Vendite", voce("Vendite merci", "150"), kRegolaBreve,
+                voce("Totale a pareggio", "150") }));
+}
+
+// An amount wider than its column keeps every digit; a long description is cut at its column.
+TEST_F(Bilancio, ImportiLarghiEDescrizioniLunghe)
+{
+    pianoProva();
+    scriviConto({ "00010", "000010000300010", "Cassa contanti della sede centrale di Milano", "s",
+        "p", 1234567890123.0 });
+    const QList<QStringList> p = dalPiano();
+    ASSERT_EQ(p.size(), 4);
+    EXPECT_EQ(p.at(0).at(7).toStdString(), "Cassa contanti della sede cent1.234.567.890.123");
+    EXPECT_EQ(p.at(0).at(9).toStdString(), "Totale a pareggio             1.234.567.890.123");
+}
+
+// Every account of the chart has its entry: no table limit.
+TEST_F(Bilancio, PiuDiDuemilaConti)
+{
+    pianoProva();
+    ASSERT_EQ(vmx::InizioTransazione(), 0);
+    for (int n = 1; n <= 2100; ++n) {
+        const QByteArray numero = QByteArray::number(20000 + n);
+        const QByteArray codice = "0000100003" + numero;
+        scriviConto({ numero.constData(), codice.constData(), "Conto", "s", "p", 1 });
+    }
+    ASSERT_EQ(vmx::FineTransazione(), 0);
+    const QList<QStringList> p = dalPiano();
+    const QString utile = voce("Utile d'esercizio", "2.100");
+    ASSERT_TRUE(
+        std::any_of(p.begin(), p.end(), [&](const QStringList& r) { return r.contains(utile); }));
+    qsizetype linee = 0;
+    for (const QStringList& pagina : p) linee += pagina.count(voce("Conto", "1"));
+    EXPECT_EQ(linee, 2100);
+}
+
+// Journal lines up to the date, by account: customers, suppliers and agents in one line each,
+// placed by their conto's code among the sub-accounts.
+TEST_F(Bilancio, DaiMovimenti)
+{
+    pianoProva();
+    scriviConto({ "00011", "000010000400011", "Banca Popolare", "s", "p", 1000000, 1000000 });
+    riga("20010110", "00050", 100, 0);
+    riga("20010201", "00051", 0, 30);
+    riga("20010301", "00052", 0, 500);
+    riga("20010630", "00010", 1000, 0); // on the date: counted
+    riga("20010701", "00010", 999, 0); // the day after: not counted
+    riga("20000315", "00010", 777, 0); // another year: not counted
+    riga("20010101", "00011", 40000, 0, "ap"); // the opening balance comes only through here
+    riga("20010105", "00019", 10, 0);
+    riga("20010115", "00017", 0, 200);
+    riga("20010630", "00017", 50, 0, "cp");
+    riga("20010120", "00012", 300, 0);
+    riga("20010630", "00012", 0, 50, "ce");
+    riga("20010125", "00015", 0, 2000);
+    riga("20010630", "00015", 500, 0, "ce");
+    riga("20010110", "00003", 12345, 0); // a conto: counted nowhere
+    riga("20010110", "00099", 5000, 0); // no such account: counted nowhere
+    const QList<QStringList> p = daiMovimenti();
+    ASSERT_EQ(p.size(), 4);
+    EXPECT_EQ(righe(p.at(0)),
+        righe(sp(1)
+            + QStringList { kAttivita, "Cassa", voce("Cassa contanti", "1.000"), "Banche",
+                voce("Banca Popolare", "40.000"), voce("Crediti clienti", "70"), "Crediti diversi",
+                voce("Anticipi", "10"), kRegolaBreve, voce("Totale a pareggio", "41.080") }));
+    EXPECT_EQ(righe(p.at(1)),
+        righe(sp(2)
+            + QStringList { kPassivita, voce("Debiti verso fornitori", "500"), "Debiti diversi",
+                voce("Erario", "150"), kRegolaBreve, voce("Utile d'esercizio", "40.430"),
+                kRegolaBreve, voce("Totale a pareggio", "41.080") }));
+    EXPECT_EQ(righe(p.at(2)),
+        righe(pp(3, 24)
+            + QStringList { kCosti, "Spese generali", voce("Cancelleria", "250"), kRegolaBreve,
+                voce("Utile d'esercizio", "1.250"), kRegolaBreve,
+                voce("Totale a pareggio", "1.500") }));
+    EXPECT_EQ(righe(p.at(3)),
+        righe(pp(4, 25)
+            + QStringList { kRicavi, "Vendite", voce("Vendite merci", "1.500"), kRegolaBreve,
+                voce("Totale a pareggio", "1.500") }));
+    EXPECT_TRUE(risponditore.boxes().isEmpty()) << risponditore.testi().join('|').toStdString();
+}
+
+// Customers in credit: one line on the liabilities side, before the suppliers' by its code.
+TEST_F(Bilancio, ClientiInAvereDaiMovimenti)
+{
+    pianoProva();
+    riga("20010110", "00050", 0, 100);
+    riga("20010201", "00051", 30, 0);
+    riga("20010301", "00052", 0, 500);
+    riga("20010301", "00053", 20, 0);
+    const QList<QStringList> p = daiMovimenti();
+    ASSERT_EQ(p.size(), 4);
+    EXPECT_EQ(righe(p.at(0)),
+        righe(sp(1)
+            + QStringList { kAttivita, voce("Agenti", "20"), kRegolaBreve,
+                voce("Perdita d'esercizio", "550"), kRegolaBreve,
+                voce("Totale a pareggio", "570") }));
+    EXPECT_EQ(righe(p.at(1)),
+        righe(sp(2)
+            + QStringList { kPassivita, voce("Crediti clienti", "70"),
+                voce("Debiti verso fornitori", "500"), kRegolaBreve,
+                voce("Totale a pareggio", "570") }));
+}
+
+TEST_F(Bilancio, UnGiornaleSenzaRigheNellaData)
+{
+    pianoProva();
+    riga("20010701", "00010", 999, 0);
+    const QList<QStringList> p = daiMovimenti();
+    ASSERT_EQ(p.size(), 4);
+    const QString totale = voce("Totale a pareggio", "");
+    EXPECT_EQ(righe(p.at(0)), righe(sp(1) + QStringList { kAttivita, kRegolaBreve, totale }));
+    EXPECT_EQ(righe(p.at(3)), righe(pp(4, 25) + QStringList { kRicavi, kRegolaBreve, totale }));
+}
+
+// A conto that cannot be read takes no balance; the box names the read.
+TEST_F(Bilancio, LetturaFallitaDiUnContoFisso)
+{
+    saldiProva();
+    vmx::prova::Fallisci(vmx::Chiamata::Get, QStringLiteral("pc"), 14, 1);
+    const QList<QStringList> p = dalPiano();
+    ASSERT_EQ(p.size(), 4);
+    ASSERT_EQ(risponditore.testi().size(), 2);
+    EXPECT_EQ(risponditore.testi().at(0), QStringLiteral("ERRORE DISCO"));
+    EXPECT_TRUE(risponditore.testi().at(1).endsWith(QStringLiteral("Posizione:  1029")))
+        << risponditore.testi().at(1).toStdString();
+    EXPECT_EQ(righe(p.at(1)),
+        righe(sp(2)
+            + QStringList { kPassivita, "Banche", voce("Banca Popolare", "50.000"),
+                "Debiti diversi", voce("Erario", "300.000"), kRegolaBreve,
+                voce("Utile d'esercizio", "900.000"), kRegolaBreve,
+                voce("Totale a pareggio", "1.250.000") }));
+}
+
+// The printed entry whose record cannot be read keeps its amount with no description and
+// stays in the group before it.
+TEST_F(Bilancio, LetturaFallitaDiUnaVoceStampata)
+{
+    saldiProva();
+    const int letture = 3 + 1 + int(std::size(kPianoProva)) + 1;
+    vmx::prova::Fallisci(vmx::Chiamata::Get, QStringLiteral("pc"), 14, letture);
+    const QList<QStringList> p = dalPiano();
+    ASSERT_EQ(p.size(), 4);
+    ASSERT_EQ(risponditore.testi().size(), 2);
+    EXPECT_TRUE(risponditore.testi().at(1).endsWith(QStringLiteral("Posizione:  1031")))
+        << risponditore.testi().at(1).toStdString();
+    EXPECT_EQ(righe(p.at(0)),
+        righe(sp(1)
+            + QStringList { kAttivita, voce("", "1.000.000"), "Cassa",
+                voce("Cassa contanti", "250.000"), kRegolaBreve,
+                voce("Totale a pareggio", "1.250.000") }));
+}
+
+// A group heading whose record is missing prints empty; the journal's positions.
+TEST_F(Bilancio, GruppoIllegibileEPosizioniDalGiornale)
+{
+    pianoProva();
+    riga("20010115", "00017", 0, 200);
+    riga("20010115", "00010", 200, 0);
+    ASSERT_EQ(VmxDelete(hPc, QStringLiteral("00016")), 0);
+    vmx::prova::Fallisci(vmx::Chiamata::Get, QStringLiteral("pc"), 14, 2);
+    const QList<QStringList> p = daiMovimenti();
+    ASSERT_EQ(p.size(), 4);
+    EXPECT_EQ(righe(p.at(1)),
+        righe(sp(2)
+            + QStringList { kPassivita, QString(), voce("Erario", "200"), kRegolaBreve,
+                voce("Totale a pareggio", "200") }));
+    ASSERT_EQ(risponditore.testi().size(), 2);
+    EXPECT_TRUE(risponditore.testi().at(1).endsWith(QStringLiteral("Posizione:  1036")))
+        << risponditore.testi().at(1).toStdString();
+    EXPECT_EQ(righe(p.at(0)),
+        righe(sp(1)
+            + QStringList {
+                kAttivita, voce("", "200"), kRegolaBreve, voce("Totale a pareggio", "200") }));
+}
+
+// A line whose account cannot be read counts in no entry.
+TEST_F(Bilancio, LetturaFallitaDelContoDiUnaRiga)
+{
+    pianoProva();
+    riga("20010115", "00010", 200, 0);
+    riga("20010116", "00010", 300, 0);
+    riga("20010115", "00011", 50, 0);
+    vmx::prova::Fallisci(vmx::Chiamata::Get, QStringLiteral("pc"), 14);
+    const QList<QStringList> p = daiMovimenti();
+    ASSERT_EQ(p.size(), 4);
+    EXPECT_EQ(righe(p.at(0)),
+        righe(sp(1)
+            + QStringList { kAttivita, "Banche", voce("Banca Popolare", "50"), kRegolaBreve,
+                voce("Totale a pareggio", "50") }));
+    EXPECT_TRUE(risponditore.boxes().isEmpty()) << "the read of a line's account is not reported";
+}

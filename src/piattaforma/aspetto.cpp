@@ -11,6 +11,7 @@
 #include <QPixmap>
 #include <QStandardPaths>
 #include <QSvgRenderer>
+#include <QTimer>
 #include <QTranslator>
 
 #include <algorithm>
@@ -28,7 +29,9 @@ const QString kTema = QStringLiteral("breeze");
 
 // Room for the title bar's icon and buttons (the window system's or the MDI area's) and its
 // margins, in heights of the caption's font.
-constexpr int kRiservaInRighe = 7;
+constexpr int kRiservaInRighe = 9;
+// The window manager's caption font may be larger than the program's.
+constexpr double kTitoloPiuGrande = 1.25;
 
 void caricaTraduzioni()
 {
@@ -82,6 +85,29 @@ protected:
     }
 };
 
+// Some window managers (openbox) keep the minimise and maximise buttons whatever the window
+// asks: a modal window that is minimised or maximised all the same comes straight back, so the
+// program is never left hidden behind it.
+class SempreNormale : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() != QEvent::WindowStateChange) return false;
+        auto* w = static_cast<QWidget*>(o);
+        if (!(w->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized))) return false;
+        QTimer::singleShot(0, w, [w] {
+            if (!w->isVisible()) return;
+            w->setWindowState(w->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
+            w->raise();
+            w->activateWindow();
+        });
+        return false;
+    }
+};
+
 } // namespace
 
 void Prepara()
@@ -128,7 +154,7 @@ int LarghezzaTitolo(const QWidget* finestra)
     QFont f = QApplication::font();
     f.setBold(true);
     const QFontMetrics fm(f);
-    return fm.horizontalAdvance(titolo) + kRiservaInRighe * fm.height();
+    return int(fm.horizontalAdvance(titolo) * kTitoloPiuGrande) + kRiservaInRighe * fm.height();
 }
 
 void SoloChiusura(QWidget* finestra)
@@ -136,6 +162,11 @@ void SoloChiusura(QWidget* finestra)
     const Qt::WindowFlags voluti = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
         | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     if (finestra->windowFlags() != voluti) finestra->setWindowFlags(voluti);
+    const char* const kSempreNormale = "zelvo_sempre_normale";
+    if (!finestra->property(kSempreNormale).toBool()) {
+        finestra->setProperty(kSempreNormale, true);
+        finestra->installEventFilter(new SempreNormale(finestra));
+    }
 }
 
 } // namespace aspetto

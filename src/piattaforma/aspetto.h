@@ -29,7 +29,9 @@ QIcon IconaTema(const QString& nome);
 // The width a window needs to show its caption whole beside its title-bar buttons.
 int LarghezzaTitolo(const QWidget* finestra);
 
-// A modal window or message box: a dialog whose title bar has only the close box.
+// A modal window or message box: a dialog whose title bar has only the close box. Where the
+// window manager shows the other buttons all the same, a minimised or maximised window comes
+// straight back to its normal size.
 void SoloChiusura(QWidget* finestra);
 
 } // namespace aspetto

@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -136,4 +137,25 @@ TEST(Aspetto, LeFinestreModaliHannoSoloLaChiusura)
     semplice.setWindowTitle(QStringLiteral("Finestra"));
     MostraModale(&semplice);
     EXPECT_EQ(m.finestre().size(), 2);
+}
+
+// A window manager that shows the buttons all the same: the modal window comes straight back.
+TEST(Aspetto, UnaFinestraModaleRidottaAIconaTornaSubito)
+{
+    ModaleProva m;
+    Qt::WindowStates stati[2];
+    m.quandoAperta([&](QWidget* w) {
+        w->setWindowState(Qt::WindowMinimized);
+        QTest::qWait(20);
+        stati[0] = w->windowState();
+        w->setWindowState(Qt::WindowMaximized);
+        QTest::qWait(20);
+        stati[1] = w->windowState();
+    });
+    QDialog d;
+    d.setWindowTitle(QStringLiteral("Scelta"));
+    new QVBoxLayout(&d);
+    MostraModale(&d);
+    EXPECT_EQ(stati[0], Qt::WindowNoState);
+    EXPECT_EQ(stati[1], Qt::WindowNoState);
 }

@@ -1,9 +1,11 @@
 #include "piattaforma/finestre.h"
 
+#include <QFrame>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPalette>
 #include <QScreen>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include <algorithm>
@@ -22,7 +24,7 @@ int PixelInTwips(int pixel)
 
 QPoint posizioneFinestra(QSize area, QSize finestra, Posizione p)
 {
-    const int divisoreAlto = p == Posizione::Alta ? 8 : 2;
+    const int divisoreAlto = p == Posizione::Alta ? 8 : p == Posizione::Quarto ? 4 : 2;
     const int sinistra = (PixelInTwips(area.width()) - PixelInTwips(finestra.width())) / 2;
     const int alto = (PixelInTwips(area.height()) - PixelInTwips(finestra.height())) / divisoreAlto;
     return QPoint(std::max(0, TwipsInPixel(sinistra)), std::max(0, TwipsInPixel(alto)));
@@ -64,4 +66,19 @@ void ChiudiFinestra(QWidget* w)
         sotto->close();
     else
         w->close();
+}
+
+QBoxLayout* Separatore(QFrame* scura, QFrame* chiara)
+{
+    for (QFrame* linea : { scura, chiara }) {
+        linea->setFrameShape(QFrame::HLine);
+        linea->setFrameShadow(QFrame::Plain);
+    }
+    scura->setForegroundRole(QPalette::Dark);
+    chiara->setForegroundRole(QPalette::Light);
+    auto* separatore = new QVBoxLayout;
+    separatore->setSpacing(0);
+    separatore->addWidget(scura);
+    separatore->addWidget(chiara);
+    return separatore;
 }

@@ -5,6 +5,8 @@
 #include <QPoint>
 #include <QSize>
 
+class QBoxLayout;
+class QFrame;
 class QWidget;
 
 constexpr int kTwipsPerPixel = 15;
@@ -15,11 +17,12 @@ int PixelInTwips(int pixel);
 
 enum class Posizione {
     Alta, // centred across, top at one eighth of the free height
+    Quarto, // centred across, top at one quarter of the free height
     Centrata, // centred both ways (modal windows)
 };
 
 // Top-left corner, in pixels from the area's corner, of a window of size `finestra` placed in
-// an area of size `area`: (area − window) \ 2 across and \ 8 or \ 2 down, computed in whole
+// an area of size `area`: (area − window) \ 2 across and \ 8, \ 4 or \ 2 down, computed in whole
 // twips with integer division. A window larger than the area stays at its top or left edge, so
 // that its title bar can still be reached.
 QPoint posizioneFinestra(QSize area, QSize finestra, Posizione p);
@@ -37,3 +40,7 @@ void SeparatoreInciso(QWidget* grigia, QWidget* bianca);
 
 // Unloads a window: an MDI child closes with its sub-window, any other window by itself.
 void ChiudiFinestra(QWidget* w);
+
+// Two horizontal lines, a dark one over a light one, make an etched separator; returns the layout
+// that holds them together.
+QBoxLayout* Separatore(QFrame* scura, QFrame* chiara);

@@ -199,6 +199,7 @@ protected:
         gAnnoLavoro = QString::number(orologio::Oggi().year());
         ASSERT_EQ(VmxOpen(nomeArchivio(catalogo::dataz), 0, 3, hDataz), 0);
         ASSERT_EQ(VmxOpen(nomeArchivio(catalogo::pr), 0, 3, hPr), 0);
+        ASSERT_EQ(VmxOpen(nomeArchivio(catalogo::civa), 0, 3, hCiva), 0);
     }
 
     QMdiSubWindow* apri(const char* voce, const char* finestra)
@@ -427,6 +428,9 @@ enum class Situazione { Sola, UnaAperta, UnaRidotta, UnaNascosta, FinestraNascos
 
 TEST_F(Menu, LaGuardiaContaLeFinestreVisibili)
 {
+    // The VAT table's window reads the table when it opens.
+    Installazione inst;
+    ASSERT_EQ(VmxOpen(nomeArchivio(catalogo::civa), 0, 3, hCiva), 0);
     struct Caso {
         Situazione situazione;
         bool passa;

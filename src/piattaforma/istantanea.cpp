@@ -1,0 +1,176 @@
+#include "piattaforma/istantanea.h"
+
+#include "piattaforma/vmx.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QThread>
+
+#include <sqlite3.h>
+
+#include <vector>
+
+namespace vmx {
+
+namespace {
+
+constexpr int kAttesaMs = 2;
+constexpr qint64 kAttesaMaxMs = 10000;
+
+struct Connessione {
+    sqlite3* db = nullptr;
+    Connessione() = default;
+    Connessione(const Connessione&) = delete;
+    Connessione& operator=(const Connessione&) = delete;
+    ~Connessione() { sqlite3_close(db); }
+};
+
+EsitoCopia fallita(int rc, EsitoCopia::Fase fase, const QString& file)
+{
+    EsitoCopia e;
+    e.codice = CodiceSqlite(rc);
+    if (e.codice == OK) e.codice = ERRORE_DOS;
+    e.fase = fase;
+    e.file = file;
+    return e;
+}
+
+// Begins a read transaction and takes its shared lock at once (a deferred BEGIN takes none).
+int iniziaLettura(sqlite3* db)
+{
+    int rc = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return rc;
+}
+
+void fineLettura(std::vector<Connessione>& origini, size_t quante)
+{
+    for (size_t i = 0; i < quante; ++i)
+        sqlite3_exec(origini[i].db, "COMMIT", nullptr, nullptr, nullptr);
+}
+
+} // namespace
+
+EsitoCopia CopiaIstantanea(const QList<CopiaFile>& copie)
+{
+    std::vector<Connessione> origini(size_t(copie.size()));
+    for (qsizetype i = 0; i < copie.size(); ++i) {
+        const QByteArray nome = QFile::encodeName(copie[i].origine);
+        // Read-write, so that a journal left by a crash is rolled back and never read past.
+        const int rc = sqlite3_open_v2(
+            nome.constData(), &origini[size_t(i)].db, SQLITE_OPEN_READWRITE, nullptr);
+        if (rc != SQLITE_OK) return fallita(rc, EsitoCopia::Fase::Apertura, copie[i].origine);
+    }
+
+    // No busy handler: waiting on one file while holding another could wait on a writer that
+    // waits on us. Everything is let go and asked for again instead.
+    QElapsedTimer tempo;
+    tempo.start();
+    for (;;) {
+        size_t prese = 0;
+        int rc = SQLITE_OK;
+        for (; prese < origini.size(); ++prese) {
+            rc = iniziaLettura(origini[prese].db);
+            if (rc != SQLITE_OK) break;
+        }
+        if (rc == SQLITE_OK) break;
+        fineLettura(origini, prese);
+        const bool occupato = (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED;
+        if (!occupato || tempo.elapsed() > kAttesaMaxMs)
+            return fallita(rc, EsitoCopia::Fase::Lettura, copie[qsizetype(prese)].origine);
+        QThread::msleep(kAttesaMs);
+    }
+
+    EsitoCopia esito;
+    for (qsizetype i = 0; i < copie.size() && esito.codice == OK; ++i) {
+        const QString& destinazione = copie[i].destinazione;
+        QFile::remove(destinazione);
+        Connessione copia;
+        const QByteArray nome = QFile::encodeName(destinazione);
+        int rc = sqlite3_open_v2(
+            nome.constData(), &copia.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        if (rc != SQLITE_OK) {
+            esito = fallita(rc, EsitoCopia::Fase::Scrittura, destinazione);
+            break;
+        }
+        sqlite3_backup* b = sqlite3_backup_init(copia.db, "main", origini[size_t(i)].db, "main");
+        if (!b) {
+            esito = fallita(sqlite3_errcode(copia.db), EsitoCopia::Fase::Scrittura, destinazione);
+            break;
+        }
+        rc = sqlite3_backup_step(b, -1);
+        sqlite3_backup_finish(b);
+        if (rc != SQLITE_DONE) {
+            // A fault of the archive's own pages is a read failure; the rest is the copy's.
+            const int base = rc & 0xff;
+            const bool lettura = base == SQLITE_CORRUPT || base == SQLITE_NOTADB;
+            esito = lettura ? fallita(rc, EsitoCopia::Fase::Lettura, copie[i].origine)
+                            : fallita(rc, EsitoCopia::Fase::Scrittura, destinazione);
+        }
+    }
+    fineLettura(origini, origini.size());
+    if (esito.codice != OK) {
+        for (const CopiaFile& c : copie) QFile::remove(c.destinazione);
+    }
+    return esito;
+}
+
+bool ArchivioIntegro(const QString& file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly) || f.read(16) != QByteArray("SQLite format 3", 16))
+        return false;
+    f.close();
+    Connessione c;
+    const QByteArray nome = QFile::encodeName(file);
+    if (sqlite3_open_v2(nome.constData(), &c.db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+        return false;
+    auto unaRiga = [&c](const char* sql, QString* testo) {
+        sqlite3_stmt* s = nullptr;
+        bool trovata = sqlite3_prepare_v2(c.db, sql, -1, &s, nullptr) == SQLITE_OK
+            && sqlite3_step(s) == SQLITE_ROW;
+        if (trovata && testo) {
+            const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+            *testo = QString::fromUtf8(t ? t : "");
+        }
+        sqlite3_finalize(s);
+        return trovata;
+    };
+    QString esito;
+    return unaRiga("PRAGMA quick_check", &esito) && esito == QLatin1String("ok")
+        && unaRiga("SELECT spec, lunghezza FROM meta", nullptr);
+}
+
+int Sostituisci(const QString& origine, const QString& archivio)
+{
+    Connessione sorgente;
+    const QByteArray nomeOrigine = QFile::encodeName(origine);
+    int rc = sqlite3_open_v2(nomeOrigine.constData(), &sorgente.db, SQLITE_OPEN_READONLY, nullptr);
+    if (rc != SQLITE_OK) return CodiceSqlite(rc);
+    const QByteArray nome = QFile::encodeName(archivio);
+    for (int prova = 0; prova < 2; ++prova) {
+        Connessione destinazione;
+        rc = sqlite3_open_v2(nome.constData(), &destinazione.db,
+            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        if (rc != SQLITE_OK) return CodiceSqlite(rc);
+        sqlite3_busy_timeout(destinazione.db, int(kAttesaMaxMs));
+        sqlite3_exec(destinazione.db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=EXTRA;",
+            nullptr, nullptr, nullptr);
+        sqlite3_backup* b = sqlite3_backup_init(destinazione.db, "main", sorgente.db, "main");
+        if (!b) return CodiceSqlite(sqlite3_errcode(destinazione.db));
+        rc = sqlite3_backup_step(b, -1);
+        sqlite3_backup_finish(b);
+        if (rc == SQLITE_DONE) return OK;
+        const int base = rc & 0xff;
+        if (prova > 0 || (base != SQLITE_NOTADB && base != SQLITE_CORRUPT)) return CodiceSqlite(rc);
+        // Damaged beyond SQLite's reading: nothing of it can be kept.
+        sqlite3_close(destinazione.db);
+        destinazione.db = nullptr;
+        if (!QFile::resize(archivio, 0)) return ERRORE_DISCO;
+    }
+    return ERRORE_DISCO;
+}
+
+} // namespace vmx

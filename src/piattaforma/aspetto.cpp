@@ -78,8 +78,14 @@ protected:
     {
         if (e->type() != QEvent::Show) return false;
         if (QWidget* f = finestraConTitolo(o)) {
-            const int serve = std::min(LarghezzaTitolo(f), f->maximumWidth());
-            if (f->width() < serve) f->resize(serve, f->height());
+            const int serve = LarghezzaTitolo(f);
+            if (f->width() >= serve) return false;
+            // A window of fixed size stays fixed, only wider.
+            if (f->minimumWidth() == f->maximumWidth())
+                f->setFixedWidth(serve);
+            else if (f->maximumWidth() < serve)
+                f->setMaximumWidth(serve);
+            f->resize(serve, f->height());
         }
         return false;
     }

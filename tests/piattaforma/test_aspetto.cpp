@@ -99,6 +99,13 @@ TEST(Aspetto, LaFinestraÈLargaQuantoIlSuoTitolo)
     new QVBoxLayout(&d);
     d.show();
     EXPECT_GE(d.width(), aspetto::LarghezzaTitolo(&d));
+    QDialog fisso;
+    fisso.setWindowTitle(titolo);
+    fisso.setFixedSize(120, 80);
+    fisso.show();
+    EXPECT_GE(fisso.width(), aspetto::LarghezzaTitolo(&fisso)) << "a fixed window, only wider";
+    EXPECT_EQ(fisso.minimumWidth(), fisso.maximumWidth());
+    EXPECT_EQ(fisso.height(), 80);
 
     QMdiArea area;
     area.resize(1000, 600);

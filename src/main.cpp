@@ -1,15 +1,13 @@
 #include "finestre.h"
-#include "piattaforma/focus.h"
+#include "piattaforma/aspetto.h"
 #include "shell/MDIForm1.h"
 
 #include <QApplication>
-#include <QIcon>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QIcon::setThemeName(QStringLiteral("breeze"));
-    focus::InstallaRegole();
+    aspetto::Prepara();
     finestre::Registra();
     MDIForm1 finestra;
     finestra.setWindowState(Qt::WindowMaximized);

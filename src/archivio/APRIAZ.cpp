@@ -18,6 +18,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QSet>
 #include <QVBoxLayout>
 
 namespace {
@@ -33,9 +34,10 @@ struct SceltaCodice {
     int conteggio = 0; // the registry records read
 };
 
-// The first never-used slot in code order, or else the first one of a deleted company. The
-// records read are counted, and the count limits the companies that can be opened.
-SceltaCodice scegliCodice()
+// The first never-used slot in code order, or else the first one of a deleted company, passing
+// over the slots in `saltati`. The records read are counted, and the count limits the companies
+// that can be opened.
+SceltaCodice scegliCodice(const QSet<QString>& saltati)
 {
     SceltaCodice s;
     for (int passata = 1; passata <= 2 && s.codice.isEmpty(); ++passata) {
@@ -45,7 +47,7 @@ SceltaCodice scegliCodice()
         while ((gEsitoArchivio = VmxGet(hDataz, 0, 2, QString(), valore, codice, r)) == 0) {
             if (codice.isEmpty()) continue;
             ++s.conteggio;
-            if (r.ragsoc.isEmpty() && (passata == 2 || r.usato == 0)) {
+            if (r.ragsoc.isEmpty() && (passata == 2 || r.usato == 0) && !saltati.contains(codice)) {
                 s.codice = codice;
                 break;
             }
@@ -71,7 +73,7 @@ void nonCreata()
 // Archives of a free slot whose year has no ct are what a creation interrupted by a crash left
 // behind: no company owns them, and they would keep the new company's archives from being
 // created. Returns true when a year of that code is complete (its ct exists): nothing of it is
-// removed, and the slot cannot take a new company.
+// removed, and the slot cannot take a new company (its archives may be all that is left of one).
 bool rimuoviAvanzi(const QString& codice)
 {
     bool completo = false;
@@ -217,8 +219,9 @@ void APRIAZ::Command1_Click()
     // The slot chosen is locked and read again: another workstation may have taken it in the
     // meantime, and then the choice starts over.
     QString codice;
+    QSet<QString> saltati;
     for (;;) {
-        const SceltaCodice s = scegliCodice();
+        const SceltaCodice s = scegliCodice(saltati);
         if (s.codice.isEmpty() || s.conteggio == 100) {
             Beep();
             MsgBox(QStringLiteral("Non si possono aprire più aziende"), vbExclamation,
@@ -235,8 +238,13 @@ void APRIAZ::Command1_Click()
         QString valore, chiave;
         gEsitoArchivio = VmxGet(hDataz, 0, 1, s.codice, valore, chiave, slot);
         if (gEsitoArchivio == 0 && slot.ragsoc.isEmpty()) {
-            codice = s.codice;
-            break;
+            // Leftovers are removed only under the slot's lock, and a slot that still holds a
+            // complete year is passed over for the next one.
+            if (!rimuoviAvanzi(s.codice)) {
+                codice = s.codice;
+                break;
+            }
+            saltati.insert(s.codice);
         }
         VmxUnlock(hDataz, s.codice);
         if (gEsitoArchivio != 0) {
@@ -262,14 +270,6 @@ void APRIAZ::Command1_Click()
 // no archive of it behind. Says why when the company was not created.
 bool APRIAZ::creaAzienda(const QString& codice, const QString& anno)
 {
-    if (rimuoviAvanzi(codice)) {
-        Beep();
-        MsgBox(QStringLiteral("Esistono già archivi con il codice azienda ") + codice
-                + QStringLiteral(": l'azienda non è stata creata"),
-            vbExclamation, QStringLiteral("Errore"));
-        return false;
-    }
-
     chiudiArchiviAnno();
     Clessidra clessidra;
     bool creata

@@ -12,13 +12,14 @@
 #include "piattaforma/runtime.h"
 #include "piattaforma/vmx.h"
 
+#include <QFontMetrics>
 #include <QFrame>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -74,13 +75,10 @@ PROGRES::PROGRES(QWidget* parent)
 {
     setWindowTitle(QStringLiteral("Progressivi contabili"));
     setAttribute(Qt::WA_DeleteOnClose);
-    const QFont fisso(QStringLiteral("Courier New"));
-    Label2->setFont(fisso);
     Line1->setFrameShape(QFrame::Box);
     Line1->setFrameShadow(QFrame::Sunken);
-
-    auto* griglia = new QGridLayout(Line1);
-    griglia->addWidget(Label1, 0, 0, 1, 6);
+    Label1->setParent(Line1);
+    Label2->setParent(Line1);
     for (int n = 1; n <= 9; ++n) {
         Label3[n - 1] = new QLabel(QString::number(n), Line1);
         nprot[n] = new CampoNumero(Line1);
@@ -88,19 +86,12 @@ PROGRES::PROGRES(QWidget* parent)
         ria[n] = new QLabel(Line1);
         riv[n] = new QLabel(Line1);
         for (CampoNumero* campo : { nprot[n], Ncorr[n] }) {
-            campo->setFont(fisso);
             campo->impostaIntervallo(0, 99999);
             campo->impostaMigliaia(false);
+            campo->setMaxLength(5);
         }
-        ria[n]->setFont(fisso);
-        riv[n]->setFont(fisso);
-        griglia->addWidget(Label3[n - 1], n, 0);
-        griglia->addWidget(nprot[n], n, 1);
-        griglia->addWidget(Ncorr[n], n, 2);
-        griglia->addWidget(ria[n], n, 3);
-        griglia->addWidget(riv[n], n, 4);
     }
-    griglia->addWidget(Label2, 1, 5);
+    disponiTabella();
 
     auto* pulsanti = new QHBoxLayout;
     pulsanti->addStretch();
@@ -124,6 +115,42 @@ PROGRES::PROGRES(QWidget* parent)
     focus::ImpostaPulsanti(this, Command2, Command2);
     aiuto::Imposta(this, 39);
     adjustSize();
+}
+
+// The heading is a line of fixed-pitch text: each column starts where its title starts in it, so
+// that what the rows hold, whatever its length, never moves a column.
+void PROGRES::disponiTabella()
+{
+    const QFont fisso(QStringLiteral("Courier New"));
+    Line1->setFont(fisso);
+    const QFontMetrics fm(Line1->font());
+    const QString titoli = Label1->text();
+    const auto colonna = [&](const char* titolo) {
+        return fm.horizontalAdvance(titoli.left(titoli.indexOf(QLatin1String(titolo))));
+    };
+    const int margine = fm.height() / 2;
+    const int altezzaRiga = std::max(nprot[1]->sizeHint().height(), fm.height()) + 2;
+    const int x[6] = { colonna("Registro"), colonna("N.protoc."), colonna("N.corrisp."),
+        colonna("Iva acquisti"), colonna("Iva vendite"), colonna("Giornale cont.") };
+
+    Label1->setGeometry(margine, margine, fm.horizontalAdvance(titoli), fm.height());
+    const auto metti = [&](QWidget* w, int col, int y, int fine) {
+        const int larghezza = fine - x[col] - fm.averageCharWidth();
+        w->setGeometry(
+            margine + x[col], y, std::min(w->sizeHint().width(), larghezza), altezzaRiga);
+    };
+    const int fineTitoli = fm.horizontalAdvance(titoli);
+    int y = margine + fm.height() + margine / 2;
+    for (int n = 1; n <= 9; ++n, y += altezzaRiga) {
+        metti(Label3[n - 1], 0, y, x[1]);
+        metti(nprot[n], 1, y, x[2]);
+        metti(Ncorr[n], 2, y, x[3]);
+        ria[n]->setGeometry(margine + x[3], y, x[4] - x[3] - fm.averageCharWidth(), altezzaRiga);
+        riv[n]->setGeometry(margine + x[4], y, x[5] - x[4] - fm.averageCharWidth(), altezzaRiga);
+    }
+    Label2->setGeometry(
+        margine + x[5], margine + fm.height() + margine / 2, fineTitoli - x[5], altezzaRiga);
+    Line1->setFixedSize(2 * margine + fineTitoli, y + margine);
 }
 
 void PROGRES::showEvent(QShowEvent* e)

@@ -44,6 +44,7 @@ private:
         qint32 numero = 0;
     };
 
+    void disponiTabella();
     void modoVariazione(bool variazione);
     void carica(CampoNumero* campo, const QString& chiave, int posizione);
     bool cambiato(const CampoNumero* campo, const QString& chiave) const;

@@ -28,23 +28,38 @@ const QString kColonne = QStringLiteral("Descrizione                         Sal
                                         "Progr. dare   Progr. avere    Saldo finale");
 constexpr int kRigheIntestazione = 5;
 
-// Padded with blanks on the right; a longer text is kept whole.
-QString aSinistra(const QString& testo, int larghezza)
+// The description column: cut at its width and padded with blanks, so the amounts after it stay
+// in their columns.
+QString descrizione(const QString& testo, int larghezza)
 {
-    return testo + Space(std::max(0, larghezza - Len(testo)));
+    const QString t = Left(testo, larghezza);
+    return t + Space(larghezza - Len(t));
 }
 
-// Right-aligned by blanks; a longer amount is kept whole.
-QString importo(double valore, int larghezza)
+// Appends an amount that ends at column `fine` (counted from 1). An amount wider than its column
+// keeps all its digits and takes the blanks to its left, but never a character of the column
+// before: one blank always parts the two.
+void importo(QString& riga, double valore, int fine)
 {
     const QString testo = Format(valore, QStringLiteral("###,###,###,##0"));
-    return Space(std::max(0, larghezza - Len(testo))) + testo;
+    int inizio = fine - Len(testo);
+    if (inizio < Len(riga)) {
+        int occupato = Len(riga);
+        while (occupato > 0 && riga.at(occupato - 1) == QLatin1Char(' ')) --occupato;
+        inizio = std::max(inizio, occupato > 0 ? occupato + 1 : 0);
+        riga = Left(riga, inizio);
+    }
+    riga += Space(inizio - Len(riga)) + testo;
 }
 
-QString importi(const RecPc& r)
+// The four amounts after a description column that ends at column `fine`.
+QString conImporti(QString riga, const RecPc& r, int fine)
 {
-    return importo(r.saldoiniz, 15) + importo(r.progdare, 15) + importo(r.progavere, 15)
-        + importo(r.saldo, 16);
+    importo(riga, r.saldoiniz, fine + 15);
+    importo(riga, r.progdare, fine + 30);
+    importo(riga, r.progavere, fine + 45);
+    importo(riga, r.saldo, fine + 61);
+    return riga;
 }
 
 // The pages of the print: headings, the line count and the page breaks.
@@ -180,9 +195,10 @@ void STPC::Command1_Click()
             gEsitoArchivio = VmxGet(hPc, 1, 2, precedente, valoreIndice, chiave, rPc);
             if (gEsitoArchivio != 0) break;
             if (ammesso(rPc.livello)) {
-                prospetto.riga(
+                prospetto.riga(conImporti(
                     (rPc.livello == QLatin1String("m") ? QStringLiteral("*") : QStringLiteral(" "))
-                    + aSinistra(rPc.descrizione, 30) + importi(rPc));
+                        + descrizione(rPc.descrizione, 30),
+                    rPc, 31));
             }
             prospetto.provaPagina();
         }
@@ -204,7 +220,7 @@ void STPC::Command1_Click()
                     const QString rientro = rPc.livello == QLatin1String("m") ? QString()
                         : rPc.livello == QLatin1String("cc")                  ? QStringLiteral(" ")
                                                              : QStringLiteral("  ");
-                    prospetto.riga(aSinistra(rientro + rPc.descrizione, 32) + importi(rPc));
+                    prospetto.riga(conImporti(descrizione(rientro + rPc.descrizione, 32), rPc, 32));
                 }
                 prospetto.provaPagina();
             }

@@ -1,5 +1,6 @@
 #include "piattaforma/barrastato.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QLabel>
 
@@ -34,6 +35,15 @@ QString BarraStato::testo(int n) const
 void BarraStato::imposta(int n, const QString& testo)
 {
     if (QLabel* p = pannello(n)) p->setText(testo);
+}
+
+void BarraStato::Avvisa(const QString& testo)
+{
+    constexpr int kDurataMs = 8000;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        for (BarraStato* b : w->findChildren<BarraStato*>(Qt::FindDirectChildrenOnly))
+            b->showMessage(testo, kDurataMs);
+    }
 }
 
 bool BarraStato::eventFilter(QObject* o, QEvent* e)

@@ -17,6 +17,10 @@ public:
     QString testo(int n) const;
     void imposta(int n, const QString& testo);
 
+    // A passing message, shown for a few seconds in place of the panels of the status bar of
+    // every main window, without a box. Nothing happens where there is none.
+    static void Avvisa(const QString& testo);
+
 signals:
     void pannelloDoppioClic(int n);
 

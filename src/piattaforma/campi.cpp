@@ -7,7 +7,10 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QValidator>
+
+#include <algorithm>
 
 namespace {
 
@@ -66,6 +69,29 @@ private:
 };
 
 std::function<void(const QPoint&)> gMostraMenu;
+
+// A field without a maximum length keeps the toolkit's width.
+constexpr int kSenzaLimite = 32767;
+// A field too long for a window of the screen still shows this many characters.
+constexpr int kCaratteriMinimi = 30;
+
+// The width that shows the field's whole maximum length of `campione` characters (the widest
+// the field is likely to hold), frame and margins included; where that would not fit a window
+// on the screen, as many as fit, and never fewer than 30.
+QSize misuraPerLunghezza(const QLineEdit* campo, QSize base, QChar campione)
+{
+    const int n = campo->maxLength();
+    if (n <= 0 || n >= kSenzaLimite) return base;
+    const QFontMetrics fm(campo->font());
+    // Qt's own hint is for 17 "x": the rest of it is frame and margins.
+    const int cornice = base.width() - 17 * fm.horizontalAdvance(QLatin1Char('x'));
+    int testo = fm.horizontalAdvance(QString(n, campione));
+    const QScreen* schermo = campo->screen();
+    const int massimo = schermo ? schermo->availableGeometry().width() * 2 / 3 : testo;
+    if (testo > massimo)
+        testo = std::max(massimo, fm.horizontalAdvance(QString(kCaratteriMinimi, campione)));
+    return QSize(std::max(0, cornice) + testo, base.height());
+}
 
 const char* const kVirgola = "zelvo_virgola_tastierino";
 
@@ -148,6 +174,18 @@ CampoTesto::CampoTesto(QWidget* parent)
     campi::OffriMenuModifica(this);
 }
 
+void CampoTesto::setText(const QString& testo)
+{
+    QLineEdit::setText(testo);
+    // Qt leaves the cursor at the end, scrolling a long text to its end.
+    if (!hasFocus()) setCursorPosition(0);
+}
+
+QSize CampoTesto::sizeHint() const
+{
+    return misuraPerLunghezza(this, QLineEdit::sizeHint(), QLatin1Char('M'));
+}
+
 void CampoTesto::impostaMaschera(const QString& maschera)
 {
     if (maschera == m_maschera) return;
@@ -180,6 +218,11 @@ CampoNumero::CampoNumero(QWidget* parent)
     setValidator(new ValidatoreNumero(this));
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     campi::OffriMenuModifica(this);
+}
+
+QSize CampoNumero::sizeHint() const
+{
+    return misuraPerLunghezza(this, QLineEdit::sizeHint(), QLatin1Char('0'));
 }
 
 double CampoNumero::leggi(const QString& testo)

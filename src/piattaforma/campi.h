@@ -1,6 +1,9 @@
 #pragma once
 // The edit controls of the windows and the rules they share.
 //
+// - Every CampoTesto and CampoNumero with a maximum length is as wide as its maximum length
+//   (where a window of the screen cannot be that wide, at least 30 characters), and a text that
+//   the window sets into a CampoTesto while it has no focus shows from its start.
 // - CampoTesto: a text box with a maximum length (QLineEdit's) and an optional input mask in
 //   which "%" is a digit position and every other character is shown as it stands; a position
 //   not typed shows "_". CampoData is one with the date mask "%%/%%/%%%%".
@@ -34,6 +37,10 @@ public:
     // The text as the box shows it: with a mask, "_" stands in the positions not typed
     // ("__/__/1999"). setText takes a text of the same form.
     QString Text() const;
+    // A text set while the box has no focus (a record loaded) shows from its start.
+    void setText(const QString& testo);
+
+    QSize sizeHint() const override;
 
 private:
     QString m_maschera;
@@ -71,6 +78,8 @@ public:
     // The number a text stands for: blanks and thousands separators are left out, "," is the
     // decimal separator ("  1.936,27" is 1936.27); 0 when it is no number.
     static double leggi(const QString& testo);
+
+    QSize sizeHint() const override;
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;

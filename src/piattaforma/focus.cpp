@@ -3,6 +3,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QKeySequence>
+#include <QLabel>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPointer>
@@ -17,6 +19,38 @@ namespace {
 
 // Windows whose leave handler is running.
 QSet<const QWidget*> gOccupate;
+
+// A button's access key moves the focus to the button, then clicks it.
+void premi(QAbstractButton* b)
+{
+    QPointer<QAbstractButton> p(b);
+    if (b->focusPolicy() != Qt::NoFocus) b->setFocus(Qt::ShortcutFocusReason);
+    if (p && p->isEnabled() && p->isVisible()) p->click();
+}
+
+// The control of the active window (the one holding the focus) whose access key the key is: a
+// button, or a label that gives the focus to its field. nullptr when the window has none.
+QWidget* controlloDelTasto(const QKeyEvent* k)
+{
+    if ((k->modifiers() & ~Qt::KeypadModifier) != Qt::AltModifier) return nullptr;
+    if (QApplication::activePopupWidget()) return nullptr;
+    QWidget* fuoco = QApplication::focusWidget();
+    QWidget* finestra = fuoco ? FinestraDi(fuoco) : nullptr;
+    if (!finestra) return nullptr;
+    const QKeySequence tasto(k->keyCombination());
+    const auto nella = [finestra](QWidget* w) {
+        return w->isVisible() && w->isEnabled() && FinestraDi(w) == finestra;
+    };
+    for (QAbstractButton* b : finestra->findChildren<QAbstractButton*>()) {
+        if (nella(b) && QKeySequence::mnemonic(b->text()) == tasto) return b;
+    }
+    for (QLabel* l : finestra->findChildren<QLabel*>()) {
+        if (l->buddy() && nella(l) && nella(l->buddy())
+            && QKeySequence::mnemonic(l->text()) == tasto)
+            return l;
+    }
+    return nullptr;
+}
 
 class Regole : public QObject {
 protected:
@@ -33,9 +67,25 @@ protected:
         case QEvent::Shortcut:
             if (auto* b = qobject_cast<QAbstractButton*>(o)) {
                 if (static_cast<QShortcutEvent*>(e)->isAmbiguous()) return false;
-                QPointer<QAbstractButton> p(b);
-                if (b->focusPolicy() != Qt::NoFocus) b->setFocus(Qt::ShortcutFocusReason);
-                if (p && p->isEnabled() && p->isVisible()) p->click();
+                premi(b);
+                return true;
+            }
+            return false;
+        // The menu bar's access keys belong to the main window, whose children the child windows
+        // are: a key that a control of the active window uses is that control's. Taking the key
+        // before the shortcuts see it lets it reach the window as a key press.
+        case QEvent::ShortcutOverride:
+            if (controlloDelTasto(static_cast<QKeyEvent*>(e))) {
+                e->accept();
+                return true;
+            }
+            return false;
+        case QEvent::KeyPress:
+            if (QWidget* c = controlloDelTasto(static_cast<QKeyEvent*>(e))) {
+                if (auto* b = qobject_cast<QAbstractButton*>(c))
+                    premi(b);
+                else if (QWidget* campo = static_cast<QLabel*>(c)->buddy())
+                    campo->setFocus(Qt::ShortcutFocusReason);
                 return true;
             }
             return false;

@@ -1,8 +1,10 @@
 #include "piattaforma/messaggi.h"
 
+#include "piattaforma/aspetto.h"
 #include "piattaforma/modale.h"
 
 #include <QApplication>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -106,6 +108,11 @@ int MsgBox(const QString& prompt, int stile, const QString& titolo)
     }
     box.setDefaultButton(
         static_cast<QPushButton*>(bottoni.at(qMin((stile >> 8) & 3, int(bottoni.size()) - 1))));
+    // The box sizes itself to its text and buttons: the caption needs room of its own.
+    if (auto* griglia = qobject_cast<QGridLayout*>(box.layout()))
+        griglia->addItem(new QSpacerItem(aspetto::LarghezzaTitolo(&box), 0, QSizePolicy::Fixed,
+                             QSizePolicy::Fixed),
+            griglia->rowCount(), 0, 1, griglia->columnCount());
     // Through the modal seam, where a test may also press the real box's buttons.
     MostraModale(&box);
     const int scelto = bottoni.indexOf(box.clickedButton());

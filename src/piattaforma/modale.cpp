@@ -1,5 +1,7 @@
 #include "piattaforma/modale.h"
 
+#include "piattaforma/aspetto.h"
+
 #include <QColorDialog>
 #include <QDialogButtonBox>
 #include <QEvent>
@@ -74,6 +76,8 @@ QString FiltroQt(const QString& filtro)
 
 int MostraModale(QWidget* finestra)
 {
+    // Minimising a modal window would leave the program hidden behind nothing to click.
+    aspetto::SoloChiusura(finestra);
     if (auto* i = modale::gIntercettore) {
         QPointer<QWidget> f(finestra);
         QTimer::singleShot(0, finestra, [i, f] {

@@ -10,7 +10,8 @@
 class QPrinter;
 class QWidget;
 
-// Shows the window modally and returns once it has closed: a QDialog's result, as exec() gives
+// Shows the window modally, as a dialog whose title bar has only the close box, and returns
+// once it has closed: a QDialog's result, as exec() gives
 // it, or 0 for any other window (which is shown as a top-level window until it is hidden or
 // deleted).
 int MostraModale(QWidget* finestra);

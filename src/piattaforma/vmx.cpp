@@ -3,12 +3,16 @@
 #include "piattaforma/blocchi.h"
 #include "piattaforma/tracciato.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
+#include <QSysInfo>
 #include <QThread>
 
 #include <cerrno>
+#include <csignal>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -228,11 +232,27 @@ QString percorsoDi(const QString& nome)
     return nome + QLatin1String(kEstensione);
 }
 
+// The first `n` characters of a text. A character outside the Basic Multilingual Plane takes
+// two code units and counts as one: a cut never splits it. `contati` gets the characters kept.
+QString taglia(const QString& testo, int n, int* contati = nullptr)
+{
+    qsizetype i = 0;
+    int c = 0;
+    for (; c < n && i < testo.size(); ++c) {
+        const bool coppia = testo.at(i).isHighSurrogate() && i + 1 < testo.size()
+            && testo.at(i + 1).isLowSurrogate();
+        i += coppia ? 2 : 1;
+    }
+    if (contati) *contati = c;
+    return testo.left(i);
+}
+
 // Keys compare at their length: cut, then filled with blanks.
 QString normalizza(const QString& chiave, int lunghezza)
 {
-    QString k = chiave.left(lunghezza);
-    if (k.size() < lunghezza) k += QString(lunghezza - k.size(), QLatin1Char(' '));
+    int caratteri = 0;
+    QString k = taglia(chiave, lunghezza, &caratteri);
+    if (caratteri < lunghezza) k += QString(lunghezza - caratteri, QLatin1Char(' '));
     return k;
 }
 
@@ -647,7 +667,7 @@ void posiziona(const Archivio* a, int indice, Riga& r, Posizione& pos, QString& 
     } else {
         const CampoSpec& c = a->spec.campi[indice - 1];
         const QString campo = testoCampo(rec[c.primaColonna]);
-        valoreIndice = campo.left(c.lunghezzaIndice);
+        valoreIndice = taglia(campo, c.lunghezzaIndice);
         pos.valore = normalizza(campo, c.lunghezzaIndice);
     }
 }
@@ -708,6 +728,36 @@ int scorri(Handle& h, int indice, int modo, Istruzione tipo, Posizione& pos, QSt
     }
     posiziona(a, indice, an.righe[an.prossima++], pos, valoreIndice, chiavePrimaria, rec);
     return OK;
+}
+
+// ---- leftovers of creations -------------------------------------------------------
+
+// The host in the names of the files being created: a data directory may be shared by several
+// workstations, and a process id means something only on its own host.
+QString questoHost()
+{
+    QString h = QSysInfo::machineHostName();
+    for (QChar& c : h)
+        if (!c.isLetterOrNumber() && c != QLatin1Char('.')) c = QLatin1Char('_');
+    return h.isEmpty() ? QStringLiteral("_") : h;
+}
+
+// A creation killed half-way leaves its file (and its journal) under a provisional name that
+// nothing else ever removes. Those of this host whose process no longer runs are removed.
+void rimuoviProvvisoriMorti(const QString& cartella)
+{
+    static const QRegularExpression forma(
+        QStringLiteral("\\.isd\\.tmp-([0-9]+)-[0-9a-f]+-([A-Za-z0-9._]+?)(-journal)?$"));
+    const QDir dir(cartella);
+    const QString host = questoHost();
+    for (const QString& f : dir.entryList({ QStringLiteral("*.isd.tmp-*") }, QDir::Files)) {
+        const QRegularExpressionMatch m = forma.match(f);
+        if (!m.hasMatch() || m.captured(2) != host) continue;
+        const pid_t pid = pid_t(m.captured(1).toLongLong());
+        if (pid <= 0 || pid == ::getpid()) continue;
+        if (::kill(pid, 0) == 0 || errno != ESRCH) continue;
+        QFile::remove(dir.filePath(f));
+    }
 }
 
 } // namespace
@@ -826,10 +876,11 @@ int VmxCreate(const QString& nome, int lunghezzaChiave, int, int, int, const QSt
     const QString finale = percorsoDi(nome);
     if (QFileInfo::exists(finale)) return DUPLICATO;
 
+    rimuoviProvvisoriMorti(cartellaDi(nome));
     // Built aside and linked into place, so a half-made archive never shows and two
     // processes creating the same archive cannot both succeed.
     const QString provvisorio = finale + QStringLiteral(".tmp-") + QString::number(::getpid())
-        + QLatin1Char('-') + QString::number(quintptr(&spec), 16);
+        + QLatin1Char('-') + QString::number(quintptr(&spec), 16) + QLatin1Char('-') + questoHost();
     QFile::remove(provvisorio);
     sqlite3* db = nullptr;
     const QByteArray p = provvisorio.toUtf8();
@@ -909,7 +960,9 @@ int VmxOpen(const QString& nome, int, int, qint32& handle)
         nuovo->id = id;
         if (const int c = apriConnessione(percorso, &nuovo->db)) return c;
         if (!leggiMeta(nuovo.get())) {
-            const int c = CodiceSqlite(sqlite3_errcode(nuovo->db));
+            // A file without the archive's tables (an empty one, say) is a damaged archive.
+            const int rc = sqlite3_errcode(nuovo->db);
+            const int c = rc == SQLITE_ERROR ? ERRORE_DISCO : CodiceSqlite(rc);
             sqlite3_close(nuovo->db);
             return c == OK ? ERRORE_DISCO : c;
         }
@@ -1071,7 +1124,7 @@ int VmxPut(qint32 handle, const QString& chiave, const Valori& record, int modo)
 
     const QString k = normalizza(chiave, a->lunghezzaChiave);
     const QByteArray kb = k.toUtf8();
-    const QByteArray kt = chiave.left(a->lunghezzaChiave).toUtf8();
+    const QByteArray kt = taglia(chiave, a->lunghezzaChiave).toUtf8();
     sqlite3_bind_text(s, 1, kb.constData(), int(kb.size()), SQLITE_TRANSIENT);
     sqlite3_bind_text(s, 2, kt.constData(), int(kt.size()), SQLITE_TRANSIENT);
     int p = 3;

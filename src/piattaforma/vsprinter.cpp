@@ -1,5 +1,7 @@
 #include "piattaforma/vsprinter.h"
 
+#include "piattaforma/barrastato.h"
+
 #include "piattaforma/messaggi.h"
 #include "piattaforma/modale.h"
 #include "piattaforma/stampanti.h"
@@ -247,7 +249,13 @@ bool VsPrinter::stampa(const QString& nome, const QString& file)
 
 bool VsPrinter::stampaPreparata(QPrinter& stampante, const QString& nome)
 {
-    if (StampaSu(stampante)) return true;
+    if (StampaSu(stampante)) {
+        // A file written without a dialog would be lost to the user: say where it is.
+        if (stampante.outputFormat() == QPrinter::PdfFormat)
+            BarraStato::Avvisa(
+                QStringLiteral("Stampa salvata nel file ") + stampante.outputFileName());
+        return true;
+    }
     MsgBox(nome == stampanti::kStampantePdf
             ? QStringLiteral("Impossibile scrivere il file ") + stampante.outputFileName()
             : QStringLiteral("Impossibile stampare su ") + nome,

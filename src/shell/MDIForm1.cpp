@@ -24,7 +24,6 @@
 #include "shell/stampa.h"
 
 #include <QCloseEvent>
-#include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QToolBar>
@@ -93,8 +92,8 @@ void MDIForm1::MDIForm_Load()
     gOggi = Format(orologio::Oggi(), QStringLiteral("dd/mm/yyyy"));
     aiuto::ImpostaFile(programma::Cartella() + QStringLiteral("zelvo95.hlp"));
 
-    // A data directory that is not there (a server not connected) holds no registry.
-    if (!QFileInfo(gPercorsoDati).isDir()) nonProseguire();
+    // A data directory that is not there (a server not connected) holds no registry: its open
+    // fails and is reported like any other.
     gEsitoArchivio = VmxOpen(nomeArchivio(catalogo::dataz), 0, 3, hDataz);
     SegnalaErroreArchivio(OpApertura, catalogo::dataz.numero, 113);
     if (gEsitoArchivio != 0) nonProseguire();

@@ -1,6 +1,7 @@
 #include "shell/barra.h"
 
 #include "archivio/globali.h"
+#include "piattaforma/aspetto.h"
 #include "piattaforma/barrastato.h"
 #include "piattaforma/calcolatrice.h"
 #include "piattaforma/messaggi.h"
@@ -10,7 +11,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QMdiArea>
-#include <QStyle>
 #include <QToolBar>
 #include <array>
 #include <exception>
@@ -22,34 +22,32 @@ const char* const kPrimaNota = "primaNotaVisibile";
 struct Pulsante {
     const char* chiave;
     const char* suggerimento;
-    QStyle::StandardPixmap icona; // NStandardPixmap: the short text stands in its place
+    const char* icona; // the theme's name; nullptr: the short text stands in its place
     const char* testo;
 };
 
-constexpr auto kSenzaIcona = QStyle::NStandardPixmap;
-
 // clang-format off
 const Pulsante kPulsanti[] = {
-    { "p4", "Esci", QStyle::SP_DialogCloseButton, "Esci" },
-    { "p5", "Parametri", QStyle::SP_FileDialogDetailedView, "Parametri" },
-    { "p6", "Foglio elettronico", QStyle::SP_FileDialogListView, "Foglio" },
-    { "p7", "Estratto conto", QStyle::SP_FileIcon, "Estratto" },
-    { "p8", "Cerca cliente/fornitore", QStyle::SP_FileDialogContentsView, "Cerca" },
-    { "p9", "Agenda", QStyle::SP_FileDialogInfoView, "Agenda" },
-    { "p10", "Calcolatrice", QStyle::SP_ComputerIcon, "Calc" },
-    { "P20", "Struttura piano dei conti", QStyle::SP_DirIcon, "Piano" },
-    { "p11", "Disponi finestre", QStyle::SP_TitleBarNormalButton, "Disponi" },
-    { nullptr, nullptr, kSenzaIcona, nullptr },
-    { "pn", "Prima nota", QStyle::SP_FileDialogNewFolder, "Prima nota" },
-    { "pn1", "Movimento generico", kSenzaIcona, "MG" },
-    { "pn2", "Fattura vendita", kSenzaIcona, "FV" },
-    { "pn3", "Fattura acquisto", kSenzaIcona, "FA" },
-    { "pn4", "Nota credito cliente", kSenzaIcona, "NCC" },
-    { "pn5", "Nota credito fornitore", kSenzaIcona, "NCF" },
-    { "pn6", "Incasso fattura", kSenzaIcona, "IF" },
-    { "pn7", "Pagamento fattura", kSenzaIcona, "PF" },
-    { "pn8", "Corrispettivo", kSenzaIcona, "C" },
-    { "pn9", "Causale automatizzata", kSenzaIcona, "CA" },
+    { "p4", "Esci", "application-exit", "Esci" },
+    { "p5", "Parametri", "configure", "Parametri" },
+    { "p6", "Foglio elettronico", "x-office-spreadsheet", "Foglio" },
+    { "p7", "Estratto conto", "view-financial-account", "Estratto" },
+    { "p8", "Cerca cliente/fornitore", "edit-find", "Cerca" },
+    { "p9", "Agenda", "view-calendar-agenda", "Agenda" },
+    { "p10", "Calcolatrice", "accessories-calculator", "Calc" },
+    { "P20", "Struttura piano dei conti", "view-list-tree", "Piano" },
+    { "p11", "Disponi finestre", "window-duplicate", "Disponi" },
+    { nullptr, nullptr, nullptr, nullptr },
+    { "pn", "Prima nota", "document-edit", "Prima nota" },
+    { "pn1", "Movimento generico", nullptr, "MG" },
+    { "pn2", "Fattura vendita", nullptr, "FV" },
+    { "pn3", "Fattura acquisto", nullptr, "FA" },
+    { "pn4", "Nota credito cliente", nullptr, "NCC" },
+    { "pn5", "Nota credito fornitore", nullptr, "NCF" },
+    { "pn6", "Incasso fattura", nullptr, "IF" },
+    { "pn7", "Pagamento fattura", nullptr, "PF" },
+    { "pn8", "Corrispettivo", nullptr, "C" },
+    { "pn9", "Causale automatizzata", nullptr, "CA" },
 };
 // clang-format on
 
@@ -109,7 +107,7 @@ void InstallaBarra(MDIForm1& f)
         QAction* a = f.Toolbar1->addAction(QString::fromUtf8(p.testo));
         a->setObjectName(QLatin1String(p.chiave));
         a->setToolTip(QString::fromUtf8(p.suggerimento));
-        if (p.icona != kSenzaIcona) a->setIcon(f.style()->standardIcon(p.icona));
+        if (p.icona) a->setIcon(aspetto::IconaTema(QLatin1String(p.icona)));
     }
     menu::Voce(QStringLiteral("pn"))->setCheckable(true);
     for (int i = 1; i <= 9; ++i)

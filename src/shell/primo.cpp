@@ -1,5 +1,6 @@
 #include "shell/primo.h"
 
+#include "piattaforma/aspetto.h"
 #include "piattaforma/finestre.h"
 #include "piattaforma/focus.h"
 
@@ -23,7 +24,7 @@ primo::primo(QWidget* parent)
 {
     setWindowTitle(QStringLiteral("Informazioni su Zelvo III "));
     setAttribute(Qt::WA_DeleteOnClose);
-    Picture1->setPixmap(QApplication::windowIcon().pixmap(32, 32));
+    Picture1->setPixmap(aspetto::IconaProgramma().pixmap(32, 32));
     QFont titolo(QStringLiteral("Times New Roman"));
     titolo.setPointSize(18);
     Label1->setFont(titolo);

@@ -6,6 +6,7 @@
 #include "support/figlio.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -339,21 +340,33 @@ TEST_F(NuovaAzienda, GliAvanziDiUnaCreazioneInterrottaSonoRimossi)
     EXPECT_TRUE(vmx::Esiste(nomeArchivio(catalogo::ax, ad, kAnno)));
 }
 
-TEST_F(NuovaAzienda, GliArchiviCompletiDiUnCodiceLiberoNonSonoToccati)
+// A creation killed after its year was complete but before the registry record was written
+// leaves a free slot with a whole year on disk: that slot is passed over, its archives kept.
+TEST_F(NuovaAzienda, UnCodiceLiberoConUnAnnoCompletoÈSaltatoEIlSuoAnnoResta)
 {
     const QString ad = QStringLiteral("AD");
+    const QString seguente = CodiciAzienda()[3];
     ASSERT_TRUE(CreaAnnoAzienda(ad, QStringLiteral("1998"), true, {}));
-    compila(kAnno, QStringLiteral("Neri Srl"));
-    ok();
-    EXPECT_FALSE(chiusa());
-    EXPECT_EQ(risponditore.testi(),
-        QStringList {
-            "Esistono già archivi con il codice azienda AD: l'azienda non è stata creata" });
+    const QStringList orfani = QDir(gPercorsoDati).entryList({ ad + QStringLiteral("*") });
+    ASSERT_FALSE(orfani.isEmpty());
+
+    for (const char* nome : { "Neri Srl", "Bianchi Spa" }) {
+        SCOPED_TRACE(nome);
+        finestra = std::make_unique<APRIAZ>();
+        mostraAttiva(finestra.get());
+        compila(kAnno, QString::fromUtf8(nome));
+        ok();
+        EXPECT_TRUE(chiusa());
+        EXPECT_TRUE(risponditore.boxes().isEmpty()) << risponditore.testi().join('|').toStdString();
+        aziendaInUsoIntatta();
+    }
+    EXPECT_EQ(codiceDi(QStringLiteral("Neri Srl")), seguente);
+    EXPECT_EQ(codiceDi(QStringLiteral("Bianchi Spa")), CodiciAzienda()[4]);
+    EXPECT_EQ(chiavi<RecPc>(catalogo::pc, seguente, kAnno).size(), 22);
     EXPECT_EQ(registro(ad), RecDataz {});
+    EXPECT_EQ(QDir(gPercorsoDati).entryList({ ad + QStringLiteral("*") }), orfani);
     EXPECT_TRUE(vmx::Esiste(nomeArchivio(catalogo::ct, ad, QStringLiteral("1998"))));
-    EXPECT_TRUE(vmx::Esiste(nomeArchivio(catalogo::ax, ad, QString())));
     EXPECT_FALSE(EsisteQualcheArchivioAnno(ad, kAnno, false));
-    aziendaInUsoIntatta();
 }
 
 // Two workstations open companies at the same moment: each company gets a code of its own.

@@ -6,6 +6,8 @@
 #include "support/chiusura.h"
 
 #include <QApplication>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -239,6 +241,59 @@ TEST_F(FinestraContatori, UnNumeroHaAlPiùCinqueCifreIntere)
     EXPECT_EQ(finestra->nprot[3]->text(), QStringLiteral("12345")) << "no separator on leaving";
     scrivi(finestra->nprot[3], QStringLiteral("1,5.-2"));
     EXPECT_EQ(finestra->nprot[3]->text(), QStringLiteral("152"));
+}
+
+// Each column stands under its title in the fixed-pitch heading, on a fresh company as with
+// every month stored; a number box shows five digits.
+TEST_F(FinestraContatori, OgniColonnaStaSottoIlSuoTitolo)
+{
+    const auto controlla = [this] {
+        const QLabel* titoli = finestra->Label1;
+        EXPECT_TRUE(QFontInfo(titoli->font()).fixedPitch());
+        const QFontMetrics fm(titoli->font());
+        const auto x = [&](const char* titolo) {
+            return titoli->x()
+                + fm.horizontalAdvance(
+                    titoli->text().left(titoli->text().indexOf(QLatin1String(titolo))));
+        };
+        const auto dentro = [](const QWidget* w) {
+            return w->sizeHint().width() <= w->width() || w->sizeHint().width() == 0;
+        };
+        for (int n = 1; n <= 9; ++n) {
+            SCOPED_TRACE(n);
+            EXPECT_EQ(finestra->Label3[n - 1]->x(), x("Registro"));
+            EXPECT_EQ(finestra->nprot[n]->x(), x("N.protoc."));
+            EXPECT_EQ(finestra->Ncorr[n]->x(), x("N.corrisp."));
+            EXPECT_EQ(finestra->ria[n]->x(), x("Iva acquisti"));
+            EXPECT_EQ(finestra->riv[n]->x(), x("Iva vendite"));
+            EXPECT_LT(finestra->nprot[n]->geometry().right(), x("N.corrisp."));
+            EXPECT_LT(finestra->Ncorr[n]->geometry().right(), x("Iva acquisti"));
+            EXPECT_LT(finestra->ria[n]->geometry().right(), x("Iva vendite"));
+            EXPECT_LT(finestra->riv[n]->geometry().right(), x("Giornale cont."));
+            EXPECT_TRUE(dentro(finestra->ria[n])) << finestra->ria[n]->text().toStdString();
+            EXPECT_TRUE(dentro(finestra->riv[n])) << finestra->riv[n]->text().toStdString();
+            EXPECT_EQ(finestra->nprot[n]->maxLength(), 5);
+            EXPECT_GE(finestra->nprot[n]->width() - 6,
+                QFontMetrics(finestra->nprot[n]->font())
+                    .horizontalAdvance(QStringLiteral("99999")));
+        }
+        EXPECT_EQ(finestra->Label2->x(), x("Giornale cont."));
+        EXPECT_TRUE(dentro(finestra->Label2));
+    };
+    apri();
+    controlla();
+
+    delete finestra.data();
+    for (int n = 1; n <= 9; ++n) {
+        segna(("prot" + std::to_string(n)).c_str(), 99999);
+        segna(("co" + std::to_string(n)).c_str(), 88888);
+        segna(("regia" + std::to_string(n)).c_str(), 0, "11");
+        segna(("regiv" + std::to_string(n)).c_str(), 0, "09");
+    }
+    apri();
+    EXPECT_EQ(finestra->ria[5]->text(), QStringLiteral("Novembre"));
+    EXPECT_EQ(finestra->riv[5]->text(), QStringLiteral("Settembre"));
+    controlla();
 }
 
 TEST_F(FinestraContatori, F1ApreLaGuidaAllArgomento39)

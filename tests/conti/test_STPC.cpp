@@ -1,12 +1,12 @@
 #include "archivio/catalogo.h"
 #include "archivio/globali.h"
 #include "conti/STPC.h"
-#include "shell/menu.h"
 #include "piattaforma/runtime.h"
 #include "piattaforma/vmx.h"
 #include "piattaforma/vsprinter.h"
 #include "shell/ANTEP.h"
 #include "shell/MDIForm1.h"
+#include "shell/menu.h"
 #include "shell/stampa.h"
 #include "support/risponditore.h"
 #include "support/stampa.h"
@@ -316,6 +316,65 @@ TEST_F(StampaPiano, InterruzioneDiPaginaNellOrdinePerMastro)
     EXPECT_EQ(righe(p.at(2)),
         righe(intestazione(3)
             + QStringList({ spese, cancelleria, vuota, ricavi, vendite, kRegola })));
+}
+
+// A name longer than its column is cut there, and every amount ends under its title; an amount
+// wider than its column keeps its digits and takes only blanks, never the column before.
+TEST_F(StampaPiano, OgniImportoStaNellaSuaColonna)
+{
+    const char* nome = "RAGIONE SOCIALE DEL CLIENTE LUNGA 40 CH";
+    Voce lungo { "00050", "000040000500050", nome, "c", "p", -12345678901.0, 98765432109.0, 0 };
+    Voce enorme { "00051", "000040000500051", "ENORME", "c", "p", 0, 0, 1234567890123.0 };
+    scrivi(kPiano[3]);
+    scrivi(kPiano[4]);
+    scrivi(lungo);
+    scrivi(enorme);
+    ASSERT_EQ(std::string(nome).size(), 39u);
+    const QString quaranta = QString::fromLatin1(nome) + QLatin1Char('X');
+
+    // The columns' ends: the titles' ends in the order by mastro, one less alphabetically.
+    const QString titoli = intestazione(1).last();
+    const int fine[4] = { int(titoli.indexOf(QLatin1String("iniz."))) + 5,
+        int(titoli.indexOf(QLatin1String("dare"))) + 4,
+        int(titoli.indexOf(QLatin1String("avere"))) + 5, int(titoli.size()) };
+    ASSERT_EQ(fine[3], 93);
+    const auto controlla = [&](const QString& riga, int spostamento, const QString& descr,
+                               const QStringList& importi) {
+        SCOPED_TRACE(riga.toStdString());
+        EXPECT_TRUE(riga.startsWith(descr));
+        for (int i = 0; i < 4; ++i) {
+            const int f = fine[i] - spostamento;
+            EXPECT_EQ(riga.mid(f - importi[i].size(), importi[i].size()), importi[i]) << i;
+            EXPECT_TRUE(f == riga.size() || riga.at(f) == QLatin1Char(' ')) << i;
+        }
+    };
+    const QStringList importiLungo = { "-12.345.678.901", "98.765.432.109", "0", "86.419.753.208" };
+
+    {
+        RecPc r;
+        QString vi, pk;
+        ASSERT_EQ(VmxGet(hPc, 0, 1, QStringLiteral("00050"), vi, pk, r), 0);
+        r.descrizione = quaranta;
+        ASSERT_EQ(VmxPut(hPc, QStringLiteral("00050"), r, 2), 0);
+    }
+    stampa(false, true, false);
+    QStringList p = pagine().at(0);
+    controlla(p.at(8), 0, QStringLiteral("  ") + quaranta.left(30), importiLungo);
+    EXPECT_EQ(p.at(8).size(), 93);
+    // Amounts of 13 digits are wider than their columns: they keep every digit, and the
+    // progressive debit before them keeps its place.
+    const QString grande = QStringLiteral("1.234.567.890.123");
+    EXPECT_EQ(p.at(9).mid(60, 2), QStringLiteral(" 0")) << p.at(9).toStdString();
+    EXPECT_TRUE(p.at(9).contains(QStringLiteral(" ") + grande + QStringLiteral(" -") + grande))
+        << p.at(9).toStdString();
+
+    stampa(true, true, false);
+    p = pagine().at(0);
+    int i = 0;
+    while (i < p.size() && !p.at(i).startsWith(QLatin1String(" RAGIONE"))) ++i;
+    ASSERT_LT(i, p.size());
+    controlla(p.at(i), 1, QStringLiteral(" ") + quaranta.left(30), importiLungo);
+    EXPECT_EQ(p.at(i).size(), 92);
 }
 
 TEST_F(StampaPiano, LaFinestraSiApreConIValoriDiProgetto)

@@ -2,6 +2,8 @@
 #include "support/risponditore.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QScreen>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -191,6 +193,43 @@ TEST_F(Campi, IlCampoDiTestoNonSuperaLaSuaLunghezza)
 {
     w.testo->setMaxLength(6);
     EXPECT_EQ(digita(w.testo, QStringLiteral("ABCDEFG")), QStringLiteral("ABCDEF"));
+}
+
+// A field is as wide as its maximum length, a number box too; one too long for the screen shows
+// at least 30 characters; one without a maximum keeps the toolkit's width.
+TEST_F(Campi, IlCampoÈLargoQuantoLaSuaLunghezza)
+{
+    const auto mostra = [](const QLineEdit* c, const QString& t) {
+        return c->sizeHint().width() >= QFontMetrics(c->font()).horizontalAdvance(t) + 4;
+    };
+    const QString lettere = QStringLiteral("Ragione Sociale Molto Lunga Di Rossi Srl");
+    ASSERT_EQ(lettere.size(), 40);
+    const QSize qt = QLineEdit().sizeHint();
+    for (const int n : { 4, 16, 40 }) {
+        SCOPED_TRACE(n);
+        w.testo->setMaxLength(n);
+        EXPECT_TRUE(mostra(w.testo, lettere.left(n)));
+        EXPECT_TRUE(mostra(w.testo, QString(n, QLatin1Char('M'))));
+        EXPECT_LT(w.testo->sizeHint().width(),
+            QFontMetrics(w.testo->font()).horizontalAdvance(QString(n + 3, QLatin1Char('M'))) + 20);
+    }
+    w.testo->setMaxLength(2000);
+    EXPECT_TRUE(mostra(w.testo, QString(30, QLatin1Char('M'))));
+    EXPECT_LE(w.testo->sizeHint().width(), w.testo->screen()->availableGeometry().width());
+    w.numero->setMaxLength(5);
+    EXPECT_TRUE(mostra(w.numero, QStringLiteral("99999")));
+    EXPECT_EQ(CampoTesto().sizeHint(), qt);
+}
+
+// A text set from outside shows from its start, however long; typing leaves the cursor alone.
+TEST_F(Campi, UnTestoCaricatoSiVedeDalPrincipio)
+{
+    w.testo->setMaxLength(80);
+    w.numero->setFocus();
+    w.testo->setText(QString(80, QLatin1Char('A')));
+    EXPECT_EQ(w.testo->cursorPosition(), 0);
+    EXPECT_EQ(digita(w.testo, QStringLiteral("ABC")), QStringLiteral("ABC"));
+    EXPECT_EQ(w.testo->cursorPosition(), 3);
 }
 
 TEST_F(Campi, IlCampoDataStaDietroAllaMascheraCheLaFinestraImpostaETogli)

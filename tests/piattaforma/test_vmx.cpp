@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -16,6 +17,8 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -647,12 +650,78 @@ TEST_F(Vmx, UnaScansioneVedeCiòCheCambiaMentreLegge)
 TEST_F(Vmx, UnArchivioRovinatoDaErroreDisco)
 {
     vmx::ChiudiTutto();
-    QFile f(nome + QStringLiteral(".isd"));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(QByteArray(4096, 'z'));
-    f.close();
+    for (const int byte : { 4096, 0, 100 }) {
+        SCOPED_TRACE(byte);
+        QFile f(nome + QStringLiteral(".isd"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QByteArray(byte, 'z'));
+        f.close();
+        qint32 x = 0;
+        EXPECT_EQ(VmxOpen(nome, 0, 3, x), vmx::ERRORE_DISCO);
+    }
+    // A database of SQLite's own that holds none of the archive's tables.
+    QFile::remove(nome + QStringLiteral(".isd"));
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((nome + QStringLiteral(".isd")).toUtf8().constData(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE altro(a)", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
     qint32 x = 0;
     EXPECT_EQ(VmxOpen(nome, 0, 3, x), vmx::ERRORE_DISCO);
+}
+
+// Characters outside the Basic Multilingual Plane take two code units: a key cut at its length
+// keeps them whole, so keys that differ in such a character stay different.
+TEST_F(Vmx, UnaChiaveSiTagliaACaratteriInteri)
+{
+    const QString gatto = QStringLiteral("AB\U0001F431"), cane = QStringLiteral("AB\U0001F436");
+    metti(QStringLiteral("0001") + QStringLiteral("\U0001F431"), QStringLiteral("T"), gatto);
+    RecProva r;
+    QString vi, pk;
+    EXPECT_EQ(VmxGet(h, 2, 1, cane, vi, pk, r), 1);
+    ASSERT_EQ(VmxGet(h, 2, 1, gatto + QStringLiteral("Z"), vi, pk, r), 0);
+    EXPECT_EQ(vi, gatto) << "the index value ends in a whole character";
+    EXPECT_EQ(VmxGet(h, 0, 1, QStringLiteral("0001\U0001F436"), vi, pk, r), 1);
+    EXPECT_EQ(VmxPut(h, QStringLiteral("0001\U0001F436"), r, 1), 0) << "another key";
+    EXPECT_EQ(VmxPut(h, QStringLiteral("0001\U0001F431\U0001F431"), r, 1), vmx::DUPLICATO);
+    ASSERT_EQ(VmxGet(h, 0, 1, QStringLiteral("0001\U0001F431"), vi, pk, r), 0);
+    EXPECT_EQ(vi, QStringLiteral("0001\U0001F431"));
+    EXPECT_EQ(VmxGet(h, 0, 1, QStringLiteral("0001"), vi, pk, r), 1);
+}
+
+// A creation killed half-way leaves its provisional file and journal behind: the next creation
+// in that directory removes those whose process is gone, never those of a running one.
+TEST_F(Vmx, LaCreazioneTogliePoiIProvvisoriDeiProcessiFiniti)
+{
+    const pid_t morto = ::fork();
+    if (morto == 0) std::_Exit(0);
+    ASSERT_GT(morto, 0);
+    ::waitpid(morto, nullptr, 0);
+    QProcess vivo;
+    vivo.start(QStringLiteral("sleep"), { QStringLiteral("60") });
+    ASSERT_TRUE(vivo.waitForStarted());
+
+    // The host as file names carry it.
+    QString host = QSysInfo::machineHostName();
+    for (QChar& c : host)
+        if (!c.isLetterOrNumber() && c != QLatin1Char('.')) c = QLatin1Char('_');
+    const auto provvisorio = [&](const char* archivio, qint64 pid) {
+        return dir.path() + QLatin1Char('/') + QLatin1String(archivio) + QStringLiteral(".isd.tmp-")
+            + QString::number(pid) + QStringLiteral("-7f3a-") + host;
+    };
+    const QString morti[] = { provvisorio("1999ABpc", morto),
+        provvisorio("1999ABpc", morto) + QStringLiteral("-journal") };
+    const QString vivi[] = { provvisorio("1999ABiv", vivo.processId()),
+        provvisorio("1999ABiv", vivo.processId()) + QStringLiteral("-journal"),
+        dir.path() + QStringLiteral("/1999ABtt.isd.tmp-") + QString::number(morto)
+            + QStringLiteral("-7f3a-altrohost") };
+    for (const QString& f : morti) ASSERT_TRUE(QFile(f).open(QIODevice::WriteOnly));
+    for (const QString& f : vivi) ASSERT_TRUE(QFile(f).open(QIODevice::WriteOnly));
+
+    ASSERT_EQ(VmxCreate(dir.path() + QStringLiteral("/1999ABmc"), 5, 0, 0, 0, kSpecProva), 0);
+    for (const QString& f : morti) EXPECT_FALSE(QFileInfo::exists(f)) << f.toStdString();
+    for (const QString& f : vivi) EXPECT_TRUE(QFileInfo::exists(f)) << f.toStdString();
+    vivo.kill();
+    vivo.waitForFinished();
 }
 
 TEST_F(Vmx, UnaTabellaCheNonCorrispondeAlTracciatoNonSiApre)

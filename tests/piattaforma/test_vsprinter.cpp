@@ -1,3 +1,4 @@
+#include "piattaforma/barrastato.h"
 #include "piattaforma/runtime.h"
 #include "piattaforma/stampanti.h"
 #include "piattaforma/vsprinter.h"
@@ -7,6 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QMainWindow>
 #include <QPrinter>
 #include <gtest/gtest.h>
 
@@ -118,6 +120,23 @@ TEST_F(Superficie, LaStampaDirettaSulPdfScriveUnFileNellaCasa)
     ASSERT_EQ(pagine.size(), 2);
     EXPECT_TRUE(pagine.at(0).contains(QStringLiteral("pagina 1")));
     EXPECT_TRUE(pagine.at(1).contains(QStringLiteral("pagina 2")));
+}
+
+// The file written without a dialog is named in the main window's status bar, for a while and
+// without a box.
+TEST_F(Superficie, LaStampaSulPdfDiceNellaBarraDiStatoDoveÈIlFile)
+{
+    RisponditoreProva r;
+    QMainWindow principale;
+    auto* barra = new BarraStato({ 1, 1 }, &principale);
+    principale.setStatusBar(barra);
+    principale.show();
+    documento(1);
+    vs.Azione(VsPrinter::FineDoc);
+    ASSERT_EQ(casa.pdf().size(), 1);
+    EXPECT_EQ(barra->currentMessage(),
+        QStringLiteral("Stampa salvata nel file ") + filePdf(casa.pdf().at(0)));
+    EXPECT_TRUE(r.boxes().isEmpty());
 }
 
 TEST_F(Superficie, InAnteprimaIlDocumentoAttendeStampaDoc)

@@ -184,7 +184,10 @@ TEST_F(AvvioMDIForm1, CartellaDeiDatiInesistenteFermaIlProgramma)
         scriviFile(inst.cartella() + QStringLiteral("rr"), rr);
         MDIForm1 f;
         EXPECT_EQ(avviaFinoAllaFine(f), 1);
-        EXPECT_EQ(box.testi(), QStringList { kNonProseguire });
+        EXPECT_EQ(segnalazioni(box), QStringList { QStringLiteral("apertura file/azienda/113") })
+            << "the registry's open is reported first, as in a directory without it";
+        EXPECT_EQ(box.testi().size(), 2);
+        EXPECT_EQ(box.testi().last(), kNonProseguire);
         EXPECT_EQ(box.ultimo().stile, vbCritical);
         EXPECT_EQ(box.ultimo().titolo, QString());
     }

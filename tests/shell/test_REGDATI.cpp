@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -154,6 +155,24 @@ TEST_F(DatiAziendali, LaVoceDiMenuRiportaAvantiLaFinestraApertaSenzaRileggere)
     EXPECT_EQ(dati->text2->text(), QStringLiteral("Via Dante 5"));
     EXPECT_EQ(dati->text3->text(), QString());
     EXPECT_TRUE(risponditore.boxes().isEmpty());
+}
+
+// Every field shows its whole length, and what the registry holds shows from its start.
+TEST_F(DatiAziendali, ICampiMostranoTuttaLaLoroLunghezzaDalPrincipio)
+{
+    RecDataz lungo = memorizzato;
+    lungo.ragsoc = QStringLiteral("Ditta Individuale Rossi Mario E Figli Sr");
+    lungo.indirizzo = QStringLiteral("Via Giuseppe Garibaldi Numero 1234 Int 5");
+    ASSERT_EQ(lungo.ragsoc.size(), 40);
+    scriviRegistro(gCodAzienda, lungo);
+    apri();
+    for (const CampoTesto* c : { finestra->text1, finestra->text2, finestra->text3 }) {
+        EXPECT_EQ(c->maxLength(), 40);
+        EXPECT_GE(c->width(), QFontMetrics(c->font()).horizontalAdvance(lungo.ragsoc) + 4);
+        EXPECT_GE(c->width(), QFontMetrics(c->font()).horizontalAdvance(lungo.indirizzo) + 4);
+    }
+    EXPECT_EQ(finestra->text1->cursorPosition(), 0);
+    EXPECT_EQ(finestra->text2->cursorPosition(), 0);
 }
 
 TEST_F(DatiAziendali, IlTastoDestroApreIlMenuDiModifica)

@@ -88,6 +88,24 @@ TEST_F(Barra, IPulsantiConIloroSuggerimenti)
             "pn9 Causale automatizzata (nascosto)" }));
 }
 
+// The main buttons show icons of the installed theme that say what they do; the prima nota's
+// document buttons show their short names.
+TEST_F(Barra, IPulsantiHannoLeIconeDelTema)
+{
+    QStringList icone;
+    for (QAction* a : f.Toolbar1->actions()) {
+        if (a->isSeparator()) continue;
+        EXPECT_EQ(a->icon().isNull(), a->icon().name().isEmpty()) << a->objectName().toStdString();
+        icone << a->objectName() + ' ' + (a->icon().isNull() ? a->text() : a->icon().name());
+    }
+    EXPECT_EQ(icone,
+        QStringList({ "p4 application-exit", "p5 configure", "p6 x-office-spreadsheet",
+            "p7 view-financial-account", "p8 edit-find", "p9 view-calendar-agenda",
+            "p10 accessories-calculator", "P20 view-list-tree", "p11 window-duplicate",
+            "pn document-edit", "pn1 MG", "pn2 FV", "pn3 FA", "pn4 NCC", "pn5 NCF", "pn6 IF",
+            "pn7 PF", "pn8 C", "pn9 CA" }));
+}
+
 TEST_F(Barra, PrimaNotaMostraENascondeIPulsantiDellaPrimaNota)
 {
     const auto visibili = [this] {

@@ -1,6 +1,8 @@
+#include "archivio/PROGRES.h"
 #include "archivio/catalogo.h"
 #include "archivio/globali.h"
 #include "piattaforma/aiuto.h"
+#include "piattaforma/aspetto.h"
 #include "piattaforma/barrastato.h"
 #include "piattaforma/programma.h"
 #include "piattaforma/runtime.h"
@@ -17,10 +19,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QToolBar>
@@ -188,6 +192,16 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
+    // The windows built so far read the registry and the counters of the company in use.
+    static void apriAziendaProva()
+    {
+        gCodAzienda = QStringLiteral("AB");
+        gAnnoLavoro = QString::number(orologio::Oggi().year());
+        ASSERT_EQ(VmxOpen(nomeArchivio(catalogo::dataz), 0, 3, hDataz), 0);
+        ASSERT_EQ(VmxOpen(nomeArchivio(catalogo::pr), 0, 3, hPr), 0);
+        ASSERT_EQ(VmxOpen(nomeArchivio(catalogo::civa), 0, 3, hCiva), 0);
+    }
+
     QMdiSubWindow* apri(const char* voce, const char* finestra)
     {
         menu::Clic(QLatin1String(voce));
@@ -257,13 +271,8 @@ TEST_F(Menu, DieciMenuConLeVociNellOrdineEIlTestoDati)
 
 TEST_F(Menu, OgniVoceApreLaSuaFinestraNelModoDato)
 {
-    // The windows built so far read the registry and the counters of the company in use.
     Installazione inst;
-    gCodAzienda = QStringLiteral("AB");
-    gAnnoLavoro = QString::number(orologio::Oggi().year());
-    ASSERT_EQ(VmxOpen(nomeArchivio(catalogo::dataz), 0, 3, hDataz), 0);
-    ASSERT_EQ(VmxOpen(nomeArchivio(catalogo::pr), 0, 3, hPr), 0);
-    ASSERT_EQ(VmxOpen(nomeArchivio(catalogo::civa), 0, 3, hCiva), 0);
+    apriAziendaProva();
     for (const Apertura& a : kAperture) {
         SCOPED_TRACE(a.voce);
         const QString titolo = QString::fromUtf8(a.titolo);
@@ -272,6 +281,8 @@ TEST_F(Menu, OgniVoceApreLaSuaFinestraNelModoDato)
             m.quandoAperta([&](QWidget* w) {
                 EXPECT_TRUE(w->isModal() || QApplication::activeModalWidget() == w);
                 EXPECT_TRUE(finestre().isEmpty()) << "a modal window is no window of the area";
+                EXPECT_GE(w->width(), aspetto::LarghezzaTitolo(w)) << "the whole caption";
+                EXPECT_FALSE(w->windowFlags() & Qt::WindowMinimizeButtonHint);
             });
         }
         menu::Clic(QLatin1String(a.voce));
@@ -279,12 +290,54 @@ TEST_F(Menu, OgniVoceApreLaSuaFinestraNelModoDato)
             EXPECT_TRUE(m.finestre().isEmpty());
             EXPECT_EQ(finestre(), QStringList({ titolo }));
             EXPECT_EQ(attiva(), titolo);
+            QWidget* aperta = menu::ApertaAParte(QStringLiteral("AGENDA"));
+            if (!aperta) aperta = area()->activeSubWindow();
+            ASSERT_NE(aperta, nullptr);
+            EXPECT_GE(aperta->width(), aspetto::LarghezzaTitolo(aperta)) << "the whole caption";
         } else {
             EXPECT_EQ(m.finestre(), QStringList({ titolo }));
             EXPECT_TRUE(finestre().isEmpty());
         }
         chiudiTutte();
     }
+    EXPECT_TRUE(r.boxes().isEmpty());
+}
+
+// Access keys of the active window clash with the menu titles ("&Variazione" and "I&va",
+// "&Annulla" and "&Azienda"): the window's control wins; a key it does not use opens the menu.
+TEST_F(Menu, IlTastoDiAccessoDellaFinestraAttivaVinceSulMenu)
+{
+    Installazione inst;
+    apriAziendaProva();
+    const auto alt = [](Qt::Key tasto) {
+        QWidget* fuoco = QApplication::focusWidget();
+        ASSERT_NE(fuoco, nullptr);
+        QTest::keyClick(fuoco, tasto, Qt::AltModifier);
+    };
+
+    auto* progres = qobject_cast<PROGRES*>(apri("mc8", "PROGRES")->widget());
+    ASSERT_NE(progres, nullptr);
+    ASSERT_TRUE(progres->isAncestorOf(QApplication::focusWidget()));
+    alt(Qt::Key_V);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the menu Iva stays closed";
+    EXPECT_FALSE(progres->Command1->isEnabled()) << "Variazione was pressed";
+    EXPECT_EQ(QApplication::focusWidget(), progres->Command2);
+
+    alt(Qt::Key_C);
+    QWidget* menuAperto = QApplication::activePopupWidget();
+    ASSERT_NE(menuAperto, nullptr) << "a key the window does not use opens its menu";
+    EXPECT_EQ(menuAperto->objectName(), QStringLiteral("mc"));
+    menuAperto->close();
+    chiudiTutte();
+
+    QMdiSubWindow* dati = apri("mc12", "REGDATI");
+    ASSERT_NE(dati, nullptr);
+    QPointer<QWidget> regdati(dati->widget());
+    regdati->findChild<QLineEdit*>()->setFocus();
+    alt(Qt::Key_A);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the menu Azienda stays closed";
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(!regdati || !regdati->isVisible()) << "Annulla closed the window";
     EXPECT_TRUE(r.boxes().isEmpty());
 }
 

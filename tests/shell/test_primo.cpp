@@ -1,3 +1,4 @@
+#include "piattaforma/aspetto.h"
 #include "shell/primo.h"
 #include "support/risponditore.h"
 
@@ -17,6 +18,8 @@ TEST(Informazioni, MostraNomeEVersioneESiChiudeConOK)
     EXPECT_EQ(finestra->Label12->text(), QStringLiteral("Contabilità Dezidizud"));
     EXPECT_EQ(finestra->Label2->text(), QStringLiteral("Versione 3.0.11"));
     EXPECT_EQ(finestra->Command1->text(), QStringLiteral("OK"));
+    EXPECT_EQ(finestra->Picture1->pixmap().size(), QSize(32, 32)) << "the program's icon";
+    EXPECT_GE(finestra->width(), aspetto::LarghezzaTitolo(finestra)) << "the whole caption";
     QTest::mouseClick(finestra->Command1, Qt::LeftButton);
     EXPECT_FALSE(finestra && finestra->isVisible());
     delete finestra.data();

@@ -1,5 +1,5 @@
 #include "finestre.h"
-#include "piattaforma/focus.h"
+#include "piattaforma/aspetto.h"
 #include "piattaforma/messaggi.h"
 #include "piattaforma/modale.h"
 
@@ -61,7 +61,7 @@ int main(int argc, char** argv)
     qputenv("HOME", casa.path().toLocal8Bit());
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
-    focus::InstallaRegole();
+    aspetto::Prepara();
     finestre::Registra();
     Rigido rigido;
     messaggi::ImpostaRisponditore(&rigido);

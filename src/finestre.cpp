@@ -5,6 +5,7 @@
 #include "bilanci/BIL.h"
 #include "conti/STPC.h"
 #include "fineanno/APANNO.h"
+#include "manutenzione/BACK1.h"
 #include "shell/AGENDA.h"
 #include "shell/Parges.h"
 #include "shell/REGDATI.h"
@@ -99,7 +100,7 @@ const moduli::Modulo kModuli[] = {
     { "REGPAG", "Registrazione condizioni pagamento", nullptr },
     { "COPIAPC", "Copia archivi", nullptr },
     { "cancella", "Cancellazione archivi", nullptr },
-    { "BACK1", "Backup archivi", nullptr },
+    { "BACK1", "Backup archivi", crea<BACK1> },
     { "BACK2", "Ripristino archivi", nullptr },
     { "VALL1", "Verifica archivi", nullptr },
     { "VALL2", "Ricostruzione indici archivi", nullptr },

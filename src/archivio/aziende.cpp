@@ -27,6 +27,34 @@ int CercaRagioneSociale(const QString& nome)
     return gEsitoArchivio;
 }
 
+QList<VoceAzienda> ElencoAziende()
+{
+    QList<VoceAzienda> elenco;
+    RecDataz letto;
+    gEsitoArchivio = VmxBOF(hDataz, 1);
+    while (gEsitoArchivio == 0) {
+        QString nome, codice;
+        gEsitoArchivio = VmxGet(hDataz, 1, 2, QString(), nome, codice, letto);
+        if (gEsitoArchivio == 0) elenco.append({ nome, codice });
+    }
+    return elenco;
+}
+
+QStringList AnniAzienda(const QString& codice)
+{
+    QStringList anni;
+    for (int anno = 1990; anno <= 2030; ++anno) {
+        const QString testo = Format(double(anno), QStringLiteral("####"));
+        qint32 h = 0;
+        gEsitoArchivio = VmxOpen(nomeArchivio(catalogo::ct, codice, testo), 0, 3, h);
+        if (gEsitoArchivio == 0) {
+            anni.append(testo);
+            gEsitoArchivio = VmxClose(h);
+        }
+    }
+    return anni;
+}
+
 void AggiungiCampiAzienda(QWidget* finestra, QGridLayout* griglia, int riga,
     const std::array<QLabel**, 4>& etichette, const std::array<CampoTesto**, 4>& campi)
 {

@@ -2,7 +2,9 @@
 // The company registry dataz as the new-company and company data windows use it, and the four
 // registry fields the two windows share.
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <array>
 
 class CampoTesto;
@@ -18,6 +20,19 @@ bool RagioneSocialeMancante(const QString& nome);
 // Looks the name up in the registry's name index, into a record of its own so that rDataz keeps
 // the company in use. Returns the read's code (0: a company bears that name).
 int CercaRagioneSociale(const QString& nome);
+
+// The companies of the registry with a name, in name order, each with its code: two companies
+// may bear the same name, and only the code tells them apart. Read through hDataz into a record
+// of its own, so that rDataz keeps the company in use; a failed read ends the list.
+struct VoceAzienda {
+    QString nome;
+    QString codice;
+};
+QList<VoceAzienda> ElencoAziende();
+
+// The company's years from 1990 to 2030, as four-digit texts in ascending order: those whose ct
+// opens. Nothing is reported.
+QStringList AnniAzienda(const QString& codice);
 
 // Makes the name, address, city and VAT number fields, limited to 40, 40, 40 and 16 characters,
 // with their labels, and lays them out from `riga` down in the grid's first two columns.

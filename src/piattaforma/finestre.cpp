@@ -1,9 +1,11 @@
 #include "piattaforma/finestre.h"
 
+#include <QFrame>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPalette>
 #include <QScreen>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include <algorithm>
@@ -64,4 +66,19 @@ void ChiudiFinestra(QWidget* w)
         sotto->close();
     else
         w->close();
+}
+
+QBoxLayout* Separatore(QFrame* scura, QFrame* chiara)
+{
+    for (QFrame* linea : { scura, chiara }) {
+        linea->setFrameShape(QFrame::HLine);
+        linea->setFrameShadow(QFrame::Plain);
+    }
+    scura->setForegroundRole(QPalette::Dark);
+    chiara->setForegroundRole(QPalette::Light);
+    auto* separatore = new QVBoxLayout;
+    separatore->setSpacing(0);
+    separatore->addWidget(scura);
+    separatore->addWidget(chiara);
+    return separatore;
 }

@@ -5,6 +5,8 @@
 #include <QPoint>
 #include <QSize>
 
+class QBoxLayout;
+class QFrame;
 class QWidget;
 
 constexpr int kTwipsPerPixel = 15;
@@ -37,3 +39,7 @@ void SeparatoreInciso(QWidget* grigia, QWidget* bianca);
 
 // Unloads a window: an MDI child closes with its sub-window, any other window by itself.
 void ChiudiFinestra(QWidget* w);
+
+// Two horizontal lines, a dark one over a light one, make an etched separator; returns the layout
+// that holds them together.
+QBoxLayout* Separatore(QFrame* scura, QFrame* chiara);

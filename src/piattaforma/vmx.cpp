@@ -19,15 +19,7 @@
 
 namespace vmx {
 
-namespace {
-
-constexpr const char* kEstensione = ".isd";
-constexpr int kAttesaOccupatoMs = 2;
-constexpr int kAttesaOccupatoMaxMs = 10000;
-
-// ---- codes -------------------------------------------------------------------------
-
-int codiceDa(int rc)
+int CodiceSqlite(int rc)
 {
     switch (rc & 0xff) {
     case SQLITE_OK:
@@ -48,6 +40,12 @@ int codiceDa(int rc)
         return ERRORE_DOS;
     }
 }
+
+namespace {
+
+constexpr const char* kEstensione = ".isd";
+constexpr int kAttesaOccupatoMs = 2;
+constexpr int kAttesaOccupatoMaxMs = 10000;
 
 // ---- test seam ---------------------------------------------------------------------
 
@@ -96,7 +94,7 @@ int apriConnessione(const QString& percorso, sqlite3** db)
     const int rc
         = sqlite3_open_v2(p.constData(), db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
-        const int codice = codiceDa(rc);
+        const int codice = CodiceSqlite(rc);
         sqlite3_close(*db);
         *db = nullptr;
         return codice;
@@ -372,7 +370,7 @@ int accessoScrittura(Archivio* a, Accesso& acc)
             if (c != OK) return fallisciUnita(c);
             gUnita.istruzioni = std::make_unique<Istruzioni>();
             const int rc = sqlite3_exec(gUnita.db, "BEGIN", nullptr, nullptr, nullptr);
-            if (rc != SQLITE_OK) return fallisciUnita(codiceDa(rc));
+            if (rc != SQLITE_OK) return fallisciUnita(CodiceSqlite(rc));
             gUnita.schemi.insert(id, 0);
         } else {
             if (gUnita.schemi.size() >= 1 + sqlite3_limit(gUnita.db, SQLITE_LIMIT_ATTACHED, -1))
@@ -388,7 +386,7 @@ int accessoScrittura(Archivio* a, Accesso& acc)
                 rc = sqlite3_step(s);
             }
             sqlite3_finalize(s);
-            if (rc != SQLITE_DONE && rc != SQLITE_OK) return fallisciUnita(codiceDa(rc));
+            if (rc != SQLITE_DONE && rc != SQLITE_OK) return fallisciUnita(CodiceSqlite(rc));
             esegui(gUnita.db,
                 QStringLiteral("PRAGMA %1.synchronous=EXTRA; PRAGMA %1.journal_mode=DELETE;")
                     .arg(schema)
@@ -661,7 +659,7 @@ int cerca(Archivio* a, int indice, Istruzione tipo, const QString& v1, qint64 se
     const Accesso acc = accesso(a);
     sqlite3_stmt* s = acc.istruzioni->prepara(acc.db, chiaveIstruzione(tipo, indice, acc.schema),
         [&] { return selezione(a, acc.nomeSchema()) + sqlLettura(tipo, indice); });
-    if (!s) return codiceDa(sqlite3_errcode(acc.db));
+    if (!s) return CodiceSqlite(sqlite3_errcode(acc.db));
     Passo passo(s);
     if (tipo != LeggiPrimo && tipo != LeggiUltimo) {
         const QByteArray t = v1.toUtf8();
@@ -679,7 +677,7 @@ int cerca(Archivio* a, int indice, Istruzione tipo, const QString& v1, qint64 se
         leggiRecord(a, s, r.rec);
         righe.append(std::move(r));
     }
-    if (rc != SQLITE_DONE) return codiceDa(rc);
+    if (rc != SQLITE_DONE) return CodiceSqlite(rc);
     return righe.isEmpty() ? NON_TROVATO : OK;
 }
 
@@ -752,7 +750,7 @@ int FineTransazione()
             }
         }
         if (rc != SQLITE_OK) {
-            esito = codiceDa(rc);
+            esito = CodiceSqlite(rc);
             esegui(gUnita.db, "ROLLBACK");
         }
     }
@@ -838,7 +836,7 @@ int VmxCreate(const QString& nome, int lunghezzaChiave, int, int, int, const QSt
     int rc
         = sqlite3_open_v2(p.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
-        const int c = codiceDa(rc);
+        const int c = CodiceSqlite(rc);
         sqlite3_close(db);
         QFile::remove(provvisorio);
         return c == ERRORE_DISCO ? ASSENTE : c;
@@ -881,7 +879,7 @@ int VmxCreate(const QString& nome, int lunghezzaChiave, int, int, int, const QSt
     if (rc == SQLITE_OK) rc = chiusura;
     if (rc != SQLITE_OK) {
         QFile::remove(provvisorio);
-        return codiceDa(rc);
+        return CodiceSqlite(rc);
     }
     const QByteArray f = finale.toUtf8();
     const int collegato = ::link(p.constData(), f.constData());
@@ -911,7 +909,7 @@ int VmxOpen(const QString& nome, int, int, qint32& handle)
         nuovo->id = id;
         if (const int c = apriConnessione(percorso, &nuovo->db)) return c;
         if (!leggiMeta(nuovo.get())) {
-            const int c = codiceDa(sqlite3_errcode(nuovo->db));
+            const int c = CodiceSqlite(sqlite3_errcode(nuovo->db));
             sqlite3_close(nuovo->db);
             return c == OK ? ERRORE_DISCO : c;
         }
@@ -1068,7 +1066,7 @@ int VmxPut(qint32 handle, const QString& chiave, const Valori& record, int modo)
         return inserisci + QStringLiteral(" ON CONFLICT(chiave) DO UPDATE SET ")
             + assegna.join(QLatin1Char(','));
     });
-    if (!s) return esitoScrittura(codiceDa(sqlite3_errcode(acc.db)));
+    if (!s) return esitoScrittura(CodiceSqlite(sqlite3_errcode(acc.db)));
     Passo passo(s);
 
     const QString k = normalizza(chiave, a->lunghezzaChiave);
@@ -1097,7 +1095,7 @@ int VmxPut(qint32 handle, const QString& chiave, const Valori& record, int modo)
     }
     const int rc = sqlite3_step(s);
     if (rc == SQLITE_CONSTRAINT) return DUPLICATO;
-    if (rc != SQLITE_DONE) return esitoScrittura(codiceDa(rc));
+    if (rc != SQLITE_DONE) return esitoScrittura(CodiceSqlite(rc));
     if (modo == 2 && sqlite3_changes(acc.db) == 0) return NON_TROVATO;
     return OK;
 }
@@ -1115,12 +1113,12 @@ int VmxDelete(qint32 handle, const QString& chiave)
         acc.db, chiaveIstruzione(Cancella, 0, acc.schema), [&] {
             return QStringLiteral("DELETE FROM \"%1\".dati WHERE chiave=?1").arg(acc.nomeSchema());
         });
-    if (!s) return esitoScrittura(codiceDa(sqlite3_errcode(acc.db)));
+    if (!s) return esitoScrittura(CodiceSqlite(sqlite3_errcode(acc.db)));
     Passo passo(s);
     const QByteArray k = normalizza(chiave, a->lunghezzaChiave).toUtf8();
     sqlite3_bind_text(s, 1, k.constData(), int(k.size()), SQLITE_TRANSIENT);
     const int rc = sqlite3_step(s);
-    if (rc != SQLITE_DONE) return esitoScrittura(codiceDa(rc));
+    if (rc != SQLITE_DONE) return esitoScrittura(CodiceSqlite(rc));
     return sqlite3_changes(acc.db) == 0 ? NON_TROVATO : OK;
 }
 

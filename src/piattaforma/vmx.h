@@ -102,6 +102,9 @@ bool DaSegnalare();
 // True when another process has the archive open (deletion, restore and repair refuse it).
 bool InUsoAltrove(const QString& nome);
 
+// The code of a SQLite result code, for the layers beside the record manager.
+int CodiceSqlite(int rc);
+
 // True when the archive's file exists (used where a year's presence is tested).
 bool Esiste(const QString& nome);
 

@@ -1,5 +1,6 @@
 #include "shell/SCELTA.h"
 
+#include "archivio/aziende.h"
 #include "archivio/catalogo.h"
 #include "archivio/errori.h"
 #include "archivio/globali.h"
@@ -70,13 +71,6 @@ SCELTA::SCELTA(QWidget* parent)
     Combo2->setFont(fisso);
     Combo1->setMinimumContentsLength(40);
     Combo1->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    // A dark line over a light one: an etched separator.
-    Line1->setFrameShape(QFrame::HLine);
-    Line1->setFrameShadow(QFrame::Plain);
-    Line1->setForegroundRole(QPalette::Dark);
-    Line2->setFrameShape(QFrame::HLine);
-    Line2->setFrameShadow(QFrame::Plain);
-    Line2->setForegroundRole(QPalette::Light);
 
     auto* pulsanti = new QHBoxLayout;
     pulsanti->addStretch();
@@ -86,11 +80,7 @@ SCELTA::SCELTA(QWidget* parent)
     layout->addWidget(Combo1);
     layout->addWidget(Label2);
     layout->addWidget(Combo2);
-    auto* separatore = new QVBoxLayout;
-    separatore->setSpacing(0);
-    separatore->addWidget(Line1);
-    separatore->addWidget(Line2);
-    layout->addLayout(separatore);
+    layout->addLayout(Separatore(Line1, Line2));
     layout->addLayout(pulsanti);
     setTabOrder(Combo1, Combo2);
     setTabOrder(Combo2, Command1);
@@ -168,15 +158,7 @@ void SCELTA::elencaAnni(int posizione)
     m_aziendaElencata = Combo1->currentText();
     const QString codice = cercaAzienda(posizione);
 
-    for (int anno = 1990; anno <= 2030; ++anno) {
-        const QString testo = Format(double(anno), QStringLiteral("####"));
-        qint32 h = 0;
-        gEsitoArchivio = VmxOpen(nomeArchivio(catalogo::ct, codice, testo), 0, 3, h);
-        if (gEsitoArchivio == 0) {
-            combo::Aggiungi(Combo2, testo);
-            gEsitoArchivio = VmxClose(h);
-        }
-    }
+    for (const QString& anno : AnniAzienda(codice)) combo::Aggiungi(Combo2, anno);
 
     const QString corrente = annoCorrente();
     for (int i = 0; i < Combo2->count(); ++i) {

@@ -1,0 +1,32 @@
+#pragma once
+// The backup of archives into a zip file: which archive files a backup takes, the entry names
+// they are stored under (the restore selects by them) and the consistent copy that is zipped.
+
+#include "piattaforma/filezip.h"
+
+#include <QString>
+#include <QStringList>
+
+struct SceltaBackup {
+    QString anno; // four digits
+    QString codice; // the company's two letters
+    bool comuni = false; // also the installation's archives (gg, civa, cpag, param, dataz)
+    bool tutta = false; // every archive of the directory instead
+};
+
+// The archive files (names with their extension) of the data directory `cartella` the backup
+// takes: the company's archives of that year (year & code & two characters), the company's own
+// (code & two characters), then the installation's when asked; or every archive file. Never a
+// journal, the lock file or a temporary file.
+QStringList ArchiviDaSalvare(const QString& cartella, const SceltaBackup& scelta);
+
+// The folder part of the entry names of a backup of `cartella`: its absolute path without the
+// leading "/", ending with "/" (empty for the root).
+QString CartellaVociBackup(const QString& cartella);
+
+// Backs up the chosen archives of gPercorsoDati into `fileZip`. The archives are first copied
+// together at one instant while the lock on the year's counter "mc" keeps registrations out, so
+// every registration is in the backup whole or not at all; the copies are then zipped and
+// removed. Returns 0, or the number of the message shown (texts from `testi`).
+int EseguiBackup(const QString& fileZip, const SceltaBackup& scelta,
+    const filezip::Avanzamento& avanzamento, const filezip::Testi& testi);

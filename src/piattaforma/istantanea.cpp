@@ -1,0 +1,120 @@
+#include "piattaforma/istantanea.h"
+
+#include "piattaforma/vmx.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QThread>
+
+#include <sqlite3.h>
+
+#include <vector>
+
+namespace vmx {
+
+namespace {
+
+constexpr int kAttesaMs = 2;
+constexpr qint64 kAttesaMaxMs = 10000;
+
+struct Connessione {
+    sqlite3* db = nullptr;
+    Connessione() = default;
+    Connessione(const Connessione&) = delete;
+    Connessione& operator=(const Connessione&) = delete;
+    ~Connessione() { sqlite3_close(db); }
+};
+
+EsitoCopia fallita(int rc, EsitoCopia::Fase fase, const QString& file)
+{
+    EsitoCopia e;
+    e.codice = CodiceSqlite(rc);
+    if (e.codice == OK) e.codice = ERRORE_DOS;
+    e.fase = fase;
+    e.file = file;
+    return e;
+}
+
+// Begins a read transaction and takes its shared lock at once (a deferred BEGIN takes none).
+int iniziaLettura(sqlite3* db)
+{
+    int rc = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return rc;
+}
+
+void fineLettura(std::vector<Connessione>& origini, size_t quante)
+{
+    for (size_t i = 0; i < quante; ++i)
+        sqlite3_exec(origini[i].db, "COMMIT", nullptr, nullptr, nullptr);
+}
+
+} // namespace
+
+EsitoCopia CopiaIstantanea(const QList<CopiaFile>& copie)
+{
+    std::vector<Connessione> origini(size_t(copie.size()));
+    for (qsizetype i = 0; i < copie.size(); ++i) {
+        const QByteArray nome = QFile::encodeName(copie[i].origine);
+        // Read-write, so that a journal left by a crash is rolled back and never read past.
+        const int rc = sqlite3_open_v2(
+            nome.constData(), &origini[size_t(i)].db, SQLITE_OPEN_READWRITE, nullptr);
+        if (rc != SQLITE_OK) return fallita(rc, EsitoCopia::Fase::Apertura, copie[i].origine);
+    }
+
+    // No busy handler: waiting on one file while holding another could wait on a writer that
+    // waits on us. Everything is let go and asked for again instead.
+    QElapsedTimer tempo;
+    tempo.start();
+    for (;;) {
+        size_t prese = 0;
+        int rc = SQLITE_OK;
+        for (; prese < origini.size(); ++prese) {
+            rc = iniziaLettura(origini[prese].db);
+            if (rc != SQLITE_OK) break;
+        }
+        if (rc == SQLITE_OK) break;
+        fineLettura(origini, prese);
+        const bool occupato = (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED;
+        if (!occupato || tempo.elapsed() > kAttesaMaxMs)
+            return fallita(rc, EsitoCopia::Fase::Lettura, copie[qsizetype(prese)].origine);
+        QThread::msleep(kAttesaMs);
+    }
+
+    EsitoCopia esito;
+    for (qsizetype i = 0; i < copie.size() && esito.codice == OK; ++i) {
+        const QString& destinazione = copie[i].destinazione;
+        QFile::remove(destinazione);
+        Connessione copia;
+        const QByteArray nome = QFile::encodeName(destinazione);
+        int rc = sqlite3_open_v2(
+            nome.constData(), &copia.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        if (rc != SQLITE_OK) {
+            esito = fallita(rc, EsitoCopia::Fase::Scrittura, destinazione);
+            break;
+        }
+        sqlite3_backup* b = sqlite3_backup_init(copia.db, "main", origini[size_t(i)].db, "main");
+        if (!b) {
+            esito = fallita(sqlite3_errcode(copia.db), EsitoCopia::Fase::Scrittura, destinazione);
+            break;
+        }
+        rc = sqlite3_backup_step(b, -1);
+        sqlite3_backup_finish(b);
+        if (rc != SQLITE_DONE) {
+            // A fault of the archive's own pages is a read failure; the rest is the copy's.
+            const int base = rc & 0xff;
+            const bool lettura = base == SQLITE_CORRUPT || base == SQLITE_NOTADB;
+            esito = lettura ? fallita(rc, EsitoCopia::Fase::Lettura, copie[i].origine)
+                            : fallita(rc, EsitoCopia::Fase::Scrittura, destinazione);
+        }
+    }
+    fineLettura(origini, origini.size());
+    if (esito.codice != OK) {
+        for (const CopiaFile& c : copie) QFile::remove(c.destinazione);
+    }
+    return esito;
+}
+
+} // namespace vmx

@@ -1,0 +1,102 @@
+#pragma once
+// A seeded installation for the maintenance windows: company AB, renamed "ALFA SRL", with the
+// years 1998 and 1999, chosen for 1999 as the company choice leaves it (dataz, civa, ct, pc and
+// pr open, rDataz holding its record). The clock stands on 10 January 2002, a year no company
+// has. The home directory is a folder of the test's own. Boxes, beeps and modal windows go to
+// the scripted user.
+
+#include "archivio/catalogo.h"
+#include "archivio/creazione.h"
+#include "archivio/globali.h"
+#include "piattaforma/runtime.h"
+#include "piattaforma/vmx.h"
+#include "support/installazione.h"
+#include "support/risponditore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <utility>
+
+class ProvaManutenzione : public ::testing::Test {
+protected:
+    static inline const QString kNome = QStringLiteral("ALFA SRL");
+
+    void SetUp() override
+    {
+        m_homePrima = qgetenv("HOME");
+        ASSERT_TRUE(home.isValid());
+        qputenv("HOME", QFile::encodeName(home.path()));
+        orologio::Imposta(QDateTime(QDate(1999, 6, 15), QTime(10, 0)));
+        installazione.emplace();
+        gPercorsoDati = installazione->cartella();
+        creaAnno(QStringLiteral("AB"), QStringLiteral("1998"));
+        orologio::Imposta(QDateTime(QDate(2002, 1, 10), QTime(10, 0)));
+        gCodAzienda = QStringLiteral("AB");
+        gAnnoLavoro = QStringLiteral("1999");
+        ASSERT_EQ(VmxOpen(nomeArchivio(catalogo::dataz), 0, 3, hDataz), 0);
+        ASSERT_EQ(VmxOpen(nomeArchivio(catalogo::civa), 0, 3, hCiva), 0);
+        ASSERT_EQ(VmxOpen(nomeArchivio(catalogo::pr), 0, 3, hPr), 0);
+        ASSERT_EQ(VmxOpen(nomeArchivio(catalogo::ct), 0, 3, hCt), 0);
+        ASSERT_EQ(VmxOpen(nomeArchivio(catalogo::pc), 0, 3, hPc), 0);
+        rinomina(QStringLiteral("AB"), kNome);
+        QString valore, codice;
+        ASSERT_EQ(VmxGet(hDataz, 0, 1, gCodAzienda, valore, codice, rDataz), 0);
+    }
+    void TearDown() override
+    {
+        installazione.reset();
+        orologio::Ripristina();
+        qputenv("HOME", m_homePrima);
+    }
+
+    QString cartella() const { return installazione->cartella(); }
+
+    static void creaAnno(const QString& azienda, const QString& anno)
+    {
+        ASSERT_TRUE(CreaAnnoAzienda(
+            azienda, anno, false, [&] { return SeminaNuovaAzienda(azienda, anno); }));
+    }
+
+    static void rinomina(const QString& codice, const QString& nome)
+    {
+        RecDataz r;
+        QString v, k;
+        ASSERT_EQ(VmxGet(hDataz, 0, 1, codice, v, k, r), 0);
+        r.ragsoc = nome;
+        ASSERT_EQ(VmxPut(hDataz, codice, r, 2), 0);
+    }
+
+    // True when the five archives a chosen company keeps are open.
+    static bool cinqueAperti()
+    {
+        for (const qint32 h : { hDataz, hCiva, hCt, hPc, hPr })
+            if (VmxBOF(h, 0) != 0) return false;
+        return true;
+    }
+
+    // Every record of an archive (a name without its extension), with its primary key, in key
+    // order; nothing when it does not open.
+    static QList<std::pair<QString, vmx::Valori>> record(const QString& nome)
+    {
+        QList<std::pair<QString, vmx::Valori>> out;
+        qint32 h = 0;
+        if (VmxOpen(nome, 0, 3, h) != 0) return out;
+        QString valore, chiave;
+        vmx::Valori r;
+        while (VmxGet(h, 0, 2, QString(), valore, chiave, r) == 0) out.append({ chiave, r });
+        VmxClose(h);
+        return out;
+    }
+
+    QTemporaryDir home;
+    RisponditoreProva risposte;
+    ModaleProva modali;
+    std::optional<Installazione> installazione;
+
+private:
+    QByteArray m_homePrima;
+};

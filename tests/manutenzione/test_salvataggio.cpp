@@ -1,0 +1,279 @@
+#include "manutenzione/BACK1.h"
+#include "manutenzione/ambiente.h"
+#include "manutenzione/salvataggio.h"
+#include "piattaforma/filezip.h"
+#include "support/figlio.h"
+
+#include <QFileInfo>
+#include <QThread>
+
+#include <csignal>
+#include <cstdio>
+#include <sqlite3.h>
+
+namespace {
+
+void tocca(const QString& percorso)
+{
+    QFile f(percorso);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+}
+
+// Extracts every entry of the zip into `cartella` under its file name; the entries' names.
+QStringList estraiTutto(const QString& zip, const QString& cartella)
+{
+    QList<filezip::VoceZip> voci;
+    EXPECT_EQ(filezip::Elenco(zip, voci), filezip::EsitoZip::Riuscito);
+    QStringList nomi;
+    for (const filezip::VoceZip& v : voci) {
+        nomi << v.nome;
+        const QString file = cartella + QLatin1Char('/') + v.nome.section(QLatin1Char('/'), -1);
+        EXPECT_TRUE(filezip::Estrai(zip, v.indice, file)) << v.nome.toStdString();
+    }
+    return nomi;
+}
+
+QString integrita(const QString& file)
+{
+    sqlite3* db = nullptr;
+    QString esito;
+    if (sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY, nullptr)
+        == SQLITE_OK) {
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &s, nullptr) == SQLITE_OK
+            && sqlite3_step(s) == SQLITE_ROW)
+            esito = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+        sqlite3_finalize(s);
+    }
+    sqlite3_close(db);
+    return esito;
+}
+
+const filezip::Testi kTesti = &BACK1::Zip_ZIPMessageCallBack;
+
+} // namespace
+
+// ---- item sets --------------------------------------------------------------------------
+
+TEST(ArchiviDaSalvare, OgniInsiemePrendeSoloIPropriArchivi)
+{
+    QTemporaryDir dir;
+    const QStringList presenti = { "1998ABct.isd", "1998ABmc.isd", "1999ABct.isd", "1998ACct.isd",
+        "ABax.isd", "ABce.isd", "ACax.isd", "civa.isd", "cpag.isd", "dataz.isd", "gg.isd",
+        "param.isd", "1998ABmc.isd-journal", "1998ABpc.isd.tmp-12-ab", "zelvo.lck", "www",
+        "1998ABxyz.isd", "ABct.ISD", "note.txt" };
+    for (const QString& f : presenti) tocca(dir.filePath(f));
+    const QString cartella = dir.path() + QLatin1Char('/');
+
+    struct Caso {
+        const char* nome;
+        SceltaBackup scelta;
+        QStringList attesi;
+    };
+    const Caso casi[] = {
+        { "anno dell'azienda", { "1998", "AB", false, false },
+            { "1998ABct.isd", "1998ABmc.isd", "ABax.isd", "ABce.isd" } },
+        { "con gli archivi comuni", { "1998", "AB", true, false },
+            { "1998ABct.isd", "1998ABmc.isd", "ABax.isd", "ABce.isd", "gg.isd", "civa.isd",
+                "cpag.isd", "param.isd", "dataz.isd" } },
+        { "tutta la cartella", { "1998", "AB", true, true },
+            { "1998ABct.isd", "1998ABmc.isd", "1998ABxyz.isd", "1998ACct.isd", "1999ABct.isd",
+                "ABax.isd", "ABce.isd", "ACax.isd", "civa.isd", "cpag.isd", "dataz.isd", "gg.isd",
+                "param.isd" } },
+        { "un anno senza archivi", { "2005", "AB", false, false }, { "ABax.isd", "ABce.isd" } },
+    };
+    for (const Caso& c : casi) EXPECT_EQ(ArchiviDaSalvare(cartella, c.scelta), c.attesi) << c.nome;
+}
+
+TEST(ArchiviDaSalvare, LeVociStannoSottoIlPercorsoDellaCartellaSenzaLaBarraIniziale)
+{
+    EXPECT_EQ(CartellaVociBackup(QStringLiteral("/home/rossi/dati zelvo/")),
+        QStringLiteral("home/rossi/dati zelvo/"));
+    EXPECT_EQ(CartellaVociBackup(QStringLiteral("/dati")), QStringLiteral("dati/"));
+    EXPECT_EQ(CartellaVociBackup(QStringLiteral("/")), QString());
+}
+
+// ---- the backup ---------------------------------------------------------------------------
+
+using Backup = ProvaManutenzione;
+
+TEST_F(Backup, LoZipRilettoDaVociERecordUgualiAllOrigine)
+{
+    const QString zip = home.filePath(QStringLiteral("copia.zip"));
+    QList<int> avanzamento;
+    SceltaBackup scelta { QStringLiteral("1999"), QStringLiteral("AB"), true, false };
+    ASSERT_EQ(EseguiBackup(
+                  zip, scelta, [&](int p) { avanzamento << p; }, kTesti),
+        0);
+    EXPECT_TRUE(risposte.boxes().isEmpty());
+    ASSERT_FALSE(avanzamento.isEmpty());
+    EXPECT_EQ(avanzamento.last(), 100);
+
+    const QStringList archivi = ArchiviDaSalvare(cartella(), scelta);
+    ASSERT_TRUE(archivi.contains(QStringLiteral("1999ABmc.isd")));
+    ASSERT_TRUE(archivi.contains(QStringLiteral("dataz.isd")));
+    ASSERT_FALSE(archivi.contains(QStringLiteral("1998ABmc.isd")));
+    QStringList attese;
+    for (const QString& a : archivi) attese << CartellaVociBackup(cartella()) + a;
+
+    QTemporaryDir uscita;
+    EXPECT_EQ(estraiTutto(zip, uscita.path()), attese);
+    EXPECT_EQ(record(uscita.path() + QStringLiteral("/1999ABpc")).size(), 22);
+    for (const QString& a : archivi) {
+        const QString nome = a.chopped(4);
+        const auto originale = record(cartella() + nome);
+        EXPECT_EQ(record(uscita.path() + QLatin1Char('/') + nome), originale) << a.toStdString();
+    }
+}
+
+TEST_F(Backup, UnaCartellaDatiConUnoSpazioNelPercorso)
+{
+    QTemporaryDir radice;
+    const QString altra = radice.path() + QStringLiteral("/dati zelvo/");
+    ASSERT_TRUE(QDir().mkpath(altra));
+    ASSERT_TRUE(QFile::copy(
+        cartella() + QStringLiteral("1999ABct.isd"), altra + QStringLiteral("1999ABct.isd")));
+    gPercorsoDati = altra;
+    const QString zip = home.filePath(QStringLiteral("spazio.zip"));
+    ASSERT_EQ(EseguiBackup(
+                  zip, { QStringLiteral("1999"), QStringLiteral("AB"), false, false }, {}, kTesti),
+        0);
+    QList<filezip::VoceZip> voci;
+    ASSERT_EQ(filezip::Elenco(zip, voci), filezip::EsitoZip::Riuscito);
+    ASSERT_EQ(voci.size(), 1);
+    EXPECT_EQ(voci[0].nome, radice.path().mid(1) + QStringLiteral("/dati zelvo/1999ABct.isd"));
+}
+
+TEST_F(Backup, UnoZipEsistenteVieneSostituito)
+{
+    const QString zip = home.filePath(QStringLiteral("vecchio.zip"));
+    {
+        QFile f(zip);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("non è uno zip");
+    }
+    ASSERT_EQ(EseguiBackup(
+                  zip, { QStringLiteral("1998"), QStringLiteral("AB"), false, false }, {}, kTesti),
+        0);
+    QList<filezip::VoceZip> voci;
+    ASSERT_EQ(filezip::Elenco(zip, voci), filezip::EsitoZip::Riuscito);
+    EXPECT_FALSE(voci.isEmpty());
+}
+
+// Child: the other workstation, writing registrations one unit after another until killed.
+// Each unit takes the next number of the counter "mc", writes that journal line and adds 1 to
+// an account's progressive; it does not take the lock on "mc", so only the copy's own
+// consistency keeps a registration whole in the backup.
+TEST(BackupFiglio, RegistraSenzaFine)
+{
+    if (qEnvironmentVariableIsEmpty("ZELVO_FIGLIO")) GTEST_SKIP() << "run by another test";
+    gPercorsoDati = qEnvironmentVariable("ZELVO_CARTELLA");
+    const QString anno = QStringLiteral("1999");
+    const QString azienda = QStringLiteral("AB");
+    qint32 pr = 0, mc = 0, pc = 0;
+    ASSERT_EQ(VmxOpen(nomeArchivio(catalogo::pr, azienda, anno), 0, 3, pr), 0);
+    ASSERT_EQ(VmxOpen(nomeArchivio(catalogo::mc, azienda, anno), 0, 3, mc), 0);
+    ASSERT_EQ(VmxOpen(nomeArchivio(catalogo::pc, azienda, anno), 0, 3, pc), 0);
+    for (int n = 0;; ++n) {
+        ASSERT_EQ(vmx::InizioTransazione(), 0);
+        RecPr contatore;
+        QString v, k;
+        ASSERT_EQ(VmxGet(pr, 0, 1, QStringLiteral("mc"), v, k, contatore), 0);
+        ++contatore.numero;
+        ASSERT_EQ(VmxPut(pr, QStringLiteral("mc"), contatore, 2), 0);
+        RecMc riga;
+        riga.conto = QStringLiteral("00005");
+        riga.dare = 1;
+        ASSERT_EQ(VmxPut(mc, chiaveMc(contatore.numero), riga, 1), 0);
+        RecPc conto;
+        ASSERT_EQ(VmxGet(pc, 0, 1, QStringLiteral("00005"), v, k, conto), 0);
+        conto.progdare += 1;
+        ASSERT_EQ(VmxPut(pc, QStringLiteral("00005"), conto, 2), 0);
+        ASSERT_EQ(vmx::FineTransazione(), 0);
+        if (n == 0) {
+            std::printf("PRONTO\n");
+            std::fflush(stdout);
+        }
+    }
+}
+
+TEST_F(Backup, MentreUnAltraPostazioneRegistraOgniRegistrazioneEIntegraONulla)
+{
+    ChiudiArchivi({ { catalogo::dataz, hDataz, 0 }, { catalogo::civa, hCiva, 0 },
+        { catalogo::ct, hCt, 0 }, { catalogo::pc, hPc, 0 }, { catalogo::pr, hPr, 0 } });
+    vmx::ChiudiTutto();
+    RecPr contatore;
+    RecPc conto;
+    {
+        qint32 h = 0;
+        QString v, k;
+        ASSERT_EQ(VmxOpen(nomeArchivio(catalogo::pr), 0, 3, h), 0);
+        ASSERT_EQ(VmxGet(h, 0, 1, QStringLiteral("mc"), v, k, contatore), 0);
+        VmxClose(h);
+        ASSERT_EQ(VmxOpen(nomeArchivio(catalogo::pc), 0, 3, h), 0);
+        ASSERT_EQ(VmxGet(h, 0, 1, QStringLiteral("00005"), v, k, conto), 0);
+        VmxClose(h);
+    }
+    const qint32 contatoreIniziale = contatore.numero;
+    const double progressivoIniziale = conto.progdare;
+
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("ZELVO_CARTELLA"), cartella());
+    auto figlio = avviaFiglio(QStringLiteral("BackupFiglio.RegistraSenzaFine"), env);
+    bool pronto = false;
+    for (int i = 0; i < 300 && !pronto; ++i) {
+        figlio->waitForReadyRead(100);
+        pronto = figlio->readAll().contains("PRONTO");
+        if (figlio->state() == QProcess::NotRunning) break;
+    }
+    ASSERT_TRUE(pronto);
+
+    qint32 visti = 0;
+    for (int giro = 0; giro < 6; ++giro) {
+        QThread::msleep(20);
+        const QString zip = home.filePath(QStringLiteral("giro%1.zip").arg(giro));
+        ASSERT_EQ(EseguiBackup(zip, { QStringLiteral("1999"), QStringLiteral("AB"), false, false },
+                      {}, kTesti),
+            0);
+        QTemporaryDir uscita;
+        estraiTutto(zip, uscita.path());
+        const QString base = uscita.path() + QStringLiteral("/1999AB");
+        for (const char* a : { "mc", "pr", "pc" })
+            EXPECT_EQ(
+                integrita(base + QLatin1String(a) + QStringLiteral(".isd")), QStringLiteral("ok"))
+                << a;
+        qint32 hPrCopia = 0, hPcCopia = 0;
+        ASSERT_EQ(VmxOpen(base + QStringLiteral("pr"), 0, 3, hPrCopia), 0);
+        ASSERT_EQ(VmxOpen(base + QStringLiteral("pc"), 0, 3, hPcCopia), 0);
+        QString v, k;
+        ASSERT_EQ(VmxGet(hPrCopia, 0, 1, QStringLiteral("mc"), v, k, contatore), 0);
+        ASSERT_EQ(VmxGet(hPcCopia, 0, 1, QStringLiteral("00005"), v, k, conto), 0);
+        VmxClose(hPrCopia);
+        VmxClose(hPcCopia);
+        const qint32 registrazioni = contatore.numero - contatoreIniziale;
+        EXPECT_EQ(record(base + QStringLiteral("mc")).size(), registrazioni) << "giro " << giro;
+        EXPECT_EQ(conto.progdare - progressivoIniziale, double(registrazioni)) << "giro " << giro;
+        EXPECT_GE(registrazioni, visti);
+        visti = registrazioni;
+    }
+    ::kill(pid_t(figlio->processId()), SIGKILL);
+    figlio->waitForFinished();
+    EXPECT_GT(visti, 0) << "the other workstation never registered during the backups";
+}
+
+TEST_F(Backup, UnArchivioIlleggibileNonLasciaZip)
+{
+    {
+        QFile f(cartella() + QStringLiteral("1999ABff.isd"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QByteArray(4096, 'x'));
+    }
+    const QString zip = home.filePath(QStringLiteral("rotto.zip"));
+    EXPECT_EQ(EseguiBackup(
+                  zip, { QStringLiteral("1999"), QStringLiteral("AB"), false, false }, {}, kTesti),
+        filezip::MsgLettura);
+    ASSERT_EQ(risposte.boxes().size(), 1);
+    EXPECT_EQ(risposte.ultimo().prompt, QStringLiteral("Non è possibile leggere il file"));
+    EXPECT_EQ(risposte.ultimo().titolo, QStringLiteral("Zelvo"));
+    EXPECT_FALSE(QFileInfo::exists(zip));
+}

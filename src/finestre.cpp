@@ -2,10 +2,14 @@
 
 #include "archivio/APRIAZ.h"
 #include "archivio/PROGRES.h"
+#include "archivio/catalogo.h"
 #include "bilanci/BIL.h"
 #include "conti/STPC.h"
 #include "fineanno/APANNO.h"
 #include "manutenzione/BACK1.h"
+#include "manutenzione/VALL1.h"
+#include "manutenzione/VALL2.h"
+#include "piattaforma/utilitaarchivi.h"
 #include "shell/AGENDA.h"
 #include "shell/Parges.h"
 #include "shell/REGDATI.h"
@@ -102,8 +106,8 @@ const moduli::Modulo kModuli[] = {
     { "cancella", "Cancellazione archivi", nullptr },
     { "BACK1", "Backup archivi", crea<BACK1> },
     { "BACK2", "Ripristino archivi", nullptr },
-    { "VALL1", "Verifica archivi", nullptr },
-    { "VALL2", "Ricostruzione indici archivi", nullptr },
+    { "VALL1", "Verifica archivi", crea<VALL1> },
+    { "VALL2", "Ricostruzione indici archivi", crea<VALL2> },
     { "VALL3", "Riparazione archivi danneggiati", nullptr },
     { "primo", "Informazioni su Zelvo III ", crea<primo> },
     { "TROVA", "Ricerca cliente/fornitore", nullptr },
@@ -125,6 +129,13 @@ const ricerca::Voce kRicerche[] = {
 
 void Registra()
 {
+    utilita::ImpostaCatalogo([](const QString& nome, QString& spec, int& lunghezzaChiave) {
+        const Archivio* a = catalogo::daNomeFile(nome);
+        if (!a) return false;
+        spec = QLatin1String(a->spec);
+        lunghezzaChiave = a->lunghezzaChiave;
+        return true;
+    });
     moduli::ImpostaTabella(kModuli);
     ricerca::ImpostaTabella(kRicerche);
 }

@@ -1,8 +1,9 @@
-// The backup of a data directory of about 100 MB into one zip file.
+// The backup of a data directory of about 100 MB into one zip file, and its verified restore.
 
 #include "archivio/catalogo.h"
 #include "archivio/globali.h"
 #include "archivio/installazione.h"
+#include "manutenzione/ripristino.h"
 #include "manutenzione/salvataggio.h"
 #include "piattaforma/runtime.h"
 #include "piattaforma/vmx.h"
@@ -61,9 +62,15 @@ struct CartellaGrande {
     }
 };
 
-void BM_BackupCartella100MB(benchmark::State& st)
+CartellaGrande& cartellaGrande()
 {
     static CartellaGrande cartella;
+    return cartella;
+}
+
+void BM_BackupCartella100MB(benchmark::State& st)
+{
+    CartellaGrande& cartella = cartellaGrande();
     gPercorsoDati = cartella.dir.path() + QLatin1Char('/');
     QTemporaryDir uscita;
     const QString zip = uscita.filePath(QStringLiteral("backup.zip"));
@@ -78,5 +85,23 @@ void BM_BackupCartella100MB(benchmark::State& st)
     st.counters["zipMB"] = double(QFileInfo(zip).size()) / (1024 * 1024);
 }
 BENCHMARK(BM_BackupCartella100MB)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// Staging, checks and replacement of every archive of the directory.
+void BM_RipristinoCartella100MB(benchmark::State& st)
+{
+    CartellaGrande& cartella = cartellaGrande();
+    gPercorsoDati = cartella.dir.path() + QLatin1Char('/');
+    QTemporaryDir uscita;
+    const QString zip = uscita.filePath(QStringLiteral("backup.zip"));
+    SceltaBackup scelta;
+    scelta.tutta = true;
+    if (EseguiBackup(zip, scelta, {}, {}) != 0) st.SkipWithError("backup non riuscito");
+    for (auto _ : st) {
+        if (!EseguiRipristino(zip, gPercorsoDati, {}, {}))
+            st.SkipWithError("ripristino non riuscito");
+    }
+    st.counters["MB"] = double(dimensione(gPercorsoDati)) / (1024 * 1024);
+}
+BENCHMARK(BM_RipristinoCartella100MB)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 } // namespace

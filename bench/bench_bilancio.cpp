@@ -8,7 +8,6 @@
 #include "piattaforma/vsprinter.h"
 #include "shell/stampa.h"
 
-#include <QApplication>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -18,16 +17,6 @@ namespace {
 
 constexpr int kConti = 5000;
 constexpr int kRighe = 100000;
-
-QApplication& applicazione()
-{
-    static int argc = 1;
-    static char nome[] = "zelvo_bench";
-    static char* argv[] = { nome, nullptr };
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
-}
 
 // A company year with conti of 40 sub-accounts each, half of them balance-sheet accounts and
 // half income-statement ones, 400 customers under "00005", and journal lines spread over the
@@ -107,7 +96,6 @@ private:
 Azienda& azienda()
 {
     static std::unique_ptr<Azienda> a;
-    applicazione();
     if (!a) a = std::make_unique<Azienda>();
     return *a;
 }

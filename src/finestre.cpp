@@ -4,13 +4,30 @@
 #include "archivio/PROGRES.h"
 #include "archivio/catalogo.h"
 #include "bilanci/BIL.h"
+#include "bilanci/STSCHED.h"
+#include "bilanci/visched.h"
+#include "conti/RCLIENTE.h"
+#include "conti/REGPAG.h"
+#include "conti/RPC.h"
 #include "conti/STPC.h"
+#include "conti/VARPC.h"
+#include "conti/VISPC.h"
+#include "conti/anpc.h"
+#include "conti/ricerca1.h"
+#include "conti/ricerca2.h"
+#include "conti/ricerca3.h"
+#include "conti/ricerca5.h"
+#include "conti/ricerca6.h"
+#include "conti/rtiva.h"
+#include "conti/vistiva.h"
 #include "fineanno/APANNO.h"
 #include "manutenzione/BACK1.h"
+#include "manutenzione/BACK2.h"
 #include "manutenzione/VALL1.h"
 #include "manutenzione/VALL2.h"
 #include "piattaforma/utilitaarchivi.h"
 #include "shell/AGENDA.h"
+#include "shell/Foglio.h"
 #include "shell/Parges.h"
 #include "shell/REGDATI.h"
 #include "shell/SCELTA.h"
@@ -48,8 +65,8 @@ const moduli::Modulo kModuli[] = {
     { "VERPN", "Verifica prima nota", nullptr },
     { "VARRIFP", "Variazione riferimento partita", nullptr },
     { "annsr", "Annullamento singola registrazione", nullptr },
-    { "visched", "Scheda Contabile", nullptr },
-    { "STSCHED", "Stampa scheda contabile", nullptr },
+    { "visched", "Scheda Contabile", crea<visched> },
+    { "STSCHED", "Stampa scheda contabile", crea<STSCHED> },
     { "vec", "Estratto Conto", nullptr },
     { "STEC", "Stampa estratto conto", nullptr },
     { "BIL", "Stampa Bilancio", crea<BIL> },
@@ -57,15 +74,15 @@ const moduli::Modulo kModuli[] = {
     { "PROGRES", "Progressivi contabili", crea<PROGRES> },
     { "REGDATI", "Variazione dati aziendali", crea<REGDATI> },
     { "REGCEE", "Registrazione dati bilancio CEE", nullptr },
-    { "RPC", "Registrazione Piano dei Conti", nullptr },
-    { "VARPC", "Variazione Piano dei Conti", nullptr },
-    { "VISPC", "Piano dei Conti", nullptr },
-    { "anpc", "Annullamento voce del piano dei conti", nullptr },
+    { "RPC", "Registrazione Piano dei Conti", crea<RPC> },
+    { "VARPC", "Variazione Piano dei Conti", crea<VARPC> },
+    { "VISPC", "Piano dei Conti", crea<VISPC> },
+    { "anpc", "Annullamento voce del piano dei conti", crea<anpc> },
     { "STPC", "Stampa Piano dei Conti", crea<STPC> },
     { "RICO", "Ricostruzione progressivi", nullptr },
     { "REGFACIL", "Elenco sottoconti più usati", nullptr },
-    { "rtiva", "Registrazione tabella Iva", nullptr },
-    { "vistiva", "Tabella Iva", nullptr },
+    { "rtiva", "Registrazione tabella Iva", crea<rtiva> },
+    { "vistiva", "Tabella Iva", crea<vistiva> },
     { "STRIV", "Stampa registro iva vendite", nullptr },
     { "STRIA", "Stampa registro iva acquisti", nullptr },
     { "STRIC", "Stampa registro iva corrispettivi", nullptr },
@@ -85,7 +102,7 @@ const moduli::Modulo kModuli[] = {
     { "VISSCA", "Scadenzario", nullptr },
     { "STSCAD", "Stampa scadenzario", nullptr },
     { "VISCLI", "Scheda cliente", nullptr },
-    { "RCLIENTE", "Registrazione cliente", nullptr },
+    { "RCLIENTE", "Registrazione cliente", crea<RCLIENTE> },
     { "VARCLI", "Variazione scheda cliente", nullptr },
     { "sps", "Stampa parametrica clienti", nullptr },
     { "visforn", "Scheda fornitore", nullptr },
@@ -93,7 +110,7 @@ const moduli::Modulo kModuli[] = {
     { "varforn", "Variazione scheda fornitore", nullptr },
     { "spsforn", "Stampa parametrica fornitori", nullptr },
     { "AGENDA", "Agenda", crea<AGENDA> },
-    { "Foglio", "Foglio elettronico", nullptr },
+    { "Foglio", "Foglio elettronico", crea<Foglio> },
     { "Parges", "Parametri gestione", crea<Parges> },
     { "APANNO", "Apertura archivi nuovo anno", crea<APANNO> },
     { "agg", "Aggiornamento saldi iniziali", nullptr },
@@ -101,11 +118,11 @@ const moduli::Modulo kModuli[] = {
     { "CHP", "Chiusura conti patrimoniali", nullptr },
     { "TRAPA", "Trasferimento partite aperte", nullptr },
     { "BAP", "Bilancio apertura conti patrimoniali", nullptr },
-    { "REGPAG", "Registrazione condizioni pagamento", nullptr },
+    { "REGPAG", "Registrazione condizioni pagamento", crea<REGPAG> },
     { "COPIAPC", "Copia archivi", nullptr },
     { "cancella", "Cancellazione archivi", nullptr },
     { "BACK1", "Backup archivi", crea<BACK1> },
-    { "BACK2", "Ripristino archivi", nullptr },
+    { "BACK2", "Ripristino archivi", crea<BACK2> },
     { "VALL1", "Verifica archivi", crea<VALL1> },
     { "VALL2", "Ricostruzione indici archivi", crea<VALL2> },
     { "VALL3", "Riparazione archivi danneggiati", nullptr },
@@ -115,11 +132,11 @@ const moduli::Modulo kModuli[] = {
 };
 
 const ricerca::Voce kRicerche[] = {
-    { "ricerca1", nullptr },
-    { "ricerca2", nullptr },
-    { "ricerca3", nullptr },
-    { "ricerca5", nullptr },
-    { "ricerca6", nullptr },
+    { "ricerca1", crea<ricerca1> },
+    { "ricerca2", crea<ricerca2> },
+    { "ricerca3", crea<ricerca3> },
+    { "ricerca5", crea<ricerca5> },
+    { "ricerca6", crea<ricerca6> },
     { "ricerca7", nullptr },
     { "RICERCAF", nullptr },
 };

@@ -4,6 +4,7 @@
 #include "archivio/copie.h"
 #include "archivio/errori.h"
 #include "archivio/globali.h"
+#include "piattaforma/messaggi.h"
 #include "piattaforma/vmx.h"
 
 QString gChiaveProtocollo;
@@ -13,6 +14,7 @@ qint32 gNumeroProtocollo = 0;
 namespace {
 
 const QString kMc = QStringLiteral("mc");
+constexpr qint32 kMassimoConto = 99999;
 
 bool leggi(qint32 handle, const QString& chiave, int posizione)
 {
@@ -59,6 +61,29 @@ qint32 PrendiNumeroBloccato(const QString& chiave, PosizioniContatore pos)
     if (!blocca(chiave, pos.lettura)) return 0;
     const qint32 numero = PrendiNumero(hPr, chiave, pos);
     VmxUnlock(hPr, chiave);
+    return numero;
+}
+
+qint32 PrendiNumeroConto(PosizioniContatore pos)
+{
+    const QString chiave = QStringLiteral("conto");
+    if (!blocca(chiave, pos.lettura)) return 0;
+    qint32 numero = 0;
+    bool oltre = false;
+    if (leggi(hPr, chiave, pos.lettura)) {
+        oltre = rPr.numero >= kMassimoConto;
+        if (!oltre) {
+            rPr.numero += 1;
+            CopiaRecPr();
+            if (scrivi(hPr, chiave, pos.scrittura)) numero = wPr.numero;
+        }
+    }
+    VmxUnlock(hPr, chiave);
+    if (oltre) {
+        Beep();
+        MsgBox(QStringLiteral("Il numero non può superare 99999"), vbExclamation,
+            QStringLiteral("Errore"));
+    }
     return numero;
 }
 

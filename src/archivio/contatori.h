@@ -27,6 +27,11 @@ struct PosizioniContatore {
 // counter whose read failed is not written.
 qint32 PrendiNumeroBloccato(const QString& chiave, PosizioniContatore pos);
 
+// The account counter "conto", taken as PrendiNumeroBloccato does. A number beyond 99999 would
+// not fit a chart entry's key: the counter is left as it is, the user is told "Il numero non può
+// superare 99999" and 0 comes back.
+qint32 PrendiNumeroConto(PosizioniContatore pos);
+
 // Read, add 1, write, flush, with no lock of its own: the counters of a registration ("mc",
 // "iv", "ia", "ic", "dati") while the registration lock is held, and the takers that work
 // without a lock. Result and failures as PrendiNumeroBloccato.

@@ -6,3 +6,4 @@ QString gCodAzienda;
 QString gAnnoLavoro;
 double gCambioEuro = 1.0;
 std::array<QString, 14> gMesi;
+QString gChiaveLetta;

@@ -12,3 +12,4 @@ extern QString gCodAzienda; // two capital letters
 extern QString gAnnoLavoro; // four digits
 extern double gCambioEuro; // lire per euro
 extern std::array<QString, 14> gMesi; // 1 to 12 "Gennaio" to "Dicembre", 0 and 13 empty
+extern QString gChiaveLetta; // number of the account the last lookup by description found

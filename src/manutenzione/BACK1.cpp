@@ -44,7 +44,9 @@ QString annoCorrente()
 } // namespace
 
 BACK1::BACK1(QWidget* parent)
-    : QDialog(parent)
+    : QDialog(parent,
+        Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+            | Qt::WindowCloseButtonHint)
     , Label1(new QLabel(QStringLiteral("Azienda"), this))
     , Combo1(new QComboBox(this))
     , Label2(new QLabel(QStringLiteral("Anno"), this))

@@ -195,15 +195,7 @@ void CampoNumero::keyPressEvent(QKeyEvent* e)
 void CampoNumero::focusOutEvent(QFocusEvent* e)
 {
     // A menu or another window taking the focus for a while must not lose the selection.
-    switch (e->reason()) {
-    case Qt::PopupFocusReason:
-    case Qt::ActiveWindowFocusReason:
-    case Qt::MenuBarFocusReason:
-        break;
-    default:
-        if (!text().trimmed().isEmpty()) setValue(Value());
-        break;
-    }
+    if (!focus::Passeggero(e->reason()) && !text().trimmed().isEmpty()) setValue(Value());
     QLineEdit::focusOutEvent(e);
 }
 

@@ -18,6 +18,7 @@ enum Messaggio : int {
     MsgScrittura = 4, // a file cannot be written
     MsgCreazione = 6, // the zip file cannot be created
     MsgNonIdentificato = 13, // anything else
+    MsgMultidisco = 20, // a zip split over several disks, which cannot be read
 };
 
 struct Testo {

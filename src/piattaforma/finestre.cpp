@@ -24,7 +24,7 @@ int PixelInTwips(int pixel)
 
 QPoint posizioneFinestra(QSize area, QSize finestra, Posizione p)
 {
-    const int divisoreAlto = p == Posizione::Alta ? 8 : 2;
+    const int divisoreAlto = p == Posizione::Alta ? 8 : p == Posizione::Quarto ? 4 : 2;
     const int sinistra = (PixelInTwips(area.width()) - PixelInTwips(finestra.width())) / 2;
     const int alto = (PixelInTwips(area.height()) - PixelInTwips(finestra.height())) / divisoreAlto;
     return QPoint(std::max(0, TwipsInPixel(sinistra)), std::max(0, TwipsInPixel(alto)));

@@ -17,11 +17,12 @@ int PixelInTwips(int pixel);
 
 enum class Posizione {
     Alta, // centred across, top at one eighth of the free height
+    Quarto, // centred across, top at one quarter of the free height
     Centrata, // centred both ways (modal windows)
 };
 
 // Top-left corner, in pixels from the area's corner, of a window of size `finestra` placed in
-// an area of size `area`: (area − window) \ 2 across and \ 8 or \ 2 down, computed in whole
+// an area of size `area`: (area − window) \ 2 across and \ 8, \ 4 or \ 2 down, computed in whole
 // twips with integer division. A window larger than the area stays at its top or left edge, so
 // that its title bar can still be reached.
 QPoint posizioneFinestra(QSize area, QSize finestra, Posizione p);

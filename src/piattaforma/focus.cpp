@@ -75,6 +75,19 @@ private:
     }
 };
 
+// A focus change between controls, not one of a window activated again or of a menu.
+bool traControlli(QEvent* e)
+{
+    switch (static_cast<QFocusEvent*>(e)->reason()) {
+    case Qt::ActiveWindowFocusReason:
+    case Qt::PopupFocusReason:
+    case Qt::MenuBarFocusReason:
+        return false;
+    default:
+        return true;
+    }
+}
+
 class Uscita : public QObject {
 public:
     Uscita(QWidget* campo, std::function<void()> gestore)
@@ -87,15 +100,7 @@ public:
 protected:
     bool eventFilter(QObject*, QEvent* e) override
     {
-        if (e->type() != QEvent::FocusOut) return false;
-        switch (static_cast<QFocusEvent*>(e)->reason()) {
-        case Qt::ActiveWindowFocusReason:
-        case Qt::PopupFocusReason:
-        case Qt::MenuBarFocusReason:
-            return false;
-        default:
-            break;
-        }
+        if (e->type() != QEvent::FocusOut || !traControlli(e)) return false;
         // Qt has already moved the focus when the control that loses it hears of it.
         QWidget* nuovo = QApplication::focusWidget();
         if (!nuovo || nuovo == m_campo || m_campo->isAncestorOf(nuovo)) return false;
@@ -115,6 +120,27 @@ protected:
 
 private:
     QWidget* m_campo;
+    std::function<void()> m_gestore;
+};
+
+class Entrata : public QObject {
+public:
+    Entrata(QObject* campo, std::function<void()> gestore)
+        : QObject(campo)
+        , m_gestore(std::move(gestore))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() != QEvent::FocusIn || !traControlli(e)) return false;
+        const std::function<void()> gestore = m_gestore;
+        gestore();
+        return false;
+    }
+
+private:
     std::function<void()> m_gestore;
 };
 
@@ -168,12 +194,25 @@ void InstallaRegole()
     qApp->installEventFilter(regole);
 }
 
+bool Passeggero(int motivo)
+{
+    return motivo == Qt::ActiveWindowFocusReason || motivo == Qt::PopupFocusReason
+        || motivo == Qt::MenuBarFocusReason;
+}
+
 void SuUscita(QWidget* campo, std::function<void()> gestore)
 {
     InstallaRegole();
     QWidget* destinatario = campo;
     while (destinatario->focusProxy()) destinatario = destinatario->focusProxy();
     destinatario->installEventFilter(new Uscita(campo, std::move(gestore)));
+}
+
+void SuEntrata(QWidget* campo, std::function<void()> gestore)
+{
+    QWidget* destinatario = campo;
+    while (destinatario->focusProxy()) destinatario = destinatario->focusProxy();
+    destinatario->installEventFilter(new Entrata(destinatario, std::move(gestore)));
 }
 
 void ImpostaPulsanti(QWidget* finestra, QAbstractButton* predefinito, QAbstractButton* annulla)

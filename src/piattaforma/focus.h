@@ -26,9 +26,18 @@ class QWidget;
 
 namespace focus {
 
+// A focus change that only lasts while a box, a pop-up menu or another window is in front: the
+// control gets the focus back when it closes.
+bool Passeggero(int motivo); // a Qt::FocusReason
+
 void InstallaRegole();
 
 void SuUscita(QWidget* campo, std::function<void()> gestore);
+
+// An enter-field handler: runs when the field takes the focus from the user (Tab, a click, an
+// access key) or from the window (the focus set back to it), not when its window is activated
+// again or a pop-up menu closes.
+void SuEntrata(QWidget* campo, std::function<void()> gestore);
 
 // predefinito: pressed by Enter; annulla: pressed by Esc; either may be nullptr.
 void ImpostaPulsanti(QWidget* finestra, QAbstractButton* predefinito, QAbstractButton* annulla);

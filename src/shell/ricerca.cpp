@@ -1,5 +1,6 @@
 #include "shell/ricerca.h"
 
+#include "piattaforma/focus.h"
 #include "piattaforma/modale.h"
 #include "shell/barra.h"
 
@@ -102,17 +103,8 @@ protected:
             return false;
         }
         if (e->type() != QEvent::FocusOut) return false;
-        // A search window, a box or a menu in front of the field does not take the hint away:
-        // the field gets its focus back when they close.
-        switch (static_cast<QFocusEvent*>(e)->reason()) {
-        case Qt::ActiveWindowFocusReason:
-        case Qt::PopupFocusReason:
-        case Qt::MenuBarFocusReason:
-            break;
-        default:
-            CancellaSuggerimentoF5();
-            break;
-        }
+        // A search window, a box or a menu in front of the field does not take the hint away.
+        if (!focus::Passeggero(static_cast<QFocusEvent*>(e)->reason())) CancellaSuggerimentoF5();
         return false;
     }
 };

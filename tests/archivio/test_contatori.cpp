@@ -75,6 +75,20 @@ TEST_F(Contatori, IlPrimoContoDiUnaNuovaAziendaE51)
     EXPECT_TRUE(risponditore.boxes().isEmpty());
 }
 
+TEST_F(Contatori, IlContatoreDeiContiNonSuperaLeCinqueCifre)
+{
+    imposta(QStringLiteral("conto"), 99998);
+    EXPECT_EQ(PrendiNumeroConto(kPos), 99999);
+    EXPECT_TRUE(risponditore.boxes().isEmpty());
+    EXPECT_EQ(PrendiNumeroConto(kPos), 0);
+    ASSERT_EQ(risponditore.boxes().size(), 1);
+    EXPECT_EQ(risponditore.ultimo().prompt, QStringLiteral("Il numero non può superare 99999"));
+    EXPECT_EQ(risponditore.ultimo().stile, 48);
+    EXPECT_EQ(risponditore.ultimo().titolo, QStringLiteral("Errore"));
+    EXPECT_EQ(risponditore.beeps(), 1);
+    EXPECT_EQ(memorizzato(QStringLiteral("conto")), 99999);
+}
+
 TEST_F(Contatori, LaRegistrazioneNumeraLeSueRigheSottoIlBloccoDiMc)
 {
     ASSERT_EQ(BloccaRegistrazione(), 0);

@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <optional>
 #include <utility>
@@ -90,6 +91,25 @@ protected:
         while (VmxGet(h, 0, 2, QString(), valore, chiave, r) == 0) out.append({ chiave, r });
         VmxClose(h);
         return out;
+    }
+
+    // What SQLite's integrity check says of a file ("ok" when whole). Opened read-write, so a
+    // journal a killed process left beside it is rolled back first, as the record manager does.
+    static QString integrita(const QString& file)
+    {
+        sqlite3* db = nullptr;
+        QString esito;
+        if (sqlite3_open_v2(
+                QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READWRITE, nullptr)
+            == SQLITE_OK) {
+            sqlite3_stmt* s = nullptr;
+            if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &s, nullptr) == SQLITE_OK
+                && sqlite3_step(s) == SQLITE_ROW)
+                esito = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+            sqlite3_finalize(s);
+        }
+        sqlite3_close(db);
+        return esito;
     }
 
     QTemporaryDir home;

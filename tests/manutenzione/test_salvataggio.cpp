@@ -9,7 +9,6 @@
 
 #include <csignal>
 #include <cstdio>
-#include <sqlite3.h>
 
 namespace {
 
@@ -31,22 +30,6 @@ QStringList estraiTutto(const QString& zip, const QString& cartella)
         EXPECT_TRUE(filezip::Estrai(zip, v.indice, file)) << v.nome.toStdString();
     }
     return nomi;
-}
-
-QString integrita(const QString& file)
-{
-    sqlite3* db = nullptr;
-    QString esito;
-    if (sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY, nullptr)
-        == SQLITE_OK) {
-        sqlite3_stmt* s = nullptr;
-        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &s, nullptr) == SQLITE_OK
-            && sqlite3_step(s) == SQLITE_ROW)
-            esito = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
-        sqlite3_finalize(s);
-    }
-    sqlite3_close(db);
-    return esito;
 }
 
 const filezip::Testi kTesti = &BACK1::Zip_ZIPMessageCallBack;

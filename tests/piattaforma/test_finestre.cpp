@@ -27,6 +27,7 @@ TEST(Finestre, Posizione)
     } casi[] = {
         { { 800, 600 }, { 400, 300 }, Posizione::Alta, { 200, 37 } },
         { { 800, 600 }, { 400, 300 }, Posizione::Centrata, { 200, 150 } },
+        { { 800, 600 }, { 400, 300 }, Posizione::Quarto, { 200, 75 } },
         // 7 free pixels are 105 twips: an eighth is 13 twips, nearer one pixel than none,
         // while a half is 52 twips, which is three pixels
         { { 807, 307 }, { 800, 300 }, Posizione::Alta, { 3, 1 } },

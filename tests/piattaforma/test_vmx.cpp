@@ -576,6 +576,10 @@ TEST(VmxFiglio, ScriveUnitaSenzaFine)
             ASSERT_EQ(VmxPut(h[i], QStringLiteral("99999"), r, 0), 0);
         }
         ASSERT_EQ(vmx::FineTransazione(), 0);
+        if (n == 0) {
+            std::printf("SCRITTO\n");
+            std::fflush(stdout);
+        }
     }
 }
 
@@ -588,6 +592,8 @@ TEST_F(Unita, UnProcessoUccisoNonLasciaMaiMezzaUnita)
     for (int giro = 0; giro < 12; ++giro) {
         auto figlio = figlioSu(QStringLiteral("VmxFiglio.ScriveUnitaSenzaFine"), base);
         ASSERT_TRUE(attendiRiga(figlio.get(), "PRONTO"));
+        // Half the rounds kill after a first commit, so a loaded machine still checks some.
+        if (giro % 2 == 1) ASSERT_TRUE(attendiRiga(figlio.get(), "SCRITTO"));
         QThread::msleep(5 + rng->bounded(60));
         ::kill(pid_t(figlio->processId()), SIGKILL);
         figlio->waitForFinished();

@@ -263,6 +263,7 @@ TEST_F(Menu, OgniVoceApreLaSuaFinestraNelModoDato)
     gAnnoLavoro = QString::number(orologio::Oggi().year());
     ASSERT_EQ(VmxOpen(nomeArchivio(catalogo::dataz), 0, 3, hDataz), 0);
     ASSERT_EQ(VmxOpen(nomeArchivio(catalogo::pr), 0, 3, hPr), 0);
+    ASSERT_EQ(VmxOpen(nomeArchivio(catalogo::civa), 0, 3, hCiva), 0);
     for (const Apertura& a : kAperture) {
         SCOPED_TRACE(a.voce);
         const QString titolo = QString::fromUtf8(a.titolo);
@@ -374,6 +375,9 @@ enum class Situazione { Sola, UnaAperta, UnaRidotta, UnaNascosta, FinestraNascos
 
 TEST_F(Menu, LaGuardiaContaLeFinestreVisibili)
 {
+    // The VAT table's window reads the table when it opens.
+    Installazione inst;
+    ASSERT_EQ(VmxOpen(nomeArchivio(catalogo::civa), 0, 3, hCiva), 0);
     struct Caso {
         Situazione situazione;
         bool passa;

@@ -1,0 +1,14 @@
+#pragma once
+// The lookup of an account by its description, shared by the account cards and statements.
+
+#include <QString>
+#include <QStringList>
+
+// The levels of the posting accounts: sub-accounts, customers, suppliers and agents.
+inline const QStringList kLivelliMovimentabili
+    = { QStringLiteral("s"), QStringLiteral("c"), QStringLiteral("f"), QStringLiteral("ag") };
+
+// Reads pc on its description index with the exact key `descrizione` (compared on the index's
+// 30 characters); the entry found lands in rPc and its number in gChiaveLetta, the code in
+// gEsitoArchivio. True when an entry was found and its level is one of `livelli`.
+bool LeggiContoDaDescrizione(const QString& descrizione, const QStringList& livelli);

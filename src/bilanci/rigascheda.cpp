@@ -1,0 +1,38 @@
+#include "bilanci/rigascheda.h"
+
+#include "archivio/date.h"
+#include "archivio/record.h"
+#include "bilanci/colonne.h"
+#include "piattaforma/runtime.h"
+
+namespace {
+
+const QString kImporto = QStringLiteral("#,###,###,###");
+
+} // namespace
+
+QString DataScheda(const QString& data)
+{
+    return DataConBarre(DataDaArchivio(data));
+}
+
+QString DocumentoScheda(const RecMc& r)
+{
+    return ADestra(Str(Val(r.numdoc)), 7) + QLatin1Char(' ') + DataScheda(r.datadoc);
+}
+
+QString ProtocolloScheda(const RecMc& r)
+{
+    const double p = Val(r.protocollo);
+    const QString testo = p == 0 ? QString() : Str(p);
+    return testo.leftJustified(6, QLatin1Char(' '));
+}
+
+QString RigaScheda(const RecMc& r)
+{
+    QString riga = r.datareg.mid(6, 2) + QLatin1Char('/') + r.datareg.mid(4, 2) + DocumentoScheda(r)
+        + ProtocolloScheda(r) + QLatin1Char(' ') + Colonna(r.descrizione, 36);
+    AccodaADestra(riga, Format(r.dare, kImporto), 14);
+    AccodaADestra(riga, Format(r.avere, kImporto), 14);
+    return riga;
+}

@@ -1,0 +1,221 @@
+#include "conti/VARPC.h"
+
+#include "archivio/catalogo.h"
+#include "archivio/composti.h"
+#include "archivio/errori.h"
+#include "archivio/globali.h"
+#include "conti/pianoconti.h"
+#include "piattaforma/campi.h"
+#include "piattaforma/finestre.h"
+#include "piattaforma/focus.h"
+#include "piattaforma/messaggi.h"
+#include "piattaforma/vmx.h"
+#include "shell/barra.h"
+#include "shell/ricerca.h"
+
+#include <QCloseEvent>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include <utility>
+
+namespace {
+
+const char* const kPredefinite[] = { "Crediti", "Debiti", "Ricavi", "Costi", "Crediti clienti",
+    "Debiti verso fornitori", "Agenti", "Imposta valore aggiunto", "Ricavi diversi",
+    "Costi diversi", "Iva acquisti", "Iva vendite", "Iva corrispettivi", "Iva indetraibile",
+    "Abbuoni su acquisti", "Rivalsa spese trasporto", "Rivalsa spese imballo",
+    "Rivalsa spese varie", "Rivalsa spese bollo", "Abbuoni su vendite", "Portafoglio effetti",
+    "Crediti clienti ric. bancarie" };
+
+} // namespace
+
+QString VARPC::DescrizionePredefinita(const QString& numero)
+{
+    const int n = pianoconti::Numero(numero);
+    if (n < 1 || n > int(std::size(kPredefinite))) return QString();
+    return QString::fromUtf8(kPredefinite[n - 1]);
+}
+
+VARPC::VARPC()
+    : Label2(new QLabel(QStringLiteral("Mastro/Conto/Sottoconto"), this))
+    , text7(new CampoTesto(this))
+    , Label1(new QLabel(QStringLiteral("Descrizione:"), this))
+    , text1(new CampoTesto(this))
+    , Label6(new QLabel(QStringLiteral("Saldo iniziale:"), this))
+    , text6(new CampoNumero(this))
+    , Command1(new QPushButton(QStringLiteral("&Registra"), this))
+    , Command3(new QPushButton(QStringLiteral("&Annulla"), this))
+    , Line1(pianoconti::Linea(this))
+    , Line4(pianoconti::Linea(this))
+{
+    setObjectName(QStringLiteral("VARPC"));
+    setWindowTitle(QStringLiteral("Variazione Piano dei Conti"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    pianoconti::ImpostaDescrizione(text7);
+    pianoconti::ImpostaDescrizione(text1);
+    pianoconti::ImpostaSaldo(text6);
+    Command1->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+    Command3->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+
+    auto* scelta = new QGridLayout;
+    scelta->addWidget(Label2, 0, 0);
+    scelta->addWidget(text7, 0, 1, Qt::AlignLeft);
+    auto* campi = new QGridLayout;
+    campi->addWidget(Label1, 0, 0);
+    campi->addWidget(text1, 0, 1, Qt::AlignLeft);
+    campi->addWidget(Label6, 1, 0);
+    campi->addWidget(text6, 1, 1, Qt::AlignLeft);
+    campi->setColumnMinimumWidth(0, Label2->sizeHint().width());
+    auto* pulsanti = new QHBoxLayout;
+    pulsanti->addStretch();
+    pulsanti->addWidget(Command1);
+    pulsanti->addWidget(Command3);
+    auto* tutto = new QVBoxLayout(this);
+    tutto->addLayout(scelta);
+    tutto->addWidget(Line1);
+    tutto->addLayout(campi);
+    tutto->addWidget(Line4);
+    tutto->addLayout(pulsanti);
+    setFixedSize(sizeHint());
+
+    setTabOrder(text7, text1);
+    setTabOrder(text1, text6);
+    setTabOrder(text6, Command1);
+    setTabOrder(Command1, Command3);
+
+    ricerca::Collega(text7, QStringLiteral("ricerca1"));
+    focus::SuUscita(text7, [this] { text7_LostFocus(); });
+    text7->installEventFilter(this);
+    for (QWidget* w : { static_cast<QWidget*>(text7), static_cast<QWidget*>(text1) })
+        campi::OffriMenuModifica(w);
+    connect(Command1, &QPushButton::clicked, this, &VARPC::Command1_Click);
+    connect(Command3, &QPushButton::clicked, this, &VARPC::Command3_Click);
+    focus::ImpostaPulsanti(this, nullptr, Command3);
+}
+
+void VARPC::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (!std::exchange(m_caricata, true)) {
+        PosizionaFinestra(this, Posizione::Alta);
+        text7->setFocus();
+    }
+}
+
+void VARPC::closeEvent(QCloseEvent* e)
+{
+    CancellaSuggerimentoF5();
+    QWidget::closeEvent(e);
+}
+
+bool VARPC::eventFilter(QObject* oggetto, QEvent* e)
+{
+    // Coming back from a box or another window is no new choice of the entry.
+    if (oggetto == text7 && e->type() == QEvent::FocusIn
+        && !focus::Passeggero(static_cast<QFocusEvent*>(e)->reason()))
+        text7_GotFocus();
+    return QWidget::eventFilter(oggetto, e);
+}
+
+void VARPC::text7_GotFocus()
+{
+    text1->clear();
+    text6->clear();
+}
+
+void VARPC::text7_LostFocus()
+{
+    CancellaSuggerimentoF5();
+    if (text7->text().isEmpty()) return;
+    contoScelto.clear();
+    descrizioneLetta.clear();
+    QString numero;
+    if (!pianoconti::CercaDescrizione(text7->text(), numero)) {
+        Beep();
+        text7->setFocus();
+        return;
+    }
+    contoScelto = numero;
+    descrizioneLetta = rPc.descrizione;
+    text1->setText(rPc.descrizione);
+    text6->setValue(rPc.saldoiniz);
+    if (pianoconti::Numero(contoScelto) < pianoconti::kPrimoLibero) {
+        Beep();
+        MsgBox(
+            QStringLiteral("Si sta variando un mastro o conto o sottoconto predefinito impostato "
+                           "dal programma. L'operazione è vivamente sconsigliata. In ogni caso "
+                           "se si cambia la descrizione si deve tenere presente che la voce del "
+                           "piano dei conti manterrà sempre la stessa funzione predefinita. "
+                           "L'impostazione originaria è: ")
+                + DescrizionePredefinita(contoScelto),
+            vbExclamation, QStringLiteral("ATTENZIONE"));
+    }
+}
+
+void VARPC::Command1_Click()
+{
+    const auto rifiuta = [this](const QString& testo, QWidget* campo) {
+        pianoconti::Errore(testo);
+        campo->setFocus();
+    };
+    if (contoScelto.isEmpty()) {
+        rifiuta(QStringLiteral("Non è stata scelta la voce da variare"), text7);
+        return;
+    }
+    if (text1->text().trimmed().isEmpty()) {
+        rifiuta(QStringLiteral("Non è stata inserita la descrizione"), text1);
+        return;
+    }
+    QString trovato;
+    if (text1->text().toUpper() != descrizioneLetta.toUpper()
+        && pianoconti::CercaDescrizione(text1->text(), trovato)) {
+        rifiuta(QStringLiteral("Descrizione già registrata"), text1);
+        return;
+    }
+
+    // Held from the re-read to the rewrite, so that a posting made meanwhile is not lost.
+    gEsitoArchivio = vmx::BloccaRecord(hPc, contoScelto);
+    SegnalaErroreArchivio(OpScrittura, catalogo::pc.numero, 199);
+    if (gEsitoArchivio != 0) return;
+    QString valore, chiave;
+    gEsitoArchivio = VmxGet(hPc, 0, 1, contoScelto, valore, chiave, rPc);
+    SegnalaErroreArchivio(OpLettura, catalogo::pc.numero, 199);
+    if (gEsitoArchivio != 0) {
+        VmxUnlock(hPc, contoScelto);
+        return;
+    }
+    // Everything but what this window owns is written back as it was just read.
+    wPc = rPc;
+    wPc.descrizione = text1->text();
+    wPc.chiavetipo = chiavetipo(wPc.livello, wPc.descrizione);
+    wPc.chiavegruppo = chiavegruppo(wPc.livello, wPc.descrizione);
+    wPc.saldoiniz = text6->Value();
+    wPc.saldo = wPc.saldoiniz + rPc.progdare - rPc.progavere;
+    gEsitoArchivio = VmxPut(hPc, contoScelto, wPc, 2);
+    const int scritto = gEsitoArchivio;
+    VmxUnlock(hPc, contoScelto);
+    gEsitoArchivio = scritto;
+    SegnalaErroreArchivio(OpScrittura, catalogo::pc.numero, 199);
+    if (scritto != 0) return;
+    gEsitoArchivio = VmxFlush(hPc);
+    SegnalaErroreArchivio(OpScrittura, catalogo::pc.numero, 200);
+
+    contoScelto.clear();
+    descrizioneLetta.clear();
+    text6->clear();
+    text1->clear();
+    text7->clear();
+    text7->setFocus();
+}
+
+void VARPC::Command3_Click()
+{
+    ChiudiFinestra(this);
+}

@@ -1,0 +1,50 @@
+#pragma once
+// Chart-of-accounts change: the description and the opening balance of an entry of any level,
+// found by its description; the balance follows the new opening balance.
+
+#include <QString>
+#include <QWidget>
+
+class CampoNumero;
+class CampoTesto;
+class QFrame;
+class QLabel;
+class QPushButton;
+
+class VARPC : public QWidget {
+    Q_OBJECT
+public:
+    VARPC();
+
+    QLabel* Label2; // "Mastro/Conto/Sottoconto"
+    CampoTesto* text7;
+    QLabel* Label1; // "Descrizione:"
+    CampoTesto* text1;
+    QLabel* Label6; // "Saldo iniziale:"
+    CampoNumero* text6;
+    QPushButton* Command1; // "&Registra"
+    QPushButton* Command3; // "&Annulla"
+    QFrame* Line1;
+    QFrame* Line4;
+
+    void text7_GotFocus();
+    void text7_LostFocus();
+    void Command1_Click();
+    void Command3_Click();
+
+    // The description the program gave the entry under that number when it set up the company;
+    // empty for a number it does not set up.
+    static QString DescrizionePredefinita(const QString& numero);
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* oggetto, QEvent* e) override;
+
+private:
+    // The entry the next save rewrites, found by the last lookup; empty after a save or a
+    // failed lookup, so that a save never rewrites an entry the user has not just chosen.
+    QString contoScelto;
+    QString descrizioneLetta;
+    bool m_caricata = false;
+};

@@ -1,0 +1,170 @@
+#include "conti/anpc.h"
+
+#include "archivio/catalogo.h"
+#include "archivio/globali.h"
+#include "conti/anpc1.h"
+#include "conti/pianoconti.h"
+#include "piattaforma/campi.h"
+#include "piattaforma/finestre.h"
+#include "piattaforma/focus.h"
+#include "piattaforma/messaggi.h"
+#include "piattaforma/modale.h"
+#include "piattaforma/vmx.h"
+#include "shell/barra.h"
+#include "shell/ricerca.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QStyle>
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+// The entries under a mastro or a conto, the entry itself included.
+int figliDi(const RecPc& voce)
+{
+    const bool mastro = voce.livello == QLatin1String("m");
+    const QString& proprio = mastro ? voce.mastro : voce.conto;
+    int n = 0;
+    RecPc r;
+    QString valore, chiave;
+    VmxBOF(hPc, 1);
+    while (VmxGet(hPc, 1, 2, QString(), valore, chiave, r) == 0) {
+        if ((mastro ? r.mastro : r.conto) == proprio) ++n;
+    }
+    return n;
+}
+
+void rifiuta(const QString& testo, const QString& titolo)
+{
+    Beep();
+    MsgBox(testo, vbExclamation, titolo);
+}
+
+} // namespace
+
+bool anpc::Annullabile(const QString& numero, const RecPc& voce, bool figli)
+{
+    if (pianoconti::Numero(numero) < pianoconti::kPrimoLibero) {
+        rifiuta(QStringLiteral("Un conto predefinito non può essere annullato"),
+            QStringLiteral("ATTENZIONE"));
+        return false;
+    }
+    if (voce.saldo != 0 || voce.progdare != 0 || voce.progavere != 0) {
+        rifiuta(QStringLiteral("Non può essere annullato - Valori contabili già registrati"),
+            QStringLiteral("ATTENZIONE"));
+        return false;
+    }
+    const bool capo = voce.livello == QLatin1String("m") || voce.livello == QLatin1String("cc");
+    if (figli && capo && figliDi(voce) > 1) {
+        rifiuta(QStringLiteral(
+                    "Non può essere annullato - Risultano registrati conti o sottoconti associati"),
+            QStringLiteral("Attenzione"));
+        return false;
+    }
+    return true;
+}
+
+anpc::anpc()
+    : text1(new CampoTesto(this))
+    , Command1(new QPushButton(QStringLiteral("&Elimina"), this))
+    , Command2(new QPushButton(QStringLiteral("&Annulla"), this))
+{
+    setObjectName(QStringLiteral("anpc"));
+    setWindowTitle(QStringLiteral("Annullamento voce del piano dei conti"));
+    // Wide enough for the caption in the frame's bolder font.
+    setFixedSize(std::max(TwipsInPixel(4710),
+                     fontMetrics().horizontalAdvance(windowTitle()) * 5 / 4 + TwipsInPixel(1500)),
+        TwipsInPixel(2265));
+    CollocaTwips(text1, 240, 600, 3735, 285);
+    const int piuLarga = PixelInTwips(width()) - 4710; // the buttons stay at the right edge
+    CollocaTwips(Command1, 2040 + piuLarga, 1680, 1095, 375);
+    CollocaTwips(Command2, 3360 + piuLarga, 1680, 1095, 375);
+    text1->setMaxLength(30);
+    Command1->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
+    Command2->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    Command1->setAutoDefault(false);
+    Command2->setAutoDefault(false);
+
+    ricerca::Collega(text1, QStringLiteral("ricerca1"), QString(), [this] { controlla(); });
+    focus::SuUscita(text1, [this] { TEXT1_LostFocus(); });
+    text1->installEventFilter(this);
+    campi::OffriMenuModifica(text1);
+    connect(Command1, &QPushButton::clicked, this, &anpc::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &anpc::Command2_Click);
+    focus::ImpostaPulsanti(this, nullptr, Command2);
+}
+
+void anpc::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (!std::exchange(m_caricata, true)) {
+        PosizionaFinestra(this, Posizione::Centrata);
+        text1->setFocus();
+    }
+}
+
+void anpc::closeEvent(QCloseEvent* e)
+{
+    CancellaSuggerimentoF5();
+    QDialog::closeEvent(e);
+}
+
+bool anpc::eventFilter(QObject* oggetto, QEvent* e)
+{
+    if (oggetto == text1 && e->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) {
+        close();
+        return true;
+    }
+    return QDialog::eventFilter(oggetto, e);
+}
+
+bool anpc::controlla()
+{
+    QString numero;
+    if (!pianoconti::CercaDescrizione(text1->text(), numero)) {
+        Beep();
+        text1->setFocus();
+        return false;
+    }
+    gChiaveLetta = numero;
+    return Annullabile(numero, rPc, false);
+}
+
+void anpc::TEXT1_LostFocus()
+{
+    CancellaSuggerimentoF5();
+    m_rifiutataUscendo = false;
+    if (text1->text().isEmpty()) return;
+    if (!controlla()) {
+        m_rifiutataUscendo = true;
+        text1->setFocus();
+    }
+}
+
+void anpc::Command1_Click()
+{
+    if (std::exchange(m_rifiutataUscendo, false)) return;
+    if (text1->text().isEmpty()) {
+        close();
+        return;
+    }
+    QString numero;
+    if (!pianoconti::CercaDescrizione(text1->text(), numero)) return;
+    gChiaveLetta = numero;
+    if (!Annullabile(numero, rPc, true)) return;
+    QPointer<anpc1> conferma(new anpc1(text1->text()));
+    MostraModale(conferma);
+    delete conferma;
+    close();
+}
+
+void anpc::Command2_Click()
+{
+    close();
+}

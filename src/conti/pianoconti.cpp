@@ -1,0 +1,111 @@
+#include "conti/pianoconti.h"
+
+#include "archivio/catalogo.h"
+#include "archivio/contatori.h"
+#include "archivio/globali.h"
+#include "piattaforma/campi.h"
+#include "piattaforma/messaggi.h"
+#include "piattaforma/vmx.h"
+
+#include <QEvent>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QKeyEvent>
+
+namespace pianoconti {
+namespace {
+
+class FiltroCifre : public QObject {
+public:
+    FiltroCifre(QObject* campo, bool segno)
+        : QObject(campo)
+        , m_segno(segno)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() != QEvent::KeyPress) return false;
+        auto* k = static_cast<QKeyEvent*>(e);
+        const QString t = k->text();
+        if (t.size() != 1 || !t.at(0).isPrint()
+            || (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+            return false;
+        if (t.at(0).isDigit() || (m_segno && t.at(0) == QLatin1Char('-'))) return false;
+        Beep();
+        return true;
+    }
+
+private:
+    bool m_segno;
+};
+
+QFont fisso()
+{
+    return QFont(QStringLiteral("Courier New"));
+}
+
+} // namespace
+
+bool CercaDescrizione(const QString& descrizione, QString& numero)
+{
+    QString valore;
+    gEsitoArchivio = VmxGet(hPc, 1, 1, descrizione, valore, numero, rPc);
+    return gEsitoArchivio == 0;
+}
+
+void ImpostaDescrizione(CampoTesto* campo)
+{
+    campo->setFont(fisso());
+    campo->setMaxLength(30);
+    campo->setFixedWidth(QFontMetrics(fisso()).horizontalAdvance(QString(32, QLatin1Char('W'))));
+}
+
+void ImpostaSaldo(CampoNumero* campo)
+{
+    campo->setFont(fisso());
+    campo->setFixedWidth(
+        QFontMetrics(fisso()).horizontalAdvance(QStringLiteral("-99.999.999.999  ")));
+    campo->impostaIntervallo(-99999999999.0, 99999999999.0);
+    SoloCifre(campo, true);
+}
+
+void SoloCifre(QLineEdit* campo, bool segno)
+{
+    campo->installEventFilter(new FiltroCifre(campo, segno));
+}
+
+bool Inserisci(qint32 numero, PosizioniContatore posizioni,
+    const std::function<void(const QString& chiave)>& componi)
+{
+    for (;;) {
+        const QString chiave = chiavePc(numero);
+        componi(chiave);
+        gEsitoArchivio = VmxPut(hPc, chiave, wPc, 1);
+        if (gEsitoArchivio != vmx::DUPLICATO) return true;
+        numero = PrendiNumeroConto(posizioni);
+        if (numero == 0) return false;
+    }
+}
+
+void Errore(const QString& testo)
+{
+    Beep();
+    MsgBox(testo, vbExclamation, QStringLiteral("Errore"));
+}
+
+QFrame* Linea(QWidget* parent)
+{
+    auto* l = new QFrame(parent);
+    l->setFrameShape(QFrame::HLine);
+    l->setFrameShadow(QFrame::Sunken);
+    return l;
+}
+
+int Numero(const QString& chiave)
+{
+    return chiave.trimmed().toInt();
+}
+
+} // namespace pianoconti

@@ -1,0 +1,49 @@
+#pragma once
+// What the chart-of-accounts windows share: finding an entry by its description, the opening
+// balance box and the refusal boxes of their checks.
+
+#include "archivio/contatori.h"
+
+#include <QString>
+#include <functional>
+
+class CampoNumero;
+class CampoTesto;
+class QLineEdit;
+class QFrame;
+class QWidget;
+
+namespace pianoconti {
+
+// Reads pc by description (index 1, the text as typed) into rPc; the entry's number goes to
+// numero. The code stays in gEsitoArchivio; true when found.
+bool CercaDescrizione(const QString& descrizione, QString& numero);
+
+// A description box: 30 characters in Courier New, wide enough to show them all.
+void ImpostaDescrizione(CampoTesto* campo);
+// The opening balance box: whole lire from -99.999.999.999 to 99.999.999.999 in Courier New; a
+// typed character other than a digit or "-" is dropped with a beep.
+void ImpostaSaldo(CampoNumero* campo);
+// Typed characters other than digits (and "-" with segno) are dropped with a beep.
+void SoloCifre(QLineEdit* campo, bool segno = false);
+
+// Inserts the new entry that componi builds in wPc under its key. A number already taken by an
+// entry written without the counter is passed over: the counter gives the next one and the entry
+// is built again. False when no number could be taken (already reported); otherwise the insert's
+// code is in gEsitoArchivio.
+bool Inserisci(qint32 numero, PosizioniContatore posizioni,
+    const std::function<void(const QString& chiave)>& componi);
+
+// A sunken rule between the parts of a window.
+QFrame* Linea(QWidget* parent);
+
+// A refused check: a beep and the text in a box titled "Errore".
+void Errore(const QString& testo);
+
+// The number of an entry as a number ("00049" is 49).
+int Numero(const QString& chiave);
+
+// Entries numbered below 50 are the ones the program sets up with a new company.
+constexpr int kPrimoLibero = 50;
+
+} // namespace pianoconti

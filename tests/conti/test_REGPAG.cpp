@@ -1,0 +1,269 @@
+#include "archivio/catalogo.h"
+#include "conti/REGPAG.h"
+#include "piattaforma/campi.h"
+#include "piattaforma/lista.h"
+#include "support/azienda.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+namespace {
+
+class CondizioniPagamento : public AziendaScelta {
+protected:
+    void SetUp() override
+    {
+        AziendaScelta::SetUp();
+        ASSERT_EQ(VmxOpen(nomeArchivio(catalogo::cpag), 0, 3, hCpag), 0);
+        for (const QString& k : chiaviCpag()) ASSERT_EQ(VmxDelete(hCpag, k), 0);
+        ASSERT_EQ(VmxClose(hCpag), 0);
+    }
+    void TearDown() override
+    {
+        delete w;
+        vmx::prova::Azzera();
+        AziendaScelta::TearDown();
+    }
+
+    static QStringList chiaviCpag()
+    {
+        return chiavi<RecCpag>(catalogo::cpag, QString(), QString());
+    }
+    static void scriviTermine(int numero, const RecCpag& r)
+    {
+        qint32 h = 0;
+        ASSERT_EQ(VmxOpen(nomeArchivio(catalogo::cpag), 0, 3, h), 0);
+        ASSERT_EQ(VmxPut(h, chiaveCpag(numero), r, 0), 0);
+        VmxClose(h);
+    }
+    static std::optional<RecCpag> termine(const QString& chiave)
+    {
+        qint32 h = 0;
+        EXPECT_EQ(VmxOpen(nomeArchivio(catalogo::cpag), 0, 3, h), 0);
+        RecCpag r;
+        QString valore, primaria;
+        const int esito = VmxGet(h, 0, 1, chiave, valore, primaria, r);
+        VmxClose(h);
+        if (esito != 0) return std::nullopt;
+        return r;
+    }
+    void apri()
+    {
+        delete w;
+        w = new REGPAG;
+        mostraAttiva(w);
+    }
+    void aggiungi(const QString& descrizione)
+    {
+        w->text1->setText(descrizione);
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+    }
+    void clicLista(const QString& riga)
+    {
+        const int n = int(w->List1->righe().indexOf(riga));
+        ASSERT_GE(n, 0);
+        QTest::mouseClick(w->List1->viewport(), Qt::LeftButton, {},
+            w->List1->visualItemRect(w->List1->item(n)).center());
+    }
+    QAbstractButton* pulsante(const char* caption) const
+    {
+        for (QAbstractButton* b : w->findChildren<QAbstractButton*>()) {
+            if (b->text() == QString::fromUtf8(caption)) return b;
+        }
+        ADD_FAILURE() << caption;
+        return w->Command3;
+    }
+    // The option buttons and boxes that are enabled, by caption.
+    QStringList abilitati() const
+    {
+        QStringList out;
+        for (QAbstractButton* b : w->findChildren<QAbstractButton*>()) {
+            if (qobject_cast<QPushButton*>(b)) continue;
+            if (b->isEnabled()) out.append(b->text());
+        }
+        out.sort();
+        return out;
+    }
+
+    REGPAG* w = nullptr;
+};
+
+} // namespace
+
+TEST_F(CondizioniPagamento, ITerminiPrendonoIlPrimoNumeroLibero)
+{
+    apri();
+    EXPECT_EQ(w->List1->count(), 0);
+    EXPECT_TRUE(w->tipord->isChecked() && w->rate1->isChecked() && w->salto30->isChecked()
+        && w->giornodf->isChecked());
+    aggiungi(QStringLiteral("Uno"));
+    EXPECT_EQ(chiaviCpag(), QStringList({ "0001" }));
+    for (const char* d : { "Due", "Tre", "Quattro", "Cinque" }) aggiungi(QString::fromUtf8(d));
+    EXPECT_EQ(w->List1->righe(), QStringList({ "Cinque", "Due", "Quattro", "Tre", "Uno" }));
+    EXPECT_EQ(w->text1->text(), QString());
+    EXPECT_EQ(QApplication::focusWidget(), w->text1);
+
+    clicLista(QStringLiteral("Tre"));
+    QTest::mouseClick(w->Command2, Qt::LeftButton);
+    EXPECT_EQ(w->List1->righe(), QStringList({ "Cinque", "Due", "Quattro", "Uno" }));
+    aggiungi(QStringLiteral("Sei"));
+    aggiungi(QStringLiteral("Sette"));
+    EXPECT_EQ(termine("0003")->descrizione, QStringLiteral("Sei"));
+    EXPECT_EQ(termine("0006")->descrizione, QStringLiteral("Sette"));
+    EXPECT_TRUE(risponditore.boxes().isEmpty());
+}
+
+TEST_F(CondizioniPagamento, ValoriRegistratiPerOgniScelta)
+{
+    struct Caso {
+        const char* descrizione;
+        QList<const char*> clic; // captions
+        RecCpag atteso;
+    };
+    const Caso casi[] = {
+        { "predefinito", {}, { "", "rd", 1, 1, 0, 0, 0 } },
+        { "ricevuta", { "Ricevuta bancaria", "3", "90 gg.", "al 15", "Agosto a fine mese" },
+            { "", "rb", 3, 3, 15, 1, 0 } },
+        { "fine mese", { "2", "150 gg.", "fine mese", "Agosto e Dicembre al 15 successivo" },
+            { "", "rd", 2, 5, 30, 2, 0 } },
+        { "a vista", { "120 gg.", "al 20", "a vista" }, { "", "rd", 0, 0, 0, 0, 0 } },
+        { "salta agosto", { "Agosto e Dicembre al 15 successivo", "Salta mese Agosto" },
+            { "", "rd", 1, 1, 0, 0, 1 } },
+        { "solo descrizione", { "Ricevuta bancaria", "4", "Solo descrizione senza registrazione" },
+            {} },
+        { "solo descrizione e agosto",
+            { "Solo descrizione senza registrazione", "Agosto e Dicembre al 15 successivo" }, {} },
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.descrizione);
+        apri();
+        for (const char* caption : c.clic) pulsante(caption)->click();
+        aggiungi(QString::fromUtf8(c.descrizione));
+        RecCpag atteso = c.atteso;
+        atteso.descrizione = QString::fromUtf8(c.descrizione);
+        EXPECT_EQ(termine(chiaviCpag().last()), atteso);
+    }
+    EXPECT_TRUE(risponditore.boxes().isEmpty());
+}
+
+TEST_F(CondizioniPagamento, ControlliAbilitati)
+{
+    scriviTermine(1, { "A vista", "rd", 0, 0, 0, 0, 0 });
+    scriviTermine(2, { "Solo testo", "", 0, 0, 0, 0, 0 });
+    scriviTermine(3, { "Tre rate", "rb", 3, 2, 30, 0, 1 });
+    apri();
+    const QStringList tutti = abilitati();
+    EXPECT_EQ(tutti.size(), 21);
+    const QStringList scadenze = { "30 gg.", "60 gg.", "90 gg.", "120 gg.", "150 gg.", "al 10",
+        "al 15", "al 20", "fine mese" };
+    QStringList senzaScadenze = tutti;
+    for (const QString& s : scadenze) senzaScadenze.removeOne(s);
+
+    w->rate0->click();
+    EXPECT_EQ(abilitati(), senzaScadenze);
+    EXPECT_TRUE(w->giornodf->isChecked());
+    w->rate2->click();
+    EXPECT_EQ(abilitati(), tutti);
+
+    w->Check3->click();
+    EXPECT_EQ(abilitati(), QStringList({ "Agosto e Dicembre al 15 successivo" }));
+    EXPECT_EQ(QApplication::focusWidget(), w->text1);
+
+    clicLista(QStringLiteral("Tre rate"));
+    EXPECT_EQ(abilitati(), tutti);
+    EXPECT_FALSE(w->Check3->isChecked());
+    EXPECT_TRUE(w->tiporb->isChecked() && w->rate3->isChecked() && w->salto60->isChecked()
+        && w->giornofm->isChecked() && w->Check2->isChecked());
+    EXPECT_EQ(w->text1->text(), QStringLiteral("Tre rate"));
+
+    clicLista(QStringLiteral("A vista"));
+    EXPECT_EQ(abilitati(), senzaScadenze);
+    EXPECT_TRUE(w->giornodf->isChecked());
+
+    clicLista(QStringLiteral("Solo testo"));
+    EXPECT_TRUE(abilitati().isEmpty());
+    EXPECT_TRUE(w->Check3->isChecked());
+    EXPECT_TRUE(w->List1->isEnabled() && w->text1->isEnabled());
+}
+
+TEST_F(CondizioniPagamento, MessaggiDiAggiungiEdElimina)
+{
+    scriviTermine(1, { "Contanti", "rd", 0, 0, 0, 0, 0 });
+    apri();
+    struct Caso {
+        std::function<void()> fa;
+        const char* messaggio;
+    };
+    const Caso casi[] = {
+        { [this] { aggiungi(QString()); }, "Non è stata inserita la descrizione" },
+        { [this] { aggiungi(QStringLiteral("Contanti")); }, "Descrizione già registrata" },
+        { [this] { QTest::mouseClick(w->Command2, Qt::LeftButton); },
+            "Non è stato selezionato nessun pagamento" },
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.messaggio);
+        RisponditoreProva box;
+        c.fa();
+        ASSERT_EQ(box.boxes().size(), 1);
+        EXPECT_EQ(box.sequenza().first(), RisponditoreProva::kBeep);
+        EXPECT_EQ(box.ultimo().prompt, QString::fromUtf8(c.messaggio));
+        EXPECT_EQ(box.ultimo().titolo, QStringLiteral("Errore"));
+    }
+    EXPECT_EQ(chiaviCpag(), QStringList({ "0001" }));
+    // A blank description is a description.
+    aggiungi(QStringLiteral("  "));
+    EXPECT_EQ(chiaviCpag(), QStringList({ "0001", "0002" }));
+}
+
+TEST_F(CondizioniPagamento, UnaTabellaPienaLoDiceENonScriveNulla)
+{
+    qint32 h = 0;
+    ASSERT_EQ(VmxOpen(nomeArchivio(catalogo::cpag), 0, 3, h), 0);
+    vmx::InizioTransazione();
+    for (int n = 1; n <= 2000; ++n) {
+        RecCpag r;
+        r.descrizione = QStringLiteral("T") + QString::number(n);
+        ASSERT_EQ(VmxPut(h, chiaveCpag(n), r, 1), 0);
+    }
+    ASSERT_EQ(vmx::FineTransazione(), 0);
+    VmxClose(h);
+    apri();
+    aggiungi(QStringLiteral("Ancora uno"));
+    ASSERT_EQ(risponditore.boxes().size(), 1);
+    EXPECT_TRUE(risponditore.ultimo().prompt.contains(QStringLiteral("piena")));
+    EXPECT_FALSE(w->List1->righe().contains(QStringLiteral("Ancora uno")));
+    EXPECT_EQ(w->text1->text(), QStringLiteral("Ancora uno"));
+    EXPECT_EQ(chiaviCpag().size(), 2000);
+}
+
+TEST_F(CondizioniPagamento, UnaScritturaRifiutataNonEntraNellaLista)
+{
+    apri();
+    vmx::prova::Fallisci(vmx::Chiamata::Put, QStringLiteral("cpag"), vmx::DUPLICATO);
+    aggiungi(QStringLiteral("Preso altrove"));
+    ASSERT_EQ(risponditore.boxes().size(), 1);
+    EXPECT_TRUE(risponditore.ultimo().prompt.contains(QStringLiteral("1146")));
+    EXPECT_EQ(w->List1->count(), 0);
+    EXPECT_EQ(w->text1->text(), QStringLiteral("Preso altrove"));
+}
+
+TEST_F(CondizioniPagamento, EliminaSoloIlTermineTrovato)
+{
+    scriviTermine(1, { "Uno", "rd", 1, 1, 0, 0, 0 });
+    scriviTermine(2, { "Due", "rd", 1, 1, 0, 0, 0 });
+    apri();
+    clicLista(QStringLiteral("Uno"));
+    // Deleted meanwhile at another workstation.
+    qint32 h = 0;
+    ASSERT_EQ(VmxOpen(nomeArchivio(catalogo::cpag), 0, 3, h), 0);
+    ASSERT_EQ(VmxDelete(h, QStringLiteral("0001")), 0);
+    VmxClose(h);
+    QTest::mouseClick(w->Command2, Qt::LeftButton);
+    EXPECT_EQ(chiaviCpag(), QStringList({ "0002" }));
+    EXPECT_EQ(w->List1->righe(), QStringList({ "Due" }));
+    EXPECT_TRUE(risponditore.boxes().isEmpty());
+}

@@ -1,0 +1,194 @@
+#include "conti/VARPC.h"
+#include "conti/piano.h"
+#include "conti/ricerca2.h"
+#include "piattaforma/campi.h"
+#include "piattaforma/lista.h"
+#include "shell/ricerca.h"
+#include "support/azienda.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+const QString kAvviso = QStringLiteral(
+    "Si sta variando un mastro o conto o sottoconto predefinito impostato dal programma. "
+    "L'operazione è vivamente sconsigliata. In ogni caso se si cambia la descrizione si deve "
+    "tenere presente che la voce del piano dei conti manterrà sempre la stessa funzione "
+    "predefinita. L'impostazione originaria è: ");
+
+class VariazionePiano : public AziendaScelta {
+protected:
+    void SetUp() override
+    {
+        AziendaScelta::SetUp();
+        RecPc cliente = vocePiano("Rossi Mario", "c", "00001", "00005");
+        cliente.progdare = 1000;
+        cliente.progavere = 400;
+        cliente.saldoiniz = 7;
+        cliente.saldo = 607;
+        scriviVoce("00051", cliente);
+        scriviVoce("00030", vocePiano("Riservato", "s", "00004", "00010"));
+        w = new VARPC;
+        mostraAttiva(w);
+    }
+    void TearDown() override
+    {
+        delete w;
+        AziendaScelta::TearDown();
+    }
+
+    // Types the entry's description and leaves the field, as the user does.
+    void scegli(const QString& descrizione)
+    {
+        w->text7->setFocus();
+        w->text7->clear();
+        QTest::keyClicks(w->text7, descrizione);
+        QTest::keyClick(w->text7, Qt::Key_Tab);
+    }
+    void registra(const QString& descrizione, const QString& saldo)
+    {
+        w->text1->setText(descrizione);
+        w->text6->setText(saldo);
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+    }
+
+    VARPC* w = nullptr;
+};
+
+} // namespace
+
+TEST_F(VariazionePiano, LeVociPredefiniteSiCaricanoDopoUnAvviso)
+{
+    struct Caso {
+        const char* descrizione;
+        const char* originaria; // nullptr: no warning
+    };
+    const Caso casi[] = {
+        { "Crediti clienti", "Crediti clienti" },
+        { "Imposta Valore Aggiunto", "Imposta valore aggiunto" },
+        { "Crediti clienti ric. bancarie", "Crediti clienti ric. bancarie" },
+        { "Riservato", "" },
+        { "Rossi Mario", nullptr },
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.descrizione);
+        RisponditoreProva box;
+        scegli(QString::fromUtf8(c.descrizione));
+        EXPECT_EQ(w->text1->text(), QString::fromUtf8(c.descrizione));
+        EXPECT_EQ(QApplication::focusWidget(), w->text1);
+        if (!c.originaria) {
+            EXPECT_TRUE(box.boxes().isEmpty());
+            EXPECT_EQ(w->text6->Value(), 7);
+            continue;
+        }
+        ASSERT_EQ(box.boxes().size(), 1);
+        EXPECT_EQ(box.sequenza().first(), RisponditoreProva::kBeep);
+        EXPECT_EQ(box.ultimo().prompt, kAvviso + QString::fromUtf8(c.originaria));
+        EXPECT_EQ(box.ultimo().titolo, QStringLiteral("ATTENZIONE"));
+        EXPECT_EQ(box.ultimo().stile, vbExclamation);
+    }
+}
+
+TEST_F(VariazionePiano, IlSaldoSegueIlNuovoSaldoInizialeEIProgressivi)
+{
+    scegli(QStringLiteral("Rossi Mario"));
+    EXPECT_EQ(w->text6->Value(), 7);
+    // A posting made meanwhile enters the new balance.
+    RecPc r = *voce(QStringLiteral("00051"));
+    r.progdare += 2000;
+    ASSERT_EQ(VmxPut(hPc, QStringLiteral("00051"), r, 2), 0);
+    registra(QStringLiteral("Rossi Mario"), QStringLiteral("500"));
+    r = *voce(QStringLiteral("00051"));
+    EXPECT_EQ(r.saldoiniz, 500);
+    EXPECT_EQ(r.progdare, 3000);
+    EXPECT_EQ(r.saldo, 3100);
+    EXPECT_EQ(r.livello, QStringLiteral("c"));
+    EXPECT_EQ(r.codice, QStringLiteral("000010000500051"));
+    EXPECT_EQ(w->text7->text(), QString());
+    EXPECT_EQ(w->text1->text(), QString());
+    EXPECT_EQ(QApplication::focusWidget(), w->text7);
+    EXPECT_TRUE(risponditore.boxes().isEmpty());
+}
+
+TEST_F(VariazionePiano, CambiDiDescrizione)
+{
+    struct Caso {
+        const char* nuova;
+        const char* rifiuto; // nullptr: saved
+    };
+    const Caso casi[] = {
+        { "Crediti", "Descrizione già registrata" },
+        { "   ", "Non è stata inserita la descrizione" },
+        { "", "Non è stata inserita la descrizione" },
+        { "ROSSI MARIO", nullptr },
+        { " Rossi Mario Srl ", nullptr },
+    };
+    QString attuale = QStringLiteral("Rossi Mario");
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nuova);
+        scegli(attuale);
+        RisponditoreProva box;
+        registra(QString::fromUtf8(c.nuova), QStringLiteral("7"));
+        const RecPc r = *voce(QStringLiteral("00051"));
+        if (c.rifiuto) {
+            ASSERT_EQ(box.boxes().size(), 1);
+            EXPECT_EQ(box.ultimo().prompt, QString::fromUtf8(c.rifiuto));
+            EXPECT_EQ(box.ultimo().titolo, QStringLiteral("Errore"));
+            EXPECT_EQ(box.beeps(), 1);
+            EXPECT_EQ(QApplication::focusWidget(), w->text1);
+            EXPECT_EQ(r.descrizione, attuale);
+            continue;
+        }
+        EXPECT_TRUE(box.boxes().isEmpty());
+        attuale = QString::fromUtf8(c.nuova);
+        EXPECT_EQ(r.descrizione, attuale);
+        // The index keys follow the description, so the search windows list the new one.
+        EXPECT_EQ(r.chiavetipo, QStringLiteral("c") + attuale);
+        EXPECT_EQ(r.chiavegruppo, QStringLiteral("cf") + attuale);
+    }
+    gChiaveRicerca = QStringLiteral(" Rossi");
+    rParam.maxricerca = 5;
+    ricerca2 cerca;
+    EXPECT_EQ(cerca.List1->Text().left(30), QStringLiteral(" Rossi Mario Srl ").leftJustified(30));
+    rParam = RecParam();
+}
+
+TEST_F(VariazionePiano, DopoUnSalvataggioOUnaRicercaFallitaNonSiRiscriveNulla)
+{
+    scegli(QStringLiteral("Rossi Mario"));
+    registra(QStringLiteral("Rossi Mario"), QStringLiteral("1"));
+    const RecPc salvato = *voce(QStringLiteral("00051"));
+    {
+        RisponditoreProva box;
+        registra(QStringLiteral("Altro nome"), QStringLiteral("2"));
+        ASSERT_EQ(box.boxes().size(), 1);
+        EXPECT_EQ(box.ultimo().prompt, QStringLiteral("Non è stata scelta la voce da variare"));
+        EXPECT_EQ(QApplication::focusWidget(), w->text7);
+    }
+    scegli(QStringLiteral("Rossi Mario"));
+    {
+        RisponditoreProva box;
+        scegli(QStringLiteral("Nessuno"));
+        EXPECT_EQ(box.beeps(), 1);
+        EXPECT_TRUE(box.boxes().isEmpty());
+        EXPECT_EQ(QApplication::focusWidget(), w->text7);
+    }
+    {
+        RisponditoreProva box;
+        registra(QStringLiteral("Altro nome"), QStringLiteral("2"));
+        ASSERT_EQ(box.boxes().size(), 1);
+        EXPECT_EQ(box.ultimo().prompt, QStringLiteral("Non è stata scelta la voce da variare"));
+    }
+    EXPECT_EQ(*voce(QStringLiteral("00051")), salvato);
+}
+
+TEST_F(VariazionePiano, EntrareNelCampoDellaVoceSvuotaGliAltri)
+{
+    scegli(QStringLiteral("Rossi Mario"));
+    EXPECT_EQ(w->text1->text(), QStringLiteral("Rossi Mario"));
+    w->text7->setFocus();
+    EXPECT_EQ(w->text1->text(), QString());
+    EXPECT_EQ(w->text6->text(), QString());
+}

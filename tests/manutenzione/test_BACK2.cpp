@@ -1,0 +1,510 @@
+#include "manutenzione/BACK2.h"
+#include "manutenzione/ambiente.h"
+#include "manutenzione/ripristino.h"
+#include "manutenzione/salvataggio.h"
+#include "piattaforma/campi.h"
+#include "piattaforma/istantanea.h"
+#include "support/figlio.h"
+
+#include <QApplication>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRandomGenerator>
+#include <QThread>
+
+#include <csignal>
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <sys/stat.h>
+#include <zip.h>
+
+namespace {
+
+const QString kFatto = QStringLiteral("Ripristino effettuato");
+const QString kNonFatto = QStringLiteral("Il ripristino non è stato effettuato");
+
+QByteArray leggi(const QString& percorso)
+{
+    QFile f(percorso);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void scrivi(const QString& percorso, const QByteArray& contenuto)
+{
+    QFile f(percorso);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(contenuto);
+}
+
+struct Voce {
+    QString nome;
+    QByteArray contenuto;
+    bool collegamento = false;
+};
+
+// A zip made by hand, as a hostile or damaged one could be.
+void creaZip(const QString& percorso, const QList<Voce>& voci)
+{
+    int errore = 0;
+    zip_t* z
+        = zip_open(QFile::encodeName(percorso).constData(), ZIP_CREATE | ZIP_TRUNCATE, &errore);
+    ASSERT_NE(z, nullptr);
+    for (const Voce& v : voci) {
+        void* dati = std::malloc(size_t(std::max<qsizetype>(v.contenuto.size(), 1)));
+        std::memcpy(dati, v.contenuto.constData(), size_t(v.contenuto.size()));
+        zip_source_t* s = zip_source_buffer(z, dati, zip_uint64_t(v.contenuto.size()), 1);
+        ASSERT_NE(s, nullptr);
+        const zip_int64_t i = zip_file_add(z, v.nome.toUtf8().constData(), s, ZIP_FL_ENC_UTF_8);
+        ASSERT_GE(i, 0);
+        if (v.collegamento)
+            zip_file_set_external_attributes(
+                z, zip_uint64_t(i), 0, ZIP_OPSYS_UNIX, zip_uint32_t(S_IFLNK | 0777) << 16);
+    }
+    ASSERT_EQ(zip_close(z), 0);
+}
+
+bool attendi(QProcess& p, const QByteArray& riga)
+{
+    for (int i = 0; i < 600; ++i) {
+        if (p.peek(1 << 16).contains(riga)) return true;
+        if (p.state() != QProcess::Running) return false;
+        p.waitForReadyRead(100);
+    }
+    return false;
+}
+
+QStringList provvisori(const QString& cartella)
+{
+    return QDir(cartella).entryList({ QStringLiteral("*.ripristino") }, QDir::Files);
+}
+
+} // namespace
+
+class Ripristino : public ProvaManutenzione {
+protected:
+    void SetUp() override
+    {
+        ProvaManutenzione::SetUp();
+        zip = home.filePath(QStringLiteral("alfa.zip"));
+    }
+
+    // Backs up company AB's year 1999 and its company archives into `zip`, and keeps what every
+    // one of its archives then holds.
+    void salva()
+    {
+        const SceltaBackup scelta { QStringLiteral("1999"), QStringLiteral("AB"), true, false };
+        ASSERT_EQ(EseguiBackup(zip, scelta, {}, &BACK2::unzip_UnZIPMessageCallBack), 0);
+        salvati.clear();
+        for (const QString& a : ArchiviDaSalvare(cartella(), scelta)) {
+            const QString nome = a.chopped(4);
+            salvati.append({ nome, record(cartella() + nome) });
+        }
+    }
+
+    // A counter of pr of 1999 changed through the open handle.
+    static void cambiaContatore(qint32 valore)
+    {
+        RecPr r;
+        r.numero = valore;
+        ASSERT_EQ(VmxPut(hPr, QStringLiteral("mc"), r, 2), 0);
+    }
+    static qint32 contatore(const QString& file)
+    {
+        for (const auto& [chiave, valori] : record(file)) {
+            if (chiave.trimmed() == QLatin1String("mc")) return valori.value(0).toInt();
+        }
+        return -1;
+    }
+
+    void esegui(BACK2& f, const QString& file)
+    {
+        f.text1->setText(file);
+        f.Command2->click();
+    }
+
+    QString zip;
+    QList<std::pair<QString, QList<std::pair<QString, vmx::Valori>>>> salvati;
+};
+
+TEST_F(Ripristino, SiApreSullaPosizioneOriginaleConIlFuocoSuAnnulla)
+{
+    BACK2 f;
+    mostraAttiva(&f);
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("Ripristino archivi"));
+    EXPECT_TRUE(f.Option1->isChecked());
+    EXPECT_FALSE(f.text2->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), f.Command3);
+    EXPECT_EQ(f.Label2->text(),
+        QStringLiteral("Attenzione: gli archivi saranno sostituiti con quelli di backup"));
+    EXPECT_FALSE(f.Command2->isDefault());
+    f.Option2->click();
+    EXPECT_TRUE(f.text2->isEnabled());
+    f.text2->setText(QStringLiteral("resta"));
+    f.Option1->click();
+    EXPECT_FALSE(f.text2->isEnabled());
+    EXPECT_EQ(f.text2->text(), QStringLiteral("resta"));
+}
+
+TEST_F(Ripristino, AndataERitornoRendeOgniRecordERiapreGliArchivi)
+{
+    salva();
+    cambiaContatore(999);
+    RecPc nuovo;
+    nuovo.descrizione = QStringLiteral("Conto aggiunto dopo il backup");
+    ASSERT_EQ(VmxPut(hPc, QStringLiteral("00099"), nuovo, 1), 0);
+    scrivi(cartella() + QStringLiteral("1999ABff.isd"), QByteArray(6000, 'x'));
+    ASSERT_TRUE(QFile::remove(cartella() + QStringLiteral("1999ABsd.isd")));
+
+    BACK2 f;
+    f.show();
+    QList<int> avanzamento;
+    esegui(f, zip);
+    EXPECT_EQ(risposte.testi(), QStringList { kFatto });
+    EXPECT_EQ(risposte.ultimo().stile, vbInformation);
+    EXPECT_TRUE(risposte.ultimo().titolo.isEmpty());
+    for (const auto& [nome, contenuto] : salvati)
+        EXPECT_EQ(record(cartella() + nome), contenuto) << nome.toStdString();
+    EXPECT_TRUE(cinqueAperti());
+    QString v, k;
+    RecPr letto;
+    ASSERT_EQ(VmxGet(hPr, 0, 1, QStringLiteral("mc"), v, k, letto), 0);
+    EXPECT_NE(letto.numero, 999) << "the reopened pr is the restored file";
+    EXPECT_FALSE(f.isVisible()) << "the window closes itself";
+    EXPECT_TRUE(provvisori(cartella()).isEmpty());
+}
+
+TEST_F(Ripristino, DirectoryAlternativaPiattaENienteNellaCartellaDati)
+{
+    salva();
+    cambiaContatore(999);
+    ASSERT_TRUE(QDir(home.path()).mkdir(QStringLiteral("altrove")));
+    BACK2 f;
+    f.Option2->click();
+    f.text2->setText(home.filePath(QStringLiteral("altrove")));
+    esegui(f, zip);
+    EXPECT_EQ(risposte.testi(), QStringList { kFatto });
+    EXPECT_EQ(contatore(cartella() + QStringLiteral("1999ABpr")), 999);
+    const QString altrove = home.filePath(QStringLiteral("altrove")) + QLatin1Char('/');
+    for (const auto& [nome, contenuto] : salvati)
+        EXPECT_EQ(record(altrove + nome), contenuto) << nome.toStdString();
+    QDirIterator it(altrove, QDir::Dirs | QDir::NoDotAndDotDot);
+    EXPECT_FALSE(it.hasNext()) << "no folder is made from the stored paths";
+    EXPECT_TRUE(cinqueAperti());
+}
+
+TEST_F(Ripristino, UnaDirectoryAlternativaInesistenteFaSoloUnBeep)
+{
+    salva();
+    BACK2 f;
+    mostraAttiva(&f);
+    f.Option2->click();
+    f.text2->setText(home.filePath(QStringLiteral("manca")));
+    esegui(f, zip);
+    EXPECT_EQ(risposte.sequenza(), QStringList { RisponditoreProva::kBeep });
+    EXPECT_EQ(QApplication::focusWidget(), f.text2);
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_TRUE(cinqueAperti());
+
+    f.text2->clear();
+    esegui(f, zip);
+    EXPECT_EQ(risposte.beeps(), 2);
+    f.text1->clear();
+    f.Command2->click();
+    EXPECT_EQ(risposte.beeps(), 3);
+    EXPECT_EQ(QApplication::focusWidget(), f.text1);
+    EXPECT_TRUE(risposte.boxes().isEmpty());
+}
+
+TEST_F(Ripristino, SfogliaSceglieLoZipEAnnullatoNonCambiaNulla)
+{
+    BACK2 f;
+    f.text1->setText(QStringLiteral("prima.zip"));
+    modali.sceglieFile(std::nullopt);
+    f.Command1->click();
+    EXPECT_EQ(f.text1->text(), QStringLiteral("prima.zip"));
+    modali.sceglieFile(QStringLiteral("/dischi/copia.zip"));
+    f.Command1->click();
+    EXPECT_EQ(f.text1->text(), QStringLiteral("/dischi/copia.zip"));
+    ASSERT_EQ(modali.richiesteFile().size(), 2);
+    EXPECT_EQ(modali.richiesteFile()[0].filtro, QStringLiteral("Backup(*.zip)|*.zip"));
+    EXPECT_EQ(modali.richiesteFile()[0].tipo, modale::TipoFile::Apri);
+}
+
+TEST_F(Ripristino, UnoZipOstileODanneggiatoNonSostituisceNulla)
+{
+    salva();
+    const QString prefisso = CartellaVociBackup(cartella());
+    cambiaContatore(999);
+    // The year's pr as it is now, the ct of the backup.
+    ChiudiArchivi({ { catalogo::pr, hPr, 0 }, { catalogo::ct, hCt, 0 } });
+    const QByteArray prNuovo = leggi(cartella() + QStringLiteral("1999ABpr.isd"));
+    ASSERT_EQ(VmxOpen(nomeArchivio(catalogo::pr), 0, 3, hPr), 0);
+    ASSERT_EQ(VmxOpen(nomeArchivio(catalogo::ct), 0, 3, hCt), 0);
+    QTemporaryDir estratti;
+    {
+        QList<filezip::VoceZip> voci;
+        ASSERT_EQ(filezip::Elenco(zip, voci), filezip::EsitoZip::Riuscito);
+        for (const filezip::VoceZip& v : voci)
+            filezip::Estrai(zip, v.indice, estratti.filePath(v.nome.section('/', -1)));
+    }
+    const QByteArray prSalvato = leggi(estratti.filePath(QStringLiteral("1999ABpr.isd")));
+    const QByteArray pcSalvato = leggi(estratti.filePath(QStringLiteral("1999ABpc.isd")));
+    const qint32 contatoreSalvato = contatore(estratti.filePath(QStringLiteral("1999ABpr")));
+    ASSERT_NE(contatoreSalvato, 999);
+    ASSERT_GT(pcSalvato.size(), 3 * 4096);
+    const Voce buona { prefisso + QStringLiteral("1999ABpr.isd"), prSalvato };
+    const QString fuori = QFileInfo(cartella() + QStringLiteral("..")).absoluteFilePath();
+
+    struct Caso {
+        const char* nome;
+        QList<Voce> voci;
+        bool ripristinato;
+        QStringList testi;
+    };
+    const QStringList rifiutato { kNonFatto };
+    const QList<Caso> casi = {
+        { "nome con ..", { buona, { prefisso + QStringLiteral("../fuga.isd"), prSalvato } }, false,
+            rifiutato },
+        { "nome assoluto", { buona, { fuori + QStringLiteral("/assoluto.isd"), prSalvato } }, false,
+            rifiutato },
+        { "collegamento simbolico",
+            { buona, { prefisso + QStringLiteral("1999ABct.isd"), "/etc/passwd", true } }, false,
+            rifiutato },
+        { "altra cartella", { buona, { QStringLiteral("altra/cartella/1999ABct.isd"), pcSalvato } },
+            true, { kFatto } },
+        { "non un archivio", { buona, { prefisso + QStringLiteral("note.txt"), "appunti" } }, true,
+            { kFatto } },
+        { "contenuto non SQLite",
+            { buona, { prefisso + QStringLiteral("1999ABct.isd"), QByteArray(8192, 'z') } }, false,
+            rifiutato },
+        { "archivio troncato",
+            { buona, { prefisso + QStringLiteral("1999ABpc.isd"), pcSalvato.left(2 * 4096) } },
+            false, rifiutato },
+        { "solo voci ignorate", { { QStringLiteral("altra/1999ABpr.isd"), prSalvato } }, false,
+            rifiutato },
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        RisponditoreProva risposte;
+        creaZip(zip, c.voci);
+        BACK2 f;
+        esegui(f, zip);
+        EXPECT_EQ(risposte.testi(), c.testi);
+        EXPECT_EQ(leggi(cartella() + QStringLiteral("1999ABct.isd")).left(16),
+            QByteArray("SQLite format 3", 16));
+        EXPECT_EQ(record(cartella() + QStringLiteral("1999ABpc")).size(), 22);
+        EXPECT_EQ(contatore(cartella() + QStringLiteral("1999ABpr")),
+            c.ripristinato ? contatoreSalvato : 999)
+            << "pr replaced or not";
+        EXPECT_FALSE(QFileInfo::exists(fuori + QStringLiteral("/fuga.isd")));
+        EXPECT_FALSE(QFileInfo::exists(fuori + QStringLiteral("/assoluto.isd")));
+        EXPECT_FALSE(QFileInfo::exists(cartella() + QStringLiteral("note.txt")));
+        EXPECT_FALSE(QFileInfo::exists(cartella() + QStringLiteral("altra")));
+        EXPECT_TRUE(provvisori(cartella()).isEmpty());
+        EXPECT_TRUE(cinqueAperti());
+        if (c.ripristinato) cambiaContatore(999);
+    }
+}
+
+TEST_F(Ripristino, UnCrcErratoOUnoZipSuPiuDischiNonSostituisconoNulla)
+{
+    salva();
+    cambiaContatore(999);
+    const QByteArray originale = leggi(zip);
+    struct Caso {
+        const char* nome;
+        const char* firma; // the header whose field is changed
+        int scarto;
+        QStringList testi;
+    };
+    const Caso casi[] = {
+        { "crc", "PK\x01\x02", 16, { kNonFatto } },
+        { "piu dischi", "PK\x05\x06", 4,
+            { QStringLiteral("Il file di backup è diviso su più dischi e non può essere "
+                             "ripristinato"),
+                kNonFatto } },
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        RisponditoreProva risposte;
+        QByteArray z = originale;
+        if (QByteArray(c.firma) == "PK\x01\x02") {
+            // Every entry's CRC, in its local header and in the central directory alike.
+            for (qsizetype p = z.indexOf("PK\x03\x04"); p >= 0; p = z.indexOf("PK\x03\x04", p + 4))
+                z[p + 14] = char(z[p + 14] ^ 0x21);
+            for (qsizetype p = z.indexOf("PK\x01\x02"); p >= 0; p = z.indexOf("PK\x01\x02", p + 4))
+                z[p + 16] = char(z[p + 16] ^ 0x21);
+        } else {
+            const qsizetype p = z.lastIndexOf(c.firma);
+            ASSERT_GT(p, 0);
+            z[p + c.scarto] = 1;
+        }
+        scrivi(zip, z);
+        BACK2 f;
+        esegui(f, zip);
+        EXPECT_EQ(risposte.testi(), c.testi);
+        if (risposte.boxes().size() == 2) EXPECT_EQ(risposte.boxes()[0].titolo, "Zelvo");
+        EXPECT_EQ(contatore(cartella() + QStringLiteral("1999ABpr")), 999);
+        EXPECT_TRUE(provvisori(cartella()).isEmpty());
+        EXPECT_TRUE(cinqueAperti());
+    }
+}
+
+TEST_F(Ripristino, UnArchivioCheEUnCollegamentoSimbolicoNonVieneSostituito)
+{
+    salva();
+    cambiaContatore(999);
+    const QString bersaglio = home.filePath(QStringLiteral("bersaglio"));
+    scrivi(bersaglio, "da non toccare");
+    const QString sd = cartella() + QStringLiteral("1999ABsd.isd");
+    ASSERT_TRUE(QFile::remove(sd));
+    ASSERT_TRUE(QFile::link(bersaglio, sd));
+    BACK2 f;
+    esegui(f, zip);
+    EXPECT_EQ(risposte.testi(), QStringList { kNonFatto });
+    EXPECT_EQ(leggi(bersaglio), QByteArray("da non toccare"));
+    EXPECT_EQ(contatore(cartella() + QStringLiteral("1999ABpr")), 999);
+    EXPECT_TRUE(provvisori(cartella()).isEmpty());
+}
+
+// Child: the other workstation, with the year's ct open until told to read it and end.
+TEST(RipristinoFiglio, TieneApertoCt)
+{
+    if (qEnvironmentVariableIsEmpty("ZELVO_FIGLIO")) GTEST_SKIP() << "run by another test";
+    qint32 h = 0;
+    const QString nome = qEnvironmentVariable("ZELVO_ARCHIVIO");
+    ASSERT_EQ(VmxOpen(nome, 0, 3, h), 0);
+    std::printf("PRONTO\n");
+    std::fflush(stdout);
+    std::string riga;
+    std::getline(std::cin, riga);
+    RecCt r;
+    QString v, k;
+    EXPECT_EQ(VmxGet(h, 0, 1, QStringLiteral("1"), v, k, r), 0);
+    VmxClose(h);
+}
+
+TEST_F(Ripristino, UnArchivioApertoAltroveNonVieneSostituito)
+{
+    salva();
+    cambiaContatore(999);
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("ZELVO_ARCHIVIO"), nomeArchivio(catalogo::ct));
+    auto figlio = avviaFiglio(QStringLiteral("RipristinoFiglio.TieneApertoCt"), env);
+    ASSERT_TRUE(attendi(*figlio, "PRONTO"));
+    BACK2 f;
+    esegui(f, zip);
+    EXPECT_EQ(risposte.testi(),
+        (QStringList {
+            QStringLiteral("L'archivio 1999ABct è in uso su un'altra postazione"), kNonFatto }));
+    EXPECT_EQ(risposte.boxes()[0].titolo, QStringLiteral("Errore"));
+    EXPECT_EQ(risposte.boxes()[0].stile, vbExclamation);
+    EXPECT_EQ(contatore(cartella() + QStringLiteral("1999ABpr")), 999);
+    figlio->write("leggi\n");
+    EXPECT_TRUE(figlioRiuscito(*figlio)) << "the other workstation still reads its records";
+    EXPECT_TRUE(cinqueAperti());
+}
+
+// Child: restores the zip into the data directory once, then waits to be killed.
+TEST(RipristinoFiglio, RipristinaUnaVolta)
+{
+    if (qEnvironmentVariableIsEmpty("ZELVO_FIGLIO")) GTEST_SKIP() << "run by another test";
+    gPercorsoDati = qEnvironmentVariable("ZELVO_CARTELLA");
+    std::printf("PRONTO\n");
+    std::fflush(stdout);
+    ASSERT_TRUE(EseguiRipristino(qEnvironmentVariable("ZELVO_ZIP"), gPercorsoDati, {}, {}));
+    std::printf("FATTO\n");
+    std::fflush(stdout);
+    for (;;) QThread::sleep(1);
+}
+
+TEST_F(Ripristino, UnRipristinoInterrottoLasciaOgniArchivioIntegro)
+{
+    // A journal big enough that a restore takes a while.
+    qint32 h = 0;
+    ASSERT_EQ(VmxOpen(nomeArchivio(catalogo::mc), 0, 3, h), 0);
+    ASSERT_EQ(vmx::InizioTransazione(), 0);
+    for (int n = 1; n <= 4000; ++n) {
+        RecMc r;
+        r.descrizione = QStringLiteral("Registrazione salvata %1").arg(n);
+        r.dare = n;
+        ASSERT_EQ(VmxPut(h, chiaveMc(n), r, 1), 0);
+    }
+    ASSERT_EQ(vmx::FineTransazione(), 0);
+    salva();
+    ASSERT_EQ(vmx::InizioTransazione(), 0);
+    for (int n = 1; n <= 4000; n += 2) {
+        RecMc r;
+        r.descrizione = QStringLiteral("Registrazione cambiata %1").arg(n);
+        ASSERT_EQ(VmxPut(h, chiaveMc(n), r, 2), 0);
+    }
+    ASSERT_EQ(vmx::FineTransazione(), 0);
+    VmxClose(h);
+    cambiaContatore(999);
+    RecCiva iva;
+    iva.codiva = QStringLiteral("99");
+    ASSERT_EQ(VmxPut(hCiva, QStringLiteral("99"), iva, 1), 0);
+    QList<std::pair<QString, QList<std::pair<QString, vmx::Valori>>>> vecchi;
+    QTemporaryDir copieVecchie;
+    QList<vmx::CopiaFile> copie;
+    for (const auto& [nome, contenuto] : salvati) {
+        vecchi.append({ nome, record(cartella() + nome) });
+        copie.append({ cartella() + nome + QStringLiteral(".isd"),
+            copieVecchie.filePath(nome + QStringLiteral(".isd")) });
+    }
+    vmx::ChiudiTutto();
+    ASSERT_EQ(vmx::CopiaIstantanea(copie).codice, 0);
+
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("ZELVO_CARTELLA"), cartella());
+    env.insert(QStringLiteral("ZELVO_ZIP"), zip);
+    auto* rng = QRandomGenerator::global();
+    qint64 durata = 0;
+    for (int giro = 0; giro < 8; ++giro) {
+        // Every round starts from the archives as they were before any restore.
+        for (const vmx::CopiaFile& c : copie)
+            ASSERT_EQ(vmx::Sostituisci(c.destinazione, c.origine), 0);
+        auto figlio = avviaFiglio(QStringLiteral("RipristinoFiglio.RipristinaUnaVolta"), env);
+        ASSERT_TRUE(attendi(*figlio, "PRONTO"));
+        if (giro == 0) {
+            // The first round times a whole restore; the others are killed within it.
+            QElapsedTimer tempo;
+            tempo.start();
+            ASSERT_TRUE(attendi(*figlio, "FATTO"));
+            durata = std::max<qint64>(tempo.elapsed(), 1);
+        } else {
+            QThread::msleep(quint64(rng->bounded(durata)));
+        }
+        ::kill(pid_t(figlio->processId()), SIGKILL);
+        figlio->waitForFinished();
+        for (qsizetype i = 0; i < salvati.size(); ++i) {
+            const QString nome = salvati[i].first;
+            SCOPED_TRACE(nome.toStdString() + " giro " + std::to_string(giro));
+            EXPECT_EQ(integrita(cartella() + nome + QStringLiteral(".isd")), QStringLiteral("ok"));
+            const auto ora = record(cartella() + nome);
+            EXPECT_TRUE(ora == salvati[i].second || ora == vecchi[i].second);
+        }
+        vmx::ChiudiTutto();
+    }
+    EXPECT_TRUE(EseguiRipristino(zip, cartella(), {}, {}));
+    for (const auto& [nome, contenuto] : salvati)
+        EXPECT_EQ(record(cartella() + nome), contenuto) << nome.toStdString();
+    EXPECT_TRUE(provvisori(cartella()).isEmpty());
+}
+
+TEST_F(Ripristino, AnnullaChiudeSenzaToccareNulla)
+{
+    BACK2 f;
+    f.show();
+    f.Command3->click();
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_TRUE(risposte.boxes().isEmpty());
+    EXPECT_TRUE(cinqueAperti());
+}

@@ -25,6 +25,7 @@
 #include "manutenzione/BACK2.h"
 #include "manutenzione/VALL1.h"
 #include "manutenzione/VALL2.h"
+#include "manutenzione/VALL3.h"
 #include "piattaforma/utilitaarchivi.h"
 #include "shell/AGENDA.h"
 #include "shell/Foglio.h"
@@ -125,7 +126,7 @@ const moduli::Modulo kModuli[] = {
     { "BACK2", "Ripristino archivi", crea<BACK2> },
     { "VALL1", "Verifica archivi", crea<VALL1> },
     { "VALL2", "Ricostruzione indici archivi", crea<VALL2> },
-    { "VALL3", "Riparazione archivi danneggiati", nullptr },
+    { "VALL3", "Riparazione archivi danneggiati", crea<VALL3> },
     { "primo", "Informazioni su Zelvo III ", crea<primo> },
     { "TROVA", "Ricerca cliente/fornitore", nullptr },
     { "LISTAPC", "Struttura piano dei conti", nullptr },

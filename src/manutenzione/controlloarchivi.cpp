@@ -2,7 +2,6 @@
 
 #include "archivio/catalogo.h"
 #include "archivio/globali.h"
-#include "manutenzione/archiviaperti.h"
 #include "piattaforma/clessidra.h"
 #include "piattaforma/finestre.h"
 #include "piattaforma/focus.h"
@@ -15,13 +14,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-
-constexpr PosizioniArchiviAperti kPosizioni { { 3701, 3702, 3703, 3704, 3705 },
-    { 3707, 3708, 3709, 3710, 3711 } };
-
-} // namespace
 
 QStringList ArchiviDaControllare()
 {
@@ -86,7 +78,7 @@ void FinestraControlloArchivi::Command1_Click()
 {
     List1->clear();
     Clessidra clessidra;
-    ConArchiviChiusi(kPosizioni, [this] {
+    ConArchiviChiusi(kPosizioniControllo, [this] {
         int errori = 0;
         for (const QString& nome : ArchiviDaControllare()) {
             gEsitoArchivio = m_operazione(nome);

@@ -3,6 +3,8 @@
 // archives of the working company year and of the installation, one result line each, with the
 // five archives kept open closed around the work.
 
+#include "manutenzione/archiviaperti.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -11,6 +13,11 @@
 class QLabel;
 class QListWidget;
 class QPushButton;
+
+// Where the verification, rebuild and repair windows report a failed close (dataz, civa, ct, pc,
+// pr) or reopening (civa, dataz, ct, pc, pr) of the five archives kept open.
+inline constexpr PosizioniArchiviAperti kPosizioniControllo { { 3701, 3702, 3703, 3704, 3705 },
+    { 3707, 3708, 3709, 3710, 3711 } };
 
 // The library operation on one archive (its name without extension); returns its code.
 using LavoroSuArchivio = std::function<int(const QString& nome)>;

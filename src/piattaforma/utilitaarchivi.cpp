@@ -764,9 +764,10 @@ int salva(const QString& percorso, Rapporto& rapporto)
 
 } // namespace
 
-void ImpostaCatalogo(SpecDelCatalogo catalogo)
+SpecDelCatalogo ImpostaCatalogo(SpecDelCatalogo catalogo)
 {
-    gCatalogo = std::move(catalogo);
+    std::swap(gCatalogo, catalogo);
+    return catalogo;
 }
 
 QString CartellaDanneggiati(const QString& cartellaDati)

@@ -32,7 +32,8 @@ enum Esito : int {
 // folder and extension): the repair's fallback when the file's own are unreadable.
 using SpecDelCatalogo
     = std::function<bool(const QString& nome, QString& spec, int& lunghezzaChiave)>;
-void ImpostaCatalogo(SpecDelCatalogo catalogo);
+// Returns the one set before.
+SpecDelCatalogo ImpostaCatalogo(SpecDelCatalogo catalogo);
 
 // The folder of the data directory where repairs keep the damaged files. It holds folders
 // only, so a backup of the directory's archive files never takes them.

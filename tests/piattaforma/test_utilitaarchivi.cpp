@@ -1,5 +1,6 @@
 #include "piattaforma/utilitaarchivi.h"
 #include "piattaforma/vmx.h"
+#include "support/danni.h"
 #include "support/figlio.h"
 
 #include <QCryptographicHash>
@@ -84,21 +85,6 @@ struct Grezzo {
         sqlite3_finalize(s);
         return v;
     }
-    // Leaf pages of a b-tree with their cell counts.
-    QList<std::pair<qint64, int>> foglie(const QString& albero)
-    {
-        QList<std::pair<qint64, int>> out;
-        sqlite3_stmt* s = nullptr;
-        sqlite3_prepare_v2(db,
-            "SELECT pageno,ncell FROM dbstat WHERE name=?1 AND pagetype='leaf' ORDER BY pageno", -1,
-            &s, nullptr);
-        const QByteArray a = albero.toUtf8();
-        sqlite3_bind_text(s, 1, a.constData(), -1, SQLITE_TRANSIENT);
-        while (sqlite3_step(s) == SQLITE_ROW)
-            out.append({ sqlite3_column_int64(s, 0), sqlite3_column_int(s, 1) });
-        sqlite3_finalize(s);
-        return out;
-    }
 };
 
 QByteArray impronta(const QString& file)
@@ -125,33 +111,7 @@ public:
     }
     void TearDown() override { vmx::ChiudiTutto(); }
 
-    // Overwrites one page of the closed file, as a disk fault would.
-    void rovina(qint64 pagina)
-    {
-        qint64 dimensione = 0;
-        {
-            Grezzo g(file);
-            dimensione = g.valore("PRAGMA page_size");
-        }
-        QFile f(file);
-        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(f.seek((pagina - 1) * dimensione));
-        f.write(QByteArray(int(dimensione), char(0xff)));
-    }
-    // Damages the middle leaf of a b-tree; returns the records it held.
-    int rovinaFoglia(const QString& albero)
-    {
-        QList<std::pair<qint64, int>> foglie;
-        {
-            Grezzo g(file);
-            foglie = g.foglie(albero);
-        }
-        EXPECT_GE(foglie.size(), 3) << albero.toStdString();
-        if (foglie.size() < 3) return 0;
-        const auto [pagina, celle] = foglie[foglie.size() / 2];
-        rovina(pagina);
-        return celle;
-    }
+    int rovinaFoglia(const QString& albero) { return RovinaFoglia(file, albero); }
 
     int val(QString* report = nullptr, const QString& n = QString())
     {
@@ -422,14 +382,15 @@ TEST_F(Utilita, IlTracciatoIlleggibileVieneDalCatalogo)
     QString report;
     EXPECT_EQ(val(&report), 3);
     EXPECT_EQ(gruppi(report), QList<int> { 0 });
-    utilita::ImpostaCatalogo([](const QString& n, QString& spec, int& lunghezza) {
-        if (n != QStringLiteral("1999ABzz")) return false;
-        spec = kSpec;
-        lunghezza = 5;
-        return true;
-    });
+    const auto programma
+        = utilita::ImpostaCatalogo([](const QString& n, QString& spec, int& lunghezza) {
+              if (n != QStringLiteral("1999ABzz")) return false;
+              spec = kSpec;
+              lunghezza = 5;
+              return true;
+          });
     EXPECT_EQ(VTRepair(nome, report, 0, 0), 0) << report.toStdString();
-    utilita::ImpostaCatalogo({});
+    utilita::ImpostaCatalogo(programma);
     EXPECT_EQ(val(&report), 0) << report.toStdString();
     EXPECT_EQ(leggiTutto().size(), kRecord);
 }

@@ -27,6 +27,9 @@
 #include "manutenzione/VALL2.h"
 #include "manutenzione/VALL3.h"
 #include "piattaforma/utilitaarchivi.h"
+#include "primanota/generici/MCMG.h"
+#include "scadenzari/REGSCA.h"
+#include "scadenzari/VISSCA.h"
 #include "shell/AGENDA.h"
 #include "shell/Foglio.h"
 #include "shell/Parges.h"
@@ -46,7 +49,7 @@ using moduli::crea;
 const moduli::Modulo kModuli[] = {
     { "SCELTA", "Scelte iniziali", crea<SCELTA> },
     { "APRIAZ", "Apertura archivi nuova azienda", crea<APRIAZ> },
-    { "MCMG", "Registrazione movimento generico", nullptr },
+    { "MCMG", "Registrazione movimento generico", crea<MCMG> },
     { "mcfv", "Registrazione fattura vendita", nullptr },
     { "MCFA", "Registrazione fattura acquisto", nullptr },
     { "mcco", "Registrazione corrispettivo", nullptr },
@@ -98,9 +101,9 @@ const moduli::Modulo kModuli[] = {
     { "RMIVA", "Registrazione manuale nel registro iva", nullptr },
     { "ANNRIVA", "Annullamento registrazione nel registro iva", nullptr },
     { "varsi", "Variazione saldo liquidazione iva", nullptr },
-    { "REGSCA", "Registrazione scadenzario", nullptr },
+    { "REGSCA", "Registrazione scadenzario", crea<REGSCA> },
     { "VARSCA", "Variazione scadenzario", nullptr },
-    { "VISSCA", "Scadenzario", nullptr },
+    { "VISSCA", "Scadenzario", crea<VISSCA> },
     { "STSCAD", "Stampa scadenzario", nullptr },
     { "VISCLI", "Scheda cliente", nullptr },
     { "RCLIENTE", "Registrazione cliente", crea<RCLIENTE> },

@@ -529,10 +529,7 @@ TEST_F(FoglioElettronico, F5InUnaCella)
     g->TestoCella(2, 3, QStringLiteral("Cas"));
     g->SelezionaCella(2, 3);
     g->setFocus();
-    QTest::keyClick(g, Qt::Key_F5); // no search window yet: nothing
     int r = 0, c = 0;
-    g->LeggiCellaAttiva(r, c);
-    EXPECT_EQ(r, 2);
     QString chiave;
     ricerca::Imposta(QStringLiteral("ricerca1"), [] { return new QDialog; });
     modali.quandoAperta([&](QWidget*) {

@@ -2,6 +2,7 @@
 
 #include "archivio/APRIAZ.h"
 #include "archivio/PROGRES.h"
+#include "archivio/catalogo.h"
 #include "bilanci/BIL.h"
 #include "bilanci/REGCEE.h"
 #include "bilanci/STEC.h"
@@ -27,7 +28,11 @@
 #include "manutenzione/BACK1.h"
 #include "manutenzione/BACK2.h"
 #include "manutenzione/COPIAPC.h"
+#include "manutenzione/VALL1.h"
+#include "manutenzione/VALL2.h"
+#include "manutenzione/VALL3.h"
 #include "manutenzione/cancella.h"
+#include "piattaforma/utilitaarchivi.h"
 #include "primanota/generici/MCMG.h"
 #include "scadenzari/REGSCA.h"
 #include "scadenzari/VISSCA.h"
@@ -129,9 +134,9 @@ const moduli::Modulo kModuli[] = {
     { "cancella", "Cancellazione archivi", crea<cancella> },
     { "BACK1", "Backup archivi", crea<BACK1> },
     { "BACK2", "Ripristino archivi", crea<BACK2> },
-    { "VALL1", "Verifica archivi", nullptr },
-    { "VALL2", "Ricostruzione indici archivi", nullptr },
-    { "VALL3", "Riparazione archivi danneggiati", nullptr },
+    { "VALL1", "Verifica archivi", crea<VALL1> },
+    { "VALL2", "Ricostruzione indici archivi", crea<VALL2> },
+    { "VALL3", "Riparazione archivi danneggiati", crea<VALL3> },
     { "primo", "Informazioni su Zelvo III ", crea<primo> },
     { "TROVA", "Ricerca cliente/fornitore", nullptr },
     { "LISTAPC", "Struttura piano dei conti", nullptr },
@@ -152,6 +157,13 @@ const ricerca::Voce kRicerche[] = {
 
 void Registra()
 {
+    utilita::ImpostaCatalogo([](const QString& nome, QString& spec, int& lunghezzaChiave) {
+        const Archivio* a = catalogo::daNomeFile(nome);
+        if (!a) return false;
+        spec = QLatin1String(a->spec);
+        lunghezzaChiave = a->lunghezzaChiave;
+        return true;
+    });
     moduli::ImpostaTabella(kModuli);
     ricerca::ImpostaTabella(kRicerche);
     menu::ImpostaAzione(QStringLiteral("mc15"), BilancioCee);

@@ -41,6 +41,18 @@ const Archivio* trova(const QString& codice)
     return nullptr;
 }
 
+const Archivio* daNomeFile(const QString& nome)
+{
+    for (const Archivio* a : tutti()) {
+        const QLatin1String codice(a->codice);
+        const qsizetype prefisso = a->forma == FormaNome::Installazione ? 0
+            : a->forma == FormaNome::Azienda                            ? 2
+                                                                        : 6;
+        if (nome.size() == prefisso + codice.size() && nome.endsWith(codice)) return a;
+    }
+    return nullptr;
+}
+
 } // namespace catalogo
 
 QString nomeArchivio(const Archivio& a, const QString& azienda, const QString& anno)

@@ -80,6 +80,9 @@ const QList<const Archivio*>& azienda();
 const QList<const Archivio*>& aziendaAnno();
 // nullptr for an unknown code.
 const Archivio* trova(const QString& codice);
+// The archive a file name (without folder and extension) stands for, by its code and form;
+// nullptr for none.
+const Archivio* daNomeFile(const QString& nome);
 
 } // namespace catalogo
 

@@ -45,4 +45,41 @@ bool AnalizzaSpec(const QString& testo, Spec& spec)
     return !spec.campi.isEmpty();
 }
 
+QString colonna(int campo)
+{
+    return QStringLiteral("c") + QString::number(campo + 1);
+}
+
+QString colonnaIndice(int campo)
+{
+    return QStringLiteral("k") + QString::number(campo);
+}
+
+QString NomeIndice(int campo)
+{
+    return QStringLiteral("ix") + QString::number(campo);
+}
+
+QString SqlIndice(int campo)
+{
+    return QStringLiteral("CREATE INDEX %1 ON dati(%2,seq) WHERE %2 IS NOT NULL")
+        .arg(NomeIndice(campo), colonnaIndice(campo));
+}
+
+QList<ColonnaTracciato> ColonneTracciato(const Spec& spec)
+{
+    QList<ColonnaTracciato> out;
+    for (int f = 0; f < spec.campi.size(); ++f) {
+        const CampoSpec& c = spec.campi[f];
+        const QString tipo = c.elementi > 1 || c.tipo == QLatin1Char('$') ? QStringLiteral("TEXT")
+            : c.tipo == QLatin1Char('#')                                  ? QStringLiteral("REAL")
+                                         : QStringLiteral("INTEGER");
+        out.append({ colonna(f), tipo });
+    }
+    for (int f = 0; f < spec.campi.size(); ++f)
+        if (spec.campi[f].lunghezzaIndice > 0)
+            out.append({ colonnaIndice(f + 1), QStringLiteral("TEXT") });
+    return out;
+}
+
 } // namespace vmx

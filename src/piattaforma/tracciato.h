@@ -20,6 +20,21 @@ struct Spec {
     int colonne = 0; // values in a flattened record
 };
 
+// The columns of an archive's table after seq, chiave and chiavet: one per field of the spec
+// (an array's elements share their field's column), then one per indexed field holding the
+// value the index orders by.
+struct ColonnaTracciato {
+    QString nome;
+    QString tipo;
+};
+QList<ColonnaTracciato> ColonneTracciato(const Spec& spec);
+QString colonna(int campo); // 0-based field
+QString colonnaIndice(int campo); // 1-based field
+// The index of field `campo` (1-based): its name and the statement that creates it, which
+// leaves blank values out.
+QString NomeIndice(int campo);
+QString SqlIndice(int campo);
+
 // False for a malformed spec (unknown letter, missing count, empty field, no field at all).
 bool AnalizzaSpec(const QString& testo, Spec& spec);
 

@@ -103,9 +103,7 @@ int apriConnessione(const QString& percorso, sqlite3** db)
         *db = nullptr;
         return codice;
     }
-    sqlite3_busy_handler(*db, occupato, nullptr);
-    sqlite3_extended_result_codes(*db, 0);
-    esegui(*db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=EXTRA; PRAGMA cache_spill=OFF;");
+    ImpostaConnessione(*db);
     return OK;
 }
 
@@ -261,23 +259,6 @@ bool vuota(const QString& k)
     for (const QChar c : k)
         if (c != QLatin1Char(' ')) return false;
     return true;
-}
-
-// One column per field of the spec; an array's elements share their field's column.
-QString colonna(int campo)
-{
-    return QStringLiteral("c") + QString::number(campo + 1);
-}
-QString colonnaIndice(int campo)
-{
-    return QStringLiteral("k") + QString::number(campo);
-}
-
-QString tipoColonna(QChar t)
-{
-    if (t == QLatin1Char('$')) return QStringLiteral("TEXT");
-    if (t == QLatin1Char('#')) return QStringLiteral("REAL");
-    return QStringLiteral("INTEGER");
 }
 
 // ---- units of work -----------------------------------------------------------------
@@ -842,6 +823,20 @@ bool InUsoAltrove(const QString& nome)
     return blocchi::InUsoAltrove(cartellaDi(nome), nomeDi(nome));
 }
 
+bool ApertoQui(const QString& nome)
+{
+    struct stat st { };
+    if (::stat(percorsoDi(nome).toLocal8Bit().constData(), &st) != 0) return false;
+    return gArchivi.contains(idFile(st.st_dev, st.st_ino));
+}
+
+void ImpostaConnessione(sqlite3* db)
+{
+    sqlite3_busy_handler(db, occupato, nullptr);
+    sqlite3_extended_result_codes(db, 0);
+    esegui(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=EXTRA; PRAGMA cache_spill=OFF;");
+}
+
 void ChiudiTutto()
 {
     if (gUnita.livello > 0) {
@@ -894,17 +889,10 @@ int VmxCreate(const QString& nome, int lunghezzaChiave, int, int, int, const QSt
     }
     QStringList colonne;
     QStringList indici;
-    for (int f = 0; f < spec.campi.size(); ++f)
-        colonne << colonna(f) + QLatin1Char(' ')
-                + (spec.campi[f].elementi > 1 ? QStringLiteral("TEXT")
-                                              : tipoColonna(spec.campi[f].tipo));
+    for (const ColonnaTracciato& c : ColonneTracciato(spec))
+        colonne << c.nome + QLatin1Char(' ') + c.tipo;
     for (int f = 0; f < spec.campi.size(); ++f) {
-        if (spec.campi[f].lunghezzaIndice == 0) continue;
-        const QString k = colonnaIndice(f + 1);
-        colonne << k + QStringLiteral(" TEXT");
-        indici << QStringLiteral("CREATE INDEX ix%1 ON dati(%2,seq) WHERE %2 IS NOT NULL;")
-                      .arg(f + 1)
-                      .arg(k);
+        if (spec.campi[f].lunghezzaIndice > 0) indici << SqlIndice(f + 1) + QLatin1Char(';');
     }
     const QString sql = QStringLiteral(
         "PRAGMA journal_mode=DELETE; PRAGMA synchronous=EXTRA; BEGIN;"

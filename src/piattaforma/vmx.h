@@ -8,6 +8,8 @@
 #include <QVariant>
 #include <cstdint>
 
+struct sqlite3;
+
 namespace vmx {
 
 enum Codice : int {
@@ -101,6 +103,12 @@ bool DaSegnalare();
 
 // True when another process has the archive open (deletion, restore and repair refuse it).
 bool InUsoAltrove(const QString& nome);
+// True when this process has the archive open on some handle.
+bool ApertoQui(const QString& nome);
+
+// Sets up a connection as every connection to an archive: the busy handler, rollback journal,
+// synchronous writes, no cache spill.
+void ImpostaConnessione(sqlite3* db);
 
 // The code of a SQLite result code, for the layers beside the record manager.
 int CodiceSqlite(int rc);

@@ -1,0 +1,101 @@
+#include "manutenzione/controlloarchivi.h"
+
+#include "archivio/catalogo.h"
+#include "archivio/globali.h"
+#include "piattaforma/clessidra.h"
+#include "piattaforma/finestre.h"
+#include "piattaforma/focus.h"
+#include "piattaforma/messaggi.h"
+#include "piattaforma/runtime.h"
+
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+QStringList ArchiviDaControllare()
+{
+    QStringList nomi;
+    for (const Archivio* a : { &catalogo::ct, &catalogo::pc, &catalogo::iv, &catalogo::ia,
+             &catalogo::ic, &catalogo::tt, &catalogo::mc, &catalogo::ax, &catalogo::si,
+             &catalogo::sd, &catalogo::st, &catalogo::sf, &catalogo::ce, &catalogo::param,
+             &catalogo::gg, &catalogo::cpag, &catalogo::civa, &catalogo::dataz })
+        nomi << nomeArchivio(*a);
+    return nomi;
+}
+
+QString RigaEsito(int codice, const QString& nome)
+{
+    if (codice == 0) return QStringLiteral("OK") + QStringLiteral(" archivio ") + nome;
+    return QStringLiteral("ERRORE ") + Str(codice) + QStringLiteral("  su archivio ") + nome;
+}
+
+FinestraControlloArchivi::FinestraControlloArchivi(const QString& titolo,
+    LavoroSuArchivio operazione, const QString& riuscita, QLabel* avviso, QWidget* parent)
+    : QDialog(parent)
+    , List1(new QListWidget(this))
+    , Command1(new QPushButton(QStringLiteral("OK"), this))
+    , Command2(new QPushButton(QStringLiteral("&Annulla"), this))
+    , m_operazione(std::move(operazione))
+    , m_riuscita(riuscita)
+{
+    setWindowTitle(titolo);
+    const QFont fisso(QStringLiteral("Courier New"));
+    List1->setFont(fisso);
+    const QFontMetrics m(fisso);
+    List1->setMinimumSize(m.horizontalAdvance(QString(72, QLatin1Char('M'))), m.height() * 19);
+    Command1->setIcon(QIcon::fromTheme(QStringLiteral("dialog-ok")));
+    Command2->setIcon(QIcon::fromTheme(QStringLiteral("dialog-cancel")));
+
+    auto* pulsanti = new QHBoxLayout;
+    pulsanti->addStretch();
+    pulsanti->addWidget(Command1);
+    pulsanti->addWidget(Command2);
+    auto* layout = new QVBoxLayout(this);
+    if (avviso) layout->addWidget(avviso);
+    layout->addWidget(List1);
+    layout->addLayout(pulsanti);
+    setTabOrder(Command1, Command2);
+    setTabOrder(Command2, List1);
+
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+    focus::ImpostaPulsanti(this, Command1, Command2);
+    Command1->setFocus();
+
+    Form_Load();
+}
+
+void FinestraControlloArchivi::Form_Load()
+{
+    adjustSize();
+    PosizionaFinestra(this, Posizione::Centrata);
+}
+
+void FinestraControlloArchivi::Command1_Click()
+{
+    List1->clear();
+    Clessidra clessidra;
+    ConArchiviChiusi(kPosizioniControllo, [this] {
+        int errori = 0;
+        for (const QString& nome : ArchiviDaControllare()) {
+            gEsitoArchivio = m_operazione(nome);
+            if (gEsitoArchivio != 0) ++errori;
+            List1->addItem(RigaEsito(gEsitoArchivio, nome));
+        }
+        if (errori == 0) {
+            MsgBox(m_riuscita, vbInformation, QStringLiteral("Zelvo"));
+        } else {
+            Beep();
+            MsgBox(QStringLiteral("Ci sono errori negli archivi"), vbInformation,
+                QStringLiteral("Errore"));
+        }
+    });
+}
+
+void FinestraControlloArchivi::Command2_Click()
+{
+    ChiudiFinestra(this);
+}

@@ -1,0 +1,121 @@
+#include "manutenzione/VALL1.h"
+#include "manutenzione/VALL2.h"
+#include "manutenzione/ambiente.h"
+#include "piattaforma/utilitaarchivi.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+#include <sqlite3.h>
+
+namespace {
+
+QStringList righe(const QListWidget* l)
+{
+    QStringList out;
+    for (int i = 0; i < l->count(); ++i) out << l->item(i)->text();
+    return out;
+}
+
+const char* const kOrdine[] = { "1999ABct", "1999ABpc", "1999ABiv", "1999ABia", "1999ABic",
+    "1999ABtt", "1999ABmc", "ABax", "1999ABsi", "1999ABsd", "1999ABst", "1999ABsf", "ABce", "param",
+    "gg", "cpag", "civa", "dataz" };
+
+} // namespace
+
+class ControlloArchivi : public ProvaManutenzione {
+protected:
+    QStringList tuttiOk() const
+    {
+        QStringList out;
+        for (const char* n : kOrdine)
+            out << QStringLiteral("OK archivio ") + cartella() + QLatin1String(n);
+        return out;
+    }
+};
+
+TEST(RigaEsito, ScriveIlCodiceComeStr)
+{
+    EXPECT_EQ(RigaEsito(0, QStringLiteral("/d/gg")), QStringLiteral("OK archivio /d/gg"));
+    EXPECT_EQ(
+        RigaEsito(5, QStringLiteral("/d/gg")), QStringLiteral("ERRORE  5  su archivio /d/gg"));
+    EXPECT_EQ(
+        RigaEsito(-1, QStringLiteral("/d/gg")), QStringLiteral("ERRORE -1  su archivio /d/gg"));
+}
+
+TEST_F(ControlloArchivi, UnaVerificaSanaElencaDiciottoArchiviInOrdine)
+{
+    VALL1 f;
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("Verifica archivi"));
+    EXPECT_EQ(f.List1->font().family(), QStringLiteral("Courier New"));
+    f.Command1->click();
+    EXPECT_EQ(righe(f.List1), tuttiOk());
+    ASSERT_EQ(risposte.boxes().size(), 1);
+    EXPECT_EQ(risposte.ultimo().prompt, QStringLiteral("Gli archivi sono corretti"));
+    EXPECT_EQ(risposte.ultimo().stile, 64);
+    EXPECT_EQ(risposte.ultimo().titolo, QStringLiteral("Zelvo"));
+    EXPECT_EQ(risposte.beeps(), 0);
+    EXPECT_TRUE(cinqueAperti());
+
+    f.Command1->click();
+    EXPECT_EQ(righe(f.List1).size(), 18) << "a second run starts from an empty list";
+    EXPECT_TRUE(cinqueAperti());
+}
+
+TEST_F(ControlloArchivi, UnArchivioMancanteDaErroreBeepERiepilogo)
+{
+    ASSERT_TRUE(QFile::remove(cartella() + QStringLiteral("1999ABmc.isd")));
+    VALL1 f;
+    f.show();
+    QTest::keyClick(&f, Qt::Key_Return);
+    QStringList attese = tuttiOk();
+    attese[6] = QStringLiteral("ERRORE  1  su archivio ") + cartella() + QStringLiteral("1999ABmc");
+    EXPECT_EQ(righe(f.List1), attese);
+    EXPECT_EQ(risposte.sequenza(),
+        (QStringList { RisponditoreProva::kBeep, QStringLiteral("Ci sono errori negli archivi") }));
+    EXPECT_EQ(risposte.ultimo().stile, 64);
+    EXPECT_EQ(risposte.ultimo().titolo, QStringLiteral("Errore"));
+    EXPECT_TRUE(cinqueAperti());
+    EXPECT_FALSE(QFileInfo::exists(cartella() + QStringLiteral("1999ABmc.isd")));
+}
+
+TEST_F(ControlloArchivi, LaRicostruzioneRimetteUnIndiceTolto)
+{
+    {
+        sqlite3* db = nullptr;
+        const QByteArray f = QFile::encodeName(cartella() + QStringLiteral("1999ABpc.isd"));
+        ASSERT_EQ(sqlite3_open(f.constData(), &db), SQLITE_OK);
+        sqlite3_exec(db, "DROP INDEX ix4", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+    QString report;
+    qint32 extra = 0;
+    ASSERT_EQ(VTVal(nomeArchivio(catalogo::pc), report, 0, extra), 4) << report.toStdString();
+
+    VALL2 f;
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("Ricostruzione indici archivi"));
+    ASSERT_NE(f.Label1, nullptr);
+    EXPECT_EQ(
+        f.Label1->text(), QStringLiteral("Effettuare le copie di backup prima di confermare"));
+    EXPECT_TRUE(f.Label1->font().bold());
+    EXPECT_EQ(f.Label1->font().pointSize(), 12);
+    f.Command1->click();
+    EXPECT_EQ(righe(f.List1), tuttiOk());
+    EXPECT_EQ(risposte.testi(),
+        QStringList { QStringLiteral("La ricostruzione degli indici è stata effettuata") });
+    EXPECT_EQ(risposte.ultimo().titolo, QStringLiteral("Zelvo"));
+    EXPECT_TRUE(cinqueAperti());
+    EXPECT_EQ(VTVal(nomeArchivio(catalogo::pc), report, 0, extra), 0) << report.toStdString();
+}
+
+TEST_F(ControlloArchivi, EscChiudeSenzaToccareGliArchivi)
+{
+    VALL2 f;
+    f.show();
+    QTest::keyClick(&f, Qt::Key_Escape);
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(f.List1->count(), 0);
+    EXPECT_TRUE(cinqueAperti());
+}

@@ -24,6 +24,7 @@
 #include "manutenzione/BACK2.h"
 #include "primanota/generici/MCMG.h"
 #include "scadenzari/REGSCA.h"
+#include "scadenzari/VARSCA.h"
 #include "scadenzari/VISSCA.h"
 #include "shell/AGENDA.h"
 #include "shell/Foglio.h"
@@ -97,7 +98,7 @@ const moduli::Modulo kModuli[] = {
     { "ANNRIVA", "Annullamento registrazione nel registro iva", nullptr },
     { "varsi", "Variazione saldo liquidazione iva", nullptr },
     { "REGSCA", "Registrazione scadenzario", crea<REGSCA> },
-    { "VARSCA", "Variazione scadenzario", nullptr },
+    { "VARSCA", "Variazione scadenzario", crea<VARSCA> },
     { "VISSCA", "Scadenzario", crea<VISSCA> },
     { "STSCAD", "Stampa scadenzario", nullptr },
     { "VISCLI", "Scheda cliente", nullptr },

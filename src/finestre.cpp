@@ -24,6 +24,7 @@
 #include "manutenzione/BACK2.h"
 #include "primanota/generici/MCMG.h"
 #include "scadenzari/REGSCA.h"
+#include "scadenzari/STSCAD.h"
 #include "scadenzari/VARSCA.h"
 #include "scadenzari/VISSCA.h"
 #include "shell/AGENDA.h"
@@ -100,7 +101,7 @@ const moduli::Modulo kModuli[] = {
     { "REGSCA", "Registrazione scadenzario", crea<REGSCA> },
     { "VARSCA", "Variazione scadenzario", crea<VARSCA> },
     { "VISSCA", "Scadenzario", crea<VISSCA> },
-    { "STSCAD", "Stampa scadenzario", nullptr },
+    { "STSCAD", "Stampa scadenzario", crea<STSCAD> },
     { "VISCLI", "Scheda cliente", nullptr },
     { "RCLIENTE", "Registrazione cliente", crea<RCLIENTE> },
     { "VARCLI", "Variazione scheda cliente", nullptr },

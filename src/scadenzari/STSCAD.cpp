@@ -149,7 +149,7 @@ STSCAD::STSCAD()
     setObjectName(QStringLiteral("STSCAD"));
     setWindowTitle(QStringLiteral("Stampa scadenzario"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setFixedSize(TwipsInPixel(5415), TwipsInPixel(3000));
+    setFixedSize(TwipsInPixel(5895), TwipsInPixel(3000));
     CollocaTwips(Frame1, 240, 240, 2775, 1095);
     CollocaTwips(Option1, 120, 240, 2535, 255);
     CollocaTwips(Option2, 120, 480, 2535, 255);
@@ -158,11 +158,11 @@ STSCAD::STSCAD()
     CollocaTwips(TEXT1, 1800, 1560, 1335, 285);
     CollocaTwips(Label2, 240, 1920, 1575, 255);
     CollocaTwips(text2, 1800, 1920, 1335, 285);
-    CollocaTwips(Check1, 3240, 600, 2055, 255);
-    CollocaTwips(Line1, 120, 2400, 5160, 15);
-    CollocaTwips(Line2, 120, 2415, 5160, 15);
-    CollocaTwips(Command1, 2760, 2520, 1095, 375);
-    CollocaTwips(Command2, 4080, 2520, 1095, 375);
+    CollocaTwips(Check1, 3240, 600, 2535, 255);
+    CollocaTwips(Line1, 120, 2400, 5640, 15);
+    CollocaTwips(Line2, 120, 2415, 5640, 15);
+    CollocaTwips(Command1, 3240, 2520, 1095, 375);
+    CollocaTwips(Command2, 4560, 2520, 1095, 375);
     SeparatoreInciso(Line1, Line2);
     Command1->setIcon(QIcon::fromTheme(QStringLiteral("document-print")));
     Command2->setIcon(QIcon::fromTheme(QStringLiteral("dialog-cancel")));

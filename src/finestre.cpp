@@ -35,6 +35,8 @@
 #include "piattaforma/utilitaarchivi.h"
 #include "primanota/generici/MCMG.h"
 #include "scadenzari/REGSCA.h"
+#include "scadenzari/STSCAD.h"
+#include "scadenzari/VARSCA.h"
 #include "scadenzari/VISSCA.h"
 #include "shell/AGENDA.h"
 #include "shell/Foglio.h"
@@ -109,9 +111,9 @@ const moduli::Modulo kModuli[] = {
     { "ANNRIVA", "Annullamento registrazione nel registro iva", nullptr },
     { "varsi", "Variazione saldo liquidazione iva", nullptr },
     { "REGSCA", "Registrazione scadenzario", crea<REGSCA> },
-    { "VARSCA", "Variazione scadenzario", nullptr },
+    { "VARSCA", "Variazione scadenzario", crea<VARSCA> },
     { "VISSCA", "Scadenzario", crea<VISSCA> },
-    { "STSCAD", "Stampa scadenzario", nullptr },
+    { "STSCAD", "Stampa scadenzario", crea<STSCAD> },
     { "VISCLI", "Scheda cliente", nullptr },
     { "RCLIENTE", "Registrazione cliente", crea<RCLIENTE> },
     { "VARCLI", "Variazione scheda cliente", nullptr },

@@ -105,6 +105,104 @@ bool scriviRata(const Destinazione& d, const PosizioniRata& pos, const FatturaRa
     return gEsitoArchivio == 0;
 }
 
+// The positions the error reporter names for the re-read and the rewrite of a change.
+struct PosizioniVariazione {
+    int lettura;
+    int scrittura;
+};
+
+PosizioniVariazione posizioniVariazione(Scadenzario s)
+{
+    switch (s) {
+    case Scadenzario::Sd:
+        return { 1801, 1802 };
+    case Scadenzario::St:
+        return { 1803, 1804 };
+    case Scadenzario::Sf:
+        break;
+    }
+    return { 1805, 1806 };
+}
+
+// One instalment as stored, whatever its schedule.
+struct RataLetta {
+    QString conto;
+    bool saldata = false;
+};
+
+int rileggi(Scadenzario s, const QString& chiave, RataLetta& rata)
+{
+    QString valore, primaria;
+    switch (s) {
+    case Scadenzario::Sd:
+        gEsitoArchivio = VmxGet(hSd, 0, 1, chiave, valore, primaria, rSd);
+        rata = { rSd.cliente, !rSd.datasaldo.isEmpty() };
+        break;
+    case Scadenzario::St:
+        // No collection settles a bank receipt: it is always open to change.
+        gEsitoArchivio = VmxGet(hSt, 0, 1, chiave, valore, primaria, rSt);
+        rata = { rSt.cliente, false };
+        break;
+    case Scadenzario::Sf:
+        gEsitoArchivio = VmxGet(hSf, 0, 1, chiave, valore, primaria, rSf);
+        rata = { rSf.fornitore, !rSf.datasaldo.isEmpty() };
+        break;
+    }
+    return gEsitoArchivio;
+}
+
+// The stored record with the new amount and due date; contoscad is the party and that date.
+template <class R>
+int riscrivi(qint32 h, const QString& chiave, R& w, const R& r, const QString& conto,
+    double importo, const QString& scadenza)
+{
+    w = r;
+    w.importo = importo;
+    w.dscad = scadenza;
+    w.contoscad = conto + scadenza;
+    return VmxPut(h, chiave, w, 2);
+}
+
+int riscriviRata(Scadenzario s, const QString& chiave, const QString& conto, double importo,
+    const QString& scadenza)
+{
+    switch (s) {
+    case Scadenzario::Sd:
+        return riscrivi(hSd, chiave, wSd, rSd, conto, importo, scadenza);
+    case Scadenzario::St:
+        return riscrivi(hSt, chiave, wSt, rSt, conto, importo, scadenza);
+    case Scadenzario::Sf:
+        break;
+    }
+    return riscrivi(hSf, chiave, wSf, rSf, conto, importo, scadenza);
+}
+
+qint32 handle(Scadenzario s)
+{
+    return s == Scadenzario::Sd ? hSd : s == Scadenzario::St ? hSt : hSf;
+}
+
+// Runs `lavoro` on the open schedule while the lock on "mc" is held; a lock that cannot be
+// had is reported at the read's position and nothing is done.
+template <class F> EsitoRata sottoBlocco(Scadenzario s, F lavoro)
+{
+    const Destinazione& d = destinazione(s);
+    if (BloccaRegistrazione() != 0) {
+        SegnalaErroreArchivio(OpLettura, catalogo::pr.numero, posizioniVariazione(s).lettura);
+        return EsitoRata::NonLetta;
+    }
+    d.apri();
+    EsitoRata esito = EsitoRata::NonLetta;
+    if (gEsitoArchivio == 0) {
+        esito = lavoro();
+        const int codice = gEsitoArchivio;
+        d.chiudi();
+        gEsitoArchivio = codice;
+    }
+    SbloccaRegistrazione();
+    return esito;
+}
+
 } // namespace
 
 void ApriScadenzario(Scadenzario s)
@@ -207,4 +305,31 @@ bool GeneraScadenze(const QString& partita, double importo, const QString& numer
     }
     d->chiudi();
     return tutte;
+}
+
+EsitoRata VariaRata(Scadenzario s, const QString& chiave, double importo, const QString& scadenza)
+{
+    return sottoBlocco(s, [&] {
+        const Destinazione& d = destinazione(s);
+        const PosizioniVariazione pos = posizioniVariazione(s);
+        RataLetta rata;
+        rileggi(s, chiave, rata);
+        SegnalaErroreArchivio(OpLettura, d.archivio.numero, pos.lettura);
+        if (gEsitoArchivio != 0) return EsitoRata::NonLetta;
+        if (rata.saldata) return EsitoRata::Saldata;
+        gEsitoArchivio = riscriviRata(s, chiave, rata.conto, importo, scadenza);
+        SegnalaErroreArchivio(OpScrittura, d.archivio.numero, pos.scrittura);
+        return gEsitoArchivio == 0 ? EsitoRata::Fatta : EsitoRata::NonScritta;
+    });
+}
+
+EsitoRata EliminaRata(Scadenzario s, const QString& chiave)
+{
+    return sottoBlocco(s, [&] {
+        RataLetta rata;
+        if (rileggi(s, chiave, rata) != 0) return EsitoRata::NonScritta;
+        if (rata.saldata) return EsitoRata::Saldata;
+        gEsitoArchivio = VmxDelete(handle(s), chiave);
+        return gEsitoArchivio == 0 ? EsitoRata::Fatta : EsitoRata::NonScritta;
+    });
 }

@@ -40,3 +40,20 @@ struct PosizioniRata {
 // refused. False when nothing was written (the failure has been reported).
 bool ScriviRata(Scadenzario s, const PosizioniRata& pos, const FatturaRata& f, double importo,
     const QString& scadenza);
+
+// What became of a change or a deletion of one instalment.
+enum class EsitoRata {
+    Fatta,
+    NonLetta, // deleted meanwhile or unreadable: reported, nothing written
+    Saldata, // an instalment of sd or sf settled meanwhile: left as it is
+    NonScritta, // the rewrite or the deletion failed
+};
+
+// Rewrites the stored instalment `chiave` with a new amount and due date ("yyyymmdd"); every
+// other field stays as read, and contoscad follows the new date. Both this and the deletion
+// run under the lock on "mc", which collections and payments hold while they settle
+// instalments, and re-read the instalment under it, so that a settlement is never undone. A
+// failed read or rewrite is reported.
+EsitoRata VariaRata(Scadenzario s, const QString& chiave, double importo, const QString& scadenza);
+// Deletes the instalment `chiave` unless it was settled meanwhile; nothing is reported here.
+EsitoRata EliminaRata(Scadenzario s, const QString& chiave);

@@ -9,24 +9,32 @@
 
 namespace {
 
-// What a line shows of one instalment, whatever its schedule.
-struct Voce {
-    QString nfatt;
-    QString dfatt;
-    QString parte;
-    double importo = 0;
-    QString dscad;
-    QString tipo; // suppliers only
-    bool aperta = true;
-};
-
-template <class R> Voce voce(const R& r, const QString& parte)
+template <class R> VoceScadenza voce(const R& r, const QString& parte)
 {
     return { r.nfatt, r.dfatt, parte, r.importo, r.dscad, QString(), r.datasaldo.isEmpty() };
 }
 
-// One read on index 5 of the schedule into a Voce; the code of the read.
-int leggi(Scadenzario s, int modo, const QString& chiave, Voce& v, QString& primaria)
+QString data(const QString& archivio)
+{
+    return DataConBarre(DataDaArchivio(archivio));
+}
+
+QString riga(Scadenzario s, TracciatoScadenze t, const VoceScadenza& v, const QString& chiave)
+{
+    const int larghezza = t == TracciatoScadenze::Visione ? 6 : 8;
+    QString r = Format(v.nfatt, QStringLiteral("######")).leftJustified(larghezza)
+        + QLatin1Char(' ') + data(v.dfatt) + QLatin1Char(' ') + NomeParte(v.parte).leftJustified(30)
+        + Format(v.importo, QStringLiteral("##,###,###,###")).rightJustified(14) + QLatin1Char(' ')
+        + data(v.dscad);
+    if (s == Scadenzario::Sf) r += QLatin1Char(' ') + v.tipo;
+    if (t == TracciatoScadenze::Variazione) r += Space(s == Scadenzario::Sf ? 7 : 9) + chiave;
+    return r;
+}
+
+} // namespace
+
+int LeggiScadenza(
+    Scadenzario s, int modo, const QString& chiave, VoceScadenza& v, QString& primaria)
 {
     QString valore;
     int esito = 0;
@@ -55,7 +63,7 @@ int leggi(Scadenzario s, int modo, const QString& chiave, Voce& v, QString& prim
     return esito;
 }
 
-QString nome(const QString& conto)
+QString NomeParte(const QString& conto)
 {
     RecPc r;
     QString valore, chiave;
@@ -63,25 +71,6 @@ QString nome(const QString& conto)
     if (VmxGet(hPc, 0, 1, conto, valore, chiave, r) != 0) return QString();
     return r.descrizione;
 }
-
-QString data(const QString& archivio)
-{
-    return DataConBarre(DataDaArchivio(archivio));
-}
-
-QString riga(Scadenzario s, TracciatoScadenze t, const Voce& v, const QString& chiave)
-{
-    const int larghezza = t == TracciatoScadenze::Visione ? 6 : 8;
-    QString r = Format(v.nfatt, QStringLiteral("######")).leftJustified(larghezza)
-        + QLatin1Char(' ') + data(v.dfatt) + QLatin1Char(' ') + nome(v.parte).leftJustified(30)
-        + Format(v.importo, QStringLiteral("##,###,###,###")).rightJustified(14) + QLatin1Char(' ')
-        + data(v.dscad);
-    if (s == Scadenzario::Sf) r += QLatin1Char(' ') + v.tipo;
-    if (t == TracciatoScadenze::Variazione) r += Space(s == Scadenzario::Sf ? 7 : 9) + chiave;
-    return r;
-}
-
-} // namespace
 
 QString IntestazioneScadenze(TracciatoScadenze t, bool fornitori)
 {
@@ -104,15 +93,15 @@ QStringList ElencaScadenze(Scadenzario s, TracciatoScadenze t, const QString& da
     QStringList righe;
     Clessidra clessidra;
     ApriScadenzario(s);
-    Voce v;
+    VoceScadenza v;
     QString chiave;
-    int esito = leggi(s, 1, dal, v, chiave);
+    int esito = LeggiScadenza(s, 1, dal, v, chiave);
     if (esito == 0 && v.aperta) righe << riga(s, t, v, chiave);
     // A first read that found nothing goes on from the first instalment due after the date; any
     // other failure ends the list.
     if (esito == 0 || esito == vmx::NON_TROVATO) {
         int contate = 0;
-        while (contate < limite && leggi(s, 2, QString(), v, chiave) == 0) {
+        while (contate < limite && LeggiScadenza(s, 2, QString(), v, chiave) == 0) {
             if (!v.aperta) continue;
             righe << riga(s, t, v, chiave);
             ++contate;

@@ -13,6 +13,24 @@ enum class TracciatoScadenze {
     Variazione, // invoice number in 8 characters, the 8-digit key last
 };
 
+// What a line shows of one instalment, whatever its schedule.
+struct VoceScadenza {
+    QString nfatt;
+    QString dfatt;
+    QString parte;
+    double importo = 0;
+    QString dscad;
+    QString tipo; // suppliers only
+    bool aperta = true; // listed and printed: every one of st, the unsettled ones of sd and sf
+};
+
+// One read of the open schedule on its due-date index into v; the code of the read, also left
+// in gEsitoArchivio.
+int LeggiScadenza(
+    Scadenzario s, int modo, const QString& chiave, VoceScadenza& v, QString& primaria);
+// The party's name in the chart; blank when the party is missing.
+QString NomeParte(const QString& conto);
+
 // The heading over the lines, for customers or for suppliers.
 QString IntestazioneScadenze(TracciatoScadenze t, bool fornitori);
 

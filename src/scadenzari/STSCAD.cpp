@@ -1,0 +1,284 @@
+#include "scadenzari/STSCAD.h"
+
+#include "archivio/catalogo.h"
+#include "archivio/date.h"
+#include "archivio/globali.h"
+#include "piattaforma/campi.h"
+#include "piattaforma/clessidra.h"
+#include "piattaforma/finestre.h"
+#include "piattaforma/focus.h"
+#include "piattaforma/messaggi.h"
+#include "piattaforma/runtime.h"
+#include "piattaforma/vmx.h"
+#include "piattaforma/vsprinter.h"
+#include "scadenzari/elenco.h"
+#include "shell/ANTEP.h"
+#include "shell/globali_shell.h"
+#include "shell/stampa.h"
+
+#include <QCheckBox>
+#include <QFont>
+#include <QFrame>
+#include <QGroupBox>
+#include <QIcon>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShowEvent>
+
+namespace {
+
+constexpr int kRigheTesta = 5;
+const QString kImporto = QStringLiteral("##,###,###,###");
+
+QString data(const QString& archivio)
+{
+    return DataConBarre(DataDaArchivio(archivio));
+}
+
+// The pages of one print: the head, the line count and the page breaks.
+class Pagine {
+public:
+    Pagine(VsPrinter& vs, Scadenzario s)
+        : m_vs(vs)
+        , m_regola(String(85, Chr(175)))
+        , m_oggi(Format(orologio::Oggi(), QStringLiteral("dd/mm/yyyy")))
+        , m_titolo(s == Scadenzario::Sd  ? QStringLiteral("SCADENZARIO CLIENTI RIMESSE DIRETTE")
+                  : s == Scadenzario::St ? QStringLiteral("SCADENZARIO CLIENTI RICEVUTE BANCARIE")
+                                         : QStringLiteral("SCADENZARIO FORNITORI"))
+        , m_colonne(s == Scadenzario::Sf
+                  ? QStringLiteral(" N. e data fatt.   Fornitore                            "
+                                   "Importo  Scadenza ")
+                  : QStringLiteral(" N. e data fatt.   Cliente                              "
+                                   "Importo  Scadenza "))
+    {
+        testa();
+    }
+
+    void riga(const QString& testo)
+    {
+        m_vs.RigaTesto(testo);
+        ++m_righe;
+    }
+    void provaPagina()
+    {
+        if (m_righe <= gRighePagina) return;
+        m_vs.RigaTesto(m_regola);
+        m_vs.Azione(VsPrinter::NuovaPagina);
+        ++m_pagina;
+        testa();
+    }
+    void chiudi(double totale)
+    {
+        m_vs.RigaTesto(m_regola);
+        m_vs.RigaTesto(QStringLiteral("Totale importo: ") + Format(totale, kImporto));
+    }
+
+private:
+    void testa()
+    {
+        m_vs.RigaTesto(m_regola);
+        m_vs.RigaTesto(QStringLiteral("Data: ") + m_oggi + Space(10) + m_titolo + Space(15)
+            + QStringLiteral("Pag. ") + Str(m_pagina));
+        m_vs.RigaTesto(rDataz.ragsoc);
+        m_vs.RigaTesto(m_regola);
+        m_vs.RigaTesto(m_colonne);
+        m_righe = kRigheTesta;
+    }
+
+    VsPrinter& m_vs;
+    const QString m_regola;
+    const QString m_oggi;
+    const QString m_titolo;
+    const QString m_colonne;
+    int m_pagina = 1;
+    int m_righe = 0;
+};
+
+QString riga(Scadenzario s, const VoceScadenza& v)
+{
+    QString r = Format(v.nfatt, QStringLiteral("######")).leftJustified(6) + QLatin1Char(' ')
+        + data(v.dfatt) + Space(2) + NomeParte(v.parte).leftJustified(30)
+        + Format(v.importo, kImporto).rightJustified(14) + Space(2) + data(v.dscad);
+    if (s == Scadenzario::Sf) r += QLatin1Char(' ') + v.tipo;
+    return r;
+}
+
+} // namespace
+
+void STSCAD::Stampa(VsPrinter& vs, Scadenzario s, const QString& dal, const QString& al)
+{
+    Pagine pagine(vs, s);
+    double totale = 0;
+    const auto stampa = [&](const VoceScadenza& v) {
+        pagine.riga(riga(s, v));
+        totale += v.importo;
+    };
+    ApriScadenzario(s);
+    VoceScadenza v;
+    QString chiave;
+    int esito = LeggiScadenza(s, 1, dal, v, chiave);
+    if (esito == 0 && v.aperta) stampa(v);
+    // Nothing due on the start date goes on from the first instalment after it; any other
+    // failure ends the print, as does the first instalment due after the end date.
+    if (esito == 0 || esito == vmx::NON_TROVATO) {
+        while (LeggiScadenza(s, 2, QString(), v, chiave) == 0 && v.dscad <= al) {
+            if (v.aperta) stampa(v);
+            pagine.provaPagina();
+        }
+    }
+    ChiudiScadenzario(s);
+    pagine.chiudi(totale);
+}
+
+STSCAD::STSCAD()
+    : Frame1(new QGroupBox(this))
+    , Option1(new QRadioButton(QStringLiteral("Clienti rimesse dirette"), Frame1))
+    , Option2(new QRadioButton(QStringLiteral("Clienti ricevute bancarie"), Frame1))
+    , Option3(new QRadioButton(QStringLiteral("Fornitori"), Frame1))
+    , Label1(new QLabel(QStringLiteral("Dalla scadenza:"), this))
+    , TEXT1(new CampoData(this))
+    , Label2(new QLabel(QStringLiteral("Alla scadenza:"), this))
+    , text2(new CampoData(this))
+    , Check1(new QCheckBox(QStringLiteral("Anteprima di stampa"), this))
+    , Line1(new QFrame(this))
+    , Line2(new QFrame(this))
+    , Command1(new QPushButton(QStringLiteral("OK"), this))
+    , Command2(new QPushButton(QStringLiteral("&Annulla"), this))
+{
+    setObjectName(QStringLiteral("STSCAD"));
+    setWindowTitle(QStringLiteral("Stampa scadenzario"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFixedSize(TwipsInPixel(5895), TwipsInPixel(3000));
+    CollocaTwips(Frame1, 240, 240, 2775, 1095);
+    CollocaTwips(Option1, 120, 240, 2535, 255);
+    CollocaTwips(Option2, 120, 480, 2535, 255);
+    CollocaTwips(Option3, 120, 720, 2535, 255);
+    CollocaTwips(Label1, 240, 1560, 1575, 255);
+    CollocaTwips(TEXT1, 1800, 1560, 1335, 285);
+    CollocaTwips(Label2, 240, 1920, 1575, 255);
+    CollocaTwips(text2, 1800, 1920, 1335, 285);
+    CollocaTwips(Check1, 3240, 600, 2535, 255);
+    CollocaTwips(Line1, 120, 2400, 5640, 15);
+    CollocaTwips(Line2, 120, 2415, 5640, 15);
+    CollocaTwips(Command1, 3240, 2520, 1095, 375);
+    CollocaTwips(Command2, 4560, 2520, 1095, 375);
+    SeparatoreInciso(Line1, Line2);
+    Command1->setIcon(QIcon::fromTheme(QStringLiteral("document-print")));
+    Command2->setIcon(QIcon::fromTheme(QStringLiteral("dialog-cancel")));
+    QFont fisso(QStringLiteral("Courier New"));
+    fisso.setPointSizeF(8.25);
+    TEXT1->setFont(fisso);
+    text2->setFont(fisso);
+    // Empty until they first get the focus.
+    TEXT1->impostaMaschera(QString());
+    text2->impostaMaschera(QString());
+
+    setTabOrder(Option1, Option2);
+    setTabOrder(Option2, Option3);
+    setTabOrder(Option3, TEXT1);
+    setTabOrder(TEXT1, text2);
+    setTabOrder(text2, Check1);
+    setTabOrder(Check1, Command1);
+    setTabOrder(Command1, Command2);
+    Option1->setChecked(true);
+    Option1->setFocus();
+
+    focus::SuEntrata(TEXT1, [this] { TEXT1_GotFocus(); });
+    focus::SuUscita(TEXT1, [this] { TEXT1_LostFocus(); });
+    focus::SuEntrata(text2, [this] { text2_GotFocus(); });
+    focus::SuUscita(text2, [this] { text2_LostFocus(); });
+    focus::ImpostaPulsanti(this, Command1, Command2);
+    campi::VirgolaDalTastierino(this);
+    connect(Command1, &QPushButton::clicked, this, &STSCAD::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &STSCAD::Command2_Click);
+}
+
+void STSCAD::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (!m_caricata) {
+        m_caricata = true;
+        Form_Load();
+    }
+}
+
+void STSCAD::Form_Load()
+{
+    PosizionaFinestra(this, Posizione::Alta);
+}
+
+void STSCAD::TEXT1_GotFocus()
+{
+    TEXT1->impostaMaschera(QStringLiteral("%%/%%/%%%%"));
+    TEXT1->setText(gMascheraData);
+    TEXT1->setCursorPosition(0);
+}
+
+void STSCAD::text2_GotFocus()
+{
+    text2->impostaMaschera(QStringLiteral("%%/%%/%%%%"));
+    text2->setText(gMascheraData);
+    text2->setCursorPosition(0);
+}
+
+void STSCAD::TEXT1_LostFocus()
+{
+    if (TEXT1->Text() == gMascheraData) TEXT1->setText(gOggi);
+    QString data = TEXT1->Text();
+    if (!ControllaData(data)) TEXT1->setFocus();
+}
+
+void STSCAD::text2_LostFocus()
+{
+    if (text2->Text() == gMascheraData) text2->setText(TEXT1->Text());
+}
+
+void STSCAD::Command1_Click()
+{
+    // Enter presses OK with the focus still in a date box, whose own check has not run.
+    QString dal = TEXT1->Text();
+    if (!ControllaData(dal)) {
+        TEXT1->setFocus();
+        return;
+    }
+    QString al = text2->Text();
+    if (!ControllaData(al)) {
+        text2->setFocus();
+        return;
+    }
+    const QString inizio = DataInArchivio(TEXT1->Text());
+    const QString fine = DataInArchivio(text2->Text());
+    if (fine < inizio) {
+        Beep();
+        MsgBox(QStringLiteral("La data finale è minore della data iniziale"), vbExclamation,
+            QStringLiteral("Errore"));
+        text2->setFocus();
+        return;
+    }
+    const Scadenzario s = Option1->isChecked() ? Scadenzario::Sd
+        : Option2->isChecked()                 ? Scadenzario::St
+                                               : Scadenzario::Sf;
+    const bool anteprima = Check1->isChecked();
+    {
+        Clessidra clessidra;
+        VsPrinter& vs = *ANTEP::Istanza().vsPrinter;
+        if (anteprima) vs.Anteprima(true);
+        vs.Azione(VsPrinter::InizioDoc);
+        vs.NomeDocumento(QStringLiteral("Scadenzario"));
+        vs.Carattere(gCarattereStampa);
+        vs.Dimensione(gDimensioneCarattere);
+        Stampa(vs, s, inizio, fine);
+        vs.Azione(VsPrinter::FineDoc);
+    }
+    if (anteprima)
+        ANTEP::Mostra();
+    else
+        ANTEP::Istanza().vsPrinter->Anteprima(false);
+    ChiudiFinestra(this);
+}
+
+void STSCAD::Command2_Click()
+{
+    ChiudiFinestra(this);
+}

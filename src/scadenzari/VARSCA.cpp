@@ -1,0 +1,285 @@
+#include "scadenzari/VARSCA.h"
+
+#include "archivio/date.h"
+#include "piattaforma/campi.h"
+#include "piattaforma/finestre.h"
+#include "piattaforma/focus.h"
+#include "piattaforma/messaggi.h"
+#include "scadenzari/elenco.h"
+#include "shell/globali_shell.h"
+
+#include <QFont>
+#include <QFrame>
+#include <QGroupBox>
+#include <QIcon>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShowEvent>
+
+namespace {
+
+constexpr int kLimite = 1000;
+const QString kMascheraVuota = QStringLiteral("__/__/____");
+
+QFont courier(bool piccolo)
+{
+    QFont f(QStringLiteral("Courier New"));
+    if (piccolo)
+        f.setPointSize(9);
+    else
+        f.setPointSizeF(8.25);
+    return f;
+}
+
+void errore(const QString& testo)
+{
+    Beep();
+    MsgBox(testo, vbExclamation, QStringLiteral("Errore"));
+}
+
+} // namespace
+
+VARSCA::VARSCA()
+    : Frame1(new QGroupBox(this))
+    , Option1(new QRadioButton(QStringLiteral("Clienti rimesse dirette"), Frame1))
+    , Option2(new QRadioButton(QStringLiteral("Clienti ricevute bancarie"), Frame1))
+    , Option3(new QRadioButton(QStringLiteral("Fornitori"), Frame1))
+    , Label1(new QLabel(QStringLiteral("Dalla scadenza:"), this))
+    , TEXT1(new CampoData(this))
+    , Label2(new QLabel(IntestazioneScadenze(TracciatoScadenze::Variazione, false), this))
+    , List1(new QListWidget(this))
+    , Label3(new QLabel(QStringLiteral("Importo:"), this))
+    , text2(new CampoNumero(this))
+    , Label4(new QLabel(QStringLiteral("Scadenza:"), this))
+    , text3(new CampoData(this))
+    , Line1(new QFrame(this))
+    , Line2(new QFrame(this))
+    , Command1(new QPushButton(QStringLiteral("&Varia"), this))
+    , Command2(new QPushButton(QStringLiteral("&Elimina"), this))
+    , Command3(new QPushButton(QStringLiteral("&Annulla"), this))
+{
+    setObjectName(QStringLiteral("VARSCA"));
+    setWindowTitle(QStringLiteral("Variazione scadenzario"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFixedSize(TwipsInPixel(9105), TwipsInPixel(5625));
+    CollocaTwips(Frame1, 240, 240, 2775, 1095);
+    CollocaTwips(Option1, 120, 240, 2535, 255);
+    CollocaTwips(Option2, 120, 480, 2535, 255);
+    CollocaTwips(Option3, 120, 720, 2535, 255);
+    CollocaTwips(Label1, 3240, 720, 1575, 255);
+    CollocaTwips(TEXT1, 4800, 720, 1335, 255);
+    CollocaTwips(Label2, 240, 1560, 8655, 255);
+    CollocaTwips(List1, 240, 1800, 8655, 2310);
+    CollocaTwips(Label3, 240, 4320, 840, 255);
+    CollocaTwips(text2, 1080, 4320, 1695, 255);
+    CollocaTwips(Label4, 3120, 4320, 1035, 255);
+    CollocaTwips(text3, 4200, 4320, 1335, 255);
+    CollocaTwips(Line1, 120, 4800, 8880, 15);
+    CollocaTwips(Line2, 120, 4815, 8880, 15);
+    CollocaTwips(Command1, 5160, 5040, 1095, 375);
+    CollocaTwips(Command2, 6480, 5040, 1095, 375);
+    CollocaTwips(Command3, 7800, 5040, 1095, 375);
+    SeparatoreInciso(Line1, Line2);
+    Command1->setIcon(QIcon::fromTheme(QStringLiteral("document-edit")));
+    Command2->setIcon(QIcon::fromTheme(QStringLiteral("edit-delete")));
+    Command3->setIcon(QIcon::fromTheme(QStringLiteral("dialog-cancel")));
+    for (QPushButton* b : { Command1, Command2, Command3 }) b->setAutoDefault(false);
+
+    TEXT1->setFont(courier(false));
+    text2->setFont(courier(false));
+    text3->setFont(courier(false));
+    Label2->setFont(courier(true));
+    List1->setFont(courier(true));
+    List1->setSelectionMode(QAbstractItemView::SingleSelection);
+    text2->impostaIntervallo(-99999999999.0, 99999999999.0);
+    campi::OffriMenuModifica(text2);
+
+    setTabOrder(Option1, Option2);
+    setTabOrder(Option2, Option3);
+    setTabOrder(Option3, TEXT1);
+    setTabOrder(TEXT1, List1);
+    setTabOrder(List1, text2);
+    setTabOrder(text2, text3);
+    setTabOrder(text3, Command1);
+    setTabOrder(Command1, Command2);
+    setTabOrder(Command2, Command3);
+    Option1->setChecked(true);
+    Option1->setFocus();
+
+    connect(Option1, &QRadioButton::clicked, this, &VARSCA::Option1_Click);
+    connect(Option2, &QRadioButton::clicked, this, &VARSCA::option2_Click);
+    connect(Option3, &QRadioButton::clicked, this, &VARSCA::Option3_Click);
+    connect(List1, &QListWidget::currentRowChanged, this, [this](int riga) {
+        if (riga >= 0) List1_Click();
+    });
+    connect(List1, &QListWidget::itemClicked, this, &VARSCA::List1_Click);
+    connect(Command1, &QPushButton::clicked, this, &VARSCA::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &VARSCA::Command2_Click);
+    connect(Command3, &QPushButton::clicked, this, &VARSCA::Command3_Click);
+    focus::SuEntrata(TEXT1, [this] { TEXT1_GotFocus(); });
+    focus::SuUscita(TEXT1, [this] { TEXT1_LostFocus(); });
+    focus::SuUscita(text3, [this] { text3_LostFocus(); });
+    focus::ImpostaPulsanti(this, nullptr, Command3);
+    campi::VirgolaDalTastierino(this);
+}
+
+void VARSCA::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (!m_caricata) {
+        m_caricata = true;
+        Form_Load();
+    }
+}
+
+void VARSCA::Form_Load()
+{
+    PosizionaFinestra(this, Posizione::Alta);
+}
+
+void VARSCA::Option1_Click()
+{
+    Label2->setText(IntestazioneScadenze(TracciatoScadenze::Variazione, false));
+    Azzera();
+}
+
+void VARSCA::option2_Click()
+{
+    Option1_Click();
+}
+
+void VARSCA::Option3_Click()
+{
+    Label2->setText(IntestazioneScadenze(TracciatoScadenze::Variazione, true));
+    Azzera();
+}
+
+void VARSCA::Azzera()
+{
+    List1->clear();
+    text2->setText(QString());
+    text3->setText(QString());
+}
+
+Scadenzario VARSCA::scelto() const
+{
+    if (Option1->isChecked()) return Scadenzario::Sd;
+    if (Option2->isChecked()) return Scadenzario::St;
+    return Scadenzario::Sf;
+}
+
+void VARSCA::Elenca()
+{
+    List1->addItems(ElencaScadenze(
+        scelto(), TracciatoScadenze::Variazione, DataInArchivio(TEXT1->Text()), kLimite));
+}
+
+void VARSCA::TEXT1_GotFocus()
+{
+    Azzera();
+    TEXT1->setText(gMascheraData);
+    TEXT1->setCursorPosition(0);
+}
+
+void VARSCA::TEXT1_LostFocus()
+{
+    if (TEXT1->Text() == kMascheraVuota) TEXT1->setText(gOggi);
+    QString data = TEXT1->Text();
+    if (!ControllaData(data)) TEXT1->setFocus();
+    Elenca();
+}
+
+void VARSCA::List1_Click()
+{
+    const QListWidgetItem* voce = List1->currentItem();
+    if (!voce) return;
+    // The amount and due-date columns of the change layout, the same for every schedule.
+    text2->setText(voce->text().mid(50, 14));
+    text3->setText(voce->text().mid(65, 10));
+}
+
+void VARSCA::text3_LostFocus()
+{
+    QString data = text3->Text();
+    if (!ControllaData(data)) text3->setFocus();
+}
+
+QString VARSCA::chiaveScelta() const
+{
+    const QListWidgetItem* voce = List1->currentItem();
+    if (!voce || !voce->isSelected()) return QString();
+    return voce->text().right(8);
+}
+
+void VARSCA::Command1_Click()
+{
+    const QString chiave = chiaveScelta();
+    if (chiave.isEmpty()) {
+        Beep();
+        return;
+    }
+    const double importo = text2->Value();
+    if (importo == 0) {
+        errore(QStringLiteral("Non è stato inserito l'importo"));
+        text2->setFocus();
+        return;
+    }
+    const QString scadenza = text3->Text();
+    if (scadenza.isEmpty() || scadenza == kMascheraVuota || scadenza == gMascheraData) {
+        errore(QStringLiteral("Non è stata inserita la data"));
+        text3->setFocus();
+        return;
+    }
+    // The date is checked again: the button is reached without leaving the box.
+    QString copia = scadenza;
+    if (!ControllaData(copia)) {
+        text3->setFocus();
+        return;
+    }
+    switch (VariaRata(scelto(), chiave, importo, DataInArchivio(scadenza))) {
+    case EsitoRata::Fatta:
+        break;
+    case EsitoRata::Saldata:
+        errore(QStringLiteral("L'operazione non è stata effettuata"));
+        break;
+    case EsitoRata::NonLetta:
+    case EsitoRata::NonScritta:
+        // Reported already; the window keeps the line and what was typed.
+        return;
+    }
+    Azzera();
+    Elenca();
+}
+
+void VARSCA::Command2_Click()
+{
+    const QString chiave = chiaveScelta();
+    if (chiave.isEmpty()) {
+        Beep();
+        return;
+    }
+    switch (EliminaRata(scelto(), chiave)) {
+    case EsitoRata::Fatta:
+        delete List1->takeItem(List1->currentRow());
+        List1->setCurrentRow(-1);
+        text2->setText(QString());
+        text3->setText(QString());
+        return;
+    case EsitoRata::Saldata:
+        errore(QStringLiteral("L'operazione non è stata effettuata"));
+        Azzera();
+        Elenca();
+        return;
+    case EsitoRata::NonLetta:
+    case EsitoRata::NonScritta:
+        errore(QStringLiteral("L'operazione non è stata effettuata"));
+        return;
+    }
+}
+
+void VARSCA::Command3_Click()
+{
+    ChiudiFinestra(this);
+}

@@ -1,5 +1,5 @@
 // The balance sheet from the chart of accounts and from the journal, into the page model, on a
-// chart of 5,000 accounts and a journal of 100,000 lines.
+// chart of 5,000 accounts and a journal of 100,000 lines, in lire and in euro.
 
 #include "archivio/catalogo.h"
 #include "archivio/globali.h"
@@ -100,14 +100,16 @@ Azienda& azienda()
     return *a;
 }
 
-void bilancio(benchmark::State& st, FonteBilancio fonte)
+void bilancio(
+    benchmark::State& st, FonteBilancio fonte, const ValutaStampa& valuta = ValutaStampa::Lire())
 {
     azienda();
+    gCambioEuro = 1936.27;
     VsPrinter vs;
     TabellaBilancio tabella;
     for (auto _ : st) {
         vs.Azione(VsPrinter::InizioDoc);
-        StampaBilancio(vs, tabella, fonte, QStringLiteral("31/12/2001"));
+        StampaBilancio(vs, tabella, fonte, QStringLiteral("31/12/2001"), valuta);
         benchmark::DoNotOptimize(vs.NumeroPagine());
     }
 }
@@ -123,5 +125,17 @@ void BM_BilancioDaiMovimenti(benchmark::State& st)
     bilancio(st, FonteBilancio::Movimenti);
 }
 BENCHMARK(BM_BilancioDaiMovimenti)->Unit(benchmark::kMillisecond);
+
+void BM_BilancioDalPianoInEuro(benchmark::State& st)
+{
+    bilancio(st, FonteBilancio::PianoDeiConti, ValutaStampa::Euro());
+}
+BENCHMARK(BM_BilancioDalPianoInEuro)->Unit(benchmark::kMillisecond);
+
+void BM_BilancioDaiMovimentiInEuro(benchmark::State& st)
+{
+    bilancio(st, FonteBilancio::Movimenti, ValutaStampa::Euro());
+}
+BENCHMARK(BM_BilancioDaiMovimentiInEuro)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,8 +1,10 @@
-// One account card of 10,000 journal lines printed into the page model, from a journal of
-// 100,000 lines over ten accounts.
+// One account card, and one statement in either mode, of 10,000 journal lines printed into the
+// page model, from a journal of 100,000 lines over ten accounts. The lines come in partitas of
+// two.
 
 #include "archivio/catalogo.h"
 #include "archivio/globali.h"
+#include "bilanci/estratto.h"
 #include "bilanci/schedacontabile.h"
 #include "bilanci/valuta.h"
 #include "piattaforma/vmx.h"
@@ -36,7 +38,7 @@ bool prepara(QTemporaryDir& dir)
     for (int c = 0; c < kConti; ++c) {
         RecPc r;
         r.descrizione = QStringLiteral("Conto %1").arg(c);
-        r.livello = QStringLiteral("s");
+        r.livello = QStringLiteral("c");
         r.saldoiniz = 1000000;
         VmxPut(h, chiavePc(50 + c), r, 1);
     }
@@ -56,6 +58,8 @@ bool prepara(QTemporaryDir& dir)
             (i % 2 ? r.dare : r.avere) = 1000.0 * (i + 1);
             r.descrizione = QStringLiteral("Fattura numero %1").arg(i);
             r.contodata = r.conto + r.datareg;
+            r.partita
+                = r.conto + r.datadoc + QStringLiteral("%1").arg(i / 2, 6, 10, QLatin1Char('0'));
             r.numreg = chiaveMc(++n);
             VmxPut(h, r.numreg, r, 1);
         }
@@ -91,5 +95,32 @@ void BM_SchedaContabile(benchmark::State& st)
     vmx::ChiudiTutto();
 }
 BENCHMARK(BM_SchedaContabile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Argument: 0 open items, 1 history.
+void BM_EstrattoConto(benchmark::State& st)
+{
+    QTemporaryDir dir;
+    if (!prepara(dir)) {
+        st.SkipWithError("fixture");
+        return;
+    }
+    VmxOpen(nomeArchivio(catalogo::pc), 0, 3, hPc);
+    RecPc parte;
+    QString valore, chiave;
+    VmxGet(hPc, 0, 1, chiavePc(55), valore, chiave, parte);
+    VsPrinter vs;
+    const bool storico = st.range(0) == 1;
+    vs.RighePagina(RigheMassimeEstratto(storico) - 4);
+    for (auto _ : st) {
+        vs.Azione(VsPrinter::InizioDoc);
+        ApriMc();
+        StampaEstratto(vs, ValutaStampa::Lire(), parte, chiavePc(55), storico);
+        ChiudiMc();
+        if (vs.NumeroPagine() < 100) st.SkipWithError("pages");
+    }
+    st.counters["pagine"] = vs.NumeroPagine();
+    vmx::ChiudiTutto();
+}
+BENCHMARK(BM_EstrattoConto)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace

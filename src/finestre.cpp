@@ -3,7 +3,9 @@
 #include "archivio/APRIAZ.h"
 #include "archivio/PROGRES.h"
 #include "bilanci/BIL.h"
+#include "bilanci/STEC.h"
 #include "bilanci/STSCHED.h"
+#include "bilanci/vec.h"
 #include "bilanci/visched.h"
 #include "conti/RCLIENTE.h"
 #include "conti/REGPAG.h"
@@ -22,7 +24,11 @@
 #include "fineanno/APANNO.h"
 #include "manutenzione/BACK1.h"
 #include "manutenzione/BACK2.h"
+#include "manutenzione/COPIAPC.h"
+#include "manutenzione/cancella.h"
 #include "primanota/generici/MCMG.h"
+#include "scadenzari/REGSCA.h"
+#include "scadenzari/VISSCA.h"
 #include "shell/AGENDA.h"
 #include "shell/Foglio.h"
 #include "shell/Parges.h"
@@ -64,8 +70,8 @@ const moduli::Modulo kModuli[] = {
     { "annsr", "Annullamento singola registrazione", nullptr },
     { "visched", "Scheda Contabile", crea<visched> },
     { "STSCHED", "Stampa scheda contabile", crea<STSCHED> },
-    { "vec", "Estratto Conto", nullptr },
-    { "STEC", "Stampa estratto conto", nullptr },
+    { "vec", "Estratto Conto", crea<vec> },
+    { "STEC", "Stampa estratto conto", crea<STEC> },
     { "BIL", "Stampa Bilancio", crea<BIL> },
     { "STGC", "Stampa giornale di contabilità", nullptr },
     { "PROGRES", "Progressivi contabili", crea<PROGRES> },
@@ -94,9 +100,9 @@ const moduli::Modulo kModuli[] = {
     { "RMIVA", "Registrazione manuale nel registro iva", nullptr },
     { "ANNRIVA", "Annullamento registrazione nel registro iva", nullptr },
     { "varsi", "Variazione saldo liquidazione iva", nullptr },
-    { "REGSCA", "Registrazione scadenzario", nullptr },
+    { "REGSCA", "Registrazione scadenzario", crea<REGSCA> },
     { "VARSCA", "Variazione scadenzario", nullptr },
-    { "VISSCA", "Scadenzario", nullptr },
+    { "VISSCA", "Scadenzario", crea<VISSCA> },
     { "STSCAD", "Stampa scadenzario", nullptr },
     { "VISCLI", "Scheda cliente", nullptr },
     { "RCLIENTE", "Registrazione cliente", crea<RCLIENTE> },
@@ -116,8 +122,8 @@ const moduli::Modulo kModuli[] = {
     { "TRAPA", "Trasferimento partite aperte", nullptr },
     { "BAP", "Bilancio apertura conti patrimoniali", nullptr },
     { "REGPAG", "Registrazione condizioni pagamento", crea<REGPAG> },
-    { "COPIAPC", "Copia archivi", nullptr },
-    { "cancella", "Cancellazione archivi", nullptr },
+    { "COPIAPC", "Copia archivi", crea<COPIAPC> },
+    { "cancella", "Cancellazione archivi", crea<cancella> },
     { "BACK1", "Backup archivi", crea<BACK1> },
     { "BACK2", "Ripristino archivi", crea<BACK2> },
     { "VALL1", "Verifica archivi", nullptr },

@@ -3,6 +3,7 @@
 #include "archivio/catalogo.h"
 #include "archivio/date.h"
 #include "archivio/globali.h"
+#include "bilanci/cornice.h"
 #include "piattaforma/campi.h"
 #include "piattaforma/clessidra.h"
 #include "piattaforma/finestre.h"
@@ -101,45 +102,39 @@ void BIL::TEXT1_LostFocus()
 
 void BIL::Command1_Click()
 {
-    if (Check1->isChecked()) {
+    if (Check1->isChecked())
         StampaInEuro();
-        ChiudiFinestra(this);
-        return;
-    }
+    else
+        stampa(ValutaStampa::Lire());
+    ChiudiFinestra(this);
+}
+
+void BIL::StampaInEuro()
+{
+    stampa(ValutaStampa::Euro());
+}
+
+void BIL::stampa(const ValutaStampa& valuta)
+{
     const bool movimenti = Option2->isChecked();
     if (movimenti) {
         // Without the journal there is no balance sheet to print: a page of zeros would pass
         // for the company's own. The reporter has told what failed.
         ApriMc();
-        if (gEsitoArchivio != 0) {
-            ChiudiFinestra(this);
-            return;
-        }
+        if (gEsitoArchivio != 0) return;
     }
     Clessidra clessidra;
     const bool anteprima = Check2->isChecked();
-    VsPrinter& vs = *ANTEP::Istanza().vsPrinter;
-    if (anteprima) vs.Anteprima(true);
-    vs.Azione(VsPrinter::InizioDoc);
-    vs.NomeDocumento(QStringLiteral("Bilancio"));
-    vs.Carattere(gCarattereStampa);
-    vs.Dimensione(gDimensioneCarattere);
+    VsPrinter& vs = InizioStampa(anteprima, QStringLiteral("Bilancio"));
     StampaBilancio(vs, tabella, movimenti ? FonteBilancio::Movimenti : FonteBilancio::PianoDeiConti,
-        TEXT1->Text());
+        TEXT1->Text(), valuta);
     vs.Azione(VsPrinter::FineDoc);
     clessidra.fine();
-    if (anteprima)
-        ANTEP::Mostra();
-    else
-        vs.Anteprima(false);
+    FineStampa(anteprima);
     if (movimenti) ChiudiMc();
-    ChiudiFinestra(this);
 }
 
 void BIL::Command2_Click()
 {
     ChiudiFinestra(this);
 }
-
-// The euro print is not in this program yet: the window closes as after any print.
-void BIL::StampaInEuro() { }

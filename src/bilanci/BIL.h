@@ -47,5 +47,7 @@ protected:
 
 private:
     void Form_Load();
+    // The balance sheet of the source chosen, in `valuta`, previewed or printed.
+    void stampa(const ValutaStampa& valuta);
     bool m_caricata = false;
 };

@@ -6,6 +6,7 @@
 #include "archivio/globali.h"
 #include "bilanci/campodata.h"
 #include "bilanci/conto.h"
+#include "bilanci/cornice.h"
 #include "bilanci/schedacontabile.h"
 #include "bilanci/valuta.h"
 #include "piattaforma/campi.h"
@@ -224,19 +225,19 @@ void STSCHED::unaScheda(const ValutaStampa& valuta, const RecCt& ct)
     }
     const RecPc conto = rPc;
     const QString chiave = gChiaveLetta;
-    VsPrinter& vs = inizio(QStringLiteral("SchedaContabile"));
+    VsPrinter& vs = InizioStampa(Check2->isChecked(), QStringLiteral("SchedaContabile"));
     SchedaContabile scheda(vs, valuta, ct, text2->Text(), text3->Text());
     scheda.Stampa(conto, chiave, [] { ApriMc(); });
     vs.Azione(VsPrinter::FineDoc);
     ChiudiMc();
     clessidra.fine();
-    fine(Check2->isChecked());
+    FineStampa(Check2->isChecked());
 }
 
 void STSCHED::selezione(const ValutaStampa& valuta, const RecCt& ct)
 {
     Clessidra clessidra;
-    VsPrinter& vs = inizio(QStringLiteral("SchedeContabili"));
+    VsPrinter& vs = InizioStampa(Check2->isChecked(), QStringLiteral("SchedeContabili"));
     ApriMc();
 
     const auto scelto = [this](const QString& livello) {
@@ -266,25 +267,6 @@ void STSCHED::selezione(const ValutaStampa& valuta, const RecCt& ct)
     ChiudiMc();
     vs.Azione(VsPrinter::FineDoc);
     clessidra.fine();
-    fine(Check2->isChecked());
+    FineStampa(Check2->isChecked());
     if (valuta.chiudeDopoSelezione()) ChiudiFinestra(this);
-}
-
-VsPrinter& STSCHED::inizio(const QString& documento)
-{
-    VsPrinter& vs = *ANTEP::Istanza().vsPrinter;
-    if (Check2->isChecked()) vs.Anteprima(true);
-    vs.Azione(VsPrinter::InizioDoc);
-    vs.NomeDocumento(documento);
-    vs.Carattere(gCarattereStampa);
-    vs.Dimensione(gDimensioneCarattere);
-    return vs;
-}
-
-void STSCHED::fine(bool anteprima)
-{
-    if (anteprima)
-        ANTEP::Mostra();
-    else
-        ANTEP::Istanza().vsPrinter->Anteprima(false);
 }

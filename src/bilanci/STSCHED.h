@@ -7,7 +7,6 @@
 class CampoTesto;
 struct RecCt;
 class ValutaStampa;
-class VsPrinter;
 class QCheckBox;
 class QCloseEvent;
 class QGroupBox;
@@ -56,9 +55,6 @@ private:
     void stampa(const ValutaStampa& valuta);
     void unaScheda(const ValutaStampa& valuta, const RecCt& ct);
     void selezione(const ValutaStampa& valuta, const RecCt& ct);
-    // The start of the document on the preview's surface, and its end.
-    VsPrinter& inizio(const QString& documento);
-    void fine(bool anteprima);
 
     bool m_caricata = false;
 };

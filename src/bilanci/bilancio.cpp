@@ -68,6 +68,13 @@ bool contoFisso(const QString& conto)
     return conto == kClienti || conto == kFornitori || conto == kAgenti;
 }
 
+// A sum of amounts in cents kept to the cent, so that no binary remainder makes a result
+// where the totals are equal or prints a negative zero; whole lire stay as they are.
+double alCentesimo(double valore)
+{
+    return std::round(valore * 100) / 100 + 0.0;
+}
+
 constexpr int kLarghezzaDescrizione = 30;
 constexpr int kLarghezzaImporto = 15;
 
@@ -123,12 +130,12 @@ const Sezione kEconomica {
 class Bilancio {
 public:
     Bilancio(VsPrinter& vs, TabellaBilancio& t, FonteBilancio fonte, const QString& data,
-        const ValoriBilancio& valori)
+        const ValutaStampa& valuta)
         : m_vs(vs)
         , m_t(t)
         , m_fonte(fonte)
         , m_data(data)
-        , m_valori(valori)
+        , m_valuta(valuta)
         , m_regola(String(95, Chr(175)))
         , m_regolaBreve(String(45, Chr(175)))
     {
@@ -154,7 +161,8 @@ private:
             if (m_t.SaldiBilancio[i] > 0) dare += m_t.SaldiBilancio[i];
             if (m_t.SaldiBilancio[i] < 0) avere += m_t.SaldiBilancio[i];
         }
-        avere = std::fabs(avere);
+        dare = alCentesimo(dare);
+        avere = alCentesimo(std::fabs(avere));
         const double differenza = dare - avere;
         const QString testoDare = importo(dare);
         const QString testoAvere = importo(avere);
@@ -189,10 +197,6 @@ private:
             caricaDalPiano();
         else
             caricaDaiMovimenti();
-        if (m_valori.converti) {
-            for (int i = 0; i < m_t.NumeroConti; ++i)
-                m_t.SaldiBilancio[i] = m_valori.converti(m_t.SaldiBilancio[i]);
-        }
     }
 
     void caricaDalPiano()
@@ -203,7 +207,7 @@ private:
             int posizione = 1028;
             for (const QString& conto : { kClienti, kFornitori, kAgenti }) {
                 // A conto that cannot be read adds nothing: no balance comes from a failed read.
-                const double saldo = leggiConto(conto, r) ? r.saldo : 0;
+                const double saldo = leggiConto(conto, r) ? m_valuta.Converti(r.saldo) : 0;
                 SegnalaErroreArchivio(OpLettura, catalogo::pc.numero, posizione++);
                 m_t.aggiungi(conto, saldo, QStringLiteral("0"));
             }
@@ -215,7 +219,7 @@ private:
             gEsitoArchivio = VmxGet(hPc, 18, 2, precedente, valore, chiave, r);
             if (gEsitoArchivio != 0) break;
             if (r.livello == QLatin1String("s") && r.natura == natura)
-                m_t.aggiungi(chiave, r.saldo, QStringLiteral("0"));
+                m_t.aggiungi(chiave, m_valuta.Converti(r.saldo), QStringLiteral("0"));
         }
     }
 
@@ -268,6 +272,8 @@ private:
             }
         }
         OrdinaConti(m_t);
+        for (int i = 0; i < m_t.NumeroConti; ++i)
+            m_t.SaldiBilancio[i] = m_valuta.Converti(m_t.SaldiBilancio[i]);
     }
 
     void somma(int voce, const RecMc& riga)
@@ -276,7 +282,7 @@ private:
         m_t.SaldiBilancio[voce] -= riga.avere;
     }
 
-    QString importo(double valore) const { return Format(valore, m_valori.formato); }
+    QString importo(double valore) const { return m_valuta.ImportoBilancio(valore); }
 
     void intestazione()
     {
@@ -330,7 +336,7 @@ private:
     TabellaBilancio& m_t;
     const FonteBilancio m_fonte;
     const QString m_data;
-    const ValoriBilancio& m_valori;
+    const ValutaStampa& m_valuta;
     const QString m_regola;
     const QString m_regolaBreve;
     QString m_limite; // "yyyymmdd", the last day the journal counts
@@ -344,7 +350,7 @@ private:
 } // namespace
 
 void StampaBilancio(VsPrinter& vs, TabellaBilancio& tabella, FonteBilancio fonte,
-    const QString& data, const ValoriBilancio& valori)
+    const QString& data, const ValutaStampa& valuta)
 {
-    Bilancio(vs, tabella, fonte, data, valori).stampa();
+    Bilancio(vs, tabella, fonte, data, valuta).stampa();
 }

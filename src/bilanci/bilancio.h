@@ -5,9 +5,10 @@
 // PATRIMONIALE" and "PROFITTI E PERDITE", each with its debit and credit side closed by the
 // year's result and the balancing total.
 
+#include "bilanci/valuta.h"
+
 #include <QString>
 
-#include <functional>
 #include <vector>
 
 class VsPrinter;
@@ -35,17 +36,13 @@ enum class FonteBilancio {
     Movimenti, // the journal lines of the working year up to the date
 };
 
-// How the amounts are printed: each entry's balance goes through `converti` once, after the
-// section is gathered (none: as in the archives), and every amount is formatted with `formato`.
-struct ValoriBilancio {
-    QString formato = QStringLiteral("###,###,###,###");
-    std::function<double(double)> converti;
-};
-
 // Prints the whole balance sheet on a document already begun on `vs`: four sides, each starting
 // on its own page, the pages numbered from 1. `data` is the date as typed in the window,
 // printed in every heading; from the journal it is also the last day counted. The journal
 // source reads hMc, which the caller opens before and closes after; the chart is read through
-// hPc. The table is the caller's and holds the income-statement section afterwards.
+// hPc. The table is the caller's and holds the income-statement section afterwards, its
+// amounts in the print's currency: in euro each entry's lire amount is converted once, a
+// stored balance as it is read, a journal entry's sum once it is gathered, and the totals are
+// sums of the converted amounts.
 void StampaBilancio(VsPrinter& vs, TabellaBilancio& tabella, FonteBilancio fonte,
-    const QString& data, const ValoriBilancio& valori = {});
+    const QString& data, const ValutaStampa& valuta = ValutaStampa::Lire());

@@ -5,11 +5,12 @@
 #include "piattaforma/runtime.h"
 
 ValutaStampa::ValutaStampa(bool euro, const char* movimento, const char* saldo,
-    const char* chiusura, int larghezzaSaldo, int larghezzaChiusura)
+    const char* chiusura, const char* bilancio, int larghezzaSaldo, int larghezzaChiusura)
     : m_euro(euro)
     , m_movimento(QLatin1String(movimento))
     , m_saldo(QLatin1String(saldo))
     , m_chiusura(QLatin1String(chiusura))
+    , m_bilancio(QLatin1String(bilancio))
     , m_larghezzaSaldo(larghezzaSaldo)
     , m_larghezzaChiusura(larghezzaChiusura)
 {
@@ -18,13 +19,14 @@ ValutaStampa::ValutaStampa(bool euro, const char* movimento, const char* saldo,
 const ValutaStampa& ValutaStampa::Lire()
 {
     static const ValutaStampa v(
-        false, "#,###,###,###", "###,###,###,##0", "###,###,###,##0", 16, 16);
+        false, "#,###,###,###", "###,###,###,##0", "###,###,###,##0", "###,###,###,###", 16, 16);
     return v;
 }
 
 const ValutaStampa& ValutaStampa::Euro()
 {
-    static const ValutaStampa v(true, "##,###,##0.00", "###,###,##0.00", "####,###,##0.00", 15, 15);
+    static const ValutaStampa v(
+        true, "##,###,##0.00", "###,###,##0.00", "####,###,##0.00", "####,###,##0.00", 15, 15);
     return v;
 }
 
@@ -49,6 +51,11 @@ QString ValutaStampa::Saldo(double importo) const
 QString ValutaStampa::Chiusura(double importo) const
 {
     return Format(importo, m_chiusura);
+}
+
+QString ValutaStampa::ImportoBilancio(double importo) const
+{
+    return Format(importo, m_bilancio);
 }
 
 QString ValutaStampa::ColonneScheda() const

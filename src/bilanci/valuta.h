@@ -25,6 +25,8 @@ public:
     // A total or a year figure of the closing lines.
     QString Chiusura(double importo) const;
     int larghezzaChiusura() const { return m_larghezzaChiusura; }
+    // An account's amount or a total of the balance sheet.
+    QString ImportoBilancio(double importo) const;
 
     // The column heading of the account card, its "Saldo" over the balance column.
     QString ColonneScheda() const;
@@ -38,12 +40,13 @@ public:
 
 private:
     ValutaStampa(bool euro, const char* movimento, const char* saldo, const char* chiusura,
-        int larghezzaSaldo, int larghezzaChiusura);
+        const char* bilancio, int larghezzaSaldo, int larghezzaChiusura);
 
     bool m_euro;
     QString m_movimento;
     QString m_saldo;
     QString m_chiusura;
+    QString m_bilancio;
     int m_larghezzaSaldo;
     int m_larghezzaChiusura;
 };

@@ -1,7 +1,12 @@
 #include "manutenzione/elencoaziende.h"
 
 #include "archivio/aziende.h"
+#include "archivio/catalogo.h"
+#include "archivio/errori.h"
+#include "archivio/globali.h"
 #include "piattaforma/combo.h"
+#include "piattaforma/messaggi.h"
+#include "piattaforma/vmx.h"
 
 #include <QComboBox>
 
@@ -14,6 +19,13 @@ void RiempiAziende(QComboBox* lista)
         combo::Aggiungi(lista, a.nome);
         lista->setItemData(lista->count() - 1, a.codice);
     }
+}
+
+void RiempiAltreAziende(QComboBox* lista)
+{
+    RiempiAziende(lista);
+    const int i = lista->findData(gCodAzienda);
+    if (i >= 0) lista->removeItem(i);
 }
 
 QString CodiceScelto(const QComboBox* lista)
@@ -41,6 +53,28 @@ bool SelezionaTesto(QComboBox* lista, const QString& testo)
     if (i < 0) return false;
     lista->setCurrentIndex(i);
     return true;
+}
+
+bool AziendaConfermata(const QString& codice, const QString& nome, RecDataz& slot, int posizione)
+{
+    gEsitoArchivio = vmx::BloccaRecord(hDataz, codice);
+    if (gEsitoArchivio == 0) {
+        QString valore, chiave;
+        gEsitoArchivio = VmxGet(hDataz, 0, 1, codice, valore, chiave, slot);
+    }
+    if (gEsitoArchivio != 0) {
+        SegnalaErroreArchivio(OpLettura, catalogo::dataz.numero, posizione);
+        return false;
+    }
+    if (slot.ragsoc == nome && codice != gCodAzienda) return true;
+    Errore(QStringLiteral("L'azienda è stata modificata da un'altra postazione"));
+    return false;
+}
+
+void Errore(const QString& testo)
+{
+    Beep();
+    MsgBox(testo, vbExclamation, QStringLiteral("Errore"));
 }
 
 } // namespace elencoaziende

@@ -5,11 +5,15 @@
 #include <QString>
 
 class QComboBox;
+struct RecDataz;
 
 namespace elencoaziende {
 
 // Fills the list with the registry's named companies in name order, none selected.
 void RiempiAziende(QComboBox* lista);
+
+// The same without the working company, left out by its code: another company may bear its name.
+void RiempiAltreAziende(QComboBox* lista);
 
 // The code of the company selected; empty when none is.
 QString CodiceScelto(const QComboBox* lista);
@@ -22,5 +26,14 @@ void RiempiAnni(QComboBox* lista, const QString& codice);
 
 // Selects the entry whose text is `testo` (the list's click runs); false when there is none.
 bool SelezionaTesto(QComboBox* lista, const QString& testo);
+
+// Locks the chosen company's registry slot on hDataz (the caller holds a BloccoSlot of that code,
+// which releases it) and reads it again into `slot`: it must still bear the name shown and not be
+// the working company, for another workstation may have renamed or emptied it since the list was
+// built. Otherwise says so and returns false. A failed read is reported at `posizione`.
+bool AziendaConfermata(const QString& codice, const QString& nome, RecDataz& slot, int posizione);
+
+// A beep, then the message with the exclamation icon under the title "Errore".
+void Errore(const QString& testo);
 
 } // namespace elencoaziende

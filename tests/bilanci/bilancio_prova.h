@@ -69,6 +69,7 @@ protected:
         gRighePagina = 65;
         gCarattereStampa = QStringLiteral("Courier New");
         gDimensioneCarattere = 10;
+        gCambioEuro = 1936.27;
         rDataz.ragsoc = QStringLiteral("ROSSI MARIO S.P.A.");
         orologio::Imposta(QDateTime(QDate(2026, 1, 14), QTime(9, 30)));
         for (const Archivio* a : { &catalogo::pc, &catalogo::mc })
@@ -84,6 +85,7 @@ protected:
         vmx::prova::Azzera();
         vmx::ChiudiTutto();
         rDataz = RecDataz();
+        gCambioEuro = 1.0;
         orologio::Ripristina();
     }
 

@@ -12,10 +12,49 @@
 #include "shell/globali_shell.h"
 #include "shell/stampa.h"
 #include "support/azienda.h"
+#include "shell/ricerca.h"
+#include "support/risponditore.h"
 #include "support/stampa.h"
 
 #include <QCoreApplication>
+#include <QDialog>
 #include <QEvent>
+#include <QStringList>
+
+#include <initializer_list>
+
+// Search windows standing in for the real ones: empty dialogs titled with their names, which
+// hand back what `sceglie` queued and close. Taken away again at the end of the test.
+class RicercheProva {
+public:
+    explicit RicercheProva(std::initializer_list<const char*> nomi)
+    {
+        for (const char* nome : nomi) {
+            m_nomi << QLatin1String(nome);
+            ricerca::Imposta(QLatin1String(nome), [nome] {
+                auto* d = new QDialog;
+                d->setWindowTitle(QLatin1String(nome));
+                return d;
+            });
+        }
+    }
+    ~RicercheProva()
+    {
+        for (const QString& nome : m_nomi) ricerca::Imposta(nome, {});
+    }
+    void sceglie(const QString& scelta)
+    {
+        modali.quandoAperta([scelta](QWidget* f) {
+            gRisultatoRicerca = scelta;
+            qobject_cast<QDialog*>(f)->accept();
+        });
+    }
+
+    ModaleProva modali;
+
+private:
+    QStringList m_nomi;
+};
 
 struct Movimento {
     QString datareg; // "yyyymmdd"
@@ -26,6 +65,7 @@ struct Movimento {
     QString datadoc = QStringLiteral("20010105");
     QString protocollo;
     QString tipo;
+    QString partita; // empty: the line is in no partita
 };
 
 class ProvaSchede : public AziendaScelta {
@@ -91,6 +131,7 @@ protected:
         r.descrizione = m.descrizione;
         r.contodata = chiave + m.datareg;
         r.tipo = m.tipo;
+        r.partita = m.partita;
         r.numreg = chiaveMc(++numero);
         ASSERT_EQ(VmxPut(hMcProva, chiaveMc(numero), r, 1), 0);
         if (!posta) return;

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -191,7 +192,51 @@ TEST_F(FinestraBilancio, InEuroLaFinestraSiChiudeDopoLaStampa)
     QPointer<BIL> w = apri();
     QTest::mouseClick(w->Check1, Qt::LeftButton);
     ok(w);
-    EXPECT_TRUE(casa.pdf().isEmpty());
+    EXPECT_EQ(casa.pdf().size(), 1) << "printed directly";
+}
+
+// In euro from either source, previewed or printed directly: euro amounts, then the window
+// unloads.
+TEST_F(FinestraBilancio, InEuroDaEntrambeLeFontiLaFinestraSiChiude)
+{
+    riga("20010630", "00010", 1000, 0);
+    const struct {
+        bool movimenti;
+        bool anteprima;
+        const char* cassa;
+    } casi[] = {
+        { false, false, "129,11" },
+        { false, true, "129,11" },
+        { true, false, "0,52" },
+        { true, true, "0,52" },
+    };
+    gCambioEuro = 1936.27;
+    for (const auto& c : casi) {
+        ModaleProva modale;
+        QList<QStringList> mostrate;
+        if (c.anteprima) {
+            modale.quandoAperta([&](QWidget* f) {
+                auto* a = qobject_cast<ANTEP*>(f);
+                mostrate = pagine(*a->vsPrinter);
+                QTest::mouseClick(a->Command3, Qt::LeftButton);
+            });
+        }
+        QPointer<BIL> w = apri();
+        if (c.movimenti) {
+            QTest::mouseClick(w->Option2, Qt::LeftButton);
+            digitaData(w, QStringLiteral("30062001"));
+        }
+        QTest::mouseClick(w->Check1, Qt::LeftButton);
+        if (c.anteprima) QTest::mouseClick(w->Check2, Qt::LeftButton);
+        ok(w);
+        const QList<QStringList> p = c.anteprima ? mostrate : documento();
+        ASSERT_EQ(p.size(), 4) << c.movimenti << c.anteprima;
+        EXPECT_TRUE(p.at(0).contains(voceBilancio(QStringLiteral("Cassa contanti"), c.cassa)))
+            << righe(p.at(0));
+        EXPECT_EQ(casa.pdf().size(), c.anteprima ? 0 : 1) << c.movimenti << c.anteprima;
+        for (const QString& f : casa.pdf()) QFile::remove(casa.percorso() + QLatin1Char('/') + f);
+        EXPECT_TRUE(risponditore.boxes().isEmpty()) << risponditore.testi().join('|').toStdString();
+    }
 }
 
 // The right button in the date field opens the edit menu; it moves no focus, so a date being

@@ -3,6 +3,7 @@
 #include "archivio/catalogo.h"
 #include "bilanci/bilancio_prova.h"
 
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace {
@@ -10,19 +11,24 @@ namespace {
 // The balance sheet printed on a surface of its own, as the window prints it.
 class Bilancio : public BilancioProva {
 protected:
-    QList<QStringList> stampa(
-        FonteBilancio fonte, const QString& data = QStringLiteral("30/06/2001"))
+    QList<QStringList> stampa(FonteBilancio fonte,
+        const QString& data = QStringLiteral("30/06/2001"),
+        const ValutaStampa& valuta = ValutaStampa::Lire())
     {
         VsPrinter vs;
         vs.RighePagina(gRighePagina);
         vs.Azione(VsPrinter::InizioDoc);
         if (fonte == FonteBilancio::Movimenti) ApriMc();
-        StampaBilancio(vs, tabella, fonte, data);
+        StampaBilancio(vs, tabella, fonte, data, valuta);
         if (fonte == FonteBilancio::Movimenti) ChiudiMc();
         return pagine(vs);
     }
     QList<QStringList> dalPiano() { return stampa(FonteBilancio::PianoDeiConti); }
     QList<QStringList> daiMovimenti() { return stampa(FonteBilancio::Movimenti); }
+    QList<QStringList> inEuro(FonteBilancio fonte)
+    {
+        return stampa(fonte, QStringLiteral("30/06/2001"), ValutaStampa::Euro());
+    }
 
     // The stored balances of the chart fixture.
     static void saldiProva()
@@ -35,6 +41,26 @@ protected:
         saldo("00012", 150000);
         saldo("00015", -600000);
         scriviConto({ "00011", "000010000400011", "Banca Popolare", "s", "p", -50000, -50000 });
+    }
+
+    // The journal fixture: customers, suppliers and agents, a date limit, another year, an
+    // opening entry, and each side of both sections.
+    void righeProva()
+    {
+        scriviConto({ "00011", "000010000400011", "Banca Popolare", "s", "p", 1000000, 1000000 });
+        riga("20010110", "00050", 100, 0);
+        riga("20010201", "00051", 0, 30);
+        riga("20010301", "00052", 0, 500);
+        riga("20010630", "00010", 1000, 0); // on the date: counted
+        riga("20010701", "00010", 999, 0); // the day after: not counted
+        riga("20000315", "00010", 777, 0); // another year: not counted
+        riga("20010101", "00011", 40000, 0, "ap"); // the opening balance comes only through here
+        riga("20010115", "00017", 0, 200);
+        riga("20010630", "00017", 50, 0, "cp");
+        riga("20010120", "00012", 300, 0);
+        riga("20010630", "00012", 0, 50, "ce");
+        riga("20010125", "00015", 0, 2000);
+        riga("20010630", "00015", 500, 0, "ce");
     }
 
     TabellaBilancio tabella;
@@ -301,21 +327,8 @@ TEST_F(Bilancio, PiuDiDuemilaConti)
 TEST_F(Bilancio, DaiMovimenti)
 {
     pianoProva();
-    scriviConto({ "00011", "000010000400011", "Banca Popolare", "s", "p", 1000000, 1000000 });
-    riga("20010110", "00050", 100, 0);
-    riga("20010201", "00051", 0, 30);
-    riga("20010301", "00052", 0, 500);
-    riga("20010630", "00010", 1000, 0); // on the date: counted
-    riga("20010701", "00010", 999, 0); // the day after: not counted
-    riga("20000315", "00010", 777, 0); // another year: not counted
-    riga("20010101", "00011", 40000, 0, "ap"); // the opening balance comes only through here
+    righeProva();
     riga("20010105", "00019", 10, 0);
-    riga("20010115", "00017", 0, 200);
-    riga("20010630", "00017", 50, 0, "cp");
-    riga("20010120", "00012", 300, 0);
-    riga("20010630", "00012", 0, 50, "ce");
-    riga("20010125", "00015", 0, 2000);
-    riga("20010630", "00015", 500, 0, "ce");
     riga("20010110", "00003", 12345, 0); // a conto: counted nowhere
     riga("20010110", "00099", 5000, 0); // no such account: counted nowhere
     const QList<QStringList> p = daiMovimenti();
@@ -451,4 +464,180 @@ TEST_F(Bilancio, LetturaFallitaDelContoDiUnaRiga)
             + QStringList { kAttivita, "Banche", voce("Banca Popolare", "50"), kRegolaBreve,
                 voce("Totale a pareggio", "50") }));
     EXPECT_TRUE(risponditore.boxes().isEmpty()) << "the read of a line's account is not reported";
+}
+
+// At 2000 lire to the euro a journal entry's sum is converted once, a stored balance each on its
+// own; a section total is the sum of the printed amounts.
+TEST_F(Bilancio, InEuroIlMomentoDellaConversione)
+{
+    gCambioEuro = 2000;
+    pianoProva();
+    riga("20010110", "00010", 1010, 0);
+    riga("20010111", "00010", 1010, 0);
+    saldo("00010", 1010);
+    saldo("00011", 1010);
+    const struct {
+        FonteBilancio fonte;
+        QStringList attivita;
+    } casi[] = {
+        { FonteBilancio::Movimenti,
+            { kAttivita, "Cassa", voce("Cassa contanti", "1,01"), kRegolaBreve,
+                voce("Totale a pareggio", "1,01") } },
+        { FonteBilancio::PianoDeiConti,
+            { kAttivita, "Cassa", voce("Cassa contanti", "0,51"), "Banche",
+                voce("Banca Popolare", "0,51"), kRegolaBreve, voce("Totale a pareggio", "1,02") } },
+    };
+    for (const auto& c : casi) {
+        const QList<QStringList> p = inEuro(c.fonte);
+        ASSERT_EQ(p.size(), 4);
+        EXPECT_EQ(righe(p.at(0)), righe(sp(1) + c.attivita));
+    }
+}
+
+// Customers, suppliers and agents one line each by their euro sign, nowhere at 0; an account
+// whose euro amount is 0 nowhere; the limit inclusive; the chart's opening balance not counted,
+// the opening entry counted.
+TEST_F(Bilancio, InEuroDaiMovimenti)
+{
+    pianoProva();
+    righeProva();
+    riga("20010301", "00053", 5, 0); // 0,00 in euro
+    riga("20010105", "00019", 9, 0); // likewise
+    const QList<QStringList> p = inEuro(FonteBilancio::Movimenti);
+    ASSERT_EQ(p.size(), 4);
+    EXPECT_EQ(righe(p.at(0)),
+        righe(sp(1)
+            + QStringList { kAttivita, "Cassa", voce("Cassa contanti", "0,52"), "Banche",
+                voce("Banca Popolare", "20,66"), voce("Crediti clienti", "0,04"), kRegolaBreve,
+                voce("Totale a pareggio", "21,22") }));
+    EXPECT_EQ(righe(p.at(1)),
+        righe(sp(2)
+            + QStringList { kPassivita, voce("Debiti verso fornitori", "0,26"), "Debiti diversi",
+                voce("Erario", "0,08"), kRegolaBreve, voce("Utile d'esercizio", "20,88"),
+                kRegolaBreve, voce("Totale a pareggio", "21,22") }));
+    EXPECT_EQ(righe(p.at(2)),
+        righe(pp(3, 24)
+            + QStringList { kCosti, "Spese generali", voce("Cancelleria", "0,13"), kRegolaBreve,
+                voce("Utile d'esercizio", "0,64"), kRegolaBreve,
+                voce("Totale a pareggio", "0,77") }));
+    EXPECT_EQ(righe(p.at(3)),
+        righe(pp(4, 25)
+            + QStringList { kRicavi, "Vendite", voce("Vendite merci", "0,77"), kRegolaBreve,
+                voce("Totale a pareggio", "0,77") }));
+    EXPECT_TRUE(risponditore.boxes().isEmpty()) << risponditore.testi().join('|').toStdString();
+}
+
+// Nothing to list: four pages, each closed by a balancing line of 0,00.
+TEST_F(Bilancio, InEuroSenzaImportiPagineConPareggioAZero)
+{
+    pianoProva();
+    riga("20010701", "00010", 999, 0);
+    const QString totale = voce("Totale a pareggio", "0,00");
+    for (FonteBilancio fonte : { FonteBilancio::Movimenti, FonteBilancio::PianoDeiConti }) {
+        const QList<QStringList> p = inEuro(fonte);
+        ASSERT_EQ(p.size(), 4);
+        EXPECT_EQ(righe(p.at(0)), righe(sp(1) + QStringList { kAttivita, kRegolaBreve, totale }));
+        EXPECT_EQ(righe(p.at(1)), righe(sp(2) + QStringList { kPassivita, kRegolaBreve, totale }));
+        EXPECT_EQ(righe(p.at(2)), righe(pp(3, 24) + QStringList { kCosti, kRegolaBreve, totale }));
+        EXPECT_EQ(righe(p.at(3)), righe(pp(4, 25) + QStringList { kRicavi, kRegolaBreve, totale }));
+    }
+}
+
+// The stored balances, each converted as read: the opening balance with no movement listed;
+// the customers' and suppliers' totals by their sign, with no group heading.
+TEST_F(Bilancio, InEuroDalPianoDeiConti)
+{
+    saldiProva();
+    const QList<QStringList> p = inEuro(FonteBilancio::PianoDeiConti);
+    ASSERT_EQ(p.size(), 4);
+    EXPECT_EQ(righe(p.at(0)),
+        righe(sp(1)
+            + QStringList { kAttivita, voce("Crediti clienti", "516,46"), "Cassa",
+                voce("Cassa contanti", "129,11"), kRegolaBreve,
+                voce("Totale a pareggio", "645,57") }));
+    EXPECT_EQ(righe(p.at(1)),
+        righe(sp(2)
+            + QStringList { kPassivita, voce("Debiti verso fornitori", "206,58"), "Banche",
+                voce("Banca Popolare", "25,82"), "Debiti diversi", voce("Erario", "154,94"),
+                kRegolaBreve, voce("Utile d'esercizio", "258,23"), kRegolaBreve,
+                voce("Totale a pareggio", "645,57") }));
+    EXPECT_EQ(righe(p.at(2)),
+        righe(pp(3, 24)
+            + QStringList { kCosti, "Spese generali", voce("Cancelleria", "77,47"), kRegolaBreve,
+                voce("Utile d'esercizio", "232,40"), kRegolaBreve,
+                voce("Totale a pareggio", "309,87") }));
+
+    saldo("00005", -1000000);
+    saldo("00006", 400000);
+    const QList<QStringList> q = inEuro(FonteBilancio::PianoDeiConti);
+    ASSERT_EQ(q.size(), 4);
+    EXPECT_EQ(q.at(0).mid(5, 3),
+        QStringList({ kAttivita, voce("Debiti verso fornitori", "206,58"), "Cassa" }));
+    EXPECT_EQ(q.at(1).mid(5, 3),
+        QStringList({ kPassivita, voce("Crediti clienti", "516,46"), "Banche" }));
+
+    saldo("00005", 1000000);
+    const QList<QStringList> r = inEuro(FonteBilancio::PianoDeiConti);
+    EXPECT_EQ(r.at(0).mid(5, 4),
+        QStringList({ kAttivita, voce("Crediti clienti", "516,46"),
+            voce("Debiti verso fornitori", "206,58"), "Cassa" }));
+}
+
+// The same fixture in lire and in euro, from each source and with pages short enough to break:
+// the pages differ only in their amounts.
+TEST_F(Bilancio, InEuroLePagineDifferisconoSoloNegliImporti)
+{
+    saldiProva();
+    righeProva();
+    const QRegularExpression importoLire(QStringLiteral("^ *[0-9.]*$"));
+    const QRegularExpression importoEuro(QStringLiteral("^ *[0-9.]*[0-9],[0-9][0-9]$"));
+    for (int lunghezza : { 65, 7 }) {
+        gRighePagina = lunghezza;
+        for (FonteBilancio fonte : { FonteBilancio::Movimenti, FonteBilancio::PianoDeiConti }) {
+            const QList<QStringList> lire = stampa(fonte);
+            const QList<QStringList> euro = inEuro(fonte);
+            ASSERT_EQ(lire.size(), euro.size()) << lunghezza;
+            int importi = 0;
+            for (qsizetype n = 0; n < lire.size(); ++n) {
+                ASSERT_EQ(lire.at(n).size(), euro.at(n).size()) << "page " << n + 1;
+                for (qsizetype i = 0; i < lire.at(n).size(); ++i) {
+                    const QString& l = lire.at(n).at(i);
+                    const QString& e = euro.at(n).at(i);
+                    if (l == e) continue;
+                    ++importi;
+                    ASSERT_EQ(l.size(), 45) << l.toStdString();
+                    ASSERT_EQ(e.size(), 45) << e.toStdString();
+                    EXPECT_EQ(l.left(30), e.left(30));
+                    EXPECT_TRUE(importoLire.match(l.mid(30)).hasMatch()) << l.toStdString();
+                    EXPECT_TRUE(importoEuro.match(e.mid(30)).hasMatch()) << e.toStdString();
+                }
+            }
+            EXPECT_GT(importi, 10);
+        }
+    }
+    // With short pages a conto's heading is not repeated on the next page.
+    scriviConto({ "00020", "000010000300020", "Cassa sede", "s", "p", 100000 });
+    const QList<QStringList> p = inEuro(FonteBilancio::PianoDeiConti);
+    ASSERT_GE(p.size(), 2);
+    EXPECT_EQ(p.at(0).mid(6),
+        QStringList({ voce("Crediti clienti", "516,46"), "Cassa", voce("Cassa contanti", "129,11"),
+            kRegola }));
+    EXPECT_EQ(p.at(1).mid(5, 2), QStringList({ voce("Cassa sede", "51,65"), "Banche" }));
+}
+
+// Sums of cents are kept to the cent: 0,10 + 0,20 against 0,30 balance, with no result line of
+// 0,00.
+TEST_F(Bilancio, InEuroTotaliUgualiSenzaRisultato)
+{
+    gCambioEuro = 2000;
+    pianoProva();
+    saldo("00010", 200);
+    saldo("00011", 400);
+    saldo("00017", -600);
+    const QList<QStringList> p = inEuro(FonteBilancio::PianoDeiConti);
+    ASSERT_EQ(p.size(), 4);
+    EXPECT_EQ(p.at(0).mid(p.at(0).indexOf(kRegolaBreve)),
+        QStringList({ kRegolaBreve, voce("Totale a pareggio", "0,30") }));
+    EXPECT_EQ(p.at(1).mid(p.at(1).indexOf(kRegolaBreve)),
+        QStringList({ kRegolaBreve, voce("Totale a pareggio", "0,30") }));
 }

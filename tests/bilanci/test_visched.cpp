@@ -217,20 +217,8 @@ TEST_F(SchedaVideo, UnaRicercaAltroveNonCambiaLElenco)
 
 TEST_F(SchedaVideo, F5PoiEscEF9)
 {
-    ModaleProva modali;
-    for (const char* nome : { "ricerca6", "RICERCAF" }) {
-        ricerca::Imposta(QLatin1String(nome), [nome] {
-            auto* d = new QDialog;
-            d->setWindowTitle(QLatin1String(nome));
-            return d;
-        });
-    }
-    const auto sceglie = [&](const QString& scelta) {
-        modali.quandoAperta([scelta](QWidget* f) {
-            gRisultatoRicerca = scelta;
-            qobject_cast<QDialog*>(f)->accept();
-        });
-    };
+    RicercheProva ricerche { "ricerca6", "RICERCAF" };
+    const auto sceglie = [&](const QString& scelta) { ricerche.sceglie(scelta); };
 
     visched* w = apri();
     QTest::keyClicks(w->text2, QStringLiteral("Ban"));
@@ -254,7 +242,7 @@ TEST_F(SchedaVideo, F5PoiEscEF9)
     EXPECT_EQ(risponditore.beeps(), 0);
     EXPECT_EQ(w->Label8->text(), QStringLiteral("1.000.000"));
     EXPECT_EQ(
-        modali.finestre(), QStringList({ QStringLiteral("ricerca6"), QStringLiteral("RICERCAF") }));
+        ricerche.modali.finestre(), QStringList({ QStringLiteral("ricerca6"), QStringLiteral("RICERCAF") }));
 
     // After a search, entering the field keeps what it holds.
     w->text2->setFocus();

@@ -1,0 +1,193 @@
+#include "manutenzione/cancella.h"
+
+#include "archivio/aziende.h"
+#include "archivio/catalogo.h"
+#include "archivio/creazione.h"
+#include "archivio/errori.h"
+#include "archivio/globali.h"
+#include "archivio/quadratura.h"
+#include "manutenzione/cancell1.h"
+#include "manutenzione/elencoaziende.h"
+#include "piattaforma/combo.h"
+#include "piattaforma/finestre.h"
+#include "piattaforma/focus.h"
+#include "piattaforma/modale.h"
+#include "piattaforma/vmx.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+struct Cancellazione {
+    const Archivio* archivio;
+    int posizione;
+};
+
+// The year's archives in the order they go, with the error reporter's positions.
+const Cancellazione kArchiviAnno[] = {
+    { &catalogo::ct, 422 },
+    { &catalogo::pc, 423 },
+    { &catalogo::ff, 423 },
+    { &catalogo::pr, 424 },
+    { &catalogo::mc, 425 },
+    { &catalogo::tt, 426 },
+    { &catalogo::ia, 427 },
+    { &catalogo::iv, 428 },
+    { &catalogo::ic, 429 },
+    { &catalogo::si, 430 },
+    { &catalogo::sd, 437 },
+    { &catalogo::st, 1 },
+    { &catalogo::sf, 439 },
+};
+
+} // namespace
+
+cancella::cancella(QWidget* parent)
+    : QDialog(parent,
+        Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+            | Qt::WindowCloseButtonHint)
+    , Label1(new QLabel(QStringLiteral("Azienda"), this))
+    , Combo1(new QComboBox(this))
+    , Label2(new QLabel(QStringLiteral("Anno di lavoro"), this))
+    , Combo2(new QComboBox(this))
+    , Command1(new QPushButton(QStringLiteral("OK"), this))
+    , Command2(new QPushButton(QStringLiteral("&Annulla"), this))
+{
+    setWindowTitle(QStringLiteral("Cancellazione archivi"));
+    const QFont fisso(QStringLiteral("Courier New"));
+    Combo1->setFont(fisso);
+    Combo2->setFont(fisso);
+    Combo1->setMinimumContentsLength(40);
+    Combo1->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    Combo2->setMinimumContentsLength(4);
+    Combo2->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    Label1->setBuddy(Combo1);
+    Label2->setBuddy(Combo2);
+
+    auto* griglia = new QVBoxLayout;
+    griglia->addWidget(Label1);
+    griglia->addWidget(Combo1, 0, Qt::AlignLeft);
+    griglia->addWidget(Label2);
+    griglia->addWidget(Combo2, 0, Qt::AlignLeft);
+    auto* pulsanti = new QHBoxLayout;
+    pulsanti->addStretch();
+    pulsanti->addWidget(Command1);
+    pulsanti->addWidget(Command2);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(griglia);
+    layout->addSpacing(8);
+    layout->addLayout(pulsanti);
+
+    setTabOrder(Combo1, Combo2);
+    setTabOrder(Combo2, Command1);
+    setTabOrder(Command1, Command2);
+
+    combo::SuClic(Combo1, [this] { Combo1_Click(); });
+    focus::SuUscita(Combo1, [this] { Combo1_LostFocus(); });
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+    focus::ImpostaPulsanti(this, Command1, Command2);
+
+    Form_Load();
+}
+
+void cancella::Form_Load()
+{
+    adjustSize();
+    PosizionaFinestra(this, Posizione::Centrata);
+    // Left out by its code: another company may bear the working company's name.
+    elencoaziende::RiempiAltreAziende(Combo1);
+    Combo2->clear();
+}
+
+void cancella::Combo1_Click()
+{
+    elencaAnni();
+}
+
+void cancella::Combo1_LostFocus()
+{
+    // Leaving the list keeps a year already chosen; with none, the list is read again.
+    if (Combo2->currentIndex() < 0) elencaAnni();
+}
+
+void cancella::elencaAnni()
+{
+    if (Combo1->currentText().isEmpty()) return;
+    elencoaziende::RiempiAnni(Combo2, elencoaziende::CodiceScelto(Combo1));
+}
+
+void cancella::Command1_Click()
+{
+    if (Combo1->currentText().isEmpty()) {
+        elencoaziende::Errore(QStringLiteral("Non è stata selezionata l'azienda"));
+        return;
+    }
+    if (Combo2->currentText().isEmpty()) {
+        elencoaziende::Errore(QStringLiteral("Non è stato selezionato l'anno"));
+        return;
+    }
+    const QString codice = elencoaziende::CodiceScelto(Combo1);
+    const QString anno = Combo2->currentText();
+    const bool unicoAnno = Combo2->count() == 1;
+    // The slot stays locked until the deletion ends, so that no other workstation creates a
+    // year of this company or gives its code away meanwhile.
+    BloccoSlot blocco(codice);
+    RecDataz slot;
+    if (!elencoaziende::AziendaConfermata(codice, Combo1->currentText(), slot, 420)) return;
+
+    gMessaggio.clear();
+    cancell1 conferma(this);
+    MostraModale(&conferma);
+    if (gMessaggio != QStringLiteral("si")) {
+        ChiudiFinestra(this);
+        return;
+    }
+    if (ArchiviAnnoInUsoAltrove(codice, anno, unicoAnno)) {
+        elencoaziende::Errore(QStringLiteral("Gli archivi sono in uso su un'altra postazione"));
+        return;
+    }
+    cancellaAnno(codice, anno, unicoAnno);
+    ChiudiFinestra(this);
+}
+
+void cancella::cancellaAnno(const QString& codice, const QString& anno, bool unicoAnno)
+{
+    bool tutti = true;
+    for (const Cancellazione& c : kArchiviAnno) {
+        gEsitoArchivio = VmxKill(nomeArchivio(*c.archivio, codice, anno));
+        tutti = tutti && gEsitoArchivio == 0;
+        SegnalaErroreArchivio(OpCancellazioneArchivi, c.archivio->numero, c.posizione);
+    }
+    // The company leaves the registry only when nothing of its years is left: a deletion that
+    // failed, or a year made elsewhere since the list was read, keeps it.
+    if (!unicoAnno || !tutti || !AnniAzienda(codice).isEmpty()) return;
+    gEsitoArchivio = VmxKill(nomeArchivio(catalogo::ax, codice, QString()));
+    SegnalaErroreArchivio(OpCancellazioneArchivi, catalogo::ax.numero, 440);
+    gEsitoArchivio = VmxKill(nomeArchivio(catalogo::ce, codice, QString()));
+    SegnalaErroreArchivio(OpCancellazioneArchivi, catalogo::ce.numero, 2337);
+
+    RecDataz slot;
+    QString valore, chiave;
+    gEsitoArchivio = VmxGet(hDataz, 0, 1, codice, valore, chiave, slot);
+    SegnalaErroreArchivio(OpLettura, catalogo::dataz.numero, 442);
+    if (gEsitoArchivio != 0) return;
+    slot.ragsoc.clear();
+    slot.indirizzo.clear();
+    slot.citta.clear();
+    slot.partitaiva.clear();
+    slot.usato = 1;
+    slot.attivo = 0;
+    gEsitoArchivio = VmxPut(hDataz, codice, slot, 2);
+    SegnalaErroreArchivio(OpScrittura, catalogo::dataz.numero, 443);
+}
+
+void cancella::Command2_Click()
+{
+    ChiudiFinestra(this);
+}

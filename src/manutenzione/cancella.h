@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QDialog>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+
+// The deletion of one year of another company; with the company's only year its all-year
+// archives go too and its registry slot is emptied.
+class cancella : public QDialog {
+    Q_OBJECT
+public:
+    explicit cancella(QWidget* parent = nullptr);
+
+    QLabel* Label1;
+    QComboBox* Combo1;
+    QLabel* Label2;
+    QComboBox* Combo2;
+    QPushButton* Command1;
+    QPushButton* Command2;
+
+    void Form_Load();
+    void Combo1_Click();
+    void Combo1_LostFocus();
+    void Command1_Click();
+    void Command2_Click();
+
+private:
+    void elencaAnni();
+    void cancellaAnno(const QString& codice, const QString& anno, bool unicoAnno);
+};

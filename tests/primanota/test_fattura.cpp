@@ -1,0 +1,480 @@
+#include "archivi.h"
+
+#include "piattaforma/runtime.h"
+#include "primanota/vendite/fattura.h"
+#include "support/azienda.h"
+#include "support/figlio.h"
+
+#include <QFile>
+#include <QThread>
+
+#include <functional>
+
+namespace {
+
+using vendite::Campo;
+using vendite::Fattura;
+
+struct Riga {
+    int r;
+    const char* conto;
+    double imponibile;
+    const char* codiva;
+    double iva;
+};
+
+// A customer Rossi (00050, under Crediti / Crediti clienti) paying at sight, Neri (00051) without
+// payment terms, and a VAT code "20" at 20 % beside the installation's codes.
+class FatturaVendita : public AziendaScelta {
+protected:
+    void SetUp() override
+    {
+        AziendaScelta::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_EQ(VmxOpen(nomeArchivio(catalogo::civa), 0, 3, hCiva), 0);
+        RecCiva venti;
+        venti.codiva = QStringLiteral("20");
+        venti.aliquota = 20;
+        venti.descrizione = QStringLiteral("Aliquota 20%");
+        ASSERT_EQ(VmxPut(hCiva, QStringLiteral("20"), venti, 0), 0);
+        cliente(QStringLiteral("00050"), QStringLiteral("Rossi"),
+            QStringLiteral("Rimessa diretta a vista"));
+        cliente(QStringLiteral("00051"), QStringLiteral("Neri"), QString());
+    }
+    void TearDown() override
+    {
+        vmx::prova::Azzera();
+        VmxClose(hCiva);
+        AziendaScelta::TearDown();
+    }
+
+    static void cliente(const QString& numero, const QString& nome, const QString& pagamento)
+    {
+        RecPc c;
+        c.descrizione = nome;
+        c.livello = QStringLiteral("c");
+        c.natura = QStringLiteral("p");
+        c.mastro = QStringLiteral("00001");
+        c.conto = QStringLiteral("00005");
+        c.pagamento = pagamento;
+        ASSERT_EQ(VmxPut(hPc, numero, c, 1), 0);
+    }
+
+    static Fattura fattura(const QList<Riga>& righe, const char* cliente = "Rossi")
+    {
+        Fattura f;
+        f.datareg = QStringLiteral("15/06/2001");
+        f.numdoc = QStringLiteral("123");
+        f.datadoc = QStringLiteral("10/06/2001");
+        f.descrizione = QStringLiteral("Fattura");
+        f.cliente = QString::fromLatin1(cliente);
+        f.registro = QStringLiteral("2");
+        double totale = 0;
+        for (const Riga& r : righe) {
+            vendite::RigaDocumento& d = f.righe[r.r];
+            d.contropartita = QString::fromLatin1(r.conto);
+            d.valoreImponibile = r.imponibile;
+            d.imponibile = r.imponibile == 0 ? QString() : Str(r.imponibile).trimmed();
+            d.codiva = QString::fromLatin1(r.codiva);
+            d.valoreIva = r.iva;
+            d.importoiva = r.iva == 0 ? QString() : Str(r.iva).trimmed();
+            totale += r.imponibile + r.iva;
+        }
+        f.importo = totale;
+        f.importoTesto = Str(totale).trimmed();
+        return f;
+    }
+
+    static Fattura tipica()
+    {
+        return fattura({ { 0, "Rivalsa spese trasporto", 100000, "20", 20000 },
+            { 2, "Rivalsa spese imballo", 50000, "10", 5000 },
+            { 4, "Rivalsa spese trasporto", 20000, "20", 4000 } });
+    }
+
+    // Everything a sales invoice may write, as text.
+    static QStringList tutto()
+    {
+        QStringList out = istantanea();
+        for (const auto& [k, r] : records<RecIv>(catalogo::iv))
+            out << QStringLiteral("iv|") + k + QLatin1Char('|') + r.regnum;
+        for (const auto& [k, r] : records<RecSd>(catalogo::sd))
+            out << QStringLiteral("sd|") + k + QLatin1Char('|') + r.nfatt;
+        return out;
+    }
+
+    // (account, debit, credit) of every journal line.
+    static QStringList righeMc()
+    {
+        QStringList out;
+        for (const auto& [k, m] : records<RecMc>(catalogo::mc))
+            out << m.conto + QLatin1Char(' ') + Str(m.dare) + QLatin1Char(' ') + Str(m.avere);
+        return out;
+    }
+};
+
+TEST_F(FatturaVendita, FatturaCompletaRilettaDagliArchivi)
+{
+    const qint32 mc = contatore(QStringLiteral("mc")).numero;
+    const qint32 iv = contatore(QStringLiteral("iv")).numero;
+    const qint32 dati = contatore(QStringLiteral("dati")).numero;
+    const RecPc trasporto = contoPc(QStringLiteral("00016"));
+    Fattura f = tipica();
+    const vendite::EsitoFattura esito = vendite::RegistraFattura(f);
+    ASSERT_TRUE(esito.riuscita) << risponditore.testi().join('\n').toStdString();
+    EXPECT_TRUE(risponditore.boxes().isEmpty()) << risponditore.testi().join('\n').toStdString();
+
+    const QString numreg = QString::number(mc + 1);
+    const auto righe = records<RecMc>(catalogo::mc);
+    ASSERT_EQ(righe.size(), 4);
+    const char* conti[] = { "00050", "00016", "00017", "00012" };
+    const double dare[] = { 199000, 0, 0, 0 };
+    const double avere[] = { 0, 120000, 50000, 29000 };
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const auto& [chiave, m] = righe[i];
+        RecMc atteso;
+        atteso.datareg = QStringLiteral("20010615");
+        atteso.numdoc = QStringLiteral("000123");
+        atteso.datadoc = QStringLiteral("20010610");
+        atteso.conto = QLatin1String(conti[i]);
+        atteso.dare = dare[i];
+        atteso.avere = avere[i];
+        atteso.numreg = numreg;
+        atteso.descrizione = QStringLiteral("Fattura");
+        atteso.partita = atteso.conto + QStringLiteral("20010610000123");
+        atteso.contodata = atteso.conto + QStringLiteral("20010615");
+        atteso.datanumero = QStringLiteral("20010615000123");
+        atteso.tipo = QStringLiteral("fv");
+        atteso.registro = QStringLiteral("2");
+        EXPECT_EQ(chiave, chiaveMc(mc + 1 + i));
+        EXPECT_EQ(m, atteso);
+    }
+
+    const auto registro = records<RecIv>(catalogo::iv);
+    ASSERT_EQ(registro.size(), 2);
+    const RecIv attesi[] = {
+        { "06", "00123", "10/06/2001", "00050", 120000, "20", " 20", 24000, "2", "200123",
+            "15/06/2001" },
+        { "06", "00123", "10/06/2001", "00050", 50000, "10", " 10", 5000, "2", "200123",
+            "15/06/2001" },
+    };
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(registro[i].first, chiaveStr(iv + 1 + i));
+        EXPECT_EQ(registro[i].second, attesi[i]) << i;
+    }
+
+    const auto digitate = records<RecTt>(catalogo::tt);
+    ASSERT_EQ(digitate.size(), 3);
+    const RecTt righeAttese[] = {
+        { numreg, "Rivalsa spese trasporto", "100000", "20", "20000" },
+        { numreg, "Rivalsa spese imballo", "50000", "10", "5000" },
+        { numreg, "Rivalsa spese trasporto", "20000", "20", "4000" },
+    };
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(digitate[i].first, chiaveStr(dati + 1 + i));
+        EXPECT_EQ(digitate[i].second, righeAttese[i]) << i;
+    }
+    EXPECT_EQ(contatore(QStringLiteral("mc")).numero, mc + 4);
+    EXPECT_EQ(contatore(QStringLiteral("iv")).numero, iv + 2);
+    EXPECT_EQ(contatore(QStringLiteral("dati")).numero, dati + 3);
+
+    EXPECT_EQ(contoPc(QStringLiteral("00050")).progdare, 199000);
+    EXPECT_EQ(contoPc(QStringLiteral("00016")).progavere, trasporto.progavere + 120000);
+    EXPECT_EQ(contoPc(QStringLiteral("00012")).progavere, 29000);
+    EXPECT_EQ(contoPc(QStringLiteral("00005")).progdare, 199000);
+
+    const auto scadenze = records<RecSd>(catalogo::sd);
+    ASSERT_EQ(scadenze.size(), 1);
+    const RecSd& s = scadenze[0].second;
+    EXPECT_EQ(s.cliente, QStringLiteral("00050"));
+    EXPECT_EQ(s.nfatt, QStringLiteral("200123"));
+    EXPECT_EQ(s.dfatt, QStringLiteral("20010610"));
+    EXPECT_EQ(s.importo, 199000);
+    EXPECT_EQ(s.dscad, QStringLiteral("20010610"));
+}
+
+TEST_F(FatturaVendita, DataDocumentoVuotaPrendeLaDataDiRegistrazione)
+{
+    Fattura f = tipica();
+    f.datadoc = QStringLiteral("__/__/____");
+    ASSERT_TRUE(vendite::RegistraFattura(f).riuscita);
+    EXPECT_EQ(f.datadoc, QStringLiteral("15/06/2001"));
+    EXPECT_EQ(records<RecMc>(catalogo::mc)[0].second.datadoc, QStringLiteral("20010615"));
+    EXPECT_EQ(records<RecIv>(catalogo::iv)[0].second.datadoc, QStringLiteral("15/06/2001"));
+    EXPECT_EQ(records<RecSd>(catalogo::sd)[0].second.dfatt, QStringLiteral("20010615"));
+}
+
+TEST_F(FatturaVendita, ClienteSenzaCondizioniDiPagamentoNonHaScadenze)
+{
+    Fattura f = fattura({ { 0, "Rivalsa spese trasporto", 1000, "20", 200 } }, "Neri");
+    ASSERT_TRUE(vendite::RegistraFattura(f).riuscita);
+    EXPECT_EQ(records<RecMc>(catalogo::mc).size(), 3);
+    EXPECT_TRUE(records<RecSd>(catalogo::sd).isEmpty());
+    EXPECT_TRUE(records<RecSt>(catalogo::st).isEmpty());
+}
+
+TEST(Raggruppa, ChiaveVuotaPrimaPoiNellOrdineDiComparsa)
+{
+    const QList<vendite::Gruppo> gruppi = vendite::Raggruppa(
+        { { "B", 1, 10 }, { "", 5, 0 }, { "A", 2, 20 }, { "B  ", 3, 30 }, { "  ", 4, 0 } });
+    ASSERT_EQ(gruppi.size(), 3);
+    const char* chiavi[] = { "", "B", "A" };
+    const double imponibili[] = { 9, 4, 2 };
+    const double iva[] = { 0, 40, 20 };
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(gruppi[i].chiave, QLatin1String(chiavi[i])) << i;
+        EXPECT_EQ(gruppi[i].imponibile, imponibili[i]) << i;
+        EXPECT_EQ(gruppi[i].iva, iva[i]) << i;
+    }
+}
+
+struct Controllo {
+    const char* nome;
+    std::function<void(Fattura&)> cambia;
+    const char* messaggio; // empty: a beep only
+    const char* titolo;
+    Campo campo;
+    int riga;
+};
+
+void PrintTo(const Controllo& c, std::ostream* os)
+{
+    *os << c.nome;
+}
+
+class ControlliFattura : public FatturaVendita, public ::testing::WithParamInterface<Controllo> { };
+
+// Each refusal beeps, tells its message, names its box and writes nothing.
+TEST_P(ControlliFattura, RifiutaSenzaScrivere)
+{
+    const Controllo& c = GetParam();
+    Fattura f = tipica();
+    c.cambia(f);
+    const QStringList prima = tutto();
+    const vendite::EsitoFattura esito = vendite::RegistraFattura(f);
+    EXPECT_FALSE(esito.riuscita);
+    EXPECT_EQ(esito.campo, c.campo);
+    EXPECT_EQ(esito.riga, c.riga);
+    EXPECT_EQ(risponditore.beeps(), 1);
+    if (*c.messaggio) {
+        ASSERT_EQ(risponditore.boxes().size(), 1);
+        EXPECT_EQ(risponditore.boxes()[0].prompt, QString::fromUtf8(c.messaggio));
+        EXPECT_EQ(risponditore.boxes()[0].titolo, QString::fromUtf8(c.titolo));
+    } else {
+        EXPECT_TRUE(risponditore.boxes().isEmpty());
+    }
+    EXPECT_TRUE(tutto() == prima);
+}
+
+INSTANTIATE_TEST_SUITE_P(Casi, ControlliFattura,
+    ::testing::Values(Controllo { "dataRegistrazioneNonValida",
+                          [](Fattura& f) { f.datareg = QStringLiteral("31/06/2001"); },
+                          "La data inserita non è valida", "Errore", Campo::DataReg, -1 },
+        Controllo { "clienteVuoto", [](Fattura& f) { f.cliente.clear(); },
+            "NON E' STATO INSERITO IL CLIENTE", "Errore", Campo::Cliente, -1 },
+        Controllo { "clienteCheESottoconto",
+            [](Fattura& f) { f.cliente = QStringLiteral("Rivalsa spese bollo"); }, "", "",
+            Campo::Cliente, -1 },
+        Controllo { "clienteInesistente", [](Fattura& f) { f.cliente = QStringLiteral("Bianchi"); },
+            "", "", Campo::Cliente, -1 },
+        Controllo { "numeroZero", [](Fattura& f) { f.numdoc = QStringLiteral("000"); },
+            "NON E' STATO INSERITO IL NUMERO DEL DOCUMENTO", "Errore", Campo::NumDoc, -1 },
+        Controllo { "importoVuoto",
+            [](Fattura& f) {
+                f.importo = 0;
+                f.importoTesto.clear();
+            },
+            "NON E' STATO INSERITO L'IMPORTO DELLA FATTURA", "Errore", Campo::Importo, -1 },
+        Controllo { "sbilancioDiUnaLira", [](Fattura& f) { f.importo += 1; }, " 1", "SBILANCIO",
+            Campo::Nessuno, -1 },
+        Controllo { "contropartitaSenzaImponibile",
+            [](Fattura& f) { f.righe[6].contropartita = QStringLiteral("Rivalsa spese bollo"); },
+            "E' STATA INSERITA LA CONTROPARTITA MA NON L'IMPONIBILE", "Errore", Campo::Imponibile,
+            6 },
+        Controllo { "imponibileNegativoSenzaContropartita",
+            [](Fattura& f) {
+                f.righe[4].contropartita.clear();
+                f.righe[4].valoreImponibile = -20000;
+                f.importo -= 40000;
+            },
+            "E' STATO INSERITO L'IMPONIBILE MA NON LA CONTROPARTITA ", "Errore",
+            Campo::Contropartita, 4 },
+        Controllo { "imponibileSenzaCodice", [](Fattura& f) { f.righe[2].codiva.clear(); },
+            "E' STATO INSERITO L'IMPONIBILE MA NON IL CODICE IVA", "Errore", Campo::CodiceIva, 2 },
+        Controllo { "ivaSenzaContropartita",
+            [](Fattura& f) {
+                f.righe[7].valoreIva = 100;
+                f.righe[7].codiva = QStringLiteral("20");
+                f.importo += 100;
+            },
+            "E' STATO INSERITO UN IMPORTO IVA MA NON LA CONTROPARTITA", "Errore",
+            Campo::Contropartita, 7 },
+        Controllo { "ivaNegativaSenzaContropartita",
+            [](Fattura& f) {
+                f.righe[7].valoreIva = -100;
+                f.righe[7].codiva = QStringLiteral("20");
+                f.importo -= 100;
+            },
+            "E' STATO INSERITO UN IMPORTO IVA MA NON LA CONTROPARTITA", "Errore",
+            Campo::Contropartita, 7 },
+        Controllo { "codiceIvaNonPiuInTabella",
+            [](Fattura& f) { f.righe[2].codiva = QStringLiteral("Q9"); }, "", "", Campo::CodiceIva,
+            2 },
+        Controllo { "contoNonPiuNelPiano",
+            [](Fattura& f) { f.righe[2].contropartita = QStringLiteral("Spese sparite"); },
+            "Un conto (Spese sparite) non risulta più registrato nel piano dei conti", "Errore",
+            Campo::Contropartita, 2 }));
+
+struct Raggruppamento {
+    const char* nome;
+    QList<Riga> righe;
+    QStringList mc; // after the customer line
+    int registro; // register lines
+};
+
+void PrintTo(const Raggruppamento& c, std::ostream* os)
+{
+    *os << c.nome;
+}
+
+class RaggruppamentoFattura : public FatturaVendita,
+                              public ::testing::WithParamInterface<Raggruppamento> { };
+
+TEST_P(RaggruppamentoFattura, RigheDelGiornaleERegistro)
+{
+    const Raggruppamento& c = GetParam();
+    Fattura f = fattura(c.righe);
+    ASSERT_TRUE(vendite::RegistraFattura(f).riuscita)
+        << risponditore.testi().join('\n').toStdString();
+    QStringList mc = righeMc();
+    ASSERT_FALSE(mc.isEmpty());
+    mc.removeFirst();
+    EXPECT_EQ(mc, c.mc);
+    EXPECT_EQ(records<RecIv>(catalogo::iv).size(), c.registro);
+    int digitate = 0;
+    for (const Riga& r : c.righe) digitate += *r.conto ? 1 : 0;
+    EXPECT_EQ(records<RecTt>(catalogo::tt).size(), digitate);
+}
+
+INSTANTIATE_TEST_SUITE_P(Casi, RaggruppamentoFattura,
+    ::testing::Values(Raggruppamento { "stessoContoSuDueRighe",
+                          { { 2, "Rivalsa spese bollo", 300, "10", 30 },
+                              { 6, "Rivalsa spese bollo", 700, "10", 70 } },
+                          { "00019  0  1000", "00012  0  100" }, 1 },
+        Raggruppamento { "piuEMenoCentomilaSiAnnullano",
+            { { 0, "Rivalsa spese bollo", 100000, "10", 0 },
+                { 1, "Rivalsa spese bollo", -100000, "10", 0 },
+                { 2, "Rivalsa spese varie", 5000, "4", 200 } },
+            { "00018  0  5000", "00012  0  200" }, 1 },
+        Raggruppamento { "sommaNegativaInDare",
+            { { 0, "Rivalsa spese bollo", -3000, "10", -300 },
+                { 1, "Rivalsa spese varie", 8000, "4", 320 } },
+            { "00019  3000  0", "00018  0  8000", "00012  0  20" }, 2 },
+        Raggruppamento {
+            "senzaIva", { { 3, "Rivalsa spese bollo", 4000, "N2", 0 } }, { "00019  0  4000" }, 1 },
+        Raggruppamento { "codiceConImponibileNullo",
+            { { 0, "Rivalsa spese bollo", 1000, "10", 100 },
+                { 1, "Rivalsa spese varie", -1000, "10", 0 },
+                { 2, "Rivalsa spese imballo", 2000, "4", 80 } },
+            { "00019  0  1000", "00018  1000  0", "00017  0  2000", "00012  0  180" }, 1 },
+        Raggruppamento { "blanchiFinaliDallaRicerca",
+            { { 0, "Rivalsa spese bollo", 1000, "10", 100 },
+                { 1, "Rivalsa spese bollo         ", 500, "10", 50 } },
+            { "00019  0  1500", "00012  0  150" }, 1 }));
+
+TEST_F(FatturaVendita, NumeroGiaRegistratoNelRegistroERifiutato)
+{
+    Fattura prima = tipica();
+    ASSERT_TRUE(vendite::RegistraFattura(prima).riuscita);
+    const QStringList dopoPrima = tutto();
+    Fattura seconda = tipica();
+    const vendite::EsitoFattura esito = vendite::RegistraFattura(seconda);
+    EXPECT_FALSE(esito.riuscita);
+    EXPECT_EQ(esito.campo, Campo::NumDoc);
+    ASSERT_EQ(risponditore.boxes().size(), 1);
+    EXPECT_EQ(risponditore.boxes()[0].prompt, QStringLiteral("Fattura già registrata"));
+    EXPECT_TRUE(tutto() == dopoPrima);
+
+    // The same number in another register is another invoice.
+    Fattura altroRegistro = tipica();
+    altroRegistro.registro = QStringLiteral("3");
+    EXPECT_TRUE(vendite::RegistraFattura(altroRegistro).riuscita);
+}
+
+// A failed write of the due dates leaves nothing of the invoice either.
+TEST_F(FatturaVendita, ScadenzaNonScrittaAnnullaLaFattura)
+{
+    const QStringList prima = tutto();
+    vmx::prova::Fallisci(vmx::Chiamata::Put, QStringLiteral("sd"), 11);
+    Fattura f = tipica();
+    EXPECT_FALSE(vendite::RegistraFattura(f).riuscita);
+    vmx::prova::Azzera();
+    EXPECT_TRUE(tutto() == prima);
+    EXPECT_FALSE(risponditore.boxes().isEmpty());
+    Fattura ancora = tipica();
+    EXPECT_TRUE(vendite::RegistraFattura(ancora).riuscita);
+}
+
+// Invoices 1 to kNumeri of register 2, saved by this process and by another at the same time.
+constexpr int kNumeri = 15;
+
+// Every refusal is the number already taken by the other workstation.
+void registraNumeri(RisponditoreProva& risponditore)
+{
+    for (int n = 1; n <= kNumeri; ++n) {
+        Fattura f;
+        f.datareg = QStringLiteral("15/06/2001");
+        f.numdoc = QString::number(n);
+        f.datadoc = f.datareg;
+        f.descrizione = QStringLiteral("Fattura");
+        f.cliente = QStringLiteral("Rossi");
+        f.registro = QStringLiteral("2");
+        f.importo = 1100;
+        f.importoTesto = QStringLiteral("1100");
+        f.righe[0] = { QStringLiteral("Rivalsa spese bollo"), QStringLiteral("1000"),
+            QStringLiteral("10"), QStringLiteral("100"), 1000, 100 };
+        const int prima = int(risponditore.boxes().size());
+        if (vendite::RegistraFattura(f).riuscita) continue;
+        ASSERT_EQ(risponditore.boxes().size(), prima + 1);
+        EXPECT_EQ(risponditore.boxes().last().prompt, QStringLiteral("Fattura già registrata"));
+    }
+}
+
+TEST(FatturaFiglio, Registra)
+{
+    if (qEnvironmentVariableIsEmpty("ZELVO_FIGLIO")) GTEST_SKIP() << "run by another test";
+    RisponditoreProva risponditore;
+    gPercorsoDati = qEnvironmentVariable("ZELVO_ARCHIVI");
+    gCodAzienda = QStringLiteral("AB");
+    gAnnoLavoro = QStringLiteral("2001");
+    apriAnnoScelto();
+    ASSERT_EQ(VmxOpen(nomeArchivio(catalogo::civa), 0, 3, hCiva), 0);
+    const QString via = qEnvironmentVariable("ZELVO_FIGLIO_VIA");
+    while (!QFile::exists(via)) QThread::msleep(2);
+    registraNumeri(risponditore);
+    vmx::ChiudiTutto();
+}
+
+TEST_F(FatturaVendita, DuePostazioniLoStessoNumeroUnaVoltaSola)
+{
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("ZELVO_ARCHIVI"), gPercorsoDati);
+    const QString via = gPercorsoDati + QStringLiteral("via");
+    env.insert(QStringLiteral("ZELVO_FIGLIO_VIA"), via);
+    auto figlio = avviaFiglio(QStringLiteral("FatturaFiglio.Registra"), env);
+    QFile(via).open(QIODevice::WriteOnly);
+    registraNumeri(risponditore);
+    ASSERT_TRUE(figlioRiuscito(*figlio));
+
+    QStringList numeri;
+    for (const auto& [k, r] : records<RecIv>(catalogo::iv)) numeri << r.regnum;
+    EXPECT_EQ(numeri.size(), kNumeri);
+    numeri.removeDuplicates();
+    EXPECT_EQ(numeri.size(), kNumeri);
+    EXPECT_EQ(records<RecMc>(catalogo::mc).size(), 3 * kNumeri);
+    EXPECT_EQ(records<RecSd>(catalogo::sd).size(), kNumeri);
+    EXPECT_EQ(contoPc(QStringLiteral("00050")).progdare, 1100 * kNumeri);
+}
+
+} // namespace

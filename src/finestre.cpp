@@ -7,6 +7,7 @@
 #include "bilanci/visched.h"
 #include "conti/RCLIENTE.h"
 #include "conti/REGPAG.h"
+#include "conti/RICERCAF.h"
 #include "conti/RPC.h"
 #include "conti/STPC.h"
 #include "conti/VARCLI.h"
@@ -136,7 +137,7 @@ const ricerca::Voce kRicerche[] = {
     { "ricerca5", crea<ricerca5> },
     { "ricerca6", crea<ricerca6> },
     { "ricerca7", nullptr },
-    { "RICERCAF", nullptr },
+    { "RICERCAF", crea<RICERCAF> },
 };
 // clang-format on
 

@@ -26,7 +26,11 @@
 #include "fineanno/APANNO.h"
 #include "manutenzione/BACK1.h"
 #include "manutenzione/BACK2.h"
+#include "primanota/generici/MCMG.h"
+#include "scadenzari/REGSCA.h"
+#include "scadenzari/VISSCA.h"
 #include "shell/AGENDA.h"
+#include "shell/Foglio.h"
 #include "shell/Parges.h"
 #include "shell/REGDATI.h"
 #include "shell/SCELTA.h"
@@ -44,7 +48,7 @@ using moduli::crea;
 const moduli::Modulo kModuli[] = {
     { "SCELTA", "Scelte iniziali", crea<SCELTA> },
     { "APRIAZ", "Apertura archivi nuova azienda", crea<APRIAZ> },
-    { "MCMG", "Registrazione movimento generico", nullptr },
+    { "MCMG", "Registrazione movimento generico", crea<MCMG> },
     { "mcfv", "Registrazione fattura vendita", nullptr },
     { "MCFA", "Registrazione fattura acquisto", nullptr },
     { "mcco", "Registrazione corrispettivo", nullptr },
@@ -96,9 +100,9 @@ const moduli::Modulo kModuli[] = {
     { "RMIVA", "Registrazione manuale nel registro iva", nullptr },
     { "ANNRIVA", "Annullamento registrazione nel registro iva", nullptr },
     { "varsi", "Variazione saldo liquidazione iva", nullptr },
-    { "REGSCA", "Registrazione scadenzario", nullptr },
+    { "REGSCA", "Registrazione scadenzario", crea<REGSCA> },
     { "VARSCA", "Variazione scadenzario", nullptr },
-    { "VISSCA", "Scadenzario", nullptr },
+    { "VISSCA", "Scadenzario", crea<VISSCA> },
     { "STSCAD", "Stampa scadenzario", nullptr },
     { "VISCLI", "Scheda cliente", nullptr },
     { "RCLIENTE", "Registrazione cliente", crea<RCLIENTE> },
@@ -109,7 +113,7 @@ const moduli::Modulo kModuli[] = {
     { "varforn", "Variazione scheda fornitore", crea<varforn> },
     { "spsforn", "Stampa parametrica fornitori", nullptr },
     { "AGENDA", "Agenda", crea<AGENDA> },
-    { "Foglio", "Foglio elettronico", nullptr },
+    { "Foglio", "Foglio elettronico", crea<Foglio> },
     { "Parges", "Parametri gestione", crea<Parges> },
     { "APANNO", "Apertura archivi nuovo anno", crea<APANNO> },
     { "agg", "Aggiornamento saldi iniziali", nullptr },

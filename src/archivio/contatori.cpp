@@ -7,6 +7,8 @@
 #include "piattaforma/messaggi.h"
 #include "piattaforma/vmx.h"
 
+#include <limits>
+
 QString gChiaveProtocollo;
 qint32 gUltimoProtocollo = 0;
 qint32 gNumeroProtocollo = 0;
@@ -58,20 +60,16 @@ qint32 PrendiNumero(const QString& chiave, PosizioniContatore pos)
 
 qint32 PrendiNumeroBloccato(const QString& chiave, PosizioniContatore pos)
 {
-    if (!blocca(chiave, pos.lettura)) return 0;
-    const qint32 numero = PrendiNumero(hPr, chiave, pos);
-    VmxUnlock(hPr, chiave);
-    return numero;
+    return PrendiNumeroBloccato(chiave, pos, std::numeric_limits<qint32>::max());
 }
 
-qint32 PrendiNumeroConto(PosizioniContatore pos)
+qint32 PrendiNumeroBloccato(const QString& chiave, PosizioniContatore pos, qint32 massimo)
 {
-    const QString chiave = QStringLiteral("conto");
     if (!blocca(chiave, pos.lettura)) return 0;
     qint32 numero = 0;
     bool oltre = false;
     if (leggi(hPr, chiave, pos.lettura)) {
-        oltre = rPr.numero >= kMassimoConto;
+        oltre = rPr.numero >= massimo;
         if (!oltre) {
             rPr.numero += 1;
             CopiaRecPr();
@@ -81,10 +79,15 @@ qint32 PrendiNumeroConto(PosizioniContatore pos)
     VmxUnlock(hPr, chiave);
     if (oltre) {
         Beep();
-        MsgBox(QStringLiteral("Il numero non può superare 99999"), vbExclamation,
-            QStringLiteral("Errore"));
+        MsgBox(QStringLiteral("Il numero non può superare ") + QString::number(massimo),
+            vbExclamation, QStringLiteral("Errore"));
     }
     return numero;
+}
+
+qint32 PrendiNumeroConto(PosizioniContatore pos)
+{
+    return PrendiNumeroBloccato(QStringLiteral("conto"), pos, kMassimoConto);
 }
 
 int BloccaRegistrazione()

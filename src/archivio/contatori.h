@@ -26,6 +26,10 @@ struct PosizioniContatore {
 // read or the write failed; the failure is reported and gEsitoArchivio keeps its code. A
 // counter whose read failed is not written.
 qint32 PrendiNumeroBloccato(const QString& chiave, PosizioniContatore pos);
+// The same for a counter whose numbers fill a key of fixed width: when the next number would be
+// above massimo, the counter is left as it is, the user is told "Il numero non può superare "
+// and massimo, and 0 comes back.
+qint32 PrendiNumeroBloccato(const QString& chiave, PosizioniContatore pos, qint32 massimo);
 
 // The account counter "conto", taken as PrendiNumeroBloccato does. A number beyond 99999 would
 // not fit a chart entry's key: the counter is left as it is, the user is told "Il numero non può

@@ -9,6 +9,9 @@ std::array<QString, kRigheGriglia> gGrigliaConto;
 std::array<double, kRigheGriglia> gGrigliaDare {};
 std::array<double, kRigheGriglia> gGrigliaAvere {};
 int gErroreGriglia = 0;
+int gRigaErrore = 0;
+int gColonnaErrore = 0;
+QString gMessaggio;
 
 namespace {
 
@@ -21,41 +24,51 @@ void errore(const QString& testo, const QString& titolo)
 
 } // namespace
 
-void ControllaQuadratura()
+bool ControllaQuadratura(std::span<const QString> conti, std::span<const double> dare,
+    std::span<const double> avere, bool bloccoNessunConto)
 {
     gErroreGriglia = 0;
+    const int righe = int(conti.size());
+    const auto conConto = [&](int r) {
+        return !conti[r].isEmpty() && !(bloccoNessunConto && conti[r] == QLatin1String(" "));
+    };
     struct Passo {
-        bool (*sbagliata)(int riga);
         const char* testo;
+        int colonna;
     };
-    // Each pass runs over every row before the next begins, so the first fault of the first
-    // failing pass is the one shown.
-    static const Passo passi[] = {
-        { [](int r) {
-             return gGrigliaConto[r].isEmpty() && (gGrigliaDare[r] != 0 || gGrigliaAvere[r] != 0);
-         },
-            "E' STATO INSERITO UN IMPORTO MA NON IL CONTO" },
-        { [](int r) {
-             return !gGrigliaConto[r].isEmpty() && gGrigliaDare[r] == 0 && gGrigliaAvere[r] == 0;
-         },
-            "E' STATO INSERITO UN CONTO MA NON L'IMPORTO" },
-        { [](int r) { return gGrigliaDare[r] != 0 && gGrigliaAvere[r] != 0; },
-            "E' STATO INSERITO UN IMPORTO SIA IN DARE CHE IN AVERE" },
+    const Passo passi[] = {
+        { "E' STATO INSERITO UN IMPORTO MA NON IL CONTO", 1 },
+        { "E' STATO INSERITO UN CONTO MA NON L'IMPORTO", 2 },
+        { "E' STATO INSERITO UN IMPORTO SIA IN DARE CHE IN AVERE", 2 },
     };
-    for (const Passo& passo : passi) {
-        for (int r = 0; r < kRigheGriglia; ++r) {
-            if (passo.sbagliata(r)) {
-                errore(QString::fromUtf8(passo.testo), QStringLiteral("Errore"));
-                return;
+    for (int p = 0; p < 3; ++p) {
+        for (int r = 0; r < righe; ++r) {
+            bool sbagliata = false;
+            if (p == 0) sbagliata = !conConto(r) && (dare[r] != 0 || avere[r] != 0);
+            if (p == 1) sbagliata = conConto(r) && dare[r] == 0 && avere[r] == 0;
+            if (p == 2) sbagliata = dare[r] != 0 && avere[r] != 0;
+            if (sbagliata) {
+                gRigaErrore = r;
+                gColonnaErrore = passi[p].colonna;
+                errore(QString::fromUtf8(passi[p].testo), QStringLiteral("Errore"));
+                return false;
             }
         }
     }
-    double dare = 0;
-    double avere = 0;
-    for (int r = 0; r < kRigheGriglia; ++r) {
-        dare += gGrigliaDare[r];
-        avere += gGrigliaAvere[r];
+    double totaleDare = 0;
+    double totaleAvere = 0;
+    for (int r = 0; r < righe; ++r) {
+        totaleDare += dare[r];
+        totaleAvere += avere[r];
     }
-    const double differenza = std::fabs(dare - avere);
-    if (differenza != 0) errore(Str(differenza), QStringLiteral("SBILANCIO"));
+    const double differenza = std::fabs(totaleDare - totaleAvere);
+    if (differenza == 0) return true;
+    gMessaggio = Str(differenza);
+    errore(gMessaggio, QStringLiteral("SBILANCIO"));
+    return false;
+}
+
+void ControllaQuadratura()
+{
+    ControllaQuadratura(gGrigliaConto, gGrigliaDare, gGrigliaAvere, false);
 }

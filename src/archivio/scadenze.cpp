@@ -12,78 +12,70 @@
 
 namespace {
 
-// What an instalment records of its invoice.
-struct Fattura {
-    QString tipo;
-    QString conto;
-    QString numero;
-    QString data;
-};
-
-struct Posizioni {
-    PosizioniContatore contatore;
-    int record;
-};
-
 struct Destinazione {
     const char* contatore;
     const Archivio& archivio;
-    Posizioni aVista;
-    Posizioni rata;
+    PosizioniRata aVista;
+    PosizioniRata rata;
     void (*apri)();
     void (*chiudi)();
     // Fills the write buffer and inserts it under the key given.
-    int (*scrivi)(const QString& chiave, const Fattura& f, double importo, const QString& scadenza);
+    int (*scrivi)(
+        const QString& chiave, const FatturaRata& f, double importo, const QString& scadenza);
 };
 
-template <class R> void riempi(R& r, const Fattura& f, double importo, const QString& scadenza)
+// A new instalment starts from an empty record: nothing of an earlier write goes with it.
+template <class R> R& nuova(R& r, const FatturaRata& f, double importo, const QString& scadenza)
 {
+    r = R {};
     r.nfatt = f.numero;
     r.dfatt = f.data;
     r.importo = importo;
     r.dscad = scadenza;
-    r.datasaldo.clear();
+    return r;
 }
 
 const Destinazione kSd { "scaclird", catalogo::sd, { { 66, 67 }, 68 }, { { 69, 70 }, 71 }, ApriSd,
-    ChiudiSd, [](const QString& chiave, const Fattura& f, double importo, const QString& scadenza) {
-        riempi(wSd, f, importo, scadenza);
+    ChiudiSd,
+    [](const QString& chiave, const FatturaRata& f, double importo, const QString& scadenza) {
+        nuova(wSd, f, importo, scadenza);
         wSd.cliente = f.conto;
         wSd.contoscad = f.conto + scadenza;
         return VmxPut(hSd, chiave, wSd, 1);
     } };
 
 const Destinazione kSt { "scaclitr", catalogo::st, { { 72, 73 }, 74 }, { { 75, 76 }, 77 }, ApriSt,
-    ChiudiSt, [](const QString& chiave, const Fattura& f, double importo, const QString& scadenza) {
-        riempi(wSt, f, importo, scadenza);
+    ChiudiSt,
+    [](const QString& chiave, const FatturaRata& f, double importo, const QString& scadenza) {
+        nuova(wSt, f, importo, scadenza);
         wSt.cliente = f.conto;
-        wSt.contoscad.clear();
         return VmxPut(hSt, chiave, wSt, 1);
     } };
 
 const Destinazione kSf { "scafornrd", catalogo::sf, { { 78, 79 }, 80 }, { { 81, 82 }, 83 }, ApriSf,
-    ChiudiSf, [](const QString& chiave, const Fattura& f, double importo, const QString& scadenza) {
-        riempi(wSf, f, importo, scadenza);
+    ChiudiSf,
+    [](const QString& chiave, const FatturaRata& f, double importo, const QString& scadenza) {
+        nuova(wSf, f, importo, scadenza);
         wSf.fornitore = f.conto;
         wSf.contoscad = f.conto + scadenza;
         wSf.tipo = f.tipo;
         return VmxPut(hSf, chiave, wSf, 1);
     } };
 
-// One instalment under the next number of its counter. A key that another writer took meanwhile
-// makes the instalment take the number after it, so that the schedule still sums to the invoice.
-bool scriviRata(const Destinazione& d, const Posizioni& pos, const Fattura& f, double importo,
-    const QString& scadenza)
+const Destinazione& destinazione(Scadenzario s)
 {
-    const QString contatore = QString::fromLatin1(d.contatore);
-    do {
-        const qint32 numero = PrendiNumeroBloccato(contatore, pos.contatore);
-        if (numero == 0) return false;
-        gEsitoArchivio = d.scrivi(chiaveCifre(numero, 8), f, importo, scadenza);
-    } while (gEsitoArchivio == vmx::DUPLICATO);
-    SegnalaErroreArchivio(OpScrittura, d.archivio.numero, pos.record);
-    return gEsitoArchivio == 0;
+    switch (s) {
+    case Scadenzario::Sd:
+        return kSd;
+    case Scadenzario::St:
+        return kSt;
+    case Scadenzario::Sf:
+        break;
+    }
+    return kSf;
 }
+
+constexpr qint32 kMassimaRata = 99999999;
 
 QString cifre(int n, int quante)
 {
@@ -98,7 +90,38 @@ void meseSeguente(int& mese, int& anno)
     }
 }
 
+// One instalment under the next number of its counter. A key that another writer took meanwhile
+// makes the instalment take the number after it, so that the schedule still sums to the invoice.
+bool scriviRata(const Destinazione& d, const PosizioniRata& pos, const FatturaRata& f,
+    double importo, const QString& scadenza)
+{
+    const QString contatore = QString::fromLatin1(d.contatore);
+    do {
+        const qint32 numero = PrendiNumeroBloccato(contatore, pos.contatore, kMassimaRata);
+        if (numero == 0) return false;
+        gEsitoArchivio = d.scrivi(chiaveCifre(numero, 8), f, importo, scadenza);
+    } while (gEsitoArchivio == vmx::DUPLICATO);
+    SegnalaErroreArchivio(OpScrittura, d.archivio.numero, pos.record);
+    return gEsitoArchivio == 0;
+}
+
 } // namespace
+
+void ApriScadenzario(Scadenzario s)
+{
+    destinazione(s).apri();
+}
+
+void ChiudiScadenzario(Scadenzario s)
+{
+    destinazione(s).chiudi();
+}
+
+bool ScriviRata(Scadenzario s, const PosizioniRata& pos, const FatturaRata& f, double importo,
+    const QString& scadenza)
+{
+    return scriviRata(destinazione(s), pos, f, importo, scadenza);
+}
 
 bool GeneraScadenze(const QString& partita, double importo, const QString& numeroDocumento,
     const QString& dataDocumento)
@@ -145,7 +168,7 @@ bool GeneraScadenze(const QString& partita, double importo, const QString& numer
         d = &kSf;
     if (!d) return true;
 
-    const Fattura fattura { tipo, conto, numeroDocumento, dataDocumento };
+    const FatturaRata fattura { tipo, conto, numeroDocumento, dataDocumento };
     d->apri();
     if (gEsitoArchivio != 0) return false;
     if (rate <= 0) {

@@ -1,6 +1,8 @@
 #pragma once
 // Due dates of an invoice from the payment terms of its customer, supplier or agent.
 
+#include "archivio/contatori.h"
+
 #include <QString>
 
 // Writes one due-date record per instalment into sd, st or sf, each under a number of its own
@@ -10,3 +12,31 @@
 // registered (the user has been told).
 bool GeneraScadenze(const QString& partita, double importo, const QString& numeroDocumento,
     const QString& dataDocumento);
+
+// The three due-date schedules: customers by direct remittance, customers by bank receipt,
+// suppliers.
+enum class Scadenzario { Sd, St, Sf };
+
+void ApriScadenzario(Scadenzario s);
+void ChiudiScadenzario(Scadenzario s);
+
+// What an instalment records of its invoice: the payment type ("rd", "rb"; suppliers only), the
+// party's account, the invoice number as stored and the invoice date in archive form.
+struct FatturaRata {
+    QString tipo;
+    QString conto;
+    QString numero;
+    QString data;
+};
+
+struct PosizioniRata {
+    PosizioniContatore contatore;
+    int record;
+};
+
+// Writes one instalment, from an empty record, into the open archive of the schedule under the
+// next number of its counter (taken under the counter's lock). A key that another writer took
+// meanwhile makes the instalment take the number after it; a number beyond the 8-digit key is
+// refused. False when nothing was written (the failure has been reported).
+bool ScriviRata(Scadenzario s, const PosizioniRata& pos, const FatturaRata& f, double importo,
+    const QString& scadenza);

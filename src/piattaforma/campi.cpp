@@ -1,6 +1,7 @@
 #include "piattaforma/campi.h"
 
 #include "piattaforma/focus.h"
+#include "piattaforma/messaggi.h"
 #include "piattaforma/runtime.h"
 
 #include <QApplication>
@@ -85,6 +86,58 @@ protected:
         e->setAccepted(virgola.isAccepted());
         return true;
     }
+};
+
+// A typed character that would make the text longer than the limit is dropped.
+class Limite : public QObject {
+public:
+    Limite(QLineEdit* campo, int massimo)
+        : QObject(campo)
+        , m_campo(campo)
+        , m_massimo(massimo)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() != QEvent::KeyPress) return false;
+        const auto* k = static_cast<QKeyEvent*>(e);
+        const QString testo = k->text();
+        if (testo.isEmpty() || !testo.at(0).isPrint()) return false;
+        if (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
+        return m_campo->text().size() - m_campo->selectedText().size() + testo.size() > m_massimo;
+    }
+
+private:
+    QLineEdit* m_campo;
+    int m_massimo;
+};
+
+class Caratteri : public QObject {
+public:
+    Caratteri(QObject* parent, QString ammessi)
+        : QObject(parent)
+        , m_ammessi(std::move(ammessi))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() != QEvent::KeyPress) return false;
+        const auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_Backspace) return false;
+        const QString testo = k->text();
+        if (testo.isEmpty() || !testo.at(0).isPrint()) return false;
+        if (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
+        if (testo.size() == 1 && m_ammessi.contains(testo.at(0))) return false;
+        Beep();
+        return true;
+    }
+
+private:
+    QString m_ammessi;
 };
 
 } // namespace
@@ -216,6 +269,17 @@ void ImpostaMenuModifica(std::function<void(const QPoint&)> mostra)
 void MostraMenuModifica(const QPoint& globale)
 {
     if (gMostraMenu) gMostraMenu(globale);
+}
+
+void LimitaDigitazione(QLineEdit* campo, int massimo)
+{
+    campo->setMaxLength(32767);
+    campo->installEventFilter(new Limite(campo, massimo));
+}
+
+void SoloCaratteri(QLineEdit* campo, const QString& ammessi)
+{
+    campo->installEventFilter(new Caratteri(campo, ammessi));
 }
 
 void VirgolaDalTastierino(QWidget* finestra)

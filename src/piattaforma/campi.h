@@ -95,6 +95,15 @@ void OffriMenuModifica(QWidget* controllo);
 void ImpostaMenuModifica(std::function<void(const QPoint&)> mostra);
 void MostraMenuModifica(const QPoint& globale);
 
+// Typing stops at `massimo` characters, while the program may put a longer text into the box (a
+// search window's whole line); such a text can still be shortened by typing. Pasting is not
+// limited.
+void LimitaDigitazione(QLineEdit* campo, int massimo);
+
+// Only the characters `ammessi` and Backspace are typed into the box; any other character is
+// dropped with a beep. Keys that type nothing (Tab, Esc, the arrows) pass.
+void SoloCaratteri(QLineEdit* campo, const QString& ammessi);
+
 // The keypad's decimal key, whatever Shift, Ctrl and Alt, reaches the window's controls as the
 // comma key. The "." of the main keyboard and the keypad's Delete pass unchanged.
 void VirgolaDalTastierino(QWidget* finestra);

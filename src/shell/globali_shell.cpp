@@ -5,3 +5,4 @@ QString gNomeTrovato;
 QString gUtente;
 QString gMascheraData;
 QString gInizioAnno;
+int gTipoDimensione = 0;

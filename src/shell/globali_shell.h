@@ -9,3 +9,4 @@ extern QString gNomeTrovato; // the name the customer and supplier finder hands 
 extern QString gUtente; // the agenda's user
 extern QString gMascheraData; // "__/__/" and the working year
 extern QString gInizioAnno; // "01/01/" and the working year
+extern int gTipoDimensione; // what fogliod1 edits: 1 the row height, 2 the column width

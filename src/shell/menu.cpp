@@ -14,6 +14,7 @@
 #include "shell/globali_shell.h"
 #include "shell/moduli.h"
 #include "shell/pop1.h"
+#include "shell/pop3.h"
 #include "shell/sessione.h"
 
 #include <QAction>
@@ -401,6 +402,7 @@ void InstallaMenu(MDIForm1& f)
         a->setObjectName(codice);
     }
 
+    CreaPop3(&f);
     QPointer<QMenu> pop1 = CreaPop1(&f);
     campi::ImpostaMenuModifica([pop1](const QPoint& dove) {
         if (pop1) pop1->exec(dove);

@@ -45,7 +45,7 @@ Fabbrica fabbrica(const QString& nome)
 
 class Tasti : public QObject {
 public:
-    Tasti(QLineEdit* campo, QString f5, QString f9, std::function<void()> dopo)
+    Tasti(QLineEdit* campo, std::function<QString()> f5, QString f9, std::function<void()> dopo)
         : QObject(campo)
         , m_campo(campo)
         , m_f5(std::move(f5))
@@ -59,8 +59,9 @@ protected:
     {
         if (e->type() != QEvent::KeyPress) return false;
         const int tasto = static_cast<QKeyEvent*>(e)->key();
-        if (tasto == Qt::Key_F5 && !m_f5.isEmpty()) {
-            cerca(m_f5, true);
+        const QString f5 = m_f5 ? m_f5() : QString();
+        if (tasto == Qt::Key_F5 && !f5.isEmpty()) {
+            cerca(f5, true);
             return true;
         }
         if (tasto == Qt::Key_F9 && !m_f9.isEmpty()) {
@@ -86,7 +87,7 @@ private:
     }
 
     QLineEdit* m_campo;
-    QString m_f5;
+    std::function<QString()> m_f5;
     QString m_f9;
     std::function<void()> m_dopo;
 };
@@ -142,7 +143,15 @@ bool Mostra(const QString& finestra)
 void Collega(QLineEdit* campo, const QString& finestraF5, const QString& finestraF9,
     std::function<void()> dopo)
 {
-    campo->installEventFilter(new Tasti(campo, finestraF5, finestraF9, std::move(dopo)));
+    std::function<QString()> f5;
+    if (!finestraF5.isEmpty()) f5 = [finestraF5] { return finestraF5; };
+    Collega(campo, std::move(f5), finestraF9, std::move(dopo));
+}
+
+void Collega(QLineEdit* campo, std::function<QString()> finestraF5, const QString& finestraF9,
+    std::function<void()> dopo)
+{
+    campo->installEventFilter(new Tasti(campo, std::move(finestraF5), finestraF9, std::move(dopo)));
     Suggerimento(campo);
 }
 

@@ -44,6 +44,11 @@ bool Mostra(const QString& finestra);
 void Collega(QLineEdit* campo, const QString& finestraF5, const QString& finestraF9 = QString(),
     std::function<void()> dopo = {});
 
+// The same for a field whose F5 window depends on what the window is set to (customers or
+// suppliers): finestraF5 names it when F5 is pressed.
+void Collega(QLineEdit* campo, std::function<QString()> finestraF5, const QString& finestraF9,
+    std::function<void()> dopo = {});
+
 // "F5 ricerca facilitata" in the status bar while the field has the focus.
 void Suggerimento(QWidget* campo);
 

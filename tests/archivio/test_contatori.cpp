@@ -320,3 +320,21 @@ TEST(ContatoriFiglio, Stazione)
 }
 
 } // namespace
+
+// A counter whose numbers fill a key of fixed width stops at the widest number.
+TEST_F(Contatori, UnNumeroOltreLaChiaveERifiutato)
+{
+    imposta(QStringLiteral("scaclird"), 99999998);
+    EXPECT_EQ(PrendiNumeroBloccato(QStringLiteral("scaclird"), kPos, 99999999), 99999999);
+    EXPECT_TRUE(risponditore.boxes().isEmpty());
+    EXPECT_EQ(PrendiNumeroBloccato(QStringLiteral("scaclird"), kPos, 99999999), 0);
+    EXPECT_EQ(risponditore.testi(),
+        QStringList { QStringLiteral("Il numero non può superare 99999999") });
+    EXPECT_EQ(risponditore.ultimo().stile, 48);
+    EXPECT_EQ(risponditore.ultimo().titolo, QStringLiteral("Errore"));
+    EXPECT_EQ(risponditore.beeps(), 1);
+    EXPECT_EQ(memorizzato(QStringLiteral("scaclird")), 99999999);
+    // The lock was released.
+    imposta(QStringLiteral("scaclird"), 5);
+    EXPECT_EQ(PrendiNumeroBloccato(QStringLiteral("scaclird"), kPos, 99999999), 6);
+}

@@ -1,6 +1,7 @@
 #include "archivio/quadratura.h"
 #include "support/risponditore.h"
 
+#include <array>
 #include <gtest/gtest.h>
 
 namespace {
@@ -83,6 +84,67 @@ INSTANTIATE_TEST_SUITE_P(Casi, Griglia,
             "dareNegativo", { { 0, "00051", -50, 0 }, { 1, "00052", 0, -50 } }, nullptr, nullptr },
         CasoGriglia { "dareNegativoSbilanciato", { { 0, "00051", -50, 0 }, { 1, "00052", 0, 50 } },
             " 100", "SBILANCIO" }),
+    [](const auto& info) { return std::string(info.param.nome); });
+
+// The check over the hundred rows of a generic movement, where one blank is no account.
+struct CasoCento {
+    const char* nome;
+    std::vector<Riga> righe;
+    const char* messaggio; // nullptr: the grid passes
+    int riga; // of a failed row check
+};
+
+void PrintTo(const CasoCento& c, std::ostream* os)
+{
+    *os << c.nome;
+}
+
+class CentoRighe : public ::testing::TestWithParam<CasoCento> { };
+
+TEST_P(CentoRighe, ControllaQuadratura)
+{
+    const CasoCento& caso = GetParam();
+    std::array<QString, 100> conti;
+    conti.fill(QStringLiteral(" "));
+    std::array<double, 100> dare {};
+    std::array<double, 100> avere {};
+    for (const Riga& r : caso.righe) {
+        conti[r.riga] = QString::fromUtf8(r.conto);
+        dare[r.riga] = r.dare;
+        avere[r.riga] = r.avere;
+    }
+    RisponditoreProva risposte;
+    EXPECT_EQ(ControllaQuadratura(conti, dare, avere, true), caso.messaggio == nullptr);
+    if (!caso.messaggio) {
+        EXPECT_EQ(gErroreGriglia, 0);
+        EXPECT_TRUE(risposte.boxes().isEmpty());
+        return;
+    }
+    EXPECT_EQ(gErroreGriglia, -1);
+    EXPECT_EQ(risposte.beeps(), 1);
+    ASSERT_EQ(risposte.boxes().size(), 1);
+    EXPECT_EQ(risposte.boxes()[0].prompt, QString::fromUtf8(caso.messaggio));
+    EXPECT_EQ(risposte.boxes()[0].stile, 48);
+    if (caso.riga >= 0) {
+        EXPECT_EQ(gRigaErrore, caso.riga);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Casi, CentoRighe,
+    ::testing::Values(CasoCento { "vuota", {}, nullptr, -1 },
+        CasoCento { "quadrataSuPiuPagine",
+            { { 0, "Cassa", 1000, 0 }, { 2, "Banca", 0, 400 }, { 99, "Erario", 0, 600 } }, nullptr,
+            -1 },
+        CasoCento { "ilPassoVinceSullaRiga", { { 1, "Cassa", 0, 0 }, { 49, " ", 100, 0 } },
+            kSenzaConto, 49 },
+        CasoCento {
+            "unBlankNonEUnConto", { { 0, " ", 0, 100 }, { 1, "Cassa", 100, 0 } }, kSenzaConto, 0 },
+        CasoCento { "vuotoNonEUnConto", { { 7, "", 5, 0 } }, kSenzaConto, 7 },
+        CasoCento { "contoSenzaImporto", { { 0, "Cassa", 100, 0 }, { 80, "Banca", 0, 0 } },
+            kSenzaImporto, 80 },
+        CasoCento { "dareEAvere", { { 60, "Cassa", 100, 100 } }, kDueLati, 60 },
+        CasoCento {
+            "sbilancio", { { 0, "Cassa", 1000, 0 }, { 90, "Banca", 0, 900 } }, " 100", -1 }),
     [](const auto& info) { return std::string(info.param.nome); });
 
 } // namespace

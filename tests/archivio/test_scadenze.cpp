@@ -269,6 +269,23 @@ TEST_F(Scadenze, UnaChiavePresaNelFrattempoPassaAlNumeroSeguente)
     EXPECT_EQ(contatore("scaclird"), 4);
 }
 
+// Each instalment starts from an empty record: nothing that an earlier write left in the shared
+// write buffers goes out with it.
+TEST_F(Scadenze, UnaRataNuovaParteDaUnRecordVuoto)
+{
+    termini({ "rb", 0, 0, 0, 0, 0 });
+    wSt.riserva = QStringLiteral("altro");
+    wSt.datasaldo = QStringLiteral("20000101");
+    wSt.contoscad = QStringLiteral("0005120000101");
+    EXPECT_TRUE(GeneraScadenze(
+        QStringLiteral("Rossi"), 1000, QStringLiteral("1"), QStringLiteral("20000115")));
+    const auto voci = tuttiIRecord<RecSt>(catalogo::st);
+    ASSERT_EQ(voci.size(), 1);
+    EXPECT_EQ(voci[0].second.riserva, QString());
+    EXPECT_EQ(voci[0].second.datasaldo, QString());
+    EXPECT_EQ(voci[0].second.contoscad, QString());
+}
+
 // A counter that cannot be read gives no number: its instalment is not written under a number
 // taken from what the counter buffer held.
 TEST_F(Scadenze, UnContatoreIlleggibileNonDaNumeri)

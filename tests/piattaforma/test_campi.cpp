@@ -224,3 +224,30 @@ TEST_F(Campi, IlCampoDataStaDietroAllaMascheraCheLaFinestraImpostaETogli)
     QTest::keyClicks(w.testo, QStringLiteral("123"));
     EXPECT_EQ(w.testo->Text(), QStringLiteral("12-A3"));
 }
+
+// Typing stops at the limit; a longer text the program puts in stays whole and can be shortened.
+TEST_F(Campi, LaDigitazioneSiFermaAlLimiteMaNonTaglia)
+{
+    campi::LimitaDigitazione(w.testo, 5);
+    EXPECT_EQ(digita(w.testo, QStringLiteral("abcdefg")), QStringLiteral("abcde"));
+    const QString riga = QStringLiteral("Descrizione lunga             00012");
+    w.testo->setText(riga);
+    EXPECT_EQ(w.testo->text(), riga);
+    w.testo->end(false);
+    QTest::keyClick(w.testo, Qt::Key_X);
+    EXPECT_EQ(w.testo->text().toStdString(), riga.toStdString());
+    QTest::keyClick(w.testo, Qt::Key_Backspace);
+    EXPECT_EQ(w.testo->text(), riga.chopped(1));
+}
+
+TEST_F(Campi, SoloICaratteriAmmessiConUnBeep)
+{
+    RisponditoreProva risponditore;
+    campi::SoloCaratteri(w.testo, QStringLiteral("123"));
+    EXPECT_EQ(digita(w.testo, QStringLiteral("1a4 2")), QStringLiteral("12"));
+    EXPECT_EQ(risponditore.beeps(), 3);
+    QTest::keyClick(w.testo, Qt::Key_Backspace);
+    QTest::keyClick(w.testo, Qt::Key_Left);
+    EXPECT_EQ(w.testo->text(), QStringLiteral("1"));
+    EXPECT_EQ(risponditore.beeps(), 3);
+}

@@ -1,0 +1,30 @@
+#pragma once
+// A company year whose journal holds a chosen number of lines, written through the registration
+// writer as the generic-movement window writes them: the fixture of the benchmarks that read the
+// journal (journal, registers, balance sheet).
+
+#include <QString>
+
+class QTemporaryDir;
+
+namespace giornale_prova {
+
+inline constexpr int kConti = 200; // sottoconti "Conto di prova 0001" ... added to the chart
+inline constexpr int kRigheRegistrazione = 10;
+
+// Seeds an installation in dir, chooses its sample company's year of today as the company choice
+// does (dataz, pc, pr and ct open) and adds the accounts. False when something failed.
+bool PreparaAzienda(const QTemporaryDir& dir);
+
+// Description of account n (0 to kConti - 1).
+QString DescrizioneConto(int n);
+
+// Saves one balanced generic movement of kRigheRegistrazione lines dated in month `mese`, the
+// lines on consecutive accounts from `primo`. False when the save failed.
+bool RegistraMovimento(int primo, int mese);
+
+// Fills the journal with about `righe` lines (whole registrations of kRigheRegistrazione), many
+// registrations to a unit of work so that the fill takes seconds, not minutes.
+bool RiempiGiornale(int righe);
+
+} // namespace giornale_prova

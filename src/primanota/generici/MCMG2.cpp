@@ -1,0 +1,132 @@
+#include "primanota/generici/MCMG2.h"
+
+#include "archivio/catalogo.h"
+#include "archivio/date.h"
+#include "archivio/errori.h"
+#include "archivio/globali.h"
+#include "piattaforma/campi.h"
+#include "piattaforma/finestre.h"
+#include "piattaforma/messaggi.h"
+#include "piattaforma/runtime.h"
+#include "piattaforma/spin.h"
+#include "piattaforma/vmx.h"
+#include "primanota/registrazione.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QTimer>
+
+#include <utility>
+
+using generici::kRighe;
+using generici::kUsate;
+
+namespace {
+
+// A typed amount back to a number; a stored "-0" is shown and saved as 0.
+double importoDigitato(const QString& testo)
+{
+    const double v = Val(testo);
+    return v == 0 ? 0.0 : v;
+}
+
+} // namespace
+
+MCMG2::MCMG2()
+    : MCMG(Tipo::Revisione)
+    , Command2(new QPushButton(QStringLiteral("&Elimina"), this))
+{
+    Command3->hide();
+    Command4->hide();
+    Command2->setIcon(QIcon::fromTheme(QStringLiteral("edit-delete")));
+    m_pulsanti->addWidget(Command2);
+    disconnect(Command1, &QPushButton::clicked, nullptr, nullptr);
+    connect(Command1, &QPushButton::clicked, this, &MCMG2::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &MCMG2::Command2_Click);
+    text3->impostaMaschera(kMascheraData);
+    Form_Load();
+}
+
+void MCMG2::Form_Load()
+{
+    svuotaGriglia(QStringLiteral(" "));
+    Spin1->impostaValore(0);
+    TEXT1->clear();
+    ApriMc();
+    ApriTt();
+
+    QString valore, chiave;
+    RecMc prima;
+    gEsitoArchivio = VmxGet(hMc, 8, 1, gRegistrazione, valore, chiave, prima);
+    SegnalaErroreArchivio(OpLettura, catalogo::mc.numero, 458);
+    const bool trovata = gEsitoArchivio == 0;
+    // A header is never shown from a read that failed: the fields stay empty.
+    if (trovata) {
+        TEXT1->setText(DataConBarre(DataDaArchivio(prima.datareg)));
+        const qint64 numero = prima.numdoc.toLongLong();
+        text2->setText(numero == 0 ? QString() : QString::number(numero));
+        text3->setText(DataConBarre(DataDaArchivio(prima.datadoc)));
+    }
+
+    RecTt riga;
+    int righe = 0;
+    int esito = VmxGet(hTt, 1, 1, gRegistrazione, valore, chiave, riga);
+    while (esito == 0 && riga.numreg == gRegistrazione && righe < kUsate) {
+        if (righe == 0 || !riga.colonna1.isEmpty()) {
+            GrigliaConto[righe] = riga.colonna1;
+            GrigliaAgg[righe] = riga.colonna2;
+            GrigliaDare[righe] = importoDigitato(riga.colonna3);
+            GrigliaAvere[righe] = importoDigitato(riga.colonna4);
+            ++righe;
+        }
+        esito = VmxGet(hTt, 1, 2, gRegistrazione, valore, chiave, riga);
+    }
+
+    if (trovata) {
+        // The save joined the description and the first row's additional description with one
+        // blank: both go, so that the description does not grow at every revision.
+        const qsizetype taglio = righe > 0 ? GrigliaAgg[0].size() + 1 : 0;
+        text4->setText(
+            prima.descrizione.left(qMax<qsizetype>(0, prima.descrizione.size() - taglio)));
+    }
+    ChiudiMc();
+    ChiudiTt();
+    mostraPagina();
+
+    if (trovata && righe == 0) {
+        Beep();
+        MsgBox(QStringLiteral("La registrazione n. ") + gRegistrazione
+                + QStringLiteral(" non ha le righe inserite a mano: non si può rivedere"),
+            vbExclamation, QStringLiteral("Errore"));
+        m_daChiudere = true;
+    }
+}
+
+void MCMG2::showEvent(QShowEvent* e)
+{
+    MCMG::showEvent(e);
+    if (std::exchange(m_daChiudere, false))
+        QTimer::singleShot(0, this, [this] { ChiudiFinestra(this); });
+}
+
+void MCMG2::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+        ChiudiFinestra(this);
+        return;
+    }
+    MCMG::keyPressEvent(e);
+}
+
+void MCMG2::Command1_Click()
+{
+    if (registra(generici::kPosizioniMCMG2, gRegistrazione)) ChiudiFinestra(this);
+}
+
+void MCMG2::Command2_Click()
+{
+    if (primanota::EliminaRegistrazione(
+            gRegistrazione, generici::kRimozioneRevisione, generici::kPosizioniMCMG2.sblocco))
+        ChiudiFinestra(this);
+}

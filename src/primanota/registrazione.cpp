@@ -1,0 +1,308 @@
+#include "primanota/registrazione.h"
+
+#include "archivio/catalogo.h"
+#include "archivio/errori.h"
+#include "archivio/globali.h"
+#include "archivio/progressivi.h"
+#include "piattaforma/messaggi.h"
+#include "piattaforma/runtime.h"
+
+#include <QSet>
+
+QString gRegistrazione;
+
+namespace primanota {
+
+namespace {
+
+const QString kMc = QStringLiteral("mc");
+const QString kDati = QStringLiteral("dati");
+
+void errore(const QString& testo)
+{
+    Beep();
+    MsgBox(testo, vbExclamation, QStringLiteral("Errore"));
+}
+
+struct ContoTrovato {
+    QString numero;
+    QString mastro;
+    QString conto;
+};
+
+// A line of the registration being replaced, as read before anything is written.
+struct RigaVecchia {
+    QString chiave;
+    RecMc riga;
+    bool contoPresente = false;
+};
+
+// The work of one save inside its unit. Every step returns false at the first failure, which
+// has been reported; the caller then undoes the unit.
+class Scrittura {
+public:
+    explicit Scrittura(Registrazione& r)
+        : m_r(r)
+    {
+    }
+
+    bool esegui(Esito& esito)
+    {
+        if (!leggiVecchia() || !trovaConti()) return false;
+        if (m_r.primaDiScrivere && !m_r.primaDiScrivere(m_r)) return false;
+        if (!blocca()) return false;
+        if (m_r.posLetturaNumero != 0) {
+            QString valore, primaria;
+            gEsitoArchivio = VmxGet(hPr, 0, 1, kMc, valore, primaria, rPr);
+            SegnalaErroreArchivio(OpLettura, catalogo::pr.numero, m_r.posLetturaNumero);
+            if (gEsitoArchivio != 0) return false;
+            m_numreg = rPr.numero + 1;
+        }
+        if (!rimuovi() || !scriviMovimenti() || !scriviRegistro() || !scriviDigitate())
+            return false;
+        esito.numreg = m_r.movimenti.isEmpty() ? 0 : m_numreg;
+        for (const ContoTrovato& c : std::as_const(m_conti)) esito.conti << c.numero;
+        return true;
+    }
+
+    // Gives back every lock taken here, in any state of the unit.
+    void sblocca()
+    {
+        for (const QString& k : std::as_const(m_altri)) VmxUnlock(hPr, k);
+        for (const QString& k : std::as_const(m_bloccati)) VmxUnlock(hPc, k);
+        m_altri.clear();
+        m_bloccati.clear();
+    }
+
+    bool ttAperto() const { return m_ttAperto; }
+
+private:
+    bool leggiVecchia()
+    {
+        if (m_r.sostituisce.isEmpty()) return true;
+        QString valore, chiave;
+        RecMc riga;
+        int esito = VmxGet(hMc, 8, 1, m_r.sostituisce, valore, chiave, riga);
+        while (esito == 0 && riga.numreg == m_r.sostituisce) {
+            m_vecchie.append({ chiave, riga, false });
+            esito = VmxGet(hMc, 8, 2, m_r.sostituisce, valore, chiave, riga);
+        }
+        if (esito > vmx::NON_TROVATO) {
+            gEsitoArchivio = esito;
+            SegnalaErroreArchivio(OpLettura, catalogo::mc.numero, m_r.rimozione.conto);
+            return false;
+        }
+        if (m_vecchie.isEmpty()) {
+            errore(QStringLiteral("La registrazione n. ") + m_r.sostituisce
+                + QStringLiteral(" non risulta più registrata nella prima nota"));
+            return false;
+        }
+        for (qsizetype i = 0; i < m_vecchie.size(); ++i) {
+            RigaVecchia& v = m_vecchie[i];
+            RecPc conto;
+            gEsitoArchivio = VmxGet(hPc, 0, 1, v.riga.conto, valore, chiave, conto);
+            if (gEsitoArchivio == vmx::NON_TROVATO) continue;
+            SegnalaErroreArchivio(OpLettura, catalogo::pc.numero,
+                i == 0 ? m_r.rimozione.conto : m_r.rimozione.contoSeguenti);
+            if (gEsitoArchivio != 0) return false;
+            v.contoPresente = true;
+            m_daBloccare << v.riga.conto << conto.mastro << conto.conto;
+        }
+        return true;
+    }
+
+    bool trovaConti()
+    {
+        for (const Movimento& m : std::as_const(m_r.movimenti)) {
+            RecPc conto;
+            QString valore, chiave;
+            if (m.conto.isEmpty()) {
+                chiave = m.numeroConto;
+                gEsitoArchivio = VmxGet(hPc, 0, 1, chiave, valore, chiave, conto);
+            } else {
+                gEsitoArchivio = VmxGet(hPc, 1, 1, m.conto, valore, chiave, conto);
+            }
+            if (gEsitoArchivio == vmx::NON_TROVATO) {
+                const QString nome = m.conto.isEmpty() ? m.numeroConto : m.conto.trimmed();
+                errore(QStringLiteral("Un conto (") + nome
+                    + QStringLiteral(") non risulta più registrato nel piano dei conti"));
+                return false;
+            }
+            SegnalaErroreArchivio(OpLettura, catalogo::pc.numero, m.posConto);
+            if (gEsitoArchivio != 0) return false;
+            m_conti.append({ chiave, conto.mastro, conto.conto });
+            m_daBloccare << chiave << conto.mastro << conto.conto;
+        }
+        return true;
+    }
+
+    // Every account record is locked before the first write, in key order, so that the unit
+    // never waits for a lock while it holds the archives it wrote.
+    bool blocca()
+    {
+        m_daBloccare.removeAll(QString());
+        m_daBloccare.removeDuplicates();
+        m_daBloccare.sort();
+        for (const QString& k : std::as_const(m_daBloccare)) {
+            gEsitoArchivio = vmx::BloccaRecord(hPc, k);
+            if (gEsitoArchivio != 0) {
+                SegnalaErroreArchivio(OpLettura, catalogo::pc.numero, 10);
+                return false;
+            }
+            m_bloccati << k;
+        }
+        for (const QString& k : std::as_const(m_r.altriBlocchi)) {
+            gEsitoArchivio = vmx::BloccaRecord(hPr, k);
+            if (gEsitoArchivio != 0) {
+                SegnalaErroreArchivio(OpLettura, catalogo::pr.numero, m_r.posSblocco);
+                return false;
+            }
+            m_altri << k;
+        }
+        return true;
+    }
+
+    bool rimuovi()
+    {
+        for (qsizetype i = 0; i < m_vecchie.size(); ++i) {
+            const RigaVecchia& v = m_vecchie[i];
+            if (v.contoPresente) {
+                gContoMovimento = v.riga.conto;
+                gDareMovimento = -v.riga.dare;
+                gAvereMovimento = -v.riga.avere;
+                if (!AggiornaProgressivi()) return false;
+            }
+            gEsitoArchivio = VmxDelete(hMc, v.chiave);
+            SegnalaErroreArchivio(OpCancellazione, catalogo::mc.numero,
+                i == 0 ? m_r.rimozione.cancellazione : m_r.rimozione.cancellazioneSeguenti);
+            if (gEsitoArchivio != 0) return false;
+        }
+        return true;
+    }
+
+    bool scriviMovimenti()
+    {
+        for (qsizetype i = 0; i < m_r.movimenti.size(); ++i) {
+            const Movimento& m = m_r.movimenti[i];
+            const qint32 n = PrendiNumero(kMc, m.contatore);
+            if (n == 0) return false;
+            if (i == 0) m_numreg = n;
+            const QString& conto = m_conti[i].numero;
+            wMc = m_r.testata;
+            wMc.conto = conto;
+            wMc.dare = m.dare;
+            wMc.avere = m.avere;
+            wMc.numreg = QString::number(m_numreg);
+            wMc.descrizione = m.descrizione;
+            wMc.partita = conto + wMc.datadoc + wMc.numdoc;
+            wMc.contodata = conto + wMc.datareg;
+            wMc.datanumero = wMc.datareg + wMc.numdoc;
+            gEsitoArchivio = VmxPut(hMc, chiaveMc(n), wMc, 1);
+            SegnalaErroreArchivio(OpScrittura, catalogo::mc.numero, m.posScrittura);
+            if (gEsitoArchivio != 0) return false;
+            VmxFlush(hMc);
+            gContoMovimento = conto;
+            gDareMovimento = m.dare;
+            gAvereMovimento = m.avere;
+            if (!AggiornaProgressivi()) return false;
+        }
+        return true;
+    }
+
+    bool scriviRegistro()
+    {
+        for (const RigaRegistro& riga : std::as_const(m_r.registro)) {
+            const qint32 n = PrendiNumero(riga.contatore, riga.posContatore);
+            if (n == 0) return false;
+            gEsitoArchivio = VmxPut(*riga.handle, chiaveStr(n), riga.record, 1);
+            SegnalaErroreArchivio(OpScrittura, riga.archivio, riga.posScrittura);
+            if (gEsitoArchivio != 0) return false;
+            VmxFlush(*riga.handle);
+        }
+        return true;
+    }
+
+    bool scriviDigitate()
+    {
+        if (m_r.digitate.isEmpty()) return true;
+        ApriTt();
+        if (gEsitoArchivio != 0) return false;
+        m_ttAperto = true;
+        for (const RigaDigitata& riga : std::as_const(m_r.digitate)) {
+            const qint32 n = PrendiNumero(kDati, riga.contatore);
+            if (n == 0) return false;
+            wTt = RecTt {};
+            wTt.numreg = QString::number(m_numreg);
+            wTt.colonna1 = riga.colonna1;
+            wTt.colonna2 = riga.colonna2;
+            wTt.colonna3 = riga.colonna3;
+            wTt.colonna4 = riga.colonna4;
+            gEsitoArchivio = VmxPut(hTt, chiaveStr(n), wTt, 1);
+            SegnalaErroreArchivio(OpScrittura, catalogo::tt.numero, riga.posScrittura);
+            if (gEsitoArchivio != 0) return false;
+            VmxFlush(hTt);
+        }
+        return true;
+    }
+
+    Registrazione& m_r;
+    QList<RigaVecchia> m_vecchie;
+    QList<ContoTrovato> m_conti;
+    QStringList m_daBloccare;
+    QStringList m_bloccati;
+    QStringList m_altri;
+    qint32 m_numreg = 0;
+    bool m_ttAperto = false;
+};
+
+} // namespace
+
+Esito Registra(Registrazione& r)
+{
+    Esito esito;
+    vmx::InizioTransazione();
+    gEsitoArchivio = BloccaRegistrazione();
+    if (gEsitoArchivio != 0) {
+        SegnalaErroreArchivio(OpLettura, catalogo::pr.numero, r.posSblocco);
+        vmx::AnnullaTransazione();
+        return esito;
+    }
+    ApriMc();
+    const bool mcAperto = gEsitoArchivio == 0;
+    Scrittura scrittura(r);
+    bool ok = mcAperto && scrittura.esegui(esito);
+    scrittura.sblocca();
+    gEsitoArchivio = VmxUnlock(hPr, kMc);
+    SegnalaErroreArchivio(1, catalogo::pc.numero, r.posSblocco);
+    if (ok && r.chiusura) ok = r.chiusura();
+    bool segnalato = !ok;
+    if (ok) {
+        gEsitoArchivio = vmx::FineTransazione();
+        ok = gEsitoArchivio == 0;
+    } else {
+        vmx::AnnullaTransazione();
+    }
+    // A unit that could not be committed has not been reported yet.
+    if (!ok && !segnalato) SegnalaErroreArchivio(OpScrittura, catalogo::mc.numero, r.posSblocco);
+    if (scrittura.ttAperto()) ChiudiTt();
+    if (mcAperto) ChiudiMc();
+    esito.riuscita = ok;
+    if (!ok) esito = Esito {};
+    return esito;
+}
+
+bool EliminaRegistrazione(const QString& numreg, const PosizioniRimozione& pos, int posSblocco)
+{
+    Registrazione r;
+    r.sostituisce = numreg;
+    r.rimozione = pos;
+    r.posSblocco = posSblocco;
+    return Registra(r).riuscita;
+}
+
+QString ImportoDigitato(double importo)
+{
+    return Str(importo == 0 ? 0.0 : importo);
+}
+
+} // namespace primanota

@@ -1,0 +1,128 @@
+#pragma once
+// The registration writer of every journal-entry window: the journal lines of one registration
+// with their postings, its register lines and its typed rows, written under the lock on the
+// counter "mc" as one unit of work. Either the whole registration is in the archives when the
+// save returns, or nothing of it (and no counter has moved).
+//
+// Each caller describes its registration and the positions the error reporter names for each
+// call of its save; the writer takes the numbers, builds the keys and the fields that depend on
+// them, and reports every failure at the caller's position.
+//
+// Order of the work, under the lock on "mc":
+//  1. the registration being replaced, when there is one, is read (it must still be there);
+//  2. every account of the new lines is looked up by description (or taken by number) and the
+//     caller's hook completes what depends on reads (VAT rates): nothing written yet;
+//  3. every account record the save will post to (new and removed lines, with their mastro and
+//     conto) is locked in key order, then the caller's further locks;
+//  4. the replaced registration is removed (postings reversed, lines deleted; its typed rows
+//     stay), then the journal lines are written and posted, then the register lines, then the
+//     typed rows, each numbered from its counter;
+//  5. the locks are released, the caller's closing hook runs (due dates), the unit ends.
+
+#include "archivio/contatori.h"
+#include "archivio/record.h"
+#include "piattaforma/vmx.h"
+
+#include <QList>
+#include <QString>
+#include <functional>
+
+// The numreg of the registration the journal revision list hands to a revision window; the
+// window reads it and never changes it.
+extern QString gRegistrazione;
+
+namespace primanota {
+
+// One journal line.
+struct Movimento {
+    // The account: its description, looked up on the description index of the chart; or, when
+    // that is empty, its five-digit number taken as it stands (the VAT accounts).
+    QString conto;
+    QString numeroConto;
+    double dare = 0;
+    double avere = 0;
+    QString descrizione;
+    PosizioniContatore contatore; // "mc" for this line; its read is reported only when needed
+    int posConto = 0; // the account look-up (read, chart)
+    int posScrittura = 0; // the put of the line (write, journal)
+};
+
+// One register line (iv, ic, ia): the caller opens the register's archive around the save.
+struct RigaRegistro {
+    const qint32* handle = nullptr;
+    int archivio = 0; // the reporter's number of the archive
+    QString contatore; // "iv", "ic", "ia"
+    vmx::Valori record;
+    PosizioniContatore posContatore;
+    int posScrittura = 0;
+};
+
+// One typed row of tt.
+struct RigaDigitata {
+    QString colonna1;
+    QString colonna2;
+    QString colonna3;
+    QString colonna4;
+    PosizioniContatore contatore; // "dati"
+    int posScrittura = 0;
+};
+
+// The removal of the registration a revision replaces.
+struct PosizioniRimozione {
+    int conto = 0; // the read of the first line's account
+    int contoSeguenti = 0; // the same for the lines after it
+    int cancellazione = 0;
+    int cancellazioneSeguenti = 0;
+};
+
+struct Registrazione {
+    // The fields every line shares: datareg, numdoc, datadoc (archive forms), protocollo, tipo,
+    // registro, origine, riserva. The writer sets numreg, conto, dare, avere, descrizione,
+    // partita, contodata and datanumero of each line.
+    RecMc testata;
+    QList<Movimento> movimenti;
+    QList<RigaRegistro> registro;
+    QList<RigaDigitata> digitate;
+
+    // A read of "mc" that gives the number before any line takes it (0: none, the first line's
+    // number is the registration's).
+    int posLetturaNumero = 0;
+    // The release of the lock on "mc" (operation 1, archive 1).
+    int posSblocco = 0;
+
+    // The numreg of the registration this one replaces; empty for a new one.
+    QString sostituisce;
+    PosizioniRimozione rimozione;
+
+    // Under the lock, after the accounts were found and before anything is written: completes
+    // the register lines. False abandons the save (the hook has told the user).
+    std::function<bool(Registrazione&)> primaDiScrivere;
+    // Record locks of pr taken after the accounts' and before the first write (the due-date
+    // counters that closing takes).
+    QStringList altriBlocchi;
+    // Inside the unit, after the lock on "mc" has been released: the due dates. False undoes the
+    // whole registration.
+    std::function<bool()> chiusura;
+};
+
+struct Esito {
+    bool riuscita = false;
+    qint32 numreg = 0; // 0 when no line was written
+    // The accounts as the save found them, one per line (five-digit numbers).
+    QStringList conti;
+};
+
+// Writes the registration as one unit of work. Every failure is reported (archive failures at
+// the caller's positions, an account no longer in the chart by name) and leaves the archives as
+// they were before the call. A registration without lines takes and releases the lock and
+// writes nothing.
+Esito Registra(Registrazione& r);
+
+// Removes the registration numreg under the lock on "mc", as one unit: postings reversed, lines
+// deleted, typed rows kept. False, with the user told, when it is no longer there or a call failed.
+bool EliminaRegistrazione(const QString& numreg, const PosizioniRimozione& pos, int posSblocco);
+
+// An amount as typed rows keep it: " 1500", "-1500", " 0".
+QString ImportoDigitato(double importo);
+
+} // namespace primanota

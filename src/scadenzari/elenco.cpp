@@ -1,0 +1,123 @@
+#include "scadenzari/elenco.h"
+
+#include "archivio/catalogo.h"
+#include "archivio/date.h"
+#include "archivio/globali.h"
+#include "piattaforma/clessidra.h"
+#include "piattaforma/runtime.h"
+#include "piattaforma/vmx.h"
+
+namespace {
+
+// What a line shows of one instalment, whatever its schedule.
+struct Voce {
+    QString nfatt;
+    QString dfatt;
+    QString parte;
+    double importo = 0;
+    QString dscad;
+    QString tipo; // suppliers only
+    bool aperta = true;
+};
+
+template <class R> Voce voce(const R& r, const QString& parte)
+{
+    return { r.nfatt, r.dfatt, parte, r.importo, r.dscad, QString(), r.datasaldo.isEmpty() };
+}
+
+// One read on index 5 of the schedule into a Voce; the code of the read.
+int leggi(Scadenzario s, int modo, const QString& chiave, Voce& v, QString& primaria)
+{
+    QString valore;
+    int esito = 0;
+    switch (s) {
+    case Scadenzario::Sd:
+        esito = VmxGet(hSd, 5, modo, chiave, valore, primaria, rSd);
+        if (esito == 0) v = voce(rSd, rSd.cliente);
+        break;
+    case Scadenzario::St:
+        esito = VmxGet(hSt, 5, modo, chiave, valore, primaria, rSt);
+        if (esito == 0) {
+            v = voce(rSt, rSt.cliente);
+            // Bank receipts are never settled by a collection: each one is listed.
+            v.aperta = true;
+        }
+        break;
+    case Scadenzario::Sf:
+        esito = VmxGet(hSf, 5, modo, chiave, valore, primaria, rSf);
+        if (esito == 0) {
+            v = voce(rSf, rSf.fornitore);
+            v.tipo = rSf.tipo;
+        }
+        break;
+    }
+    gEsitoArchivio = esito;
+    return esito;
+}
+
+QString nome(const QString& conto)
+{
+    RecPc r;
+    QString valore, chiave;
+    // A party missing from the chart leaves its name blank; the instalment is listed all the same.
+    if (VmxGet(hPc, 0, 1, conto, valore, chiave, r) != 0) return QString();
+    return r.descrizione;
+}
+
+QString data(const QString& archivio)
+{
+    return DataConBarre(DataDaArchivio(archivio));
+}
+
+QString riga(Scadenzario s, TracciatoScadenze t, const Voce& v, const QString& chiave)
+{
+    const int larghezza = t == TracciatoScadenze::Visione ? 6 : 8;
+    QString r = Format(v.nfatt, QStringLiteral("######")).leftJustified(larghezza)
+        + QLatin1Char(' ') + data(v.dfatt) + QLatin1Char(' ') + nome(v.parte).leftJustified(30)
+        + Format(v.importo, QStringLiteral("##,###,###,###")).rightJustified(14) + QLatin1Char(' ')
+        + data(v.dscad);
+    if (s == Scadenzario::Sf) r += QLatin1Char(' ') + v.tipo;
+    if (t == TracciatoScadenze::Variazione) r += Space(s == Scadenzario::Sf ? 7 : 9) + chiave;
+    return r;
+}
+
+} // namespace
+
+QString IntestazioneScadenze(TracciatoScadenze t, bool fornitori)
+{
+    // Every blank counts: the words stand over their columns.
+    static const QString intestazioni[2][2] = {
+        { QStringLiteral(
+              " N. e data fatt.   Cliente                             Importo  Scadenza "),
+            QStringLiteral(
+                " N. e data fatt.   Fornitore                           Importo  Scadenza ") },
+        { QStringLiteral(
+              " N. e data fatt.     Cliente                             Importo  Scadenza "),
+            QStringLiteral(
+                " N. e data fatt.     Fornitore                           Importo  Scadenza ") },
+    };
+    return intestazioni[t == TracciatoScadenze::Variazione][fornitori];
+}
+
+QStringList ElencaScadenze(Scadenzario s, TracciatoScadenze t, const QString& dal, int limite)
+{
+    QStringList righe;
+    Clessidra clessidra;
+    ApriScadenzario(s);
+    Voce v;
+    QString chiave;
+    int esito = leggi(s, 1, dal, v, chiave);
+    if (esito == 0 && v.aperta) righe << riga(s, t, v, chiave);
+    // A first read that found nothing goes on from the first instalment due after the date; any
+    // other failure ends the list.
+    if (esito == 0 || esito == vmx::NON_TROVATO) {
+        int contate = 0;
+        while (contate < limite && leggi(s, 2, QString(), v, chiave) == 0) {
+            if (!v.aperta) continue;
+            righe << riga(s, t, v, chiave);
+            ++contate;
+        }
+    }
+    ChiudiScadenzario(s);
+    return righe;
+}

@@ -12,17 +12,21 @@
 #include "bilanci/visched.h"
 #include "conti/RCLIENTE.h"
 #include "conti/REGPAG.h"
+#include "conti/RICERCAF.h"
 #include "conti/RPC.h"
 #include "conti/STPC.h"
+#include "conti/VARCLI.h"
 #include "conti/VARPC.h"
 #include "conti/VISPC.h"
 #include "conti/anpc.h"
+#include "conti/regforn.h"
 #include "conti/ricerca1.h"
 #include "conti/ricerca2.h"
 #include "conti/ricerca3.h"
 #include "conti/ricerca5.h"
 #include "conti/ricerca6.h"
 #include "conti/rtiva.h"
+#include "conti/varforn.h"
 #include "conti/vistiva.h"
 #include "fineanno/APANNO.h"
 #include "manutenzione/BACK1.h"
@@ -116,11 +120,11 @@ const moduli::Modulo kModuli[] = {
     { "STSCAD", "Stampa scadenzario", crea<STSCAD> },
     { "VISCLI", "Scheda cliente", nullptr },
     { "RCLIENTE", "Registrazione cliente", crea<RCLIENTE> },
-    { "VARCLI", "Variazione scheda cliente", nullptr },
+    { "VARCLI", "Variazione scheda cliente", crea<VARCLI> },
     { "sps", "Stampa parametrica clienti", nullptr },
     { "visforn", "Scheda fornitore", nullptr },
-    { "regforn", "Registrazione fornitore", nullptr },
-    { "varforn", "Variazione scheda fornitore", nullptr },
+    { "regforn", "Registrazione fornitore", crea<regforn> },
+    { "varforn", "Variazione scheda fornitore", crea<varforn> },
     { "spsforn", "Stampa parametrica fornitori", nullptr },
     { "AGENDA", "Agenda", crea<AGENDA> },
     { "Foglio", "Foglio elettronico", crea<Foglio> },
@@ -151,7 +155,7 @@ const ricerca::Voce kRicerche[] = {
     { "ricerca5", crea<ricerca5> },
     { "ricerca6", crea<ricerca6> },
     { "ricerca7", nullptr },
-    { "RICERCAF", nullptr },
+    { "RICERCAF", crea<RICERCAF> },
 };
 // clang-format on
 

@@ -180,32 +180,14 @@ void VARPC::Command1_Click()
         return;
     }
 
-    // Held from the re-read to the rewrite, so that a posting made meanwhile is not lost.
-    gEsitoArchivio = vmx::BloccaRecord(hPc, contoScelto);
-    SegnalaErroreArchivio(OpScrittura, catalogo::pc.numero, 199);
-    if (gEsitoArchivio != 0) return;
-    QString valore, chiave;
-    gEsitoArchivio = VmxGet(hPc, 0, 1, contoScelto, valore, chiave, rPc);
-    SegnalaErroreArchivio(OpLettura, catalogo::pc.numero, 199);
-    if (gEsitoArchivio != 0) {
-        VmxUnlock(hPc, contoScelto);
-        return;
-    }
-    // Everything but what this window owns is written back as it was just read.
-    wPc = rPc;
-    wPc.descrizione = text1->text();
-    wPc.chiavetipo = chiavetipo(wPc.livello, wPc.descrizione);
-    wPc.chiavegruppo = chiavegruppo(wPc.livello, wPc.descrizione);
-    wPc.saldoiniz = text6->Value();
-    wPc.saldo = wPc.saldoiniz + rPc.progdare - rPc.progavere;
-    gEsitoArchivio = VmxPut(hPc, contoScelto, wPc, 2);
-    const int scritto = gEsitoArchivio;
-    VmxUnlock(hPc, contoScelto);
-    gEsitoArchivio = scritto;
-    SegnalaErroreArchivio(OpScrittura, catalogo::pc.numero, 199);
-    if (scritto != 0) return;
-    gEsitoArchivio = VmxFlush(hPc);
-    SegnalaErroreArchivio(OpScrittura, catalogo::pc.numero, 200);
+    const bool scritto = pianoconti::Riscrivi(contoScelto, 199, 200, [this](RecPc& r) {
+        r.descrizione = text1->text();
+        r.chiavetipo = chiavetipo(r.livello, r.descrizione);
+        r.chiavegruppo = chiavegruppo(r.livello, r.descrizione);
+        r.saldoiniz = text6->Value();
+        r.saldo = r.saldoiniz + r.progdare - r.progavere;
+    });
+    if (!scritto) return;
 
     contoScelto.clear();
     descrizioneLetta.clear();

@@ -2,6 +2,7 @@
 
 #include "archivio/catalogo.h"
 #include "archivio/contatori.h"
+#include "archivio/errori.h"
 #include "archivio/globali.h"
 #include "piattaforma/campi.h"
 #include "piattaforma/messaggi.h"
@@ -74,6 +75,33 @@ void ImpostaSaldo(CampoNumero* campo)
 void SoloCifre(QLineEdit* campo, bool segno)
 {
     campo->installEventFilter(new FiltroCifre(campo, segno));
+}
+
+bool Riscrivi(const QString& chiave, int posizione, int posizioneFlush,
+    const std::function<void(RecPc& r)>& cambia)
+{
+    gEsitoArchivio = vmx::BloccaRecord(hPc, chiave);
+    SegnalaErroreArchivio(OpScrittura, catalogo::pc.numero, posizione);
+    if (gEsitoArchivio != 0) return false;
+    QString valore, primaria;
+    gEsitoArchivio = VmxGet(hPc, 0, 1, chiave, valore, primaria, rPc);
+    SegnalaErroreArchivio(OpLettura, catalogo::pc.numero, posizione);
+    if (gEsitoArchivio != 0) {
+        VmxUnlock(hPc, chiave);
+        return false;
+    }
+    // Everything the window does not own is written back as it was just read.
+    wPc = rPc;
+    cambia(wPc);
+    gEsitoArchivio = VmxPut(hPc, chiave, wPc, 2);
+    const int scritto = gEsitoArchivio;
+    VmxUnlock(hPc, chiave);
+    gEsitoArchivio = scritto;
+    SegnalaErroreArchivio(OpScrittura, catalogo::pc.numero, posizione);
+    if (scritto != 0) return false;
+    gEsitoArchivio = VmxFlush(hPc);
+    SegnalaErroreArchivio(OpScrittura, catalogo::pc.numero, posizioneFlush);
+    return true;
 }
 
 bool Inserisci(qint32 numero, PosizioniContatore posizioni,

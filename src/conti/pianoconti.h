@@ -12,6 +12,7 @@ class CampoTesto;
 class QLineEdit;
 class QFrame;
 class QWidget;
+struct RecPc;
 
 namespace pianoconti {
 
@@ -33,6 +34,13 @@ void SoloCifre(QLineEdit* campo, bool segno = false);
 // code is in gEsitoArchivio.
 bool Inserisci(qint32 numero, PosizioniContatore posizioni,
     const std::function<void(const QString& chiave)>& componi);
+
+// Rewrites the entry under chiave from the record as read again under its lock, changed by
+// cambia, so that a posting made meanwhile is kept; the lock is held from the read to the
+// write. Every failure is reported (the write at posizione, the flush at posizioneFlush) and a
+// failed read writes nothing. True when the entry was rewritten.
+bool Riscrivi(const QString& chiave, int posizione, int posizioneFlush,
+    const std::function<void(RecPc& r)>& cambia);
 
 // A sunken rule between the parts of a window.
 QFrame* Linea(QWidget* parent);

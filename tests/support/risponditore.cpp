@@ -156,8 +156,9 @@ std::optional<QColor> ModaleProva::sceltaColore(const QColor&)
     return c.value_or(std::nullopt);
 }
 
-std::optional<FontColore> ModaleProva::sceltaCarattere(const FontColore&)
+std::optional<FontColore> ModaleProva::sceltaCarattere(const FontColore& iniziale)
 {
+    m_caratteriProposti.append(iniziale);
     auto c = prossimo(m_caratteri);
     if (!c) ADD_FAILURE() << "dialogo dei caratteri inatteso";
     return c.value_or(std::nullopt);

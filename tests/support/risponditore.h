@@ -98,6 +98,8 @@ public:
     // The windows shown, by title, in order.
     const QStringList& finestre() const { return m_finestre; }
     const QList<modale::RichiestaFile>& richiesteFile() const { return m_richiesteFile; }
+    // What each font dialog was opened with, in order.
+    const QList<FontColore>& caratteriProposti() const { return m_caratteriProposti; }
 
     void finestra(QWidget* finestra) override;
     std::optional<QString> sceltaFile(const modale::RichiestaFile& richiesta) override;
@@ -114,6 +116,7 @@ private:
     std::deque<std::pair<bool, std::function<void(QPrinter*)>>> m_stampanti;
     QStringList m_finestre;
     QList<modale::RichiestaFile> m_richiesteFile;
+    QList<FontColore> m_caratteriProposti;
 };
 
 // Clicks with the right button as the user does, through the window system, so that the focus

@@ -1,0 +1,10 @@
+#pragma once
+// Supplier registration.
+
+#include "conti/anagrafica.h"
+
+class regforn : public Anagrafica {
+    Q_OBJECT
+public:
+    regforn();
+};

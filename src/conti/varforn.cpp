@@ -1,0 +1,7 @@
+#include "conti/varforn.h"
+
+varforn::varforn()
+    : VariazioneScheda(
+        { "varforn", "Variazione scheda fornitore", "Fornitore::", "f", "ricerca3", true })
+{
+}

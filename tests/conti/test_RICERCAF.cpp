@@ -1,0 +1,113 @@
+#include "conti/RICERCAF.h"
+#include "conti/VARCLI.h"
+#include "conti/piano.h"
+#include "piattaforma/campi.h"
+#include "piattaforma/lista.h"
+#include "shell/ricerca.h"
+#include "support/azienda.h"
+
+#include <QTabWidget>
+#include <QTest>
+
+namespace {
+
+class SottocontiPiuUsati : public AziendaScelta {
+protected:
+    void SetUp() override
+    {
+        AziendaScelta::SetUp();
+        scriviVoce("00051", vocePiano("Zeta Srl", "c", "00001", "00005"));
+        scriviVoce("00052", vocePiano("Mario Bianchi", "c", "00001", "00005"));
+        scriviVoce("00053", vocePiano("Alfa Spa", "f", "00002", "00006"));
+    }
+    void TearDown() override
+    {
+        ricerca::Imposta(QStringLiteral("RICERCAF"), {});
+        vmx::prova::Azzera();
+        AziendaScelta::TearDown();
+    }
+    static void usato(const QString& numero, double volte)
+    {
+        qint32 h = 0;
+        ASSERT_EQ(VmxOpen(nomeArchivio(catalogo::ff), 0, 3, h), 0);
+        RecFf r;
+        r.utilizzi = volte;
+        ASSERT_EQ(VmxPut(h, numero, r, 0), 0);
+        VmxClose(h);
+    }
+    static std::optional<double> utilizzi(const QString& numero)
+    {
+        qint32 h = 0;
+        EXPECT_EQ(VmxOpen(nomeArchivio(catalogo::ff), 0, 3, h), 0);
+        RecFf r;
+        QString valore, chiave;
+        const int esito = VmxGet(h, 0, 1, numero, valore, chiave, r);
+        VmxClose(h);
+        if (esito != 0) return std::nullopt;
+        return r.utilizzi;
+    }
+};
+
+} // namespace
+
+TEST_F(SottocontiPiuUsati, PreselezionaIlPiuUsatoEAParitaIlNumeroMinore)
+{
+    usato("00051", 3);
+    usato("00052", 5);
+    usato("00053", 5);
+    usato("00099", 9); // no longer in the chart
+    RICERCAF w;
+    EXPECT_EQ(w.List1->righe(),
+        QStringList({ RICERCAF::Riga("Alfa Spa", "00053"), RICERCAF::Riga("Mario Bianchi", "00052"),
+            RICERCAF::Riga("Zeta Srl", "00051") }));
+    EXPECT_EQ(w.List1->Text(), QStringLiteral("Mario Bianchi").leftJustified(40) + "00052");
+    EXPECT_EQ(w.List1->Text().size(), 45);
+
+    QTest::keyClick(w.List1, Qt::Key_Return);
+    EXPECT_EQ(gRisultatoRicerca, RICERCAF::Riga("Mario Bianchi", "00052"));
+    EXPECT_EQ(utilizzi("00052"), 6);
+    EXPECT_EQ(utilizzi("00053"), 5);
+    EXPECT_EQ(utilizzi("00099"), 9);
+
+    RICERCAF dopo;
+    EXPECT_EQ(dopo.List1->Text(), RICERCAF::Riga("Mario Bianchi", "00052"));
+}
+
+TEST_F(SottocontiPiuUsati, SenzaUtilizziNienteEPreselezionatoEEscDaVuoto)
+{
+    usato("00051", 0);
+    usato("00053", 0);
+    gRisultatoRicerca = QStringLiteral("prima");
+    RICERCAF w;
+    EXPECT_EQ(gRisultatoRicerca, QString());
+    EXPECT_EQ(w.List1->count(), 2);
+    EXPECT_EQ(w.List1->Text(), QString());
+    QTest::keyClick(w.List1, Qt::Key_Return);
+    EXPECT_EQ(gRisultatoRicerca, QString());
+    EXPECT_EQ(utilizzi("00051"), 0);
+
+    RICERCAF esc;
+    esc.List1->setCurrentRow(0);
+    QTest::keyClick(esc.List1, Qt::Key_Escape);
+    EXPECT_EQ(gRisultatoRicerca, QString());
+    EXPECT_EQ(utilizzi("00053"), 0);
+}
+
+TEST_F(SottocontiPiuUsati, F9NellaVariazioneCaricaIlCliente)
+{
+    usato("00052", 1);
+    ricerca::Imposta(QStringLiteral("RICERCAF"), [] { return new RICERCAF; });
+    VARCLI w;
+    mostraAttiva(&w);
+    ModaleProva m;
+    m.quandoAperta([](QWidget* finestra) {
+        auto* r = qobject_cast<RICERCAF*>(finestra);
+        ASSERT_NE(r, nullptr);
+        QTest::keyClick(r->List1, Qt::Key_Return);
+    });
+    w.text17->setFocus();
+    QTest::keyClick(w.text17, Qt::Key_F9);
+    EXPECT_EQ(w.chiaveScheda, QStringLiteral("00052"));
+    EXPECT_TRUE(w.SSTab1->isEnabled());
+    EXPECT_EQ(utilizzi("00052"), 2);
+}

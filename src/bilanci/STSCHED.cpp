@@ -4,7 +4,7 @@
 #include "archivio/date.h"
 #include "archivio/errori.h"
 #include "archivio/globali.h"
-#include "bilanci/campodata.h"
+#include "shell/campodata.h"
 #include "bilanci/conto.h"
 #include "bilanci/cornice.h"
 #include "bilanci/schedacontabile.h"

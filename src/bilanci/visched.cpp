@@ -3,7 +3,7 @@
 #include "archivio/catalogo.h"
 #include "archivio/date.h"
 #include "archivio/globali.h"
-#include "bilanci/campodata.h"
+#include "shell/campodata.h"
 #include "bilanci/conto.h"
 #include "bilanci/rigascheda.h"
 #include "piattaforma/campi.h"

@@ -11,6 +11,7 @@
 #include "piattaforma/messaggi.h"
 #include "piattaforma/runtime.h"
 #include "piattaforma/vmx.h"
+#include "shell/campodata.h"
 #include "shell/globali_shell.h"
 #include "shell/ricerca.h"
 
@@ -216,9 +217,7 @@ void REGSCA::text10_LostFocus()
 
 void REGSCA::entraData(CampoTesto* campo)
 {
-    campo->impostaMaschera(kMascheraData);
-    campo->setText(gMascheraData);
-    campo->setCursorPosition(0);
+    PreparaCampoData(campo);
 }
 
 void REGSCA::esceData(CampoTesto* campo)

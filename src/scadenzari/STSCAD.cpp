@@ -13,6 +13,7 @@
 #include "piattaforma/vsprinter.h"
 #include "scadenzari/elenco.h"
 #include "shell/ANTEP.h"
+#include "shell/campodata.h"
 #include "shell/globali_shell.h"
 #include "shell/stampa.h"
 
@@ -210,16 +211,12 @@ void STSCAD::Form_Load()
 
 void STSCAD::TEXT1_GotFocus()
 {
-    TEXT1->impostaMaschera(QStringLiteral("%%/%%/%%%%"));
-    TEXT1->setText(gMascheraData);
-    TEXT1->setCursorPosition(0);
+    PreparaCampoData(TEXT1);
 }
 
 void STSCAD::text2_GotFocus()
 {
-    text2->impostaMaschera(QStringLiteral("%%/%%/%%%%"));
-    text2->setText(gMascheraData);
-    text2->setCursorPosition(0);
+    PreparaCampoData(text2);
 }
 
 void STSCAD::TEXT1_LostFocus()

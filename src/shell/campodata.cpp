@@ -1,4 +1,4 @@
-#include "bilanci/campodata.h"
+#include "shell/campodata.h"
 
 #include "piattaforma/campi.h"
 #include "shell/globali_shell.h"

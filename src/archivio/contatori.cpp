@@ -124,6 +124,8 @@ bool RegistraProtocollo(PosizioniContatore pos)
 {
     if (!leggi(hPr, gChiaveProtocollo, pos.lettura)) return false;
     if (gNumeroProtocollo <= rPr.numero) return true;
+    // The record as just read: its text stays.
+    wPr = rPr;
     wPr.numero = gNumeroProtocollo;
     return scrivi(hPr, gChiaveProtocollo, pos.scrittura);
 }

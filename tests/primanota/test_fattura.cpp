@@ -156,70 +156,49 @@ TEST(Raggruppa, ChiaveVuotaPrimaPoiNellOrdineDiComparsa)
     }
 }
 
-struct Controllo {
-    const char* nome;
-    std::function<void(Fattura&)> cambia;
-    const char* messaggio; // empty: a beep only
-    const char* titolo;
-    Campo campo;
-    int riga;
-};
+using ControlloFattura = Controllo<Fattura>;
 
-void PrintTo(const Controllo& c, std::ostream* os)
-{
-    *os << c.nome;
-}
-
-class ControlliFattura : public FatturaVendita, public ::testing::WithParamInterface<Controllo> { };
+class ControlliFattura : public FatturaVendita,
+                         public ::testing::WithParamInterface<ControlloFattura> { };
 
 // Each refusal beeps, tells its message, names its box and writes nothing.
 TEST_P(ControlliFattura, RifiutaSenzaScrivere)
 {
-    const Controllo& c = GetParam();
+    const ControlloFattura& c = GetParam();
     Fattura f = tipica();
     c.cambia(f);
     const QStringList prima = tutto();
     const vendite::EsitoFattura esito = vendite::RegistraFattura(f);
-    EXPECT_FALSE(esito.riuscita);
-    EXPECT_EQ(esito.campo, c.campo);
-    EXPECT_EQ(esito.riga, c.riga);
-    EXPECT_EQ(risponditore.beeps(), 1);
-    if (*c.messaggio) {
-        ASSERT_EQ(risponditore.boxes().size(), 1);
-        EXPECT_EQ(risponditore.boxes()[0].prompt, QString::fromUtf8(c.messaggio));
-        EXPECT_EQ(risponditore.boxes()[0].titolo, QString::fromUtf8(c.titolo));
-    } else {
-        EXPECT_TRUE(risponditore.boxes().isEmpty());
-    }
+    verificaRifiuto(c, esito, risponditore);
     EXPECT_TRUE(tutto() == prima);
 }
 
 INSTANTIATE_TEST_SUITE_P(Casi, ControlliFattura,
-    ::testing::Values(Controllo { "dataRegistrazioneNonValida",
+    ::testing::Values(ControlloFattura { "dataRegistrazioneNonValida",
                           [](Fattura& f) { f.datareg = QStringLiteral("31/06/2001"); },
                           "La data inserita non è valida", "Errore", Campo::DataReg, -1 },
-        Controllo { "clienteVuoto", [](Fattura& f) { f.cliente.clear(); },
+        ControlloFattura { "clienteVuoto", [](Fattura& f) { f.cliente.clear(); },
             "NON E' STATO INSERITO IL CLIENTE", "Errore", Campo::Cliente, -1 },
-        Controllo { "clienteCheESottoconto",
+        ControlloFattura { "clienteCheESottoconto",
             [](Fattura& f) { f.cliente = QStringLiteral("Rivalsa spese bollo"); }, "", "",
             Campo::Cliente, -1 },
-        Controllo { "clienteInesistente", [](Fattura& f) { f.cliente = QStringLiteral("Bianchi"); },
-            "", "", Campo::Cliente, -1 },
-        Controllo { "numeroZero", [](Fattura& f) { f.numdoc = QStringLiteral("000"); },
+        ControlloFattura { "clienteInesistente",
+            [](Fattura& f) { f.cliente = QStringLiteral("Bianchi"); }, "", "", Campo::Cliente, -1 },
+        ControlloFattura { "numeroZero", [](Fattura& f) { f.numdoc = QStringLiteral("000"); },
             "NON E' STATO INSERITO IL NUMERO DEL DOCUMENTO", "Errore", Campo::NumDoc, -1 },
-        Controllo { "importoVuoto",
+        ControlloFattura { "importoVuoto",
             [](Fattura& f) {
                 f.importo = 0;
                 f.importoTesto.clear();
             },
             "NON E' STATO INSERITO L'IMPORTO DELLA FATTURA", "Errore", Campo::Importo, -1 },
-        Controllo { "sbilancioDiUnaLira", [](Fattura& f) { f.importo += 1; }, " 1", "SBILANCIO",
-            Campo::Nessuno, -1 },
-        Controllo { "contropartitaSenzaImponibile",
+        ControlloFattura { "sbilancioDiUnaLira", [](Fattura& f) { f.importo += 1; }, " 1",
+            "SBILANCIO", Campo::Nessuno, -1 },
+        ControlloFattura { "contropartitaSenzaImponibile",
             [](Fattura& f) { f.righe[6].contropartita = QStringLiteral("Rivalsa spese bollo"); },
             "E' STATA INSERITA LA CONTROPARTITA MA NON L'IMPONIBILE", "Errore", Campo::Imponibile,
             6 },
-        Controllo { "imponibileNegativoSenzaContropartita",
+        ControlloFattura { "imponibileNegativoSenzaContropartita",
             [](Fattura& f) {
                 f.righe[4].contropartita.clear();
                 f.righe[4].valoreImponibile = -20000;
@@ -227,9 +206,9 @@ INSTANTIATE_TEST_SUITE_P(Casi, ControlliFattura,
             },
             "E' STATO INSERITO L'IMPONIBILE MA NON LA CONTROPARTITA ", "Errore",
             Campo::Contropartita, 4 },
-        Controllo { "imponibileSenzaCodice", [](Fattura& f) { f.righe[2].codiva.clear(); },
+        ControlloFattura { "imponibileSenzaCodice", [](Fattura& f) { f.righe[2].codiva.clear(); },
             "E' STATO INSERITO L'IMPONIBILE MA NON IL CODICE IVA", "Errore", Campo::CodiceIva, 2 },
-        Controllo { "ivaSenzaContropartita",
+        ControlloFattura { "ivaSenzaContropartita",
             [](Fattura& f) {
                 f.righe[7].valoreIva = 100;
                 f.righe[7].codiva = QStringLiteral("20");
@@ -237,7 +216,7 @@ INSTANTIATE_TEST_SUITE_P(Casi, ControlliFattura,
             },
             "E' STATO INSERITO UN IMPORTO IVA MA NON LA CONTROPARTITA", "Errore",
             Campo::Contropartita, 7 },
-        Controllo { "ivaNegativaSenzaContropartita",
+        ControlloFattura { "ivaNegativaSenzaContropartita",
             [](Fattura& f) {
                 f.righe[7].valoreIva = -100;
                 f.righe[7].codiva = QStringLiteral("20");
@@ -245,10 +224,10 @@ INSTANTIATE_TEST_SUITE_P(Casi, ControlliFattura,
             },
             "E' STATO INSERITO UN IMPORTO IVA MA NON LA CONTROPARTITA", "Errore",
             Campo::Contropartita, 7 },
-        Controllo { "codiceIvaNonPiuInTabella",
+        ControlloFattura { "codiceIvaNonPiuInTabella",
             [](Fattura& f) { f.righe[2].codiva = QStringLiteral("Q9"); }, "", "", Campo::CodiceIva,
             2 },
-        Controllo { "contoNonPiuNelPiano",
+        ControlloFattura { "contoNonPiuNelPiano",
             [](Fattura& f) { f.righe[2].contropartita = QStringLiteral("Spese sparite"); },
             "Un conto (Spese sparite) non risulta più registrato nel piano dei conti", "Errore",
             Campo::Contropartita, 2 }));

@@ -127,43 +127,20 @@ TEST_F(NotaCreditoCliente, DataDocumentoVuotaPrendeLaDataDiRegistrazione)
     EXPECT_EQ(records<RecIv>(catalogo::iv)[0].second.datadoc, QStringLiteral("15/06/2001"));
 }
 
-struct Controllo {
-    const char* nome;
-    std::function<void(NotaCredito&)> cambia;
-    const char* messaggio; // empty: a beep only
-    const char* titolo;
-    Campo campo;
-    int riga;
-};
-
-void PrintTo(const Controllo& c, std::ostream* os)
-{
-    *os << c.nome;
-}
+using ControlloNotaCredito = Controllo<NotaCredito>;
 
 class ControlliNotaCredito : public NotaCreditoCliente,
-                             public ::testing::WithParamInterface<Controllo> { };
+                             public ::testing::WithParamInterface<ControlloNotaCredito> { };
 
 // Each refusal beeps, tells its message, names its box and writes nothing.
 TEST_P(ControlliNotaCredito, RifiutaSenzaScrivere)
 {
-    const Controllo& c = GetParam();
+    const ControlloNotaCredito& c = GetParam();
     NotaCredito n = tipica();
     c.cambia(n);
     const QStringList prima = tutto();
     const vendite::EsitoNotaCredito esito = vendite::RegistraNotaCredito(n);
-    EXPECT_FALSE(esito.riuscita);
-    EXPECT_EQ(esito.campo, c.campo);
-    EXPECT_EQ(esito.riga, c.riga);
-    EXPECT_EQ(risponditore.beeps(), 1);
-    if (*c.messaggio) {
-        ASSERT_EQ(risponditore.boxes().size(), 1);
-        EXPECT_EQ(risponditore.boxes()[0].prompt, QString::fromUtf8(c.messaggio));
-        EXPECT_EQ(risponditore.boxes()[0].titolo, QString::fromUtf8(c.titolo));
-    } else {
-        EXPECT_TRUE(risponditore.boxes().isEmpty())
-            << risponditore.testi().join('\n').toStdString();
-    }
+    verificaRifiuto(c, esito, risponditore);
     EXPECT_TRUE(tutto() == prima);
 }
 
@@ -173,49 +150,49 @@ const char* const kDataFattura
     = "NON E' STATO INSERITO IL RIFERIMENTO DELLA PARTITA (DATA FATTURA)";
 
 INSTANTIATE_TEST_SUITE_P(Casi, ControlliNotaCredito,
-    ::testing::Values(Controllo { "clienteVuotoPrimaDelNumero",
+    ::testing::Values(ControlloNotaCredito { "clienteVuotoPrimaDelNumero",
                           [](NotaCredito& n) {
                               n.cliente.clear();
                               n.numdoc.clear();
                           },
                           "NON E' STATO INSERITO IL CLIENTE", "Errore", Campo::Cliente, -1 },
-        Controllo { "numeroZeroPrimaDellImporto",
+        ControlloNotaCredito { "numeroZeroPrimaDellImporto",
             [](NotaCredito& n) {
                 n.numdoc = QStringLiteral("000");
                 n.importoTesto.clear();
             },
             "NON E' STATO INSERITO IL NUMERO DEL DOCUMENTO", "Errore", Campo::NumDoc, -1 },
-        Controllo { "importoVuotoPrimaDelRiferimento",
+        ControlloNotaCredito { "importoVuotoPrimaDelRiferimento",
             [](NotaCredito& n) {
                 n.importo = 0;
                 n.importoTesto.clear();
                 n.numeroFattura.clear();
             },
             "NON E' STATO INSERITO L'IMPORTO DELLA FATTURA", "Errore", Campo::Importo, -1 },
-        Controllo { "riferimentoNumeroPrimaDellaData",
+        ControlloNotaCredito { "riferimentoNumeroPrimaDellaData",
             [](NotaCredito& n) {
                 n.numeroFattura = QStringLiteral("00");
                 n.dataFattura.clear();
             },
             kNumeroFattura, "Errore", Campo::RiferimentoNumero, -1 },
-        Controllo { "riferimentoDataVuotaPrimaDelloSbilancio",
+        ControlloNotaCredito { "riferimentoDataVuotaPrimaDelloSbilancio",
             [](NotaCredito& n) {
                 n.dataFattura.clear();
                 n.importo += 1;
             },
             kDataFattura, "Errore", Campo::RiferimentoData, -1 },
-        Controllo { "riferimentoDataMaschera",
+        ControlloNotaCredito { "riferimentoDataMaschera",
             [](NotaCredito& n) { n.dataFattura = QStringLiteral("__/__/2001"); }, kDataFattura,
             "Errore", Campo::RiferimentoData, -1 },
-        Controllo { "riferimentoGiornoZero",
+        ControlloNotaCredito { "riferimentoGiornoZero",
             [](NotaCredito& n) { n.dataFattura = QStringLiteral("00/05/2001"); }, kDataFattura,
             "Errore", Campo::RiferimentoData, -1 },
-        Controllo { "riferimentoDataNonValida",
+        ControlloNotaCredito { "riferimentoDataNonValida",
             [](NotaCredito& n) { n.dataFattura = QStringLiteral("31/04/2001"); },
             "La data inserita non è valida", "Errore", Campo::RiferimentoData, -1 },
-        Controllo { "sbilancioInMenoDiUnaLira", [](NotaCredito& n) { n.importo -= 1; }, " 1",
-            "SBILANCIO", Campo::Nessuno, -1 },
-        Controllo { "contropartitaSenzaImponibilePrimaDelCodice",
+        ControlloNotaCredito { "sbilancioInMenoDiUnaLira", [](NotaCredito& n) { n.importo -= 1; },
+            " 1", "SBILANCIO", Campo::Nessuno, -1 },
+        ControlloNotaCredito { "contropartitaSenzaImponibilePrimaDelCodice",
             [](NotaCredito& n) {
                 n.righe[6].contropartita = QStringLiteral("Rivalsa spese bollo");
                 n.righe[6].valoreIva = 100;
@@ -223,7 +200,7 @@ INSTANTIATE_TEST_SUITE_P(Casi, ControlliNotaCredito,
             },
             "E' STATA INSERITA LA CONTROPARTITA MA NON L'IMPONIBILE", "Errore", Campo::Imponibile,
             6 },
-        Controllo { "imponibileNegativoSenzaContropartita",
+        ControlloNotaCredito { "imponibileNegativoSenzaContropartita",
             [](NotaCredito& n) {
                 n.righe[4].contropartita.clear();
                 n.righe[4].valoreImponibile = -20000;
@@ -231,9 +208,10 @@ INSTANTIATE_TEST_SUITE_P(Casi, ControlliNotaCredito,
             },
             "E' STATO INSERITO L'IMPONIBILE MA NON LA CONTROPARTITA ", "Errore",
             Campo::Contropartita, 4 },
-        Controllo { "imponibileSenzaCodice", [](NotaCredito& n) { n.righe[2].codiva.clear(); },
+        ControlloNotaCredito { "imponibileSenzaCodice",
+            [](NotaCredito& n) { n.righe[2].codiva.clear(); },
             "E' STATO INSERITO L'IMPONIBILE MA NON IL CODICE IVA", "Errore", Campo::CodiceIva, 2 },
-        Controllo { "ivaNegativaSenzaContropartita",
+        ControlloNotaCredito { "ivaNegativaSenzaContropartita",
             [](NotaCredito& n) {
                 n.righe[7].valoreIva = -100;
                 n.righe[7].codiva = QStringLiteral("20");
@@ -242,18 +220,18 @@ INSTANTIATE_TEST_SUITE_P(Casi, ControlliNotaCredito,
             "E' STATO INSERITO UN IMPORTO IVA MA NON LA CONTROPARTITA", "Errore",
             Campo::Contropartita, 7 },
         // Checked under the lock: the customer box may name an account that is no customer.
-        Controllo { "clienteCheESottoconto",
+        ControlloNotaCredito { "clienteCheESottoconto",
             [](NotaCredito& n) { n.cliente = QStringLiteral("Rivalsa spese bollo"); }, "", "",
             Campo::Cliente, -1 },
-        Controllo { "clienteNonPiuNelPiano",
+        ControlloNotaCredito { "clienteNonPiuNelPiano",
             [](NotaCredito& n) { n.cliente = QStringLiteral("Bianchi"); },
             "Un conto (Bianchi) non risulta più registrato nel piano dei conti", "Errore",
             Campo::Cliente, -1 },
-        Controllo { "contoNonPiuNelPiano",
+        ControlloNotaCredito { "contoNonPiuNelPiano",
             [](NotaCredito& n) { n.righe[2].contropartita = QStringLiteral("Spese sparite"); },
             "Un conto (Spese sparite) non risulta più registrato nel piano dei conti", "Errore",
             Campo::Contropartita, 2 },
-        Controllo { "codiceIvaNonPiuInTabella",
+        ControlloNotaCredito { "codiceIvaNonPiuInTabella",
             [](NotaCredito& n) { n.righe[2].codiva = QStringLiteral("Q9"); }, "", "",
             Campo::CodiceIva, 2 }));
 

@@ -572,3 +572,21 @@ TEST_F(StampaParametricaProva, UnSecondoElencoSostituisceIlFoglio)
     }
     EXPECT_TRUE(QFile::exists(file));
 }
+
+TEST_F(StampaParametricaProva, PocheRigheAPaginaTengonoUnClienteAPagina)
+{
+    gRighePagina = 3;
+    scrivi({ "00051", "Alfa", "c", 10 });
+    scrivi({ "00052", "Beta", "c", 20 });
+    StampaParametrica* w = clienti();
+    ASSERT_NE(w, nullptr);
+    spunta(w, { Ragione, Saldo });
+    ok(w);
+    const auto testa
+        = [](int n) { return intestazione(QStringLiteral("STAMPA CLIENTI"), n, kTitoliNomeSaldo); };
+    EXPECT_EQ(pagine(),
+        QList<QStringList>(
+            { testa(1) << nomeSaldo(QStringLiteral("Alfa"), QStringLiteral("10")) << regola(70),
+                testa(2) << nomeSaldo(QStringLiteral("Beta"), QStringLiteral("20")) << regola(70),
+                testa(3) << regola(70) << nomeSaldo(QString(), QStringLiteral("30")) }));
+}

@@ -61,15 +61,5 @@ protected:
     void lascia() { w->text4->setFocus(Qt::TabFocusReason); }
     QWidget* fuoco() const { return QApplication::focusWidget(); }
 
-    // Row i typed box by box, each left in turn; the focus ends in Importo iva.
-    void riga(int i, const QString& conto, double imponibile, const QString& codiva, double iva)
-    {
-        RigheDocumento* g = w->righe;
-        digita(g->controp[i], conto);
-        importo(g->imponibile[i], imponibile);
-        digita(g->codiva[i], codiva);
-        importo(g->importoiva[i], iva);
-    }
-
     QPointer<FinestraVendita> w;
 };

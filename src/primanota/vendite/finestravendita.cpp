@@ -19,6 +19,7 @@
 
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -94,11 +95,11 @@ FinestraVendita::FinestraVendita(const vendite::Descrittore& d)
     setWindowTitle(QString::fromUtf8(d.titolo));
     setAttribute(Qt::WA_DeleteOnClose);
     if (d.riferimento) {
-        LabelRiferimento = new QLabel(QStringLiteral("Riferimento partita"), this);
-        LabelRifNumero = new QLabel(QStringLiteral("N."), this);
-        rifNumero = new CampoTesto(this);
-        LabelRifData = new QLabel(QStringLiteral("Data"), this);
-        rifData = new CampoTesto(this);
+        FrameRiferimento = new QGroupBox(QStringLiteral("Riferimento partita"), this);
+        LabelRifNumero = new QLabel(QStringLiteral("N."), FrameRiferimento);
+        rifNumero = new CampoTesto(FrameRiferimento);
+        LabelRifData = new QLabel(QStringLiteral("Data"), FrameRiferimento);
+        rifData = new CampoTesto(FrameRiferimento);
     }
     if (d.nuovoCliente) Command2 = new QPushButton(QStringLiteral("&Nuovo cliente"), this);
     costruisci();
@@ -121,50 +122,45 @@ void FinestraVendita::costruisci()
     text2->setFixedWidth(larghezza(6));
     soloCaratteri(text2, QStringLiteral("0123456789"));
     text4->setMaxLength(25);
+    text4->setFixedWidth(larghezza(26));
     campi::LimitaDigitazione(text5, 30);
     text5->setFixedWidth(larghezza(31));
     text6->impostaIntervallo(-9999999999.0, 99999999999.0);
     text6->setFixedWidth(
         QFontMetrics(fisso()).horizontalAdvance(QStringLiteral(" -9.999.999.999 ")));
 
+    // Captions in one column, each line's boxes after them.
+    const auto linea = [](std::initializer_list<QWidget*> controlli) {
+        auto* l = new QHBoxLayout;
+        for (QWidget* c : controlli) {
+            if (qobject_cast<QLabel*>(c) && l->count() > 0) l->addSpacing(12);
+            l->addWidget(c);
+        }
+        l->addStretch();
+        return l;
+    };
     auto* testata = new QGridLayout;
     testata->addWidget(Label1, 0, 0);
-    testata->addWidget(TEXT1, 0, 1, Qt::AlignLeft);
-    auto* numero = new QHBoxLayout;
-    numero->addWidget(LabelRegistro);
-    numero->addWidget(casellaRegistro);
-    numero->addSpacing(12);
-    numero->addWidget(Label2);
-    numero->addWidget(text2);
-    numero->addSpacing(12);
-    numero->addWidget(Label3);
-    numero->addWidget(text3);
-    numero->addStretch();
-    testata->addLayout(numero, 0, 2, 1, 3);
+    testata->addLayout(
+        linea({ TEXT1, LabelRegistro, casellaRegistro, Label2, text2, Label3, text3 }), 0, 1);
     testata->addWidget(Label4, 1, 0);
-    testata->addWidget(text4, 1, 1, 1, 2, Qt::AlignLeft);
+    QHBoxLayout* descrizione = linea({ text4 });
     if (rifNumero) {
         rifNumero->setMaxLength(5);
         rifNumero->setFixedWidth(larghezza(6));
         soloCaratteri(rifNumero, QStringLiteral("0123456789"));
         rifData->setFixedWidth(larghezza(11));
-        auto* riferimento = new QGridLayout;
-        riferimento->addWidget(LabelRiferimento, 0, 0, 1, 4, Qt::AlignCenter);
-        riferimento->addWidget(LabelRifNumero, 1, 0);
-        riferimento->addWidget(rifNumero, 1, 1);
-        riferimento->addWidget(LabelRifData, 1, 2);
-        riferimento->addWidget(rifData, 1, 3);
-        testata->addLayout(riferimento, 1, 3, 2, 2, Qt::AlignRight);
+        auto* riferimento = new QHBoxLayout(FrameRiferimento);
+        riferimento->addWidget(LabelRifNumero);
+        riferimento->addWidget(rifNumero);
+        riferimento->addSpacing(12);
+        riferimento->addWidget(LabelRifData);
+        riferimento->addWidget(rifData);
+        descrizione->addWidget(FrameRiferimento);
     }
-    auto* conto = new QHBoxLayout;
-    conto->addWidget(text5);
-    conto->addSpacing(12);
-    conto->addWidget(Label6);
-    conto->addWidget(text6);
-    conto->addStretch();
+    testata->addLayout(descrizione, 1, 1);
     testata->addWidget(Label5, 2, 0);
-    testata->addLayout(conto, 2, 1, 1, 2);
-    testata->setColumnStretch(5, 1);
+    testata->addLayout(linea({ text5, Label6, text6 }), 2, 1);
 
     Command1->setIcon(QIcon::fromTheme(QStringLiteral("document-save")));
     if (Command2) Command2->setIcon(QIcon::fromTheme(QStringLiteral("contact-new")));

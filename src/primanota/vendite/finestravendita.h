@@ -12,6 +12,7 @@ class CampoData;
 class CampoNumero;
 class CampoTesto;
 class FinestraVendita;
+class QGroupBox;
 class QLabel;
 class QPushButton;
 class RigheDocumento;
@@ -62,7 +63,7 @@ public:
     CampoTesto* text3;
     QLabel* Label4; // "Descrizione:"
     CampoTesto* text4;
-    QLabel* LabelRiferimento = nullptr; // "Riferimento partita" (mccv)
+    QGroupBox* FrameRiferimento = nullptr; // "Riferimento partita" (mccv)
     QLabel* LabelRifNumero = nullptr; // "N."
     CampoTesto* rifNumero = nullptr; // text7 of mccv
     QLabel* LabelRifData = nullptr; // "Data"

@@ -468,6 +468,22 @@ TEST_F(FinestreVendita, IlCorrispettivoProponeIlNumeroDelRegistro)
     EXPECT_TRUE(risponditore.boxes().isEmpty());
 }
 
+// A counter that cannot be read is reported and proposes nothing.
+TEST_F(FinestreVendita, IlCorrispettivoNonProponeDaUnaLetturaFallita)
+{
+    apri<mcco>();
+    digita(w->casellaRegistro, QStringLiteral("3"));
+    lascia();
+    w->text2->setText(QStringLiteral("5"));
+    vmx::prova::Fallisci(vmx::Chiamata::Get, QStringLiteral("pr"), 14);
+    w->text2->setFocus(Qt::TabFocusReason);
+    vmx::prova::Azzera();
+    EXPECT_EQ(w->text2->text(), QStringLiteral("5"));
+    ASSERT_FALSE(risponditore.boxes().isEmpty());
+    EXPECT_TRUE(risponditore.testi().join(QLatin1Char('\n')).contains(QStringLiteral("274")))
+        << risponditore.testi().join(QLatin1Char('\n')).toStdString();
+}
+
 TEST_F(FinestreVendita, LaNotaCreditoChiedeLaDataDellaFatturaRiferita)
 {
     apri<mccv>();

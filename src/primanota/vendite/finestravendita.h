@@ -51,8 +51,6 @@ struct Descrittore {
 class FinestraVendita : public QWidget {
     Q_OBJECT
 public:
-    const vendite::Descrittore& descrittore() const { return m_d; }
-
     QLabel* Label1; // "Data reg.:"
     CampoData* TEXT1;
     QLabel* LabelRegistro; // "Registro:"

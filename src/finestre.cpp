@@ -41,6 +41,9 @@
 #include "manutenzione/cancella.h"
 #include "piattaforma/utilitaarchivi.h"
 #include "primanota/generici/MCMG.h"
+#include "primanota/vendite/mcco.h"
+#include "primanota/vendite/mccv.h"
+#include "primanota/vendite/mcfv.h"
 #include "scadenzari/REGSCA.h"
 #include "scadenzari/STSCAD.h"
 #include "scadenzari/VARSCA.h"
@@ -66,10 +69,10 @@ const moduli::Modulo kModuli[] = {
     { "SCELTA", "Scelte iniziali", crea<SCELTA> },
     { "APRIAZ", "Apertura archivi nuova azienda", crea<APRIAZ> },
     { "MCMG", "Registrazione movimento generico", crea<MCMG> },
-    { "mcfv", "Registrazione fattura vendita", nullptr },
+    { "mcfv", "Registrazione fattura vendita", crea<mcfv> },
     { "MCFA", "Registrazione fattura acquisto", nullptr },
-    { "mcco", "Registrazione corrispettivo", nullptr },
-    { "mccv", "Registrazione nota credito cliente", nullptr },
+    { "mcco", "Registrazione corrispettivo", crea<mcco> },
+    { "mccv", "Registrazione nota credito cliente", crea<mccv> },
     { "mcca", "Registrazione nota credito fornitore", nullptr },
     { "MCIF", "Registrazione incasso fattura", nullptr },
     { "MCPF", "Registrazione pagamento fattura", nullptr },

@@ -11,12 +11,15 @@
 #include "bilanci/vec.h"
 #include "bilanci/visched.h"
 #include "conti/RCLIENTE.h"
+#include "conti/REGFACIL.h"
 #include "conti/REGPAG.h"
 #include "conti/RICERCAF.h"
 #include "conti/RPC.h"
 #include "conti/STPC.h"
+#include "conti/TROVA.h"
 #include "conti/VARCLI.h"
 #include "conti/VARPC.h"
+#include "conti/VISCLI.h"
 #include "conti/VISPC.h"
 #include "conti/anpc.h"
 #include "conti/regforn.h"
@@ -25,8 +28,10 @@
 #include "conti/ricerca3.h"
 #include "conti/ricerca5.h"
 #include "conti/ricerca6.h"
+#include "conti/ricerca7.h"
 #include "conti/rtiva.h"
 #include "conti/varforn.h"
+#include "conti/visforn.h"
 #include "conti/vistiva.h"
 #include "fineanno/APANNO.h"
 #include "manutenzione/BACK1.h"
@@ -97,7 +102,7 @@ const moduli::Modulo kModuli[] = {
     { "anpc", "Annullamento voce del piano dei conti", crea<anpc> },
     { "STPC", "Stampa Piano dei Conti", crea<STPC> },
     { "RICO", "Ricostruzione progressivi", nullptr },
-    { "REGFACIL", "Elenco sottoconti più usati", nullptr },
+    { "REGFACIL", "Elenco sottoconti più usati", crea<REGFACIL> },
     { "rtiva", "Registrazione tabella Iva", crea<rtiva> },
     { "vistiva", "Tabella Iva", crea<vistiva> },
     { "STRIV", "Stampa registro iva vendite", nullptr },
@@ -118,11 +123,11 @@ const moduli::Modulo kModuli[] = {
     { "VARSCA", "Variazione scadenzario", crea<VARSCA> },
     { "VISSCA", "Scadenzario", crea<VISSCA> },
     { "STSCAD", "Stampa scadenzario", crea<STSCAD> },
-    { "VISCLI", "Scheda cliente", nullptr },
+    { "VISCLI", "Scheda cliente", crea<VISCLI> },
     { "RCLIENTE", "Registrazione cliente", crea<RCLIENTE> },
     { "VARCLI", "Variazione scheda cliente", crea<VARCLI> },
     { "sps", "Stampa parametrica clienti", nullptr },
-    { "visforn", "Scheda fornitore", nullptr },
+    { "visforn", "Scheda fornitore", crea<visforn> },
     { "regforn", "Registrazione fornitore", crea<regforn> },
     { "varforn", "Variazione scheda fornitore", crea<varforn> },
     { "spsforn", "Stampa parametrica fornitori", nullptr },
@@ -144,7 +149,7 @@ const moduli::Modulo kModuli[] = {
     { "VALL2", "Ricostruzione indici archivi", crea<VALL2> },
     { "VALL3", "Riparazione archivi danneggiati", crea<VALL3> },
     { "primo", "Informazioni su Zelvo III ", crea<primo> },
-    { "TROVA", "Ricerca cliente/fornitore", nullptr },
+    { "TROVA", "Ricerca cliente/fornitore", crea<TROVA> },
     { "LISTAPC", "Struttura piano dei conti", nullptr },
 };
 
@@ -154,7 +159,7 @@ const ricerca::Voce kRicerche[] = {
     { "ricerca3", crea<ricerca3> },
     { "ricerca5", crea<ricerca5> },
     { "ricerca6", crea<ricerca6> },
-    { "ricerca7", nullptr },
+    { "ricerca7", crea<ricerca7> },
     { "RICERCAF", crea<RICERCAF> },
 };
 // clang-format on

@@ -2,8 +2,10 @@
 #include "conti/RICERCAF.h"
 #include "conti/piano.h"
 #include "conti/piuusati.h"
+#include "conti/ricerca6.h"
 #include "piattaforma/campi.h"
 #include "piattaforma/lista.h"
+#include "shell/ricerca.h"
 #include "support/azienda.h"
 
 #include <QApplication>
@@ -14,6 +16,12 @@ namespace {
 
 class ElencoPiuUsati : public PiuUsati {
 protected:
+    void TearDown() override
+    {
+        ricerca::Imposta(QStringLiteral("ricerca6"), {});
+        rParam = RecParam();
+        PiuUsati::TearDown();
+    }
     // Types the text into the field and leaves it for the list.
     static void scrivi(REGFACIL& w, const QString& testo)
     {
@@ -154,4 +162,24 @@ TEST_F(ElencoPiuUsati, EscChiude)
     QTest::keyClick(w->text1, Qt::Key_Escape);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(guardia.isNull());
+}
+
+TEST_F(ElencoPiuUsati, F5NelCampoApreIConti)
+{
+    rParam.maxricerca = 30;
+    ricerca::Imposta(QStringLiteral("ricerca6"), [] { return new ricerca6; });
+    REGFACIL w;
+    mostraAttiva(&w);
+    w.text1->setFocus();
+    QTest::keyClicks(w.text1, QStringLiteral("Iva"));
+    ModaleProva m;
+    m.quandoAperta([](QWidget* f) {
+        auto* r = qobject_cast<FinestraRicerca*>(f);
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(gChiaveRicerca, QStringLiteral("Iva"));
+        EXPECT_EQ(r->List1->Text(), QStringLiteral("Iva acquisti"));
+        QTest::keyClick(r->List1, Qt::Key_Return);
+    });
+    QTest::keyClick(w.text1, Qt::Key_F5);
+    EXPECT_EQ(w.text1->text(), QStringLiteral("Iva acquisti"));
 }

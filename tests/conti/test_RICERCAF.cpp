@@ -86,3 +86,17 @@ TEST_F(SottocontiPiuUsati, F9NellaVariazioneCaricaIlCliente)
     EXPECT_TRUE(w.SSTab1->isEnabled());
     EXPECT_EQ(utilizzi("00052"), 2);
 }
+
+TEST_F(SottocontiPiuUsati, UnaVoceToltaNelFrattempoNonVieneRiscritta)
+{
+    usato("00052", 1);
+    RICERCAF w;
+    ASSERT_EQ(w.List1->Text(), RICERCAF::Riga("Mario Bianchi", "00052"));
+    qint32 h = 0;
+    ASSERT_EQ(VmxOpen(nomeArchivio(catalogo::ff), 0, 3, h), 0);
+    ASSERT_EQ(VmxDelete(h, QStringLiteral("00052")), 0);
+    VmxClose(h);
+    QTest::keyClick(w.List1, Qt::Key_Return);
+    EXPECT_EQ(gRisultatoRicerca, RICERCAF::Riga("Mario Bianchi", "00052"));
+    EXPECT_EQ(utilizzi("00052"), std::nullopt);
+}

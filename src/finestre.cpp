@@ -10,6 +10,7 @@
 #include "bilanci/bilanciocee.h"
 #include "bilanci/vec.h"
 #include "bilanci/visched.h"
+#include "conti/LISTAPC.h"
 #include "conti/RCLIENTE.h"
 #include "conti/REGFACIL.h"
 #include "conti/REGPAG.h"
@@ -30,6 +31,8 @@
 #include "conti/ricerca6.h"
 #include "conti/ricerca7.h"
 #include "conti/rtiva.h"
+#include "conti/sps.h"
+#include "conti/spsforn.h"
 #include "conti/varforn.h"
 #include "conti/visforn.h"
 #include "conti/vistiva.h"
@@ -126,11 +129,11 @@ const moduli::Modulo kModuli[] = {
     { "VISCLI", "Scheda cliente", crea<VISCLI> },
     { "RCLIENTE", "Registrazione cliente", crea<RCLIENTE> },
     { "VARCLI", "Variazione scheda cliente", crea<VARCLI> },
-    { "sps", "Stampa parametrica clienti", nullptr },
+    { "sps", "Stampa parametrica clienti", crea<sps> },
     { "visforn", "Scheda fornitore", crea<visforn> },
     { "regforn", "Registrazione fornitore", crea<regforn> },
     { "varforn", "Variazione scheda fornitore", crea<varforn> },
-    { "spsforn", "Stampa parametrica fornitori", nullptr },
+    { "spsforn", "Stampa parametrica fornitori", crea<spsforn> },
     { "AGENDA", "Agenda", crea<AGENDA> },
     { "Foglio", "Foglio elettronico", crea<Foglio> },
     { "Parges", "Parametri gestione", crea<Parges> },
@@ -150,7 +153,7 @@ const moduli::Modulo kModuli[] = {
     { "VALL3", "Riparazione archivi danneggiati", crea<VALL3> },
     { "primo", "Informazioni su Zelvo III ", crea<primo> },
     { "TROVA", "Ricerca cliente/fornitore", crea<TROVA> },
-    { "LISTAPC", "Struttura piano dei conti", nullptr },
+    { "LISTAPC", "Struttura piano dei conti", crea<LISTAPC> },
 };
 
 const ricerca::Voce kRicerche[] = {

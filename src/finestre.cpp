@@ -12,12 +12,15 @@
 #include "bilanci/visched.h"
 #include "conti/LISTAPC.h"
 #include "conti/RCLIENTE.h"
+#include "conti/REGFACIL.h"
 #include "conti/REGPAG.h"
 #include "conti/RICERCAF.h"
 #include "conti/RPC.h"
 #include "conti/STPC.h"
+#include "conti/TROVA.h"
 #include "conti/VARCLI.h"
 #include "conti/VARPC.h"
+#include "conti/VISCLI.h"
 #include "conti/VISPC.h"
 #include "conti/anpc.h"
 #include "conti/regforn.h"
@@ -26,10 +29,12 @@
 #include "conti/ricerca3.h"
 #include "conti/ricerca5.h"
 #include "conti/ricerca6.h"
+#include "conti/ricerca7.h"
 #include "conti/rtiva.h"
 #include "conti/sps.h"
 #include "conti/spsforn.h"
 #include "conti/varforn.h"
+#include "conti/visforn.h"
 #include "conti/vistiva.h"
 #include "fineanno/APANNO.h"
 #include "manutenzione/BACK1.h"
@@ -103,7 +108,7 @@ const moduli::Modulo kModuli[] = {
     { "anpc", "Annullamento voce del piano dei conti", crea<anpc> },
     { "STPC", "Stampa Piano dei Conti", crea<STPC> },
     { "RICO", "Ricostruzione progressivi", nullptr },
-    { "REGFACIL", "Elenco sottoconti più usati", nullptr },
+    { "REGFACIL", "Elenco sottoconti più usati", crea<REGFACIL> },
     { "rtiva", "Registrazione tabella Iva", crea<rtiva> },
     { "vistiva", "Tabella Iva", crea<vistiva> },
     { "STRIV", "Stampa registro iva vendite", nullptr },
@@ -124,11 +129,11 @@ const moduli::Modulo kModuli[] = {
     { "VARSCA", "Variazione scadenzario", crea<VARSCA> },
     { "VISSCA", "Scadenzario", crea<VISSCA> },
     { "STSCAD", "Stampa scadenzario", crea<STSCAD> },
-    { "VISCLI", "Scheda cliente", nullptr },
+    { "VISCLI", "Scheda cliente", crea<VISCLI> },
     { "RCLIENTE", "Registrazione cliente", crea<RCLIENTE> },
     { "VARCLI", "Variazione scheda cliente", crea<VARCLI> },
     { "sps", "Stampa parametrica clienti", crea<sps> },
-    { "visforn", "Scheda fornitore", nullptr },
+    { "visforn", "Scheda fornitore", crea<visforn> },
     { "regforn", "Registrazione fornitore", crea<regforn> },
     { "varforn", "Variazione scheda fornitore", crea<varforn> },
     { "spsforn", "Stampa parametrica fornitori", crea<spsforn> },
@@ -150,7 +155,7 @@ const moduli::Modulo kModuli[] = {
     { "VALL2", "Ricostruzione indici archivi", crea<VALL2> },
     { "VALL3", "Riparazione archivi danneggiati", crea<VALL3> },
     { "primo", "Informazioni su Zelvo III ", crea<primo> },
-    { "TROVA", "Ricerca cliente/fornitore", nullptr },
+    { "TROVA", "Ricerca cliente/fornitore", crea<TROVA> },
     { "LISTAPC", "Struttura piano dei conti", crea<LISTAPC> },
 };
 
@@ -160,7 +165,7 @@ const ricerca::Voce kRicerche[] = {
     { "ricerca3", crea<ricerca3> },
     { "ricerca5", crea<ricerca5> },
     { "ricerca6", crea<ricerca6> },
-    { "ricerca7", nullptr },
+    { "ricerca7", crea<ricerca7> },
     { "RICERCAF", crea<RICERCAF> },
 };
 // clang-format on

@@ -124,6 +124,8 @@ bool RegistraProtocollo(PosizioniContatore pos)
 {
     if (!leggi(hPr, gChiaveProtocollo, pos.lettura)) return false;
     if (gNumeroProtocollo <= rPr.numero) return true;
+    // The counter's text stays as read: nothing of another counter's write goes with it.
+    wPr = rPr;
     wPr.numero = gNumeroProtocollo;
     return scrivi(hPr, gChiaveProtocollo, pos.scrittura);
 }

@@ -5,6 +5,7 @@
 #include "support/azienda.h"
 #include "support/figlio.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QThread>
 
@@ -637,6 +638,7 @@ TEST_F(Acquisto, RigaDelRegistroNonScrittaNonLasciaNulla)
         const int box = int(risponditore.boxes().size());
         EXPECT_EQ(acquisti::RegistraAcquisto(d, *p).esito, Esito::Rifiutato);
         vmx::prova::Azzera();
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
         EXPECT_GT(risponditore.boxes().size(), box);
         EXPECT_TRUE(tutto() == prima);
         EXPECT_TRUE(liberi(kBlocchi));

@@ -639,7 +639,11 @@ TEST_F(Acquisto, RigaDelRegistroNonScrittaNonLasciaNulla)
         EXPECT_EQ(acquisti::RegistraAcquisto(d, *p).esito, Esito::Rifiutato);
         vmx::prova::Azzera();
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-        EXPECT_GT(risponditore.boxes().size(), box);
+        ASSERT_GT(risponditore.boxes().size(), box);
+        // Named at the window's own position of a register line's write.
+        EXPECT_TRUE(risponditore.ultimo().prompt.endsWith(
+            QLatin1String(fattura(*p) ? "Posizione:  268" : "Posizione:  480")))
+            << risponditore.ultimo().prompt.toStdString();
         EXPECT_TRUE(tutto() == prima);
         EXPECT_TRUE(liberi(kBlocchi));
         EXPECT_EQ(d.protocollo, digitato.protocollo);

@@ -330,10 +330,7 @@ void MCMG::conto_LostFocus(int r)
         GrigliaConto[e] = testo;
         return;
     }
-    QString valore, chiave;
-    gEsitoArchivio = VmxGet(hPc, 1, 1, testo, valore, chiave, rPc);
-    if (gEsitoArchivio != 0 || rPc.livello == QLatin1String("m")
-        || rPc.livello == QLatin1String("cc")) {
+    if (!generici::ContoRegistrabile(testo)) {
         Beep();
         conto[r]->setFocus();
         return;
@@ -401,7 +398,11 @@ bool MCMG::registra(const generici::PosizioniSalvataggio& pos, const QString& so
 
 void MCMG::Command1_Click()
 {
-    if (!registra(generici::kPosizioniMCMG, QString())) return;
+    if (registra(generici::kPosizioniMCMG, QString())) pulisci();
+}
+
+void MCMG::pulisci()
+{
     text2->clear();
     text3->impostaMaschera(QString());
     text3->clear();

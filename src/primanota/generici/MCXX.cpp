@@ -76,8 +76,9 @@ void MCXX::costruisci()
         c->setMaxLength(lunghezza);
         c->setFixedWidth(c->sizeHint().width());
     };
-    campo(TEXT1, 10);
-    campo(text3, 10);
+    // One character more than a date, so that the whole mask shows with the cursor after it.
+    campo(TEXT1, 11);
+    campo(text3, 11);
     campo(text2, 6);
     campi::SoloCaratteri(text2, QStringLiteral("0123456789"));
     campo(text4, 25);
@@ -126,6 +127,11 @@ void MCXX::costruisci()
         }
         // The boxes without a handler of their own for the right button.
         conto[i]->setContextMenuPolicy(Qt::NoContextMenu);
+        // Never enabled, the account must still read as clearly as the boxes beside it.
+        QPalette leggibile = conto[i]->palette();
+        leggibile.setColor(
+            QPalette::Disabled, QPalette::Text, leggibile.color(QPalette::Active, QPalette::Text));
+        conto[i]->setPalette(leggibile);
         griglia->addWidget(conto[i], i + 1, 0);
         griglia->addWidget(agg[i], i + 1, 1);
         griglia->addWidget(dare[i], i + 1, 2);

@@ -12,6 +12,7 @@
 #include "piattaforma/messaggi.h"
 #include "piattaforma/spin.h"
 #include "piattaforma/vmx.h"
+#include "shell/campodata.h"
 #include "shell/globali_shell.h"
 #include "shell/menu.h"
 #include "shell/ricerca.h"
@@ -310,8 +311,7 @@ void MCMG::TEXT1_LostFocus()
 
 void MCMG::text3_GotFocus()
 {
-    text3->impostaMaschera(kMascheraData);
-    text3->setText(gMascheraData);
+    PreparaCampoData(text3);
 }
 
 void MCMG::text3_LostFocus()

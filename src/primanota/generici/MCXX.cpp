@@ -12,6 +12,7 @@
 #include "piattaforma/vmx.h"
 #include "primanota/generici/movimento.h"
 #include "primanota/registrazione.h"
+#include "shell/campodata.h"
 #include "shell/globali_shell.h"
 
 #include <QComboBox>
@@ -241,8 +242,7 @@ void MCXX::Combo1_LostFocus()
 
 void MCXX::TEXT1_GotFocus()
 {
-    TEXT1->impostaMaschera(kMascheraData);
-    TEXT1->setText(gMascheraData);
+    PreparaCampoData(TEXT1);
 }
 
 void MCXX::TEXT1_LostFocus()
@@ -258,8 +258,7 @@ void MCXX::TEXT1_LostFocus()
 
 void MCXX::text3_GotFocus()
 {
-    text3->impostaMaschera(kMascheraData);
-    text3->setText(gMascheraData);
+    PreparaCampoData(text3);
 }
 
 void MCXX::text3_LostFocus()

@@ -330,6 +330,47 @@ TEST_F(FinestraMCXX, RegistraSenzaCausaleNonScriveNulla)
     EXPECT_TRUE(w->Combo1->isEnabled());
 }
 
+// A registration date never entered cannot reach the books: the save checks it again.
+TEST_F(FinestraMCXX, UnaDataMaiInseritaFermaIlSalvataggio)
+{
+    memorizza(
+        QStringLiteral("C"), "", { { 0, "Iva acquisti", "", "d" }, { 1, "Iva vendite", "", "a" } });
+    apri();
+    // The causal left for N. doc.: Data reg. is never entered.
+    w->Combo1->setCurrentIndex(0);
+    w->text2->setFocus(Qt::MouseFocusReason);
+    digita(w->dare[0], QStringLiteral("100"));
+    digita(w->avere[1], QStringLiteral("100"));
+    const QStringList prima = istantanea();
+    registra();
+    EXPECT_TRUE(istantanea() == prima);
+    EXPECT_EQ(risponditore.testi(), QStringList(QStringLiteral("La data inserita non è valida")));
+    EXPECT_EQ(w->dare[0]->Value(), 100);
+}
+
+// A write that fails leaves the archives as they were and the window as the user typed it.
+TEST_F(FinestraMCXX, UnaScritturaFallitaTieneLaRegistrazione)
+{
+    memorizza(
+        QStringLiteral("C"), "", { { 0, "Iva acquisti", "", "d" }, { 1, "Iva vendite", "", "a" } });
+    apri();
+    scegli(QStringLiteral("C"));
+    digita(w->TEXT1, QStringLiteral("15/06/2001"));
+    digita(w->dare[0], QStringLiteral("100"));
+    digita(w->avere[1], QStringLiteral("100"));
+    const QStringList prima = istantanea();
+    vmx::prova::Fallisci(vmx::Chiamata::Put, QStringLiteral("tt"), 11);
+    registra();
+    vmx::prova::Azzera();
+    EXPECT_TRUE(istantanea() == prima);
+    EXPECT_FALSE(risponditore.boxes().isEmpty());
+    EXPECT_FALSE(w->Combo1->isEnabled());
+    EXPECT_EQ(w->avere[1]->Value(), 100);
+    registra();
+    EXPECT_EQ(records<RecMc>(catalogo::mc).size(), 2);
+    EXPECT_TRUE(w->Combo1->isEnabled());
+}
+
 TEST_F(FinestraMCXX, EscNellaCausaleChiudeLaFinestra)
 {
     apri();

@@ -46,6 +46,9 @@
 #include "manutenzione/cancella.h"
 #include "piattaforma/utilitaarchivi.h"
 #include "primanota/generici/MCMG.h"
+#include "primanota/generici/MCMG3.h"
+#include "primanota/generici/MCXX.h"
+#include "primanota/generici/regxx.h"
 #include "primanota/vendite/mcco.h"
 #include "primanota/vendite/mccv.h"
 #include "primanota/vendite/mcfv.h"
@@ -81,15 +84,15 @@ const moduli::Modulo kModuli[] = {
     { "mcca", "Registrazione nota credito fornitore", nullptr },
     { "MCIF", "Registrazione incasso fattura", nullptr },
     { "MCPF", "Registrazione pagamento fattura", nullptr },
-    { "MCXX", "Registrazione causale automatizzata", nullptr },
+    { "MCXX", "Registrazione causale automatizzata", crea<MCXX> },
     { "MCFA3", "Registrazione fattura acquisto in Euro", nullptr },
     { "mcca3", "Registrazione nota credito fornitore in Euro", nullptr },
-    { "MCMG3", "Registrazione movimento generico in Euro", nullptr },
+    { "MCMG3", "Registrazione movimento generico in Euro", crea<MCMG3> },
     { "VMC", "Prima Nota", nullptr },
     { "AMC", "Revisione prima nota", nullptr },
     { "STMC", "Stampa Prima Nota", nullptr },
     { "STMC1", "Stampa controllo Prima Nota", nullptr },
-    { "regxx", "Registrazione schema causale automatizzata", nullptr },
+    { "regxx", "Registrazione schema causale automatizzata", crea<regxx> },
     { "VERPN", "Verifica prima nota", nullptr },
     { "VARRIFP", "Variazione riferimento partita", nullptr },
     { "annsr", "Annullamento singola registrazione", nullptr },

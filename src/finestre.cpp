@@ -29,6 +29,9 @@
 #include "conti/varforn.h"
 #include "conti/vistiva.h"
 #include "fineanno/APANNO.h"
+#include "fineanno/BAP.h"
+#include "fineanno/CHE.h"
+#include "fineanno/CHP.h"
 #include "manutenzione/BACK1.h"
 #include "manutenzione/BACK2.h"
 #include "manutenzione/COPIAPC.h"
@@ -131,10 +134,10 @@ const moduli::Modulo kModuli[] = {
     { "Parges", "Parametri gestione", crea<Parges> },
     { "APANNO", "Apertura archivi nuovo anno", crea<APANNO> },
     { "agg", "Aggiornamento saldi iniziali", nullptr },
-    { "CHE", "Chiusura conti economici", nullptr },
-    { "CHP", "Chiusura conti patrimoniali", nullptr },
+    { "CHE", "Chiusura conti economici", crea<CHE> },
+    { "CHP", "Chiusura conti patrimoniali", crea<CHP> },
     { "TRAPA", "Trasferimento partite aperte", nullptr },
-    { "BAP", "Bilancio apertura conti patrimoniali", nullptr },
+    { "BAP", "Bilancio apertura conti patrimoniali", crea<BAP> },
     { "REGPAG", "Registrazione condizioni pagamento", crea<REGPAG> },
     { "COPIAPC", "Copia archivi", crea<COPIAPC> },
     { "cancella", "Cancellazione archivi", crea<cancella> },

@@ -15,6 +15,7 @@
 #include "shell/globali_shell.h"
 #include "shell/ricerca.h"
 
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -48,6 +49,8 @@ FinestraChiusura::FinestraChiusura(const Impostazione& impostazione, QWidget* pa
     campi::SoloCaratteri(text3, QStringLiteral("0123456789"));
     // The most-used sub-accounts hand back a longer line than can be typed.
     campi::LimitaDigitazione(text2, 30);
+    text2->setMinimumWidth(
+        QFontMetrics(fisso).horizontalAdvance(QString(31, QLatin1Char('W'))) + 8);
     text2->setText(m_imp.transito);
     Command1->setIcon(QIcon::fromTheme(QStringLiteral("dialog-ok")));
     Command2->setIcon(QIcon::fromTheme(QStringLiteral("dialog-cancel")));

@@ -32,6 +32,8 @@
 #include "fineanno/BAP.h"
 #include "fineanno/CHE.h"
 #include "fineanno/CHP.h"
+#include "fineanno/RICO.h"
+#include "fineanno/agg.h"
 #include "manutenzione/BACK1.h"
 #include "manutenzione/BACK2.h"
 #include "manutenzione/COPIAPC.h"
@@ -99,7 +101,7 @@ const moduli::Modulo kModuli[] = {
     { "VISPC", "Piano dei Conti", crea<VISPC> },
     { "anpc", "Annullamento voce del piano dei conti", crea<anpc> },
     { "STPC", "Stampa Piano dei Conti", crea<STPC> },
-    { "RICO", "Ricostruzione progressivi", nullptr },
+    { "RICO", "Ricostruzione progressivi", crea<RICO> },
     { "REGFACIL", "Elenco sottoconti più usati", nullptr },
     { "rtiva", "Registrazione tabella Iva", crea<rtiva> },
     { "vistiva", "Tabella Iva", crea<vistiva> },
@@ -133,7 +135,7 @@ const moduli::Modulo kModuli[] = {
     { "Foglio", "Foglio elettronico", crea<Foglio> },
     { "Parges", "Parametri gestione", crea<Parges> },
     { "APANNO", "Apertura archivi nuovo anno", crea<APANNO> },
-    { "agg", "Aggiornamento saldi iniziali", nullptr },
+    { "agg", "Aggiornamento saldi iniziali", crea<agg> },
     { "CHE", "Chiusura conti economici", crea<CHE> },
     { "CHP", "Chiusura conti patrimoniali", crea<CHP> },
     { "TRAPA", "Trasferimento partite aperte", nullptr },

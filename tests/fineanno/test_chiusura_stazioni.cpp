@@ -2,6 +2,7 @@
 // two runs at once, a registration saved during the choice of the accounts, a run killed.
 
 #include "chiusure.h"
+#include "stazioni.h"
 
 #include "fineanno/CHE.h"
 #include "primanota/archivi.h"
@@ -23,38 +24,16 @@ const QString kDopoCHE = QStringLiteral("L'operazione successiva è la registraz
                                         "dell'articolo: Profitti e perdite a utile/perdita "
                                         "d'esercizio");
 
-// The child's side: the year of the parent's data directory, chosen as the company choice does.
-bool apriFiglio(RisponditoreProva&)
-{
-    const QString cartella = qEnvironmentVariable("ZELVO_FIGLIO_DATI");
-    if (cartella.isEmpty()) return false;
-    gPercorsoDati = cartella;
-    gCodAzienda = QStringLiteral("AB");
-    gAnnoLavoro = QStringLiteral("2001");
-    gMascheraData = QStringLiteral("__/__/2001");
-    gOggi = QStringLiteral("15/06/2001");
-    apriAnnoScelto();
-    const QString via = qEnvironmentVariable("ZELVO_FIGLIO_VIA");
-    while (!via.isEmpty() && !QFile::exists(via)) QThread::msleep(2);
-    return true;
-}
-
-void scrivi(const char* riga)
-{
-    std::printf("%s\n", riga);
-    std::fflush(stdout);
-}
-
 } // namespace
 
 // Child: a workstation that closes the income-statement accounts with the window.
 TEST(ChiusureFiglio, Stazione)
 {
     RisponditoreProva risponditore;
-    if (!apriFiglio(risponditore)) GTEST_SKIP() << "runs only as the child of a closing test";
+    if (!apriStazioneFiglia()) GTEST_SKIP() << "runs only as the child of a closing test";
     CHE finestra;
     mostraAttiva(&finestra);
-    scrivi("VIA");
+    segnala("VIA");
     finestra.Command1_Click();
     std::printf(
         "ESITO %d %s\n", finestra.result(), risponditore.testi().join('|').toUtf8().constData());
@@ -66,23 +45,9 @@ TEST(ChiusureFiglio, Stazione)
 TEST(ChiusureFiglio, Registra)
 {
     RisponditoreProva risponditore;
-    if (!apriFiglio(risponditore)) GTEST_SKIP() << "runs only as the child of a closing test";
-    primanota::Registrazione r;
-    r.testata.datareg = QStringLiteral("20010610");
-    r.testata.numdoc = QStringLiteral("000001");
-    r.testata.datadoc = r.testata.datareg;
-    r.testata.tipo = QStringLiteral("mg");
-    primanota::Movimento dare;
-    dare.conto = QStringLiteral("Fitti attivi");
-    dare.dare = 100;
-    dare.contatore = { 1, 2 };
-    primanota::Movimento avere = dare;
-    avere.conto = QStringLiteral("Spese varie");
-    avere.dare = 0;
-    avere.avere = 100;
-    r.movimenti = { dare, avere };
-    EXPECT_TRUE(primanota::Registra(r).riuscita);
-    scrivi("FATTO");
+    if (!apriStazioneFiglia()) GTEST_SKIP() << "runs only as the child of a closing test";
+    EXPECT_TRUE(registraGiroconto("Fitti attivi", "Spese varie", 100));
+    segnala("FATTO");
     vmx::ChiudiTutto();
     EXPECT_TRUE(risponditore.boxes().isEmpty());
 }

@@ -194,7 +194,9 @@ private:
             wMc.avere = m.avere;
             wMc.numreg = QString::number(m_numreg);
             wMc.descrizione = m.descrizione;
-            wMc.partita = conto + wMc.datadoc + wMc.numdoc;
+            wMc.partita = conto
+                + (m.partitaData.isEmpty() ? wMc.datadoc + wMc.numdoc
+                                           : m.partitaData + m.partitaNumero);
             wMc.contodata = conto + wMc.datareg;
             wMc.datanumero = wMc.datareg + wMc.numdoc;
             gEsitoArchivio = VmxPut(hMc, chiaveMc(n), wMc, 1);

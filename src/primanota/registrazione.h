@@ -42,6 +42,11 @@ struct Movimento {
     double dare = 0;
     double avere = 0;
     QString descrizione;
+    // The document the line's partita names when it is another one than this registration's
+    // (a credit note's customer line names the invoice it credits): its date "yyyymmdd" and its
+    // six-digit number. Empty: the registration's own.
+    QString partitaData;
+    QString partitaNumero;
     PosizioniContatore contatore; // "mc" for this line; its read is reported only when needed
     int posConto = 0; // the account look-up (read, chart)
     int posScrittura = 0; // the put of the line (write, journal)

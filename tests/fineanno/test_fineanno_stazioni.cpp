@@ -49,18 +49,32 @@ TEST(FineAnnoFiglio, Registra)
     EXPECT_TRUE(risponditore.boxes().isEmpty());
 }
 
-// Child: a workstation that rebuilds the progressives with the window.
-TEST(FineAnnoFiglio, Ricostruisce)
+// The child's run of a window: "VIA" when it is about to press OK, then its result.
+template <class Finestra> void premiOk()
 {
-    RisponditoreProva risponditore;
-    if (!apriStazioneFiglia()) GTEST_SKIP() << "runs only as the child of a year-end test";
-    RICO finestra;
+    Finestra finestra;
     mostraAttiva(&finestra);
     segnala("VIA");
     finestra.Command1_Click();
     std::printf("ESITO %d\n", finestra.result());
     std::fflush(stdout);
     vmx::ChiudiTutto();
+}
+
+// Child: a workstation that rebuilds the progressives with the window.
+TEST(FineAnnoFiglio, Ricostruisce)
+{
+    RisponditoreProva risponditore;
+    if (!apriStazioneFiglia()) GTEST_SKIP() << "runs only as the child of a year-end test";
+    premiOk<RICO>();
+}
+
+// Child: a workstation that updates the opening balances with the window.
+TEST(FineAnnoFiglio, Aggiorna)
+{
+    RisponditoreProva risponditore;
+    if (!apriStazioneFiglia()) GTEST_SKIP() << "runs only as the child of a year-end test";
+    premiOk<agg>();
 }
 
 class FineAnnoStazioni : public ChiusureProva {
@@ -100,6 +114,42 @@ protected:
         vmx::InizioTransazione();
         for (const auto& [k, r] : voci) ASSERT_EQ(VmxPut(hPc, k, r, 0), 0);
         ASSERT_EQ(vmx::FineTransazione(), 0);
+    }
+    // The chart starts as `voci`. A first run of the child, not stopped, gives the chart as the
+    // run leaves it and how long a run lasts; then runs killed at random moments leave the chart
+    // either as it was or as that run left it.
+    void uccisoTuttoONiente(const QString& test, const QList<QPair<QString, RecPc>>& voci)
+    {
+        riscriviPiano(voci);
+        const QStringList prima = piano();
+        QElapsedTimer tempo;
+        auto primo = avviaFiglio(test, ambiente(false));
+        ASSERT_TRUE(attendiRiga(primo.get(), "VIA"));
+        tempo.start();
+        EXPECT_EQ(esitoFiglio(*primo), QStringLiteral("1"));
+        const int durata = int(std::max<qint64>(tempo.elapsed(), 20));
+        const QStringList eseguito = piano();
+        ASSERT_NE(eseguito, prima);
+        riscriviPiano(voci);
+
+        auto* caso = QRandomGenerator::global();
+        int intere = 0;
+        for (int giro = 0; giro < 5; ++giro) {
+            SCOPED_TRACE(giro);
+            auto figlio = avviaFiglio(test, ambiente(false));
+            ASSERT_TRUE(attendiRiga(figlio.get(), "VIA"));
+            QThread::msleep(caso->bounded(durata));
+            ::kill(pid_t(figlio->processId()), SIGKILL);
+            figlio->waitForFinished();
+            const QStringList dopo = piano();
+            if (dopo == eseguito)
+                ++intere;
+            else
+                EXPECT_EQ(dopo, prima);
+            riscriviPiano(voci);
+        }
+        RecordProperty("durata", durata);
+        RecordProperty("intere", intere);
     }
     static void ricostruisci()
     {
@@ -164,37 +214,28 @@ TEST_F(FineAnnoStazioni, UnaRicostruzioneUccisaLasciaIlPianoComEraOTuttoRicostru
     auto voci = records<RecPc>(catalogo::pc);
     for (auto& [k, r] : voci) r.progdare = 7;
     riscriviPiano(voci);
-    const QStringList prima = piano();
+    uccisoTuttoONiente(QStringLiteral("FineAnnoFiglio.Ricostruisce"), voci);
+}
 
-    QElapsedTimer tempo;
-    auto primo = avviaFiglio(QStringLiteral("FineAnnoFiglio.Ricostruisce"), ambiente(false));
-    ASSERT_TRUE(attendiRiga(primo.get(), "VIA"));
-    tempo.start();
-    EXPECT_EQ(esitoFiglio(*primo), QStringLiteral("1"));
-    const int durata = int(std::max<qint64>(tempo.elapsed(), 20));
-    RecordProperty("durata", durata);
-    const QStringList ricostruito = piano();
-    ASSERT_NE(ricostruito, prima);
-    riscriviPiano(voci);
-
-    auto* caso = QRandomGenerator::global();
-    int intere = 0, nulle = 0;
-    for (int giro = 0; giro < 5; ++giro) {
-        SCOPED_TRACE(giro);
-        auto figlio = avviaFiglio(QStringLiteral("FineAnnoFiglio.Ricostruisce"), ambiente(false));
-        ASSERT_TRUE(attendiRiga(figlio.get(), "VIA"));
-        QThread::msleep(caso->bounded(durata));
-        ::kill(pid_t(figlio->processId()), SIGKILL);
-        figlio->waitForFinished();
-        const QStringList dopo = piano();
-        if (dopo == ricostruito) {
-            ++intere;
-        } else {
-            ++nulle;
-            EXPECT_EQ(dopo, prima);
-        }
-        riscriviPiano(voci);
+TEST_F(FineAnnoStazioni, UnAggiornamentoUccisoLasciaISaldiComEranoOTuttiAggiornati)
+{
+    for (int n = 100; n < 1100; ++n) {
+        const QByteArray chiave = chiavePc(n).toLatin1();
+        const QByteArray descrizione = QStringLiteral("Voce %1").arg(n).toLatin1();
+        scriviVoce({ chiave.constData(), descrizione.constData(), "s", "p", "00001", "00005",
+            double(n), 0, 0 });
     }
-    RecordProperty("intere", intere);
-    RecordProperty("nulle", nulle);
+    ASSERT_TRUE(
+        CreaAnnoAzienda(QStringLiteral("AB"), QStringLiteral("2000"), false, [] { return true; }));
+    qint32 h = 0;
+    ASSERT_EQ(VmxOpen(nomeArchivioPrecedente(catalogo::pc), 0, 3, h), 0);
+    vmx::InizioTransazione();
+    for (const auto& [k, r] : records<RecPc>(catalogo::pc)) {
+        RecPc v = r;
+        v.saldo = r.saldoiniz + 1;
+        ASSERT_EQ(VmxPut(h, k, v, 0), 0);
+    }
+    ASSERT_EQ(vmx::FineTransazione(), 0);
+    VmxClose(h);
+    uccisoTuttoONiente(QStringLiteral("FineAnnoFiglio.Aggiorna"), records<RecPc>(catalogo::pc));
 }

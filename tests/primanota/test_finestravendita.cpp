@@ -55,10 +55,10 @@ const Gemello kGemelli[] = {
         false, "ricerca2", true, false, true, false, false, true },
     { "mccv", nuova<mccv>, "Registrazione nota credito cliente", "Nota credito",
         "Descrizione:", "Cliente:", "Importo nota credito:", "Fattura già registrata", true, true,
-        false, "ricerca2", true, true, false, false, false, false },
+        false, "ricerca2", true, true, false, false, false, true },
     { "mcco", nuova<mcco>, "Registrazione corrispettivo", "Corrispettivo",
         "Descrizione :", "Sottoconto:", "Importo: ", "Documento già registrato", false, false, true,
-        "ricerca5", false, true, true, true, true, false },
+        "ricerca5", false, true, true, true, true, true },
 };
 
 class Gemelli : public FinestreVendita, public ::testing::WithParamInterface<Gemello> {

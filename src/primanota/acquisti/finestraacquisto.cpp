@@ -41,14 +41,6 @@ RigheDocumento::Opzioni opzioniRighe(const acquisti::DescrittoreFinestra& d)
     return o;
 }
 
-QFrame* linea(QWidget* parent)
-{
-    auto* l = new QFrame(parent);
-    l->setFrameShape(QFrame::HLine);
-    l->setFrameShadow(QFrame::Sunken);
-    return l;
-}
-
 // The captions of the reference to the credited invoice: smaller, in purple.
 void etichettaRiferimento(QWidget* w)
 {
@@ -181,10 +173,9 @@ void FinestraAcquisto::costruisci()
         seconda->insertWidget(seconda->count() - 1, FrameRiferimento);
     }
     testata->addLayout(seconda, 1, 1);
-    auto* terza = new QGridLayout;
-    terza->addWidget(Label5, 0, 0);
-    terza->addLayout(riga({ text5, Label6, text6 }), 0, 1);
-    terza->setColumnMinimumWidth(0, Label1->sizeHint().width());
+    testata->addWidget(LineaOrizzontale(this), 2, 0, 1, 2);
+    testata->addWidget(Label5, 3, 0);
+    testata->addLayout(riga({ text5, Label6, text6 }), 3, 1);
 
     Command1->setIcon(QIcon::fromTheme(QStringLiteral("document-save")));
     if (Command2) Command2->setIcon(QIcon::fromTheme(QStringLiteral("contact-new")));
@@ -202,11 +193,9 @@ void FinestraAcquisto::costruisci()
 
     auto* tutto = new QVBoxLayout(this);
     tutto->addLayout(testata);
-    tutto->addWidget(linea(this));
-    tutto->addLayout(terza);
-    tutto->addWidget(linea(this));
+    tutto->addWidget(LineaOrizzontale(this));
     tutto->addWidget(righe);
-    tutto->addWidget(linea(this));
+    tutto->addWidget(LineaOrizzontale(this));
     tutto->addLayout(pulsanti);
 
     // No default button; Esc presses "&Annulla" in the entry windows, nothing in a revision.

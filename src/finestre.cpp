@@ -38,6 +38,7 @@
 #include "manutenzione/cancella.h"
 #include "piattaforma/utilitaarchivi.h"
 #include "primanota/generici/MCMG.h"
+#include "primanota/incassi/MCIF.h"
 #include "scadenzari/REGSCA.h"
 #include "scadenzari/STSCAD.h"
 #include "scadenzari/VARSCA.h"
@@ -68,7 +69,7 @@ const moduli::Modulo kModuli[] = {
     { "mcco", "Registrazione corrispettivo", nullptr },
     { "mccv", "Registrazione nota credito cliente", nullptr },
     { "mcca", "Registrazione nota credito fornitore", nullptr },
-    { "MCIF", "Registrazione incasso fattura", nullptr },
+    { "MCIF", "Registrazione incasso fattura", crea<MCIF> },
     { "MCPF", "Registrazione pagamento fattura", nullptr },
     { "MCXX", "Registrazione causale automatizzata", nullptr },
     { "MCFA3", "Registrazione fattura acquisto in Euro", nullptr },

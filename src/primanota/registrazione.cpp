@@ -48,7 +48,9 @@ public:
 
     bool esegui(Esito& esito)
     {
-        if (!leggiVecchia() || !trovaConti()) return false;
+        if (!leggiVecchia() || !trovaConti(esito)) return false;
+        m_r.contiTrovati.clear();
+        for (const ContoTrovato& c : std::as_const(m_conti)) m_r.contiTrovati << c.numero;
         if (m_r.primaDiScrivere && !m_r.primaDiScrivere(m_r)) return false;
         if (!blocca()) return false;
         if (m_r.posLetturaNumero != 0) {
@@ -111,9 +113,10 @@ private:
         return true;
     }
 
-    bool trovaConti()
+    bool trovaConti(Esito& esito)
     {
-        for (const Movimento& m : std::as_const(m_r.movimenti)) {
+        for (qsizetype i = 0; i < m_r.movimenti.size(); ++i) {
+            const Movimento& m = m_r.movimenti[i];
             RecPc conto;
             QString valore, chiave;
             if (m.conto.isEmpty()) {
@@ -126,10 +129,16 @@ private:
                 const QString nome = m.conto.isEmpty() ? m.numeroConto : m.conto.trimmed();
                 errore(QStringLiteral("Un conto (") + nome
                     + QStringLiteral(") non risulta più registrato nel piano dei conti"));
+                esito.contoRifiutato = int(i);
                 return false;
             }
             SegnalaErroreArchivio(OpLettura, catalogo::pc.numero, m.posConto);
             if (gEsitoArchivio != 0) return false;
+            if (!m.livelli.isEmpty() && !m.livelli.contains(conto.livello)) {
+                Beep();
+                esito.contoRifiutato = int(i);
+                return false;
+            }
             m_conti.append({ chiave, conto.mastro, conto.conto });
             m_daBloccare << chiave << conto.mastro << conto.conto;
         }
@@ -194,9 +203,10 @@ private:
             wMc.avere = m.avere;
             wMc.numreg = QString::number(m_numreg);
             wMc.descrizione = m.descrizione;
-            wMc.partita = conto + wMc.datadoc + wMc.numdoc;
+            wMc.partita = conto + (m.partita.isEmpty() ? wMc.datadoc + wMc.numdoc : m.partita);
             wMc.contodata = conto + wMc.datareg;
-            wMc.datanumero = wMc.datareg + wMc.numdoc;
+            wMc.datanumero
+                = wMc.datareg + (m_r.codaDatanumero.isEmpty() ? wMc.numdoc : m_r.codaDatanumero);
             gEsitoArchivio = VmxPut(hMc, chiaveMc(n), wMc, 1);
             SegnalaErroreArchivio(OpScrittura, catalogo::mc.numero, m.posScrittura);
             if (gEsitoArchivio != 0) return false;
@@ -274,6 +284,7 @@ Esito Registra(Registrazione& r)
     scrittura.sblocca();
     gEsitoArchivio = VmxUnlock(hPr, kMc);
     SegnalaErroreArchivio(1, catalogo::pc.numero, r.posSblocco);
+    r.numero = ok ? esito.numreg : 0;
     if (ok && r.chiusura) ok = r.chiusura();
     bool segnalato = !ok;
     if (ok) {
@@ -287,7 +298,7 @@ Esito Registra(Registrazione& r)
     if (scrittura.ttAperto()) ChiudiTt();
     if (mcAperto) ChiudiMc();
     esito.riuscita = ok;
-    if (!ok) esito = Esito {};
+    if (!ok) esito = Esito { false, 0, {}, esito.contoRifiutato };
     return esito;
 }
 

@@ -25,6 +25,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 // The numreg of the registration the journal revision list hands to a revision window; the
@@ -42,6 +43,12 @@ struct Movimento {
     double dare = 0;
     double avere = 0;
     QString descrizione;
+    // What follows the account in the open-item reference (date and number); empty: the
+    // registration's document date and number.
+    QString partita;
+    // The levels the account must have; empty: any. An account of another level refuses the save
+    // with a beep.
+    QStringList livelli;
     PosizioniContatore contatore; // "mc" for this line; its read is reported only when needed
     int posConto = 0; // the account look-up (read, chart)
     int posScrittura = 0; // the put of the line (write, journal)
@@ -90,6 +97,14 @@ struct Registrazione {
     // The release of the lock on "mc" (operation 1, archive 1).
     int posSblocco = 0;
 
+    // What follows datareg in each line's datanumero; empty: numdoc.
+    QString codaDatanumero;
+
+    // Set by the writer under the lock: the accounts found, one per line, before primaDiScrivere
+    // runs; the registration number before chiusura runs.
+    QStringList contiTrovati;
+    qint32 numero = 0;
+
     // The numreg of the registration this one replaces; empty for a new one.
     QString sostituisce;
     PosizioniRimozione rimozione;
@@ -110,6 +125,8 @@ struct Esito {
     qint32 numreg = 0; // 0 when no line was written
     // The accounts as the save found them, one per line (five-digit numbers).
     QStringList conti;
+    // The line whose account is missing from the chart or of a level it may not have; -1: none.
+    int contoRifiutato = -1;
 };
 
 // Writes the registration as one unit of work. Every failure is reported (archive failures at

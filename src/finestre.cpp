@@ -39,6 +39,7 @@
 #include "piattaforma/utilitaarchivi.h"
 #include "primanota/generici/MCMG.h"
 #include "primanota/incassi/MCIF.h"
+#include "primanota/incassi/MCPF.h"
 #include "scadenzari/REGSCA.h"
 #include "scadenzari/STSCAD.h"
 #include "scadenzari/VARSCA.h"
@@ -70,7 +71,7 @@ const moduli::Modulo kModuli[] = {
     { "mccv", "Registrazione nota credito cliente", nullptr },
     { "mcca", "Registrazione nota credito fornitore", nullptr },
     { "MCIF", "Registrazione incasso fattura", crea<MCIF> },
-    { "MCPF", "Registrazione pagamento fattura", nullptr },
+    { "MCPF", "Registrazione pagamento fattura", crea<MCPF> },
     { "MCXX", "Registrazione causale automatizzata", nullptr },
     { "MCFA3", "Registrazione fattura acquisto in Euro", nullptr },
     { "mcca3", "Registrazione nota credito fornitore in Euro", nullptr },

@@ -121,7 +121,16 @@ void MCIF::costruisci()
         nfatt[i]->setMaxLength(6);
         campi::SoloCaratteri(nfatt[i], QStringLiteral("0123456789"));
         abbuono[i]->impostaIntervallo(0, m_g.massimoAbbuono);
+        for (QLineEdit* c : std::initializer_list<QLineEdit*> {
+                 nfatt[i], dfatt[i], impfatt[i], dscad[i], abbuono[i] })
+            c->setFont(fisso());
     }
+    // The discount column is as wide as its largest amount; the list button stays beside it.
+    const QString massimo = Format(m_g.massimoAbbuono, QStringLiteral("###,###,###,###"));
+    const int largo = std::max(abbuono[0]->width(),
+        QFontMetrics(fisso()).horizontalAdvance(massimo.trimmed()) + TwipsInPixel(150));
+    for (CampoNumero* a : abbuono) a->resize(largo, a->height());
+    Intestazioni[4]->resize(largo, Intestazioni[4]->height());
     Command1->setIcon(QIcon::fromTheme(QStringLiteral("document-save")));
     Command2->setIcon(QIcon::fromTheme(QStringLiteral("contact-new")));
     Command3->setIcon(QIcon::fromTheme(QStringLiteral("list-add")));
@@ -132,7 +141,9 @@ void MCIF::costruisci()
     // The buttons keep their places but grow to show caption and icon whole; the window grows
     // with them where it must.
     CollocaTwips(Command5, 7200, geo.altoScadenzario, 1335, 375);
-    Command5->resize(qMax(Command5->width(), Command5->sizeHint().width()), Command5->height());
+    Command5->setGeometry(std::max(Command5->x(), abbuono[0]->x() + largo + TwipsInPixel(105)),
+        Command5->y(), std::max(Command5->width(), Command5->sizeHint().width()),
+        Command5->height());
     QPushButton* pulsanti[] = { Command1, Command2, Command3, Command4 };
     int larghezza = TwipsInPixel(1815);
     for (QPushButton* b : pulsanti) larghezza = qMax(larghezza, b->sizeHint().width());
@@ -158,11 +169,6 @@ void MCIF::costruisci()
 
     for (CampoTesto* c : { TEXT1, text2, text3, text4, text5, text7 }) c->setFont(fisso());
     text6->setFont(fisso());
-    for (int i = 0; i < kRighe; ++i) {
-        for (QLineEdit* c : std::initializer_list<QLineEdit*> {
-                 nfatt[i], dfatt[i], impfatt[i], dscad[i], abbuono[i] })
-            c->setFont(fisso());
-    }
     text2->setMaxLength(6);
     text4->setMaxLength(25);
     campi::LimitaDigitazione(text5, 30);

@@ -8,6 +8,7 @@
 #include "archivio/globali.h"
 #include "piattaforma/vmx.h"
 #include "primanota/incassi/MCIF.h"
+#include "primanota/incassi/MCPF.h"
 #include "primanota/incassi/saldo.h"
 #include "shell/globali_shell.h"
 #include "support/azienda.h"
@@ -28,6 +29,10 @@ struct Gemello {
     const char* estranea; // a party of the other kind, key 00053
     const char* livello; // of the parties
     const char* altroLivello; // of the stranger
+    double importo; // of the example with one allowance
+    double abbuono;
+    const char* importoTesto; // as the boxes show them
+    const char* abbuonoTesto;
 };
 
 inline void PrintTo(const Gemello& g, std::ostream* os)

@@ -13,7 +13,9 @@ namespace {
 using incassi::Campo;
 
 const Gemello kCollezione { &incassi::kIncasso, [] { return new MCIF; }, "Rossi", "Neri",
-    "Fornitore Bianchi", "c", "f" };
+    "Fornitore Bianchi", "c", "f", 1000000, 50000, "1.000.000", "50.000" };
+const Gemello kPagamentoFatture { &incassi::kPagamento, [] { return new MCPF; }, "Bianchi", "Verdi",
+    "Cliente Rossi", "f", "c", 100000, 2000, "100.000", "2.000" };
 
 // ---------------------------------------------------------------------------------------------
 // The window.
@@ -319,6 +321,19 @@ TEST_P(FinestraSaldo, EscChiudeLaFinestra)
     EXPECT_TRUE(risponditore.boxes().isEmpty());
 }
 
+// A supplier's agent is a party of the payments, with its own due dates.
+TEST_P(FinestraSaldo, AgenteAccettatoNeiPagamenti)
+{
+    conto(QStringLiteral("00054"), "Agente Neri", "ag");
+    rata("00000001", "00045", "20010105", "00054", 700, "20010430");
+    digita(w->text5, QStringLiteral("Agente Neri"));
+    w->text6->setFocus(Qt::TabFocusReason);
+    const bool accettato = g().livelliParte.contains(QStringLiteral("ag"));
+    EXPECT_EQ(risponditore.beeps(), accettato ? 0 : 1);
+    EXPECT_EQ(w->List1->count(), accettato ? 1 : 0);
+    EXPECT_EQ(QApplication::focusWidget(), accettato ? static_cast<QWidget*>(w->text6) : w->text5);
+}
+
 // ---------------------------------------------------------------------------------------------
 // The save.
 
@@ -364,9 +379,9 @@ TEST_P(FinestraSaldo, ControlliInOrdine)
             QStringLiteral(" 1000"), QStringLiteral("SBILANCIO"), nullptr },
         { "sbilancio in meno",
             [&] {
-                testata(parte(), 150000, QStringLiteral("Cassa"), false);
+                testata(parte(), 149000, QStringLiteral("Cassa"), false);
                 riga(0, QString(), QString(), 100000, QString());
-                riga(1, QString(), QString(), 49000, QString());
+                riga(1, QString(), QString(), 50000, QString());
             },
             QStringLiteral(" 1000"), QStringLiteral("SBILANCIO"), nullptr },
     };
@@ -392,17 +407,20 @@ TEST_P(FinestraSaldo, ControlliInOrdine)
     }
 }
 
-// A collection of 1,000,000 on one invoice with an allowance of 50,000, read back whole.
+// One invoice with an allowance (a collection of 1,000,000 with 50,000, a payment of 100,000 with
+// 2,000), read back whole.
 TEST_P(FinestraSaldo, QuattroRigheLetteTutte)
 {
-    rata("00000001", "200045", "20010105", "00051", 1050000, "20010430");
+    const double importo = GetParam().importo;
+    const double sconto = GetParam().abbuono;
+    rata("00000001", "200045", "20010105", "00051", importo + sconto, "20010430");
     rata("00000002", "200045", "20010105", "00051", 500, "20010531");
     const qint32 mc = contatore(QStringLiteral("mc")).numero;
     const qint32 dati = contatore(QStringLiteral("dati")).numero;
-    testata(parte(), 1000000);
+    testata(parte(), importo);
     digita(w->text4, QStringLiteral("Saldo fattura"));
-    riga(0, QStringLiteral("45"), QStringLiteral("05012001"), 1000000, QStringLiteral("30042001"),
-        50000);
+    riga(0, QStringLiteral("45"), QStringLiteral("05012001"), importo, QStringLiteral("30042001"),
+        sconto);
     registra();
     ASSERT_TRUE(risponditore.boxes().isEmpty()) << risponditore.testi().join('\n').toStdString();
 
@@ -417,15 +435,15 @@ TEST_P(FinestraSaldo, QuattroRigheLetteTutte)
         QString descrizione;
         QString partita;
     };
-    const double cassaDare = pag ? 0 : 1000000;
+    const double cassaDare = pag ? 0 : importo;
     const auto lati = [pag](double importo, bool comeCassa) {
         return (pag != comeCassa) ? std::pair { importo, 0.0 } : std::pair { 0.0, importo };
     };
-    const auto [pd, pa] = lati(1000000, false);
-    const auto [ad, aa] = lati(50000, false);
-    const auto [xd, xa] = lati(50000, true);
+    const auto [pd, pa] = lati(importo, false);
+    const auto [ad, aa] = lati(sconto, false);
+    const auto [xd, xa] = lati(sconto, true);
     const Attesa attese[] = {
-        { QStringLiteral("00060"), cassaDare, 1000000 - cassaDare, QStringLiteral("Saldo fattura"),
+        { QStringLiteral("00060"), cassaDare, importo - cassaDare, QStringLiteral("Saldo fattura"),
             QStringLiteral("0006020010614000077") },
         { QStringLiteral("00051"), pd, pa, QStringLiteral("Saldo fattura"),
             QStringLiteral("0005120010105000045") },
@@ -464,7 +482,8 @@ TEST_P(FinestraSaldo, QuattroRigheLetteTutte)
     const auto digitate = records<RecTt>(catalogo::tt);
     ASSERT_EQ(digitate.size(), 1);
     EXPECT_EQ(digitate[0].first, chiaveStr(dati + 1));
-    EXPECT_EQ(digitate[0].second, (RecTt { numreg, "45", "05/01/2001", "1.000.000", "50.000" }));
+    EXPECT_EQ(digitate[0].second,
+        (RecTt { numreg, "45", "05/01/2001", GetParam().importoTesto, GetParam().abbuonoTesto }));
 
     // The party and its two upper levels carry both of its lines.
     for (const char* c : { "00051", "00005", "00001" }) {
@@ -485,7 +504,11 @@ TEST_P(FinestraSaldo, QuattroRigheLetteTutte)
         const auto sd = records<RecSd>(catalogo::sd);
         EXPECT_EQ(sd[0].second.riserva2, QStringLiteral("x2"));
         EXPECT_EQ(sd[0].second.riserva5, 5);
-        EXPECT_EQ(sd[0].second.importo, 1050000);
+        EXPECT_EQ(sd[0].second.importo, importo + sconto);
+    } else {
+        const auto sf = records<RecSf>(catalogo::sf);
+        EXPECT_EQ(sf[0].second.tipo, QStringLiteral("rd"));
+        EXPECT_EQ(sf[0].second.importo, importo + sconto);
     }
 
     // The window is ready for the next one.
@@ -743,7 +766,7 @@ TEST_P(FinestraSaldo, DuePostazioniLaStessaScadenzaUnaVoltaSola)
     EXPECT_EQ(risponditore.boxes().size(), fatto ? 0 : 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Gemelli, FinestraSaldo, ::testing::Values(kCollezione),
+INSTANTIATE_TEST_SUITE_P(Gemelli, FinestraSaldo, ::testing::Values(kCollezione, kPagamentoFatture),
     [](const ::testing::TestParamInfo<Gemello>& i) { return std::string(i.param.g->nome); });
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "bilanci/bilanciocee.h"
 #include "bilanci/vec.h"
 #include "bilanci/visched.h"
+#include "conti/LISTAPC.h"
 #include "conti/RCLIENTE.h"
 #include "conti/REGPAG.h"
 #include "conti/RICERCAF.h"
@@ -26,6 +27,8 @@
 #include "conti/ricerca5.h"
 #include "conti/ricerca6.h"
 #include "conti/rtiva.h"
+#include "conti/sps.h"
+#include "conti/spsforn.h"
 #include "conti/varforn.h"
 #include "conti/vistiva.h"
 #include "fineanno/APANNO.h"
@@ -123,11 +126,11 @@ const moduli::Modulo kModuli[] = {
     { "VISCLI", "Scheda cliente", nullptr },
     { "RCLIENTE", "Registrazione cliente", crea<RCLIENTE> },
     { "VARCLI", "Variazione scheda cliente", crea<VARCLI> },
-    { "sps", "Stampa parametrica clienti", nullptr },
+    { "sps", "Stampa parametrica clienti", crea<sps> },
     { "visforn", "Scheda fornitore", nullptr },
     { "regforn", "Registrazione fornitore", crea<regforn> },
     { "varforn", "Variazione scheda fornitore", crea<varforn> },
-    { "spsforn", "Stampa parametrica fornitori", nullptr },
+    { "spsforn", "Stampa parametrica fornitori", crea<spsforn> },
     { "AGENDA", "Agenda", crea<AGENDA> },
     { "Foglio", "Foglio elettronico", crea<Foglio> },
     { "Parges", "Parametri gestione", crea<Parges> },
@@ -147,7 +150,7 @@ const moduli::Modulo kModuli[] = {
     { "VALL3", "Riparazione archivi danneggiati", crea<VALL3> },
     { "primo", "Informazioni su Zelvo III ", crea<primo> },
     { "TROVA", "Ricerca cliente/fornitore", nullptr },
-    { "LISTAPC", "Struttura piano dei conti", nullptr },
+    { "LISTAPC", "Struttura piano dei conti", crea<LISTAPC> },
 };
 
 const ricerca::Voce kRicerche[] = {

@@ -203,7 +203,9 @@ private:
             wMc.avere = m.avere;
             wMc.numreg = QString::number(m_numreg);
             wMc.descrizione = m.descrizione;
-            wMc.partita = conto + (m.partita.isEmpty() ? wMc.datadoc + wMc.numdoc : m.partita);
+            const bool propria = m.partitaData.isEmpty() && m.partitaNumero.isEmpty();
+            wMc.partita
+                = conto + (propria ? wMc.datadoc + wMc.numdoc : m.partitaData + m.partitaNumero);
             wMc.contodata = conto + wMc.datareg;
             wMc.datanumero
                 = wMc.datareg + (m_r.codaDatanumero.isEmpty() ? wMc.numdoc : m_r.codaDatanumero);

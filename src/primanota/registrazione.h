@@ -43,9 +43,12 @@ struct Movimento {
     double dare = 0;
     double avere = 0;
     QString descrizione;
-    // What follows the account in the open-item reference (date and number); empty: the
-    // registration's document date and number.
-    QString partita;
+    // The document the line's partita names when it is another one than this registration's
+    // (a credit note's customer line names the invoice it credits): its date "yyyymmdd" and its
+    // six-digit number (an invoice row without a date keeps its number). Both empty: the
+    // registration's own.
+    QString partitaData;
+    QString partitaNumero;
     // The levels the account must have; empty: any. An account of another level refuses the save
     // with a beep.
     QStringList livelli;

@@ -11,6 +11,7 @@
 #include "piattaforma/messaggi.h"
 #include "piattaforma/modale.h"
 #include "piattaforma/runtime.h"
+#include "shell/menu.h"
 #include "shell/pop3.h"
 #include "shell/ricerca.h"
 
@@ -199,6 +200,20 @@ Foglio* Foglio::Istanza()
 Griglia* Foglio::GrigliaAperta()
 {
     return gFoglio ? gFoglio->F1Book1 : nullptr;
+}
+
+Foglio* Foglio::Nuovo()
+{
+    if (gFoglio) {
+        QWidget* finestra = gFoglio;
+        if (auto* s = qobject_cast<QMdiSubWindow*>(gFoglio->parentWidget())) finestra = s;
+        if (!finestra->close()) return nullptr;
+        // Gone at once, not at the next turn of the event loop: the window opened next must be
+        // a new one.
+        delete finestra;
+    }
+    menu::MostraFinestra(QStringLiteral("Foglio"));
+    return gFoglio;
 }
 
 QPushButton* Foglio::pulsante(

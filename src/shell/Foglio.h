@@ -22,6 +22,10 @@ public:
     static Foglio* Istanza();
     // Its grid, nullptr when the window is not open.
     static Griglia* GrigliaAperta();
+    // A newly opened window with an empty sheet, for a listing that fills one. The window open
+    // now closes first through its own closing, which may ask to save the sheet; nullptr, and
+    // that window left as it is, when the user keeps it.
+    static Foglio* Nuovo();
 
     QPushButton* CSCmdBtn18; // "Nuovo foglio"
     QPushButton* CSCmdBtn1; // "Apri nuovo foglio"

@@ -239,7 +239,8 @@ primanota::Registrazione registrazione(const Gemello& g, const DatiSaldo& d)
         m.livelli = g.livelliParte;
         lato(m, importo, false);
         m.descrizione = d.descrizione;
-        m.partita = DataInArchivio(riga.dfatt) + seiCifre(riga.nfatt);
+        m.partitaData = DataInArchivio(riga.dfatt);
+        m.partitaNumero = seiCifre(riga.nfatt);
         return m;
     };
     for (const RigaSaldo& riga : d.righe) {

@@ -1,0 +1,7 @@
+#include "conti/sps.h"
+
+sps::sps()
+    : StampaParametrica(
+        { "sps", "Stampa parametrica clienti", "c", "STAMPA CLIENTI", "StampaClienti" })
+{
+}

@@ -1,0 +1,7 @@
+#include "conti/spsforn.h"
+
+spsforn::spsforn()
+    : StampaParametrica(
+        { "spsforn", "Stampa parametrica fornitori", "f", "STAMPA FORNITORI", "StampaFornitori" })
+{
+}

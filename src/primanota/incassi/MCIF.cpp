@@ -326,6 +326,22 @@ void MCIF::Command1_Click()
 {
     if (text3->Text().isEmpty() || text3->Text() == QLatin1String("__/__/____"))
         text3->setText(TEXT1->Text());
+    // The click that left a refused date still comes: the dates are checked again, so that none
+    // reaches the books.
+    QString copia = TEXT1->Text();
+    if (!ControllaDataAnno(copia)) {
+        TEXT1->setFocus();
+        return;
+    }
+    QList<CampoTesto*> date { text3 };
+    for (int i = 0; i < kRighe; ++i) date << dfatt[i] << dscad[i];
+    for (CampoTesto* c : std::as_const(date)) {
+        copia = c->Text();
+        if ((c == text3 || !copia.isEmpty()) && !ControllaData(copia)) {
+            c->setFocus();
+            return;
+        }
+    }
     incassi::DatiSaldo d;
     d.datareg = TEXT1->Text();
     d.numdoc = text2->text();

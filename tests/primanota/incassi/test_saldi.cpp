@@ -670,6 +670,37 @@ TEST_P(FinestraSaldo, ContiRisoltiPrimaDelPrimoNumero)
     EXPECT_EQ(istantanea(), ancora);
 }
 
+// A date refused when its box was left, by the click on "&Registra" itself, is checked again and
+// never reaches the books.
+TEST_P(FinestraSaldo, UnaDataRifiutataNonArrivaAllArchivio)
+{
+    const QStringList prima = istantanea();
+    struct Caso {
+        const char* nome;
+        std::function<CampoTesto*()> campo;
+        const char* data;
+    };
+    const Caso casi[] = {
+        { "Data reg.", [&] { return w->TEXT1; }, "01012002" },
+        { "Data doc.", [&] { return w->text3; }, "31042001" },
+        { "Data fattura", [&] { return w->dfatt[1]; }, "30022001" },
+        { "Scadenza", [&] { return w->dscad[0]; }, "32132001" },
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        nuova();
+        testata(parte(), 1000);
+        riga(0, QString(), QString(), 1000, QString());
+        digita(c.campo(), QLatin1String(c.data));
+        const qsizetype n0 = risponditore.boxes().size();
+        registra();
+        EXPECT_EQ(risponditore.testi().mid(n0),
+            QStringList(2, QStringLiteral("La data inserita non è valida")));
+        EXPECT_EQ(QApplication::focusWidget(), c.campo());
+        EXPECT_EQ(istantanea(), prima);
+    }
+}
+
 // A failed rewrite of a mark undoes the whole registration.
 TEST_P(FinestraSaldo, UnSegnoNonScrittoNonLasciaNulla)
 {

@@ -48,7 +48,7 @@ public:
 
     bool esegui(Esito& esito)
     {
-        if (!leggiVecchia() || !trovaConti(esito)) return false;
+        if (!leggiVecchia() || !trovaConti()) return false;
         m_r.contiTrovati.clear();
         for (const ContoTrovato& c : std::as_const(m_conti)) m_r.contiTrovati << c.numero;
         if (m_r.primaDiScrivere && !m_r.primaDiScrivere(m_r)) return false;
@@ -77,6 +77,7 @@ public:
     }
 
     bool ttAperto() const { return m_ttAperto; }
+    int contoMancante() const { return m_contoMancante; }
 
 private:
     bool leggiVecchia()
@@ -113,7 +114,7 @@ private:
         return true;
     }
 
-    bool trovaConti(Esito& esito)
+    bool trovaConti()
     {
         for (qsizetype i = 0; i < m_r.movimenti.size(); ++i) {
             const Movimento& m = m_r.movimenti[i];
@@ -129,14 +130,14 @@ private:
                 const QString nome = m.conto.isEmpty() ? m.numeroConto : m.conto.trimmed();
                 errore(QStringLiteral("Un conto (") + nome
                     + QStringLiteral(") non risulta più registrato nel piano dei conti"));
-                esito.contoRifiutato = int(i);
+                m_contoMancante = int(i);
                 return false;
             }
             SegnalaErroreArchivio(OpLettura, catalogo::pc.numero, m.posConto);
             if (gEsitoArchivio != 0) return false;
             if (!m.livelli.isEmpty() && !m.livelli.contains(conto.livello)) {
                 Beep();
-                esito.contoRifiutato = int(i);
+                m_contoMancante = int(i);
                 return false;
             }
             m_conti.append({ chiave, conto.mastro, conto.conto });
@@ -203,12 +204,10 @@ private:
             wMc.avere = m.avere;
             wMc.numreg = QString::number(m_numreg);
             wMc.descrizione = m.descrizione;
-            const bool propria = m.partitaData.isEmpty() && m.partitaNumero.isEmpty();
             wMc.partita
-                = conto + (propria ? wMc.datadoc + wMc.numdoc : m.partitaData + m.partitaNumero);
+                = conto + (m.riferimento.isEmpty() ? wMc.datadoc + wMc.numdoc : m.riferimento);
             wMc.contodata = conto + wMc.datareg;
-            wMc.datanumero
-                = wMc.datareg + (m_r.codaDatanumero.isEmpty() ? wMc.numdoc : m_r.codaDatanumero);
+            if (wMc.datanumero.isEmpty()) wMc.datanumero = wMc.datareg + wMc.numdoc;
             gEsitoArchivio = VmxPut(hMc, chiaveMc(n), wMc, 1);
             SegnalaErroreArchivio(OpScrittura, catalogo::mc.numero, m.posScrittura);
             if (gEsitoArchivio != 0) return false;
@@ -265,6 +264,7 @@ private:
     QStringList m_altri;
     qint32 m_numreg = 0;
     bool m_ttAperto = false;
+    int m_contoMancante = -1;
 };
 
 } // namespace
@@ -300,7 +300,8 @@ Esito Registra(Registrazione& r)
     if (scrittura.ttAperto()) ChiudiTt();
     if (mcAperto) ChiudiMc();
     esito.riuscita = ok;
-    if (!ok) esito = Esito { false, 0, {}, esito.contoRifiutato };
+    if (!ok) esito = Esito {};
+    esito.contoMancante = scrittura.contoMancante();
     return esito;
 }
 

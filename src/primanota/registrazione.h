@@ -43,13 +43,10 @@ struct Movimento {
     double dare = 0;
     double avere = 0;
     QString descrizione;
-    // The document the line's partita names when it is another one than this registration's
-    // (a credit note's customer line names the invoice it credits): its date "yyyymmdd" and its
-    // six-digit number (an invoice row without a date keeps its number). Both empty: the
-    // registration's own.
-    QString partitaData;
-    QString partitaNumero;
-    // The levels the account must have; empty: any. An account of another level refuses the save
+    // What follows the account in the line's open-item reference (date and number); empty:
+    // the document's date and number.
+    QString riferimento;
+    // The levels the account must have; empty: any. An account of another level stops the save
     // with a beep.
     QStringList livelli;
     PosizioniContatore contatore; // "mc" for this line; its read is reported only when needed
@@ -87,8 +84,9 @@ struct PosizioniRimozione {
 
 struct Registrazione {
     // The fields every line shares: datareg, numdoc, datadoc (archive forms), protocollo, tipo,
-    // registro, origine, riserva. The writer sets numreg, conto, dare, avere, descrizione,
-    // partita, contodata and datanumero of each line.
+    // registro, origine, riserva, and datanumero when it is not the registration date and the
+    // document number. The writer sets numreg, conto, dare, avere, descrizione, partita,
+    // contodata (and datanumero when left empty) of each line.
     RecMc testata;
     QList<Movimento> movimenti;
     QList<RigaRegistro> registro;
@@ -99,9 +97,6 @@ struct Registrazione {
     int posLetturaNumero = 0;
     // The release of the lock on "mc" (operation 1, archive 1).
     int posSblocco = 0;
-
-    // What follows datareg in each line's datanumero; empty: numdoc.
-    QString codaDatanumero;
 
     // Set by the writer under the lock: the accounts found, one per line, before primaDiScrivere
     // runs; the registration number before chiusura runs.
@@ -128,8 +123,9 @@ struct Esito {
     qint32 numreg = 0; // 0 when no line was written
     // The accounts as the save found them, one per line (five-digit numbers).
     QStringList conti;
-    // The line whose account is missing from the chart or of a level it may not have; -1: none.
-    int contoRifiutato = -1;
+    // The line whose account is no longer in the chart, or of a level it may not have, when that
+    // stopped the save; else -1.
+    int contoMancante = -1;
 };
 
 // Writes the registration as one unit of work. Every failure is reported (archive failures at

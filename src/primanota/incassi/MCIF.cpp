@@ -3,7 +3,6 @@
 #include "archivio/catalogo.h"
 #include "archivio/date.h"
 #include "archivio/globali.h"
-#include "archivio/stampati.h"
 #include "piattaforma/campi.h"
 #include "piattaforma/finestre.h"
 #include "piattaforma/focus.h"
@@ -243,13 +242,7 @@ void MCIF::Form_Load()
 
 void MCIF::TEXT1_LostFocus()
 {
-    if (TEXT1->Text() == gMascheraData) TEXT1->setText(gOggi);
-    QString copia = TEXT1->Text();
-    if (!ControllaDataAnno(copia)) {
-        TEXT1->setFocus();
-        return;
-    }
-    ControllaGiornale(TEXT1->Text());
+    LasciaDataRegistrazione(TEXT1);
 }
 
 void MCIF::text3_LostFocus()

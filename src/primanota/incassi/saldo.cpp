@@ -215,7 +215,8 @@ primanota::Registrazione registrazione(const Gemello& g, const DatiSaldo& d)
     r.testata.numdoc = seiCifre(d.numdoc);
     r.testata.datadoc = DataInArchivio(d.datadoc);
     r.testata.tipo = QString::fromLatin1(g.tipo);
-    r.codaDatanumero = QString::fromLatin1(g.codaDatanumero);
+    if (*g.codaDatanumero)
+        r.testata.datanumero = r.testata.datareg + QString::fromLatin1(g.codaDatanumero);
     r.posSblocco = p.sblocco;
 
     // The party's side is the opposite of the contropartita's; the discount account sides with
@@ -239,8 +240,7 @@ primanota::Registrazione registrazione(const Gemello& g, const DatiSaldo& d)
         m.livelli = g.livelliParte;
         lato(m, importo, false);
         m.descrizione = d.descrizione;
-        m.partitaData = DataInArchivio(riga.dfatt);
-        m.partitaNumero = seiCifre(riga.nfatt);
+        m.riferimento = DataInArchivio(riga.dfatt) + seiCifre(riga.nfatt);
         return m;
     };
     for (const RigaSaldo& riga : d.righe) {
@@ -329,8 +329,8 @@ EsitoSaldo RegistraSaldo(const Gemello& g, const DatiSaldo& d)
     r.chiusura = [&] { return marcatura.salda(r.testata.datareg, r.numero); };
     const primanota::Esito scritto = primanota::Registra(r);
     if (aperto) ChiudiScadenzario(g.scadenzario);
-    if (scritto.contoRifiutato >= 0)
-        esito.campo = scritto.contoRifiutato == 0 ? Campo::Contropartita : Campo::Parte;
+    if (scritto.contoMancante >= 0)
+        esito.campo = scritto.contoMancante == 0 ? Campo::Contropartita : Campo::Parte;
     esito.riuscita = scritto.riuscita;
     return esito;
 }

@@ -12,13 +12,14 @@ void PreparaCampoData(CampoTesto* campo)
     campo->setCursorPosition(0);
 }
 
-void LasciaDataRegistrazione(CampoTesto* campo)
+bool LasciaDataRegistrazione(CampoTesto* campo)
 {
     if (campo->Text() == gMascheraData) campo->setText(gOggi);
     QString copia = campo->Text();
     if (!ControllaDataAnno(copia)) {
         campo->setFocus();
-        return;
+        return false;
     }
     ControllaGiornale(campo->Text());
+    return true;
 }

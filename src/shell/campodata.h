@@ -6,7 +6,7 @@ class CampoTesto;
 // types day and month over it.
 void PreparaCampoData(CampoTesto* campo);
 
-// Leaving the registration date of an entry window: an untouched box takes today's date; a date
-// outside the working year is refused (the focus goes back to the box); a date the final journal
-// print already covers is only warned about.
-void LasciaDataRegistrazione(CampoTesto* campo);
+// The registration date of an entry window being left: an untouched mask takes today; a date
+// outside the working year is refused and keeps the focus; a date before the last final journal
+// print is warned of. False when the date was refused.
+bool LasciaDataRegistrazione(CampoTesto* campo);

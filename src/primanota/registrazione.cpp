@@ -49,6 +49,8 @@ public:
     bool esegui(Esito& esito)
     {
         if (!leggiVecchia() || !trovaConti()) return false;
+        m_r.contiTrovati.clear();
+        for (const ContoTrovato& c : std::as_const(m_conti)) m_r.contiTrovati << c.numero;
         if (m_r.primaDiScrivere && !m_r.primaDiScrivere(m_r)) return false;
         if (!blocca()) return false;
         if (m_r.posLetturaNumero != 0) {
@@ -133,6 +135,11 @@ private:
             }
             SegnalaErroreArchivio(OpLettura, catalogo::pc.numero, m.posConto);
             if (gEsitoArchivio != 0) return false;
+            if (!m.livelli.isEmpty() && !m.livelli.contains(conto.livello)) {
+                Beep();
+                m_contoMancante = int(i);
+                return false;
+            }
             m_conti.append({ chiave, conto.mastro, conto.conto });
             m_daBloccare << chiave << conto.mastro << conto.conto;
         }
@@ -279,6 +286,7 @@ Esito Registra(Registrazione& r)
     scrittura.sblocca();
     gEsitoArchivio = VmxUnlock(hPr, kMc);
     SegnalaErroreArchivio(1, catalogo::pc.numero, r.posSblocco);
+    r.numero = ok ? esito.numreg : 0;
     if (ok && r.chiusura) ok = r.chiusura();
     bool segnalato = !ok;
     if (ok) {

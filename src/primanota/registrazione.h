@@ -25,6 +25,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 // The numreg of the registration the journal revision list hands to a revision window; the
@@ -45,6 +46,9 @@ struct Movimento {
     // What follows the account in the line's open-item reference (date and number); empty:
     // the document's date and number.
     QString riferimento;
+    // The levels the account must have; empty: any. An account of another level stops the save
+    // with a beep.
+    QStringList livelli;
     PosizioniContatore contatore; // "mc" for this line; its read is reported only when needed
     int posConto = 0; // the account look-up (read, chart)
     int posScrittura = 0; // the put of the line (write, journal)
@@ -94,6 +98,11 @@ struct Registrazione {
     // The release of the lock on "mc" (operation 1, archive 1).
     int posSblocco = 0;
 
+    // Set by the writer under the lock: the accounts found, one per line, before primaDiScrivere
+    // runs; the registration number before chiusura runs.
+    QStringList contiTrovati;
+    qint32 numero = 0;
+
     // The numreg of the registration this one replaces; empty for a new one.
     QString sostituisce;
     PosizioniRimozione rimozione;
@@ -114,7 +123,8 @@ struct Esito {
     qint32 numreg = 0; // 0 when no line was written
     // The accounts as the save found them, one per line (five-digit numbers).
     QStringList conti;
-    // The line whose account is no longer in the chart, when that stopped the save; else -1.
+    // The line whose account is no longer in the chart, or of a level it may not have, when that
+    // stopped the save; else -1.
     int contoMancante = -1;
 };
 

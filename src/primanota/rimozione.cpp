@@ -54,7 +54,8 @@ struct ArchivioRegistro {
     void (*chiudi)();
 };
 
-const ArchivioRegistro& registro(const Archivio* a)
+// The VAT registers: iv, ia, ic; nullptr for another archive.
+const ArchivioRegistro* registro(const Archivio* a)
 {
     static const ArchivioRegistro registri[] = {
         { &catalogo::iv, &hIv, ApriIv, ChiudiIv },
@@ -62,8 +63,8 @@ const ArchivioRegistro& registro(const Archivio* a)
         { &catalogo::ic, &hIc, ApriIc, ChiudiIc },
     };
     for (const ArchivioRegistro& r : registri)
-        if (r.archivio == a) return r;
-    return registri[1];
+        if (r.archivio == a) return &r;
+    return nullptr;
 }
 
 Aperto apriScadenzario(Scadenzario s)
@@ -172,8 +173,10 @@ std::optional<EsitoRimozione> RifiutoPerSaldata(const ScadenzeRimosse& s)
 bool RimuoviRegistro(const RegistroRimosso& r)
 {
     if (r.chiave.isEmpty()) return true;
-    const ArchivioRegistro& a = registro(r.archivio);
-    const Aperto archivio(*a.handle, a.apri, a.chiudi);
+    const ArchivioRegistro* a = registro(r.archivio);
+    Q_ASSERT(a);
+    if (!a) return false;
+    const Aperto archivio(*a->handle, a->apri, a->chiudi);
     if (!archivio.aperto()) return false;
     // The keys are gathered first, so that no deletion moves the reading along the index.
     QStringList chiavi;
@@ -186,13 +189,13 @@ bool RimuoviRegistro(const RegistroRimosso& r)
     }
     if (esito > vmx::NON_TROVATO) {
         gEsitoArchivio = esito;
-        SegnalaErroreArchivio(OpLettura, a.archivio->numero, r.posPrima);
+        SegnalaErroreArchivio(OpLettura, a->archivio->numero, r.posPrima);
         return false;
     }
     for (qsizetype i = 0; i < chiavi.size(); ++i) {
         gEsitoArchivio = VmxDelete(archivio.handle(), chiavi[i]);
         SegnalaErroreArchivio(
-            OpCancellazione, a.archivio->numero, i == 0 ? r.posPrima : r.posSeguenti);
+            OpCancellazione, a->archivio->numero, i == 0 ? r.posPrima : r.posSeguenti);
         if (gEsitoArchivio != 0) return false;
     }
     return true;

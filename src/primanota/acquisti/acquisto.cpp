@@ -393,6 +393,7 @@ EsitoAcquisto RegistraAcquisto(DocumentoAcquisto& d, const Profilo& p, const Rev
     Clessidra clessidra;
     QList<int> righeMovimenti;
     primanota::Registrazione r = registrazione(d, p, indetraibili, righeMovimenti);
+    if (revisione && !revisione->rimozione.numreg.isEmpty()) r.rimuove(revisione->rimozione);
     EsitoAcquisto esito;
     QString pagamento;
     r.primaDiScrivere = [&](primanota::Registrazione& reg) {

@@ -1,6 +1,10 @@
 #include "primanota/caratteri.h"
 
+#include "piattaforma/campi.h"
+
 #include <QFontMetrics>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
 #include <QString>
 
 namespace primanota {
@@ -13,6 +17,15 @@ QFont CarattereFisso()
 int LarghezzaFissa(int caratteri)
 {
     return QFontMetrics(CarattereFisso()).horizontalAdvance(QString(caratteri, QLatin1Char('W')));
+}
+
+void SoloCaratteri(QLineEdit* campo, const QString& ammessi)
+{
+    campi::SoloCaratteri(campo, ammessi);
+    campo->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(
+            QLatin1Char('[') + QRegularExpression::escape(ammessi) + QStringLiteral("]*")),
+        campo));
 }
 
 } // namespace primanota

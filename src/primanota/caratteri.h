@@ -3,11 +3,17 @@
 
 #include <QFont>
 
+class QLineEdit;
+
 namespace primanota {
 
 QFont CarattereFisso();
 
 // The width of `caratteri` of the widest letter in CarattereFisso.
 int LarghezzaFissa(int caratteri);
+
+// Only the characters of `ammessi` are typed (any other beeps), and only texts of them are
+// pasted.
+void SoloCaratteri(QLineEdit* campo, const QString& ammessi);
 
 } // namespace primanota

@@ -14,7 +14,12 @@ void PreparaCampoData(CampoTesto* campo)
 
 bool LasciaDataRegistrazione(CampoTesto* campo)
 {
-    if (campo->Text() == gMascheraData) campo->setText(gOggi);
+    return LasciaDataRegistrazione(campo, gMascheraData);
+}
+
+bool LasciaDataRegistrazione(CampoTesto* campo, const QString& intatta)
+{
+    if (campo->Text() == intatta) campo->setText(gOggi);
     QString copia = campo->Text();
     if (!ControllaDataAnno(copia)) {
         campo->setFocus();

@@ -1,6 +1,7 @@
 #pragma once
 
 class CampoTesto;
+class QString;
 
 // A date field being entered: the date mask, and the working year in place so that the user
 // types day and month over it.
@@ -10,3 +11,5 @@ void PreparaCampoData(CampoTesto* campo);
 // outside the working year is refused and keeps the focus; a date before the last final journal
 // print is warned of. False when the date was refused.
 bool LasciaDataRegistrazione(CampoTesto* campo);
+// The same where an untouched field shows `intatta` (a revision's emptied mask "__/__/____").
+bool LasciaDataRegistrazione(CampoTesto* campo, const QString& intatta);

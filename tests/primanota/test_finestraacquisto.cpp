@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QUrl>
+#include <cstring>
 
 namespace {
 
@@ -60,6 +61,20 @@ protected:
         c.conto = QStringLiteral("00006");
         c.pagamento = pag;
         ASSERT_EQ(VmxPut(hPc, numero, c, 1), 0);
+    }
+
+    // A line of the purchase register carrying `protocollo` in `registro`.
+    static void protocolloPreso(const QString& registro, int protocollo)
+    {
+        qint32 h = 0;
+        ASSERT_EQ(VmxOpen(nomeArchivio(catalogo::ia), 0, 3, h), 0);
+        RecIa preso;
+        preso.protocollo = QString::number(protocollo).rightJustified(5, QLatin1Char('0'));
+        preso.registro = registro;
+        preso.regprot = registro + preso.protocollo;
+        preso.imponibile = 1;
+        ASSERT_EQ(VmxPut(h, chiaveStr(99999), preso, 1), 0);
+        VmxClose(h);
     }
 
     template <class F> F* apri()
@@ -227,6 +242,9 @@ protected:
         mostraAttiva(w);
     }
     const Gemello& g() const { return GetParam(); }
+    // A registration date the window takes, so that leaving it asks nothing (a revision's box
+    // shows the working year's mask until a document is loaded, and refuses it).
+    void datata() { digita(w->text1, QStringLiteral("15/06/2001")); }
 };
 
 TEST_P(GemelliAcquisto, ControlliDidascalieEPulsanti)
@@ -341,6 +359,8 @@ TEST_P(GemelliAcquisto, IlTastoDestroApreIlMenuDiModifica)
 // the entry windows and nothing in a revision; F1 opens the window's help topic.
 TEST_P(GemelliAcquisto, TastierinoInvioEscEGuida)
 {
+    // A date the registration date box takes, so that leaving it shows nothing.
+    digita(w->text1, QStringLiteral("15/06/2001"));
     w->text4->setFocus();
     w->text4->clear();
     QTest::keyClick(w->text4, Qt::Key_1);
@@ -442,16 +462,9 @@ TEST_F(FinestreAcquisto, UnRifiutoLasciaLaFinestraComEra)
 TEST_F(FinestreAcquisto, IlProtocolloPresoChiedeIlSuccessivo)
 {
     apri<mcca>();
-    qint32 h = 0;
-    ASSERT_EQ(VmxOpen(nomeArchivio(catalogo::ia), 0, 3, h), 0);
-    RecIa preso;
-    preso.protocollo = QStringLiteral("00042");
-    preso.registro = QStringLiteral("1");
-    preso.regprot = QStringLiteral("100042");
-    preso.imponibile = 1;
-    ASSERT_EQ(VmxPut(h, chiaveStr(99999), preso, 1), 0);
-    VmxClose(h);
     digitaDocumento();
+    // Another workstation takes the protocol after the box was left.
+    protocolloPreso(QStringLiteral("1"), 42);
     const QStringList prima = istantanea();
     risponditore.rispondi(vbNo);
     registra();
@@ -499,3 +512,186 @@ TEST_F(FinestreAcquisto, SoloGliAcquistiPrendonoLIvaIndetraibile)
 }
 
 } // namespace
+
+bool entrata(const Gemello& g)
+{
+    return std::strstr(g.pulsanti, "&Elimina") == nullptr;
+}
+
+TEST_P(GemelliAcquisto, SiApreConIValoriIniziali)
+{
+    const bool e = entrata(g());
+    EXPECT_EQ(w->text4->text(),
+        !e                         ? QString()
+            : g().etichettaRifData ? QStringLiteral("Nota credito")
+                                   : QStringLiteral("Fattura acquisto"));
+    EXPECT_EQ(w->casellaRegistro->text(), e ? QStringLiteral("1") : QString());
+    EXPECT_EQ(w->text1->Text(), QStringLiteral("__/__/2001"));
+    EXPECT_EQ(w->text3->text(), e ? QString() : w->text3->text());
+}
+
+// Dates refused by each date box of the header, each with the date message and the focus kept.
+TEST_P(GemelliAcquisto, IDateRifiutate)
+{
+    datata();
+    QList<QLineEdit*> caselle { w->text1, w->text3 };
+    if (w->rifData) caselle << w->rifData;
+    for (QLineEdit* c : caselle) {
+        for (const char* data : { "31/04/2001", "29/02/2001", "12/__/2001" }) {
+            SCOPED_TRACE(c->objectName().toStdString() + " " + data);
+            const qsizetype n = risponditore.boxes().size();
+            digita(c, QString::fromLatin1(data).remove(QLatin1Char('_')));
+            if (QLatin1String(data).contains(QLatin1Char('_'))) {
+                // Only the day and the year typed over the mask.
+                c->setFocus(Qt::TabFocusReason);
+                c->setText(QString::fromLatin1(data));
+            }
+            w->text4->setFocus(Qt::TabFocusReason);
+            EXPECT_EQ(
+                risponditore.testi().value(n), QStringLiteral("La data inserita non è valida"));
+            EXPECT_EQ(fuoco(), c);
+            digita(c, QStringLiteral("15/06/2001"));
+            w->text4->setFocus(Qt::TabFocusReason);
+        }
+    }
+    // The document date is not bound to the working year, only to 1950-2050.
+    digita(w->text3, QStringLiteral("15/06/1949"));
+    w->text4->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(fuoco(), w->text3);
+    digita(w->text3, QStringLiteral("15/06/1999"));
+    w->text4->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(fuoco(), w->text4);
+}
+
+TEST_P(GemelliAcquisto, IlRegistroTieneUnaCifraDaUnoANove)
+{
+    datata();
+    digita(w->casellaRegistro, QStringLiteral("0a"));
+    EXPECT_EQ(w->casellaRegistro->text(), QString());
+    EXPECT_EQ(risponditore.beeps(), 2);
+    w->casellaRegistro->insert(QStringLiteral("0"));
+    EXPECT_EQ(w->casellaRegistro->text(), QString());
+    w->text2->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(w->casellaRegistro->text(), QStringLiteral("1"));
+    // However a text got there (here set from outside the keyboard), only a register stays.
+    w->casellaRegistro->setFocus(Qt::TabFocusReason);
+    w->casellaRegistro->setText(QStringLiteral("x"));
+    w->text2->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(w->casellaRegistro->text(), QStringLiteral("1"));
+    digita(w->casellaRegistro, QStringLiteral("37"));
+    EXPECT_EQ(w->casellaRegistro->text(), QStringLiteral("3"));
+
+    digita(w->text2, QStringLiteral("4a-2"));
+    EXPECT_EQ(w->text2->text(), QStringLiteral("42"));
+    digita(w->text7, QStringLiteral("7b"));
+    EXPECT_EQ(w->text7->text(), QStringLiteral("7"));
+    if (w->rifNumero) {
+        digita(w->rifNumero, QStringLiteral("9z"));
+        EXPECT_EQ(w->rifNumero->text(), QStringLiteral("9"));
+    }
+}
+
+// The entry windows propose the register's next protocol each time the box is entered; the
+// revision windows keep what it holds.
+TEST_P(GemelliAcquisto, IlProtocolloProposto)
+{
+    datata();
+    ASSERT_EQ(VmxPut(hPr, QStringLiteral("prot2"), RecPr { 41, QString() }, 0), 0);
+    gChiaveProtocollo.clear();
+    digita(w->casellaRegistro, QStringLiteral("2"));
+    digita(w->text7, QStringLiteral("50"));
+    w->text5->setFocus(Qt::TabFocusReason);
+    w->text7->setFocus(Qt::TabFocusReason);
+    if (entrata(g())) {
+        EXPECT_EQ(w->text7->text(), QStringLiteral("42"));
+        EXPECT_EQ(gChiaveProtocollo, QStringLiteral("prot2"));
+        EXPECT_EQ(gUltimoProtocollo, 41);
+        EXPECT_EQ(gNumeroProtocollo, 42);
+    } else {
+        EXPECT_EQ(w->text7->text(), QStringLiteral("50"));
+        EXPECT_EQ(gChiaveProtocollo, QString());
+    }
+}
+
+TEST_P(GemelliAcquisto, UnProtocolloPresoNelSuoRegistro)
+{
+    protocolloPreso(QStringLiteral("2"), 7);
+    digita(w->text1, QStringLiteral("15/03/2001"));
+    // Register 1 printed in final form up to March.
+    ASSERT_EQ(VmxPut(hPr, QStringLiteral("regia1"), RecPr { 0, QStringLiteral("03") }, 0), 0);
+    for (const char* registro : { "1", "2" }) {
+        SCOPED_TRACE(registro);
+        const qsizetype n = risponditore.boxes().size();
+        digita(w->casellaRegistro, QString::fromLatin1(registro));
+        digita(w->text7, QStringLiteral("7"));
+        w->text5->setFocus(Qt::TabFocusReason);
+        if (*registro == '2') {
+            EXPECT_EQ(risponditore.testi().mid(n),
+                QStringList(QStringLiteral("Protocollo già registrato")));
+            EXPECT_EQ(risponditore.ultimo().titolo, QStringLiteral("Errore"));
+            EXPECT_EQ(fuoco(), w->text7);
+        } else {
+            EXPECT_EQ(fuoco(), w->text5);
+            // The entry windows warn of the register already printed for the month.
+            EXPECT_EQ(risponditore.testi().mid(n).size(), entrata(g()) ? 1 : 0)
+                << risponditore.testi().join('|').toStdString();
+        }
+    }
+}
+
+TEST_P(GemelliAcquisto, IlFornitoreAccettaFornitoriEAgenti)
+{
+    datata();
+    conto(QStringLiteral("00053"), QStringLiteral("Bianchi"), QStringLiteral("ag"), QString());
+    for (const char* nome : { "Rossi", "Nessuno" }) {
+        SCOPED_TRACE(nome);
+        const int b = risponditore.beeps();
+        digita(w->text5, QString::fromLatin1(nome));
+        w->text6->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(fuoco(), w->text5);
+        EXPECT_EQ(risponditore.beeps(), b + 1);
+        EXPECT_TRUE(risponditore.boxes().isEmpty());
+    }
+    for (const char* nome : { "Verdi", "Bianchi" }) {
+        digita(w->text5, QString::fromLatin1(nome));
+        w->text6->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(fuoco(), w->text6) << nome;
+    }
+}
+
+// "&Converti in Lire": every amount box to whole lire, half up, once.
+TEST_F(FinestreAcquisto, LaConversioneInLire)
+{
+    struct Caso {
+        double cambio;
+        const char* euro;
+        const char* lire;
+    };
+    const Caso casi[] = {
+        { 1936.27, "12,34", "23.894" },
+        { 1936.27, "1,00", "1.936" },
+        { 1936.27, "0,20", "387" },
+        { 1936.27, "100,00", "193.627" },
+        { 1936.27, "-1,50", "-2.904" },
+        { 1936.27, "", "0" },
+        { 1, "12,34", "12" },
+        { 1, "12,50", "13" },
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(std::string(c.euro) + " a " + std::to_string(c.cambio));
+        gCambioEuro = c.cambio;
+        delete w.data();
+        auto* f = apri<MCFA3>();
+        CampoNumero* imponibile = f->righe->imponibile[4];
+        digita(imponibile, QString::fromLatin1(c.euro));
+        f->text4->setFocus(Qt::TabFocusReason);
+        EXPECT_FALSE(f->Command1->isEnabled());
+        QTest::mouseClick(f->Command3, Qt::LeftButton);
+        EXPECT_EQ(imponibile->text().trimmed(), QString::fromLatin1(c.lire));
+        EXPECT_EQ(imponibile->decimali(), 0);
+        EXPECT_EQ(f->text6->decimali(), 0);
+        EXPECT_TRUE(f->Command1->isEnabled());
+        EXPECT_FALSE(f->Command3->isEnabled());
+    }
+    gCambioEuro = 1936.27;
+}

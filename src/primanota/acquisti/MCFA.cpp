@@ -11,6 +11,10 @@ const acquisti::DescrittoreFinestra kFinestra {
     .lunghezzaDescrizione = 25,
     .aiuto = 17,
     .selezionaConto = true,
+    .descrizione = "Fattura acquisto",
+    .selezionaTesti = true,
+    .posizioneProposta = 274,
+    .selezionaProtocollo = false,
 };
 
 } // namespace

@@ -11,6 +11,10 @@ const acquisti::DescrittoreFinestra kFinestra {
     .lunghezzaDescrizione = 25,
     .aiuto = 17,
     .selezionaConto = true,
+    .descrizione = nullptr,
+    .selezionaTesti = true,
+    .posizioneProposta = 0,
+    .selezionaProtocollo = false,
 };
 
 } // namespace

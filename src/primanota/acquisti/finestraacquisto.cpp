@@ -1,15 +1,23 @@
 #include "primanota/acquisti/finestraacquisto.h"
 
+#include "archivio/catalogo.h"
+#include "archivio/contatori.h"
+#include "archivio/date.h"
+#include "archivio/euro.h"
 #include "archivio/globali.h"
+#include "archivio/stampati.h"
 #include "piattaforma/aiuto.h"
 #include "piattaforma/campi.h"
 #include "piattaforma/finestre.h"
 #include "piattaforma/focus.h"
+#include "piattaforma/messaggi.h"
+#include "piattaforma/vmx.h"
 #include "primanota/caratteri.h"
 #include "primanota/righedocumento.h"
 #include "shell/campodata.h"
 #include "shell/globali_shell.h"
 #include "shell/menu.h"
+#include "shell/ricerca.h"
 
 #include <QCloseEvent>
 #include <QFontMetrics>
@@ -31,6 +39,14 @@ using primanota::LarghezzaFissa;
 namespace {
 
 constexpr int kDecimaliEuro = 2;
+// A masked date box the user has emptied.
+const QString kDataSvuotata = QStringLiteral("__/__/____");
+const QString kCifre = QStringLiteral("0123456789");
+
+bool registroValido(const QString& r)
+{
+    return r.size() == 1 && r.at(0) >= QLatin1Char('1') && r.at(0) <= QLatin1Char('9');
+}
 
 RigheDocumento::Opzioni opzioniRighe(const acquisti::DescrittoreFinestra& d)
 {
@@ -129,6 +145,9 @@ void FinestraAcquisto::costruisci()
     text4->setFixedWidth(LarghezzaFissa(m_d.lunghezzaDescrizione + 1));
     text7->setMaxLength(5);
     text7->setFixedWidth(LarghezzaFissa(6));
+    primanota::SoloCaratteri(casellaRegistro, QStringLiteral("123456789"));
+    primanota::SoloCaratteri(text2, kCifre);
+    primanota::SoloCaratteri(text7, kCifre);
     campi::LimitaDigitazione(text5, 30);
     text5->setFixedWidth(LarghezzaFissa(31));
     text6->impostaIntervallo(0, 99999999999.0);
@@ -158,6 +177,7 @@ void FinestraAcquisto::costruisci()
     if (rifNumero) {
         rifNumero->setMaxLength(5);
         rifNumero->setFixedWidth(LarghezzaFissa(6));
+        primanota::SoloCaratteri(rifNumero, kCifre);
         rifData->setFixedWidth(LarghezzaFissa(11));
         for (QWidget* e :
             std::initializer_list<QWidget*> { FrameRiferimento, LabelRifNumero, LabelRifData })
@@ -202,7 +222,26 @@ void FinestraAcquisto::costruisci()
     focus::ImpostaPulsanti(this, nullptr, revisione() ? nullptr : Command4);
     campi::VirgolaDalTastierino(this);
     aiuto::Imposta(this, m_d.aiuto);
+    focus::SuUscita(text1, [this] { TEXT1_LostFocus(); });
+    focus::SuEntrata(casellaRegistro, [this] { registro_GotFocus(); });
+    focus::SuUscita(casellaRegistro, [this] { registro_LostFocus(); });
+    focus::SuEntrata(text2, [this] { text2_GotFocus(); });
+    focus::SuEntrata(text3, [this] { text3_GotFocus(); });
+    focus::SuUscita(text3, [this] { text3_LostFocus(); });
+    focus::SuEntrata(text4, [this] { text4_GotFocus(); });
+    focus::SuEntrata(text7, [this] { text7_GotFocus(); });
+    focus::SuUscita(text7, [this] { text7_LostFocus(); });
+    if (rifData) {
+        focus::SuEntrata(rifData, [this] { rifData_GotFocus(); });
+        focus::SuUscita(rifData, [this] { rifData_LostFocus(); });
+    }
+    ricerca::Collega(text5, QStringLiteral("ricerca3"), QStringLiteral("RICERCAF"),
+        [this] { text5->setText(primanota::DescrizioneScelta(text5->text())); });
+    focus::SuEntrata(text5, [this] { text5_GotFocus(); });
+    focus::SuUscita(text5, [this] { Text5_LostFocus(); });
     connect(Command1, &QPushButton::clicked, this, &FinestraAcquisto::Command1_Click);
+    if (Command2) connect(Command2, &QPushButton::clicked, this, &FinestraAcquisto::Command2_Click);
+    if (Command3) connect(Command3, &QPushButton::clicked, this, &FinestraAcquisto::Command3_Click);
     if (!revisione())
         connect(Command4, &QPushButton::clicked, this, &FinestraAcquisto::Command4_Click);
 
@@ -228,6 +267,8 @@ void FinestraAcquisto::showEvent(QShowEvent* e)
 
 void FinestraAcquisto::Form_Load()
 {
+    if (m_d.descrizione) text4->setText(QString::fromUtf8(m_d.descrizione));
+    if (!revisione()) casellaRegistro->setText(QStringLiteral("1"));
     text1->setText(gMascheraData);
     if (m_d.profilo->modo == Modo::Euro) inEuro();
     // The revision's "&Registra" waits for the loading of the document it replaces.
@@ -279,6 +320,150 @@ void FinestraAcquisto::Command1_Click()
     }
     acquisti::SvuotaDopoRegistrazione(d);
     svuota(d);
+}
+
+QString FinestraAcquisto::dataIntatta() const
+{
+    return revisione() ? kDataSvuotata : gMascheraData;
+}
+
+void FinestraAcquisto::TEXT1_LostFocus()
+{
+    LasciaDataRegistrazione(text1, dataIntatta());
+}
+
+void FinestraAcquisto::registro_GotFocus()
+{
+    casellaRegistro->setSelection(0, 100);
+}
+
+void FinestraAcquisto::registro_LostFocus()
+{
+    // Register 1 unless the box holds one of the nine registers, however its text got there.
+    if (!registroValido(casellaRegistro->text())) casellaRegistro->setText(QStringLiteral("1"));
+}
+
+void FinestraAcquisto::text2_GotFocus()
+{
+    if (m_d.selezionaTesti) text2->setSelection(0, 100);
+}
+
+void FinestraAcquisto::text3_GotFocus()
+{
+    // A revision's date boxes keep their mask and the date loaded.
+    if (!revisione()) PreparaCampoData(text3);
+}
+
+void FinestraAcquisto::text3_LostFocus()
+{
+    if (text3->Text() == dataIntatta()) text3->setText(text1->Text());
+    QString copia = text3->Text();
+    if (!ControllaData(copia)) text3->setFocus();
+}
+
+void FinestraAcquisto::text4_GotFocus()
+{
+    if (m_d.selezionaTesti) text4->setSelection(0, 100);
+}
+
+void FinestraAcquisto::text7_GotFocus()
+{
+    if (m_d.posizioneProposta > 0)
+        propostaProtocollo();
+    else if (m_d.selezionaProtocollo)
+        text7->setSelection(0, 100);
+}
+
+void FinestraAcquisto::propostaProtocollo()
+{
+    const QString registro = casellaRegistro->text();
+    if (registro.isEmpty()) return;
+    if (registroValido(registro)) gChiaveProtocollo = QStringLiteral("prot") + registro;
+    // A counter that cannot be read proposes nothing: the box keeps what it holds.
+    const qint32 numero = ProponiProtocollo(m_d.posizioneProposta);
+    if (numero > 0) text7->setText(QString::number(numero));
+}
+
+void FinestraAcquisto::text7_LostFocus()
+{
+    const QString chiave
+        = casellaRegistro->text() + text7->text().rightJustified(5, QLatin1Char('0'));
+    bool trovato = false;
+    ApriIa();
+    if (gEsitoArchivio == 0) {
+        QString valore, primaria;
+        RecIa r;
+        gEsitoArchivio = VmxGet(hIa, 11, 1, chiave, valore, primaria, r);
+        trovato = gEsitoArchivio == 0;
+    }
+    ChiudiIa();
+    if (trovato) {
+        Beep();
+        MsgBox(
+            QStringLiteral("Protocollo già registrato"), vbExclamation, QStringLiteral("Errore"));
+        text7->setFocus();
+        return;
+    }
+    if (!revisione()) ControllaRegistroAcquisti(text1->Text());
+}
+
+void FinestraAcquisto::rifData_GotFocus()
+{
+    if (!revisione()) PreparaCampoData(rifData);
+}
+
+void FinestraAcquisto::rifData_LostFocus()
+{
+    // No default: the credited invoice's date must be typed.
+    QString copia = rifData->Text();
+    if (!ControllaData(copia)) rifData->setFocus();
+}
+
+void FinestraAcquisto::text5_GotFocus()
+{
+    // The hint comes with the search keys (ricerca::Collega).
+    if (m_d.selezionaConto) text5->setSelection(0, 100);
+}
+
+void FinestraAcquisto::Text5_LostFocus()
+{
+    const QString testo = text5->text();
+    if (testo.isEmpty()) return;
+    QString valore, chiave;
+    gEsitoArchivio = VmxGet(hPc, 1, 1, testo, valore, chiave, rPc);
+    if (gEsitoArchivio == 0
+        && (rPc.livello == QLatin1String("f") || rPc.livello == QLatin1String("ag")))
+        return;
+    Beep();
+    text5->setFocus();
+}
+
+void FinestraAcquisto::Command2_Click()
+{
+    menu::MostraFinestra(QStringLiteral("regforn"));
+}
+
+void FinestraAcquisto::Command3_Click()
+{
+    if (m_d.profilo->modo == Modo::Euro)
+        convertiInLire();
+    else
+        menu::MostraFinestra(QStringLiteral("RPC"));
+}
+
+void FinestraAcquisto::convertiInLire()
+{
+    // Each box holds what it shows: it stored its value when it was left, at the latest when
+    // the button took the focus.
+    QList<CampoNumero*> importi { text6 };
+    for (int i = 0; i < primanota::kRigheDocumento; ++i)
+        importi << righe->imponibile[i] << righe->importoiva[i];
+    for (CampoNumero* n : importi) {
+        n->setValue(InLire(n->Value()));
+        n->impostaDecimali(0);
+    }
+    Command1->setEnabled(true);
+    Command3->setEnabled(false);
 }
 
 void FinestraAcquisto::Command4_Click()

@@ -28,6 +28,11 @@ struct DescrittoreFinestra {
     int lunghezzaDescrizione; // characters Descrizione takes
     int aiuto; // the help topic of F1
     bool selezionaConto; // Fornitore and Contropartita select their text on entry
+    const char* descrizione; // Descrizione on opening (nullptr: empty, a revision's)
+    bool selezionaTesti; // N. doc. and Descrizione select their text on entry
+    int posizioneProposta; // where a failed read of the protocol counter is reported; 0: no
+                           // proposal (revisions)
+    bool selezionaProtocollo; // Protocollo selects its text on entry (instead of a proposal)
 };
 
 } // namespace acquisti
@@ -64,7 +69,22 @@ public:
 
     ~FinestraAcquisto() override;
 
+    void TEXT1_LostFocus();
+    void registro_GotFocus();
+    void registro_LostFocus();
+    void text2_GotFocus();
+    void text3_GotFocus();
+    void text3_LostFocus();
+    void text4_GotFocus();
+    void text7_GotFocus();
+    void text7_LostFocus();
+    void rifData_GotFocus();
+    void rifData_LostFocus();
+    void text5_GotFocus();
+    void Text5_LostFocus();
     void Command1_Click();
+    void Command2_Click();
+    void Command3_Click();
     void Command4_Click();
 
     // The boxes as the save reads them.
@@ -88,6 +108,10 @@ private:
     void svuota(const acquisti::DocumentoAcquisto& d);
     // Euro entry: every amount box with two decimals, "&Registra" waiting for the conversion.
     void inEuro();
+    void propostaProtocollo();
+    void convertiInLire();
+    // What an untouched date box shows: the working year's mask, or a revision's emptied mask.
+    QString dataIntatta() const;
     bool fattura() const { return m_d.profilo->tipo == acquisti::Tipo::Fattura; }
     bool revisione() const { return m_d.profilo->modo == acquisti::Modo::Revisione; }
 

@@ -11,6 +11,10 @@ const acquisti::DescrittoreFinestra kFinestra {
     .lunghezzaDescrizione = 30,
     .aiuto = 19,
     .selezionaConto = true,
+    .descrizione = nullptr,
+    .selezionaTesti = true,
+    .posizioneProposta = 0,
+    .selezionaProtocollo = true,
 };
 
 } // namespace

@@ -11,6 +11,10 @@ const acquisti::DescrittoreFinestra kFinestra {
     .lunghezzaDescrizione = 25,
     .aiuto = 19,
     .selezionaConto = false,
+    .descrizione = "Nota credito",
+    .selezionaTesti = false,
+    .posizioneProposta = 343,
+    .selezionaProtocollo = false,
 };
 
 } // namespace

@@ -24,7 +24,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 #include <utility>
@@ -34,14 +33,6 @@ using vendite::Campo;
 namespace {
 
 constexpr int kPosizioneProposta = 274;
-
-// Only the characters of `ammessi` are typed, and only texts of them are pasted.
-void soloCaratteri(CampoTesto* campo, const QString& ammessi)
-{
-    campi::SoloCaratteri(campo, ammessi);
-    campo->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QLatin1Char('[') + ammessi + QStringLiteral("]*")), campo));
-}
 
 QStringList livelli(const char* lettere)
 {
@@ -107,11 +98,11 @@ void FinestraVendita::costruisci()
     text3->setFixedWidth(primanota::LarghezzaFissa(11));
     casellaRegistro->setMaxLength(1);
     casellaRegistro->setFixedWidth(primanota::LarghezzaFissa(2));
-    soloCaratteri(casellaRegistro, QStringLiteral("123456789"));
+    primanota::SoloCaratteri(casellaRegistro, QStringLiteral("123456789"));
     // The register keys hold five digits.
     text2->setMaxLength(5);
     text2->setFixedWidth(primanota::LarghezzaFissa(6));
-    soloCaratteri(text2, QStringLiteral("0123456789"));
+    primanota::SoloCaratteri(text2, QStringLiteral("0123456789"));
     text4->setMaxLength(25);
     text4->setFixedWidth(primanota::LarghezzaFissa(26));
     campi::LimitaDigitazione(text5, 30);
@@ -139,7 +130,7 @@ void FinestraVendita::costruisci()
     if (rifNumero) {
         rifNumero->setMaxLength(5);
         rifNumero->setFixedWidth(primanota::LarghezzaFissa(6));
-        soloCaratteri(rifNumero, QStringLiteral("0123456789"));
+        primanota::SoloCaratteri(rifNumero, QStringLiteral("0123456789"));
         rifData->setFixedWidth(primanota::LarghezzaFissa(11));
         auto* riferimento = new QHBoxLayout(FrameRiferimento);
         riferimento->addWidget(LabelRifNumero);

@@ -37,6 +37,11 @@
 #include "conti/visforn.h"
 #include "conti/vistiva.h"
 #include "fineanno/APANNO.h"
+#include "fineanno/BAP.h"
+#include "fineanno/CHE.h"
+#include "fineanno/CHP.h"
+#include "fineanno/RICO.h"
+#include "fineanno/agg.h"
 #include "iva/liquidazione/ELF.h"
 #include "iva/liquidazione/elc.h"
 #include "manutenzione/BACK1.h"
@@ -112,7 +117,7 @@ const moduli::Modulo kModuli[] = {
     { "VISPC", "Piano dei Conti", crea<VISPC> },
     { "anpc", "Annullamento voce del piano dei conti", crea<anpc> },
     { "STPC", "Stampa Piano dei Conti", crea<STPC> },
-    { "RICO", "Ricostruzione progressivi", nullptr },
+    { "RICO", "Ricostruzione progressivi", crea<RICO> },
     { "REGFACIL", "Elenco sottoconti più usati", crea<REGFACIL> },
     { "rtiva", "Registrazione tabella Iva", crea<rtiva> },
     { "vistiva", "Tabella Iva", crea<vistiva> },
@@ -146,11 +151,11 @@ const moduli::Modulo kModuli[] = {
     { "Foglio", "Foglio elettronico", crea<Foglio> },
     { "Parges", "Parametri gestione", crea<Parges> },
     { "APANNO", "Apertura archivi nuovo anno", crea<APANNO> },
-    { "agg", "Aggiornamento saldi iniziali", nullptr },
-    { "CHE", "Chiusura conti economici", nullptr },
-    { "CHP", "Chiusura conti patrimoniali", nullptr },
+    { "agg", "Aggiornamento saldi iniziali", crea<agg> },
+    { "CHE", "Chiusura conti economici", crea<CHE> },
+    { "CHP", "Chiusura conti patrimoniali", crea<CHP> },
     { "TRAPA", "Trasferimento partite aperte", nullptr },
-    { "BAP", "Bilancio apertura conti patrimoniali", nullptr },
+    { "BAP", "Bilancio apertura conti patrimoniali", crea<BAP> },
     { "REGPAG", "Registrazione condizioni pagamento", crea<REGPAG> },
     { "COPIAPC", "Copia archivi", crea<COPIAPC> },
     { "cancella", "Cancellazione archivi", crea<cancella> },

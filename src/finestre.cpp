@@ -42,6 +42,8 @@
 #include "fineanno/CHP.h"
 #include "fineanno/RICO.h"
 #include "fineanno/agg.h"
+#include "iva/liquidazione/ELF.h"
+#include "iva/liquidazione/elc.h"
 #include "manutenzione/BACK1.h"
 #include "manutenzione/BACK2.h"
 #include "manutenzione/COPIAPC.h"
@@ -134,8 +136,8 @@ const moduli::Modulo kModuli[] = {
     { "VIVA", "Situazione Iva", nullptr },
     { "RIEPCORR", "Riepilogo iva corrispettivi", nullptr },
     { "REGCRED", "Registrazione credito Iva anno precedente", nullptr },
-    { "elc", "Stampa allegato clienti", nullptr },
-    { "ELF", "Stampa allegato fornitori", nullptr },
+    { "elc", "Stampa allegato clienti", crea<elc> },
+    { "ELF", "Stampa allegato fornitori", crea<ELF> },
     { "RMIVA", "Registrazione manuale nel registro iva", nullptr },
     { "ANNRIVA", "Annullamento registrazione nel registro iva", nullptr },
     { "varsi", "Variazione saldo liquidazione iva", nullptr },

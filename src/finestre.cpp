@@ -41,6 +41,9 @@
 #include "manutenzione/cancella.h"
 #include "piattaforma/utilitaarchivi.h"
 #include "primanota/generici/MCMG.h"
+#include "primanota/giornale/VERPN.h"
+#include "primanota/giornale/VMC.h"
+#include "primanota/giornale/visched1.h"
 #include "scadenzari/REGSCA.h"
 #include "scadenzari/STSCAD.h"
 #include "scadenzari/VARSCA.h"
@@ -77,14 +80,15 @@ const moduli::Modulo kModuli[] = {
     { "MCFA3", "Registrazione fattura acquisto in Euro", nullptr },
     { "mcca3", "Registrazione nota credito fornitore in Euro", nullptr },
     { "MCMG3", "Registrazione movimento generico in Euro", nullptr },
-    { "VMC", "Prima Nota", nullptr },
+    { "VMC", "Prima Nota", crea<VMC> },
     { "AMC", "Revisione prima nota", nullptr },
     { "STMC", "Stampa Prima Nota", nullptr },
     { "STMC1", "Stampa controllo Prima Nota", nullptr },
     { "regxx", "Registrazione schema causale automatizzata", nullptr },
-    { "VERPN", "Verifica prima nota", nullptr },
+    { "VERPN", "Verifica prima nota", crea<VERPN> },
     { "VARRIFP", "Variazione riferimento partita", nullptr },
     { "annsr", "Annullamento singola registrazione", nullptr },
+    { "visched1", "Scheda Contabile", crea<visched1> },
     { "visched", "Scheda Contabile", crea<visched> },
     { "STSCHED", "Stampa scheda contabile", crea<STSCHED> },
     { "vec", "Estratto Conto", crea<vec> },

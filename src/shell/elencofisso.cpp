@@ -13,6 +13,7 @@ void ImpostaElencoFisso(QLabel* intestazione, QListWidget* elenco, int colonne)
     elenco->setFont(fisso);
     elenco->setUniformItemSizes(true);
     elenco->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    elenco->setTextElideMode(Qt::ElideNone);
     const QFontMetrics metriche(fisso);
     elenco->setMinimumWidth(metriche.horizontalAdvance(QString(colonne, QLatin1Char('0')))
         + 2 * elenco->frameWidth() + elenco->verticalScrollBar()->sizeHint().width() + 8);

@@ -16,7 +16,7 @@ public:
     VERPN();
 
     // Where a journal read that failed before the end is reported (operation 5, archive 8).
-    static constexpr int kPosizioneLettura = 1290;
+    static constexpr int kPosizioneLettura = 1280;
 
     QPushButton* Command1; // "OK"
     QPushButton* Command2; // "&Annulla"

@@ -181,7 +181,7 @@ TEST_F(Verifica, LetturaFallita)
         QStringList({ QStringLiteral("ERRORE DISCO"),
             QStringLiteral("Errore:  14") + cr + QStringLiteral("Operazione: lettura dati") + cr
                 + QStringLiteral("Archivio: mov. contabili") + cr
-                + QStringLiteral("Posizione:  1290") }));
+                + QStringLiteral("Posizione:  1280") }));
 }
 
 TEST_F(Verifica, AnnullaChiudeSenzaVerificare)

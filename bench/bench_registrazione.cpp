@@ -14,24 +14,9 @@
 
 namespace {
 
-// A failure would show a box that nobody can answer: it is printed and the benchmark goes on to
-// report the failed save.
-class NessunBox : public messaggi::Risponditore {
-public:
-    NessunBox() { messaggi::ImpostaRisponditore(this); }
-    ~NessunBox() override { messaggi::ImpostaRisponditore(nullptr); }
-    int msgBox(const QString& prompt, int, const QString&) override
-    {
-        std::fprintf(stderr, "%s\n", qPrintable(prompt));
-        return vbOK;
-    }
-    void beep() override { }
-    QString inputBox(const QString&, const QString&, const QString&) override { return {}; }
-};
-
 void BM_RegistrazioneGenerica(benchmark::State& st)
 {
-    NessunBox silenzio;
+    giornale_prova::NessunBox silenzio;
     QTemporaryDir dir;
     if (!giornale_prova::PreparaAzienda(dir)) {
         st.SkipWithError("the company could not be prepared");
@@ -51,7 +36,7 @@ BENCHMARK(BM_RegistrazioneGenerica)->Iterations(1000)->Unit(benchmark::kMillisec
 
 void BM_Giornale100000Righe(benchmark::State& st)
 {
-    NessunBox silenzio;
+    giornale_prova::NessunBox silenzio;
     for (auto _ : st) {
         st.PauseTiming();
         QTemporaryDir dir;

@@ -3,11 +3,29 @@
 // writer as the generic-movement window writes them: the fixture of the benchmarks that read the
 // journal (journal, registers, balance sheet).
 
+#include "piattaforma/messaggi.h"
+
 #include <QString>
+#include <cstdio>
 
 class QTemporaryDir;
 
 namespace giornale_prova {
+
+// A failure would show a box that nobody can answer: it is printed and the benchmark goes on to
+// report the failed run.
+class NessunBox : public messaggi::Risponditore {
+public:
+    NessunBox() { messaggi::ImpostaRisponditore(this); }
+    ~NessunBox() override { messaggi::ImpostaRisponditore(nullptr); }
+    int msgBox(const QString& prompt, int, const QString&) override
+    {
+        std::fprintf(stderr, "%s\n", qPrintable(prompt));
+        return vbOK;
+    }
+    void beep() override { }
+    QString inputBox(const QString&, const QString&, const QString&) override { return {}; }
+};
 
 inline constexpr int kConti = 200; // sottoconti "Conto di prova 0001" ... added to the chart
 inline constexpr int kRigheRegistrazione = 10;

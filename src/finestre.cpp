@@ -12,12 +12,15 @@
 #include "bilanci/visched.h"
 #include "conti/LISTAPC.h"
 #include "conti/RCLIENTE.h"
+#include "conti/REGFACIL.h"
 #include "conti/REGPAG.h"
 #include "conti/RICERCAF.h"
 #include "conti/RPC.h"
 #include "conti/STPC.h"
+#include "conti/TROVA.h"
 #include "conti/VARCLI.h"
 #include "conti/VARPC.h"
+#include "conti/VISCLI.h"
 #include "conti/VISPC.h"
 #include "conti/anpc.h"
 #include "conti/regforn.h"
@@ -26,12 +29,19 @@
 #include "conti/ricerca3.h"
 #include "conti/ricerca5.h"
 #include "conti/ricerca6.h"
+#include "conti/ricerca7.h"
 #include "conti/rtiva.h"
 #include "conti/sps.h"
 #include "conti/spsforn.h"
 #include "conti/varforn.h"
+#include "conti/visforn.h"
 #include "conti/vistiva.h"
 #include "fineanno/APANNO.h"
+#include "fineanno/BAP.h"
+#include "fineanno/CHE.h"
+#include "fineanno/CHP.h"
+#include "fineanno/RICO.h"
+#include "fineanno/agg.h"
 #include "manutenzione/BACK1.h"
 #include "manutenzione/BACK2.h"
 #include "manutenzione/COPIAPC.h"
@@ -41,9 +51,15 @@
 #include "manutenzione/cancella.h"
 #include "piattaforma/utilitaarchivi.h"
 #include "primanota/generici/MCMG.h"
+#include "primanota/generici/MCMG3.h"
+#include "primanota/generici/MCXX.h"
+#include "primanota/generici/regxx.h"
 #include "primanota/giornale/VERPN.h"
 #include "primanota/giornale/VMC.h"
 #include "primanota/giornale/visched1.h"
+#include "primanota/vendite/mcco.h"
+#include "primanota/vendite/mccv.h"
+#include "primanota/vendite/mcfv.h"
 #include "scadenzari/REGSCA.h"
 #include "scadenzari/STSCAD.h"
 #include "scadenzari/VARSCA.h"
@@ -69,22 +85,22 @@ const moduli::Modulo kModuli[] = {
     { "SCELTA", "Scelte iniziali", crea<SCELTA> },
     { "APRIAZ", "Apertura archivi nuova azienda", crea<APRIAZ> },
     { "MCMG", "Registrazione movimento generico", crea<MCMG> },
-    { "mcfv", "Registrazione fattura vendita", nullptr },
+    { "mcfv", "Registrazione fattura vendita", crea<mcfv> },
     { "MCFA", "Registrazione fattura acquisto", nullptr },
-    { "mcco", "Registrazione corrispettivo", nullptr },
-    { "mccv", "Registrazione nota credito cliente", nullptr },
+    { "mcco", "Registrazione corrispettivo", crea<mcco> },
+    { "mccv", "Registrazione nota credito cliente", crea<mccv> },
     { "mcca", "Registrazione nota credito fornitore", nullptr },
     { "MCIF", "Registrazione incasso fattura", nullptr },
     { "MCPF", "Registrazione pagamento fattura", nullptr },
-    { "MCXX", "Registrazione causale automatizzata", nullptr },
+    { "MCXX", "Registrazione causale automatizzata", crea<MCXX> },
     { "MCFA3", "Registrazione fattura acquisto in Euro", nullptr },
     { "mcca3", "Registrazione nota credito fornitore in Euro", nullptr },
-    { "MCMG3", "Registrazione movimento generico in Euro", nullptr },
+    { "MCMG3", "Registrazione movimento generico in Euro", crea<MCMG3> },
     { "VMC", "Prima Nota", crea<VMC> },
     { "AMC", "Revisione prima nota", nullptr },
     { "STMC", "Stampa Prima Nota", nullptr },
     { "STMC1", "Stampa controllo Prima Nota", nullptr },
-    { "regxx", "Registrazione schema causale automatizzata", nullptr },
+    { "regxx", "Registrazione schema causale automatizzata", crea<regxx> },
     { "VERPN", "Verifica prima nota", crea<VERPN> },
     { "VARRIFP", "Variazione riferimento partita", nullptr },
     { "annsr", "Annullamento singola registrazione", nullptr },
@@ -103,8 +119,8 @@ const moduli::Modulo kModuli[] = {
     { "VISPC", "Piano dei Conti", crea<VISPC> },
     { "anpc", "Annullamento voce del piano dei conti", crea<anpc> },
     { "STPC", "Stampa Piano dei Conti", crea<STPC> },
-    { "RICO", "Ricostruzione progressivi", nullptr },
-    { "REGFACIL", "Elenco sottoconti più usati", nullptr },
+    { "RICO", "Ricostruzione progressivi", crea<RICO> },
+    { "REGFACIL", "Elenco sottoconti più usati", crea<REGFACIL> },
     { "rtiva", "Registrazione tabella Iva", crea<rtiva> },
     { "vistiva", "Tabella Iva", crea<vistiva> },
     { "STRIV", "Stampa registro iva vendite", nullptr },
@@ -125,11 +141,11 @@ const moduli::Modulo kModuli[] = {
     { "VARSCA", "Variazione scadenzario", crea<VARSCA> },
     { "VISSCA", "Scadenzario", crea<VISSCA> },
     { "STSCAD", "Stampa scadenzario", crea<STSCAD> },
-    { "VISCLI", "Scheda cliente", nullptr },
+    { "VISCLI", "Scheda cliente", crea<VISCLI> },
     { "RCLIENTE", "Registrazione cliente", crea<RCLIENTE> },
     { "VARCLI", "Variazione scheda cliente", crea<VARCLI> },
     { "sps", "Stampa parametrica clienti", crea<sps> },
-    { "visforn", "Scheda fornitore", nullptr },
+    { "visforn", "Scheda fornitore", crea<visforn> },
     { "regforn", "Registrazione fornitore", crea<regforn> },
     { "varforn", "Variazione scheda fornitore", crea<varforn> },
     { "spsforn", "Stampa parametrica fornitori", crea<spsforn> },
@@ -137,11 +153,11 @@ const moduli::Modulo kModuli[] = {
     { "Foglio", "Foglio elettronico", crea<Foglio> },
     { "Parges", "Parametri gestione", crea<Parges> },
     { "APANNO", "Apertura archivi nuovo anno", crea<APANNO> },
-    { "agg", "Aggiornamento saldi iniziali", nullptr },
-    { "CHE", "Chiusura conti economici", nullptr },
-    { "CHP", "Chiusura conti patrimoniali", nullptr },
+    { "agg", "Aggiornamento saldi iniziali", crea<agg> },
+    { "CHE", "Chiusura conti economici", crea<CHE> },
+    { "CHP", "Chiusura conti patrimoniali", crea<CHP> },
     { "TRAPA", "Trasferimento partite aperte", nullptr },
-    { "BAP", "Bilancio apertura conti patrimoniali", nullptr },
+    { "BAP", "Bilancio apertura conti patrimoniali", crea<BAP> },
     { "REGPAG", "Registrazione condizioni pagamento", crea<REGPAG> },
     { "COPIAPC", "Copia archivi", crea<COPIAPC> },
     { "cancella", "Cancellazione archivi", crea<cancella> },
@@ -151,7 +167,7 @@ const moduli::Modulo kModuli[] = {
     { "VALL2", "Ricostruzione indici archivi", crea<VALL2> },
     { "VALL3", "Riparazione archivi danneggiati", crea<VALL3> },
     { "primo", "Informazioni su Zelvo III ", crea<primo> },
-    { "TROVA", "Ricerca cliente/fornitore", nullptr },
+    { "TROVA", "Ricerca cliente/fornitore", crea<TROVA> },
     { "LISTAPC", "Struttura piano dei conti", crea<LISTAPC> },
 };
 
@@ -161,7 +177,7 @@ const ricerca::Voce kRicerche[] = {
     { "ricerca3", crea<ricerca3> },
     { "ricerca5", crea<ricerca5> },
     { "ricerca6", crea<ricerca6> },
-    { "ricerca7", nullptr },
+    { "ricerca7", crea<ricerca7> },
     { "RICERCAF", crea<RICERCAF> },
 };
 // clang-format on

@@ -49,7 +49,8 @@ qint32 PrendiNumero(qint32 handle, const QString& chiave, PosizioniContatore pos
 {
     if (!leggi(handle, chiave, pos.lettura)) return 0;
     rPr.numero += 1;
-    CopiaRecPr();
+    // From the record just read: the shared buffer may hold another counter's text.
+    wPr = rPr;
     return scrivi(handle, chiave, pos.scrittura) ? wPr.numero : 0;
 }
 
@@ -72,7 +73,7 @@ qint32 PrendiNumeroBloccato(const QString& chiave, PosizioniContatore pos, qint3
         oltre = rPr.numero >= massimo;
         if (!oltre) {
             rPr.numero += 1;
-            CopiaRecPr();
+            wPr = rPr;
             if (scrivi(hPr, chiave, pos.scrittura)) numero = wPr.numero;
         }
     }
@@ -124,6 +125,8 @@ bool RegistraProtocollo(PosizioniContatore pos)
 {
     if (!leggi(hPr, gChiaveProtocollo, pos.lettura)) return false;
     if (gNumeroProtocollo <= rPr.numero) return true;
+    // The record as just read: its text stays.
+    wPr = rPr;
     wPr.numero = gNumeroProtocollo;
     return scrivi(hPr, gChiaveProtocollo, pos.scrittura);
 }

@@ -24,22 +24,14 @@ void giaAperti()
     MsgBox(QStringLiteral("Archivi già aperti"), vbExclamation, QStringLiteral("Errore"));
 }
 
-QFrame* linea(QWidget* finestra)
-{
-    auto* l = new QFrame(finestra);
-    l->setFrameShape(QFrame::HLine);
-    l->setFrameShadow(QFrame::Sunken);
-    return l;
-}
-
 } // namespace
 
 APANNO::APANNO(QWidget* parent)
     : QDialog(parent)
     , Label1(new QLabel(this))
-    , Line1(linea(this))
+    , Line1(LineaOrizzontale(this))
     , Check1(new QCheckBox(QStringLiteral("Converti in Euro"), this))
-    , Line3(linea(this))
+    , Line3(LineaOrizzontale(this))
     , Command1(new QPushButton(QStringLiteral("OK"), this))
     , Command2(new QPushButton(QStringLiteral("&Annulla"), this))
 {

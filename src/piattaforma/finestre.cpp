@@ -68,6 +68,14 @@ void ChiudiFinestra(QWidget* w)
         w->close();
 }
 
+QFrame* LineaOrizzontale(QWidget* parent)
+{
+    auto* l = new QFrame(parent);
+    l->setFrameShape(QFrame::HLine);
+    l->setFrameShadow(QFrame::Sunken);
+    return l;
+}
+
 QBoxLayout* Separatore(QFrame* scura, QFrame* chiara)
 {
     for (QFrame* linea : { scura, chiara }) {

@@ -41,6 +41,9 @@ void SeparatoreInciso(QWidget* grigia, QWidget* bianca);
 // Unloads a window: an MDI child closes with its sub-window, any other window by itself.
 void ChiudiFinestra(QWidget* w);
 
+// A sunken horizontal line across a window, as a layout places it.
+QFrame* LineaOrizzontale(QWidget* parent);
+
 // Two horizontal lines, a dark one over a light one, make an etched separator; returns the layout
 // that holds them together.
 QBoxLayout* Separatore(QFrame* scura, QFrame* chiara);

@@ -75,6 +75,23 @@ TEST_F(Contatori, IlPrimoContoDiUnaNuovaAziendaE51)
     EXPECT_TRUE(risponditore.boxes().isEmpty());
 }
 
+// Each counter keeps its own text, whatever another counter left in the write buffer.
+TEST_F(Contatori, UnNumeroPresoLasciaIlTestoDelSuoContatore)
+{
+    ASSERT_EQ(VmxPut(hPr, QStringLiteral("prot1"), RecPr { 40, QStringLiteral("Acquisti") }, 0), 0);
+    ASSERT_EQ(VmxPut(hPr, QStringLiteral("co1"), RecPr { 7, QStringLiteral("Negozio") }, 0), 0);
+    wPr.testo = QStringLiteral("Altro");
+    EXPECT_EQ(PrendiNumero(QStringLiteral("prot1"), kPos), 41);
+    EXPECT_EQ(PrendiNumeroBloccato(QStringLiteral("co1"), kPos), 8);
+    for (const auto& [chiave, testo] :
+        { std::pair { "prot1", "Acquisti" }, { "co1", "Negozio" } }) {
+        RecPr r;
+        QString valore, primaria;
+        ASSERT_EQ(VmxGet(hPr, 0, 1, QLatin1String(chiave), valore, primaria, r), 0);
+        EXPECT_EQ(r.testo, QLatin1String(testo)) << chiave;
+    }
+}
+
 TEST_F(Contatori, IlContatoreDeiContiNonSuperaLeCinqueCifre)
 {
     imposta(QStringLiteral("conto"), 99998);
@@ -159,6 +176,24 @@ TEST_F(Contatori, IlProtocolloSiConfrontaColValoreRilettoSottoIlBlocco)
     EXPECT_TRUE(RegistraProtocollo(kPos));
     SbloccaProtocollo();
     EXPECT_EQ(memorizzato(gChiaveProtocollo), 9);
+}
+
+// The write starts from the counter as read: what another counter left in the shared write
+// buffer does not go with it.
+TEST_F(Contatori, IlProtocolloScrittoTieneIlSuoTesto)
+{
+    gChiaveProtocollo = QStringLiteral("prot4");
+    ASSERT_EQ(VmxPut(hPr, gChiaveProtocollo, RecPr { 3, QStringLiteral("proprio") }, 0), 0);
+    wPr = RecPr { 0, QStringLiteral("altrui") };
+    ASSERT_EQ(BloccaProtocollo(), 0);
+    gNumeroProtocollo = 8;
+    EXPECT_TRUE(RegistraProtocollo(kPos));
+    SbloccaProtocollo();
+    RecPr r;
+    QString valore, primaria;
+    ASSERT_EQ(VmxGet(hPr, 0, 1, gChiaveProtocollo, valore, primaria, r), 0);
+    EXPECT_EQ(r.numero, 8);
+    EXPECT_EQ(r.testo, QStringLiteral("proprio"));
 }
 
 TEST_F(Contatori, ProtocolloNonLeggibile)

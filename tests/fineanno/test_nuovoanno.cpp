@@ -445,20 +445,6 @@ TEST(NuovoAnnoFiglio, Stazione)
     vmx::ChiudiTutto();
 }
 
-namespace {
-
-// The child's last word: the window's result and the boxes it showed.
-QString esitoFiglio(QProcess& figlio)
-{
-    figlio.waitForFinished(-1);
-    QString esito;
-    for (const QByteArray& riga : figlio.readAll().split('\n'))
-        if (riga.startsWith("ESITO ")) esito = QString::fromUtf8(riga.mid(6)).trimmed();
-    return esito;
-}
-
-} // namespace
-
 TEST_F(NuovoAnno, DueStazioniInsiemeUnAnnoCompletoEUnRifiuto)
 {
     fixture();

@@ -1,4 +1,5 @@
-#include "archivi.h"
+#include "fatturaprova.h"
+#include "vendite.h"
 
 #include "piattaforma/runtime.h"
 #include "primanota/vendite/fattura.h"
@@ -12,54 +13,12 @@
 
 namespace {
 
+using namespace provavendite;
 using vendite::Campo;
 using vendite::Fattura;
 
-struct Riga {
-    int r;
-    const char* conto;
-    double imponibile;
-    const char* codiva;
-    double iva;
-};
-
-// A customer Rossi (00050, under Crediti / Crediti clienti) paying at sight, Neri (00051) without
-// payment terms, and a VAT code "20" at 20 % beside the installation's codes.
-class FatturaVendita : public AziendaScelta {
+class FatturaVendita : public DocumentoVendita {
 protected:
-    void SetUp() override
-    {
-        AziendaScelta::SetUp();
-        if (HasFatalFailure()) return;
-        ASSERT_EQ(VmxOpen(nomeArchivio(catalogo::civa), 0, 3, hCiva), 0);
-        RecCiva venti;
-        venti.codiva = QStringLiteral("20");
-        venti.aliquota = 20;
-        venti.descrizione = QStringLiteral("Aliquota 20%");
-        ASSERT_EQ(VmxPut(hCiva, QStringLiteral("20"), venti, 0), 0);
-        cliente(QStringLiteral("00050"), QStringLiteral("Rossi"),
-            QStringLiteral("Rimessa diretta a vista"));
-        cliente(QStringLiteral("00051"), QStringLiteral("Neri"), QString());
-    }
-    void TearDown() override
-    {
-        vmx::prova::Azzera();
-        VmxClose(hCiva);
-        AziendaScelta::TearDown();
-    }
-
-    static void cliente(const QString& numero, const QString& nome, const QString& pagamento)
-    {
-        RecPc c;
-        c.descrizione = nome;
-        c.livello = QStringLiteral("c");
-        c.natura = QStringLiteral("p");
-        c.mastro = QStringLiteral("00001");
-        c.conto = QStringLiteral("00005");
-        c.pagamento = pagamento;
-        ASSERT_EQ(VmxPut(hPc, numero, c, 1), 0);
-    }
-
     static Fattura fattura(const QList<Riga>& righe, const char* cliente = "Rossi")
     {
         Fattura f;
@@ -69,19 +28,8 @@ protected:
         f.descrizione = QStringLiteral("Fattura");
         f.cliente = QString::fromLatin1(cliente);
         f.registro = QStringLiteral("2");
-        double totale = 0;
-        for (const Riga& r : righe) {
-            vendite::RigaDocumento& d = f.righe[r.r];
-            d.contropartita = QString::fromLatin1(r.conto);
-            d.valoreImponibile = r.imponibile;
-            d.imponibile = r.imponibile == 0 ? QString() : Str(r.imponibile).trimmed();
-            d.codiva = QString::fromLatin1(r.codiva);
-            d.valoreIva = r.iva;
-            d.importoiva = r.iva == 0 ? QString() : Str(r.iva).trimmed();
-            totale += r.imponibile + r.iva;
-        }
-        f.importo = totale;
-        f.importoTesto = Str(totale).trimmed();
+        f.importo = griglia(righe, f.righe);
+        f.importoTesto = Str(f.importo).trimmed();
         return f;
     }
 
@@ -91,98 +39,16 @@ protected:
             { 2, "Rivalsa spese imballo", 50000, "10", 5000 },
             { 4, "Rivalsa spese trasporto", 20000, "20", 4000 } });
     }
-
-    // Everything a sales invoice may write, as text.
-    static QStringList tutto()
-    {
-        QStringList out = istantanea();
-        for (const auto& [k, r] : records<RecIv>(catalogo::iv))
-            out << QStringLiteral("iv|") + k + QLatin1Char('|') + r.regnum;
-        for (const auto& [k, r] : records<RecSd>(catalogo::sd))
-            out << QStringLiteral("sd|") + k + QLatin1Char('|') + r.nfatt;
-        return out;
-    }
-
-    // (account, debit, credit) of every journal line.
-    static QStringList righeMc()
-    {
-        QStringList out;
-        for (const auto& [k, m] : records<RecMc>(catalogo::mc))
-            out << m.conto + QLatin1Char(' ') + Str(m.dare) + QLatin1Char(' ') + Str(m.avere);
-        return out;
-    }
 };
 
 TEST_F(FatturaVendita, FatturaCompletaRilettaDagliArchivi)
 {
-    const qint32 mc = contatore(QStringLiteral("mc")).numero;
-    const qint32 iv = contatore(QStringLiteral("iv")).numero;
-    const qint32 dati = contatore(QStringLiteral("dati")).numero;
-    const RecPc trasporto = contoPc(QStringLiteral("00016"));
+    const PrimaDellaFattura prima = primaDellaFattura();
     Fattura f = tipica();
     const vendite::EsitoFattura esito = vendite::RegistraFattura(f);
     ASSERT_TRUE(esito.riuscita) << risponditore.testi().join('\n').toStdString();
     EXPECT_TRUE(risponditore.boxes().isEmpty()) << risponditore.testi().join('\n').toStdString();
-
-    const QString numreg = QString::number(mc + 1);
-    const auto righe = records<RecMc>(catalogo::mc);
-    ASSERT_EQ(righe.size(), 4);
-    const char* conti[] = { "00050", "00016", "00017", "00012" };
-    const double dare[] = { 199000, 0, 0, 0 };
-    const double avere[] = { 0, 120000, 50000, 29000 };
-    for (int i = 0; i < 4; ++i) {
-        SCOPED_TRACE(i);
-        const auto& [chiave, m] = righe[i];
-        RecMc atteso;
-        atteso.datareg = QStringLiteral("20010615");
-        atteso.numdoc = QStringLiteral("000123");
-        atteso.datadoc = QStringLiteral("20010610");
-        atteso.conto = QLatin1String(conti[i]);
-        atteso.dare = dare[i];
-        atteso.avere = avere[i];
-        atteso.numreg = numreg;
-        atteso.descrizione = QStringLiteral("Fattura");
-        atteso.partita = atteso.conto + QStringLiteral("20010610000123");
-        atteso.contodata = atteso.conto + QStringLiteral("20010615");
-        atteso.datanumero = QStringLiteral("20010615000123");
-        atteso.tipo = QStringLiteral("fv");
-        atteso.registro = QStringLiteral("2");
-        EXPECT_EQ(chiave, chiaveMc(mc + 1 + i));
-        EXPECT_EQ(m, atteso);
-    }
-
-    const auto registro = records<RecIv>(catalogo::iv);
-    ASSERT_EQ(registro.size(), 2);
-    const RecIv attesi[] = {
-        { "06", "00123", "10/06/2001", "00050", 120000, "20", " 20", 24000, "2", "200123",
-            "15/06/2001" },
-        { "06", "00123", "10/06/2001", "00050", 50000, "10", " 10", 5000, "2", "200123",
-            "15/06/2001" },
-    };
-    for (int i = 0; i < 2; ++i) {
-        EXPECT_EQ(registro[i].first, chiaveStr(iv + 1 + i));
-        EXPECT_EQ(registro[i].second, attesi[i]) << i;
-    }
-
-    const auto digitate = records<RecTt>(catalogo::tt);
-    ASSERT_EQ(digitate.size(), 3);
-    const RecTt righeAttese[] = {
-        { numreg, "Rivalsa spese trasporto", "100000", "20", "20000" },
-        { numreg, "Rivalsa spese imballo", "50000", "10", "5000" },
-        { numreg, "Rivalsa spese trasporto", "20000", "20", "4000" },
-    };
-    for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(digitate[i].first, chiaveStr(dati + 1 + i));
-        EXPECT_EQ(digitate[i].second, righeAttese[i]) << i;
-    }
-    EXPECT_EQ(contatore(QStringLiteral("mc")).numero, mc + 4);
-    EXPECT_EQ(contatore(QStringLiteral("iv")).numero, iv + 2);
-    EXPECT_EQ(contatore(QStringLiteral("dati")).numero, dati + 3);
-
-    EXPECT_EQ(contoPc(QStringLiteral("00050")).progdare, 199000);
-    EXPECT_EQ(contoPc(QStringLiteral("00016")).progavere, trasporto.progavere + 120000);
-    EXPECT_EQ(contoPc(QStringLiteral("00012")).progavere, 29000);
-    EXPECT_EQ(contoPc(QStringLiteral("00005")).progdare, 199000);
+    controllaFatturaTipica(prima, { "100000", "20000", "50000", "5000", "20000", "4000" });
 
     const auto scadenze = records<RecSd>(catalogo::sd);
     ASSERT_EQ(scadenze.size(), 1);
@@ -229,70 +95,49 @@ TEST(Raggruppa, ChiaveVuotaPrimaPoiNellOrdineDiComparsa)
     }
 }
 
-struct Controllo {
-    const char* nome;
-    std::function<void(Fattura&)> cambia;
-    const char* messaggio; // empty: a beep only
-    const char* titolo;
-    Campo campo;
-    int riga;
-};
+using ControlloFattura = Controllo<Fattura>;
 
-void PrintTo(const Controllo& c, std::ostream* os)
-{
-    *os << c.nome;
-}
-
-class ControlliFattura : public FatturaVendita, public ::testing::WithParamInterface<Controllo> { };
+class ControlliFattura : public FatturaVendita,
+                         public ::testing::WithParamInterface<ControlloFattura> { };
 
 // Each refusal beeps, tells its message, names its box and writes nothing.
 TEST_P(ControlliFattura, RifiutaSenzaScrivere)
 {
-    const Controllo& c = GetParam();
+    const ControlloFattura& c = GetParam();
     Fattura f = tipica();
     c.cambia(f);
     const QStringList prima = tutto();
     const vendite::EsitoFattura esito = vendite::RegistraFattura(f);
-    EXPECT_FALSE(esito.riuscita);
-    EXPECT_EQ(esito.campo, c.campo);
-    EXPECT_EQ(esito.riga, c.riga);
-    EXPECT_EQ(risponditore.beeps(), 1);
-    if (*c.messaggio) {
-        ASSERT_EQ(risponditore.boxes().size(), 1);
-        EXPECT_EQ(risponditore.boxes()[0].prompt, QString::fromUtf8(c.messaggio));
-        EXPECT_EQ(risponditore.boxes()[0].titolo, QString::fromUtf8(c.titolo));
-    } else {
-        EXPECT_TRUE(risponditore.boxes().isEmpty());
-    }
+    verificaRifiuto(c, esito, risponditore);
     EXPECT_TRUE(tutto() == prima);
 }
 
 INSTANTIATE_TEST_SUITE_P(Casi, ControlliFattura,
-    ::testing::Values(Controllo { "dataRegistrazioneNonValida",
+    ::testing::Values(ControlloFattura { "dataRegistrazioneNonValida",
                           [](Fattura& f) { f.datareg = QStringLiteral("31/06/2001"); },
                           "La data inserita non è valida", "Errore", Campo::DataReg, -1 },
-        Controllo { "clienteVuoto", [](Fattura& f) { f.cliente.clear(); },
+        ControlloFattura { "clienteVuoto", [](Fattura& f) { f.cliente.clear(); },
             "NON E' STATO INSERITO IL CLIENTE", "Errore", Campo::Cliente, -1 },
-        Controllo { "clienteCheESottoconto",
+        ControlloFattura { "clienteCheESottoconto",
             [](Fattura& f) { f.cliente = QStringLiteral("Rivalsa spese bollo"); }, "", "",
             Campo::Cliente, -1 },
-        Controllo { "clienteInesistente", [](Fattura& f) { f.cliente = QStringLiteral("Bianchi"); },
-            "", "", Campo::Cliente, -1 },
-        Controllo { "numeroZero", [](Fattura& f) { f.numdoc = QStringLiteral("000"); },
+        ControlloFattura { "clienteInesistente",
+            [](Fattura& f) { f.cliente = QStringLiteral("Bianchi"); }, "", "", Campo::Cliente, -1 },
+        ControlloFattura { "numeroZero", [](Fattura& f) { f.numdoc = QStringLiteral("000"); },
             "NON E' STATO INSERITO IL NUMERO DEL DOCUMENTO", "Errore", Campo::NumDoc, -1 },
-        Controllo { "importoVuoto",
+        ControlloFattura { "importoVuoto",
             [](Fattura& f) {
                 f.importo = 0;
                 f.importoTesto.clear();
             },
             "NON E' STATO INSERITO L'IMPORTO DELLA FATTURA", "Errore", Campo::Importo, -1 },
-        Controllo { "sbilancioDiUnaLira", [](Fattura& f) { f.importo += 1; }, " 1", "SBILANCIO",
-            Campo::Nessuno, -1 },
-        Controllo { "contropartitaSenzaImponibile",
+        ControlloFattura { "sbilancioDiUnaLira", [](Fattura& f) { f.importo += 1; }, " 1",
+            "SBILANCIO", Campo::Nessuno, -1 },
+        ControlloFattura { "contropartitaSenzaImponibile",
             [](Fattura& f) { f.righe[6].contropartita = QStringLiteral("Rivalsa spese bollo"); },
             "E' STATA INSERITA LA CONTROPARTITA MA NON L'IMPONIBILE", "Errore", Campo::Imponibile,
             6 },
-        Controllo { "imponibileNegativoSenzaContropartita",
+        ControlloFattura { "imponibileNegativoSenzaContropartita",
             [](Fattura& f) {
                 f.righe[4].contropartita.clear();
                 f.righe[4].valoreImponibile = -20000;
@@ -300,9 +145,9 @@ INSTANTIATE_TEST_SUITE_P(Casi, ControlliFattura,
             },
             "E' STATO INSERITO L'IMPONIBILE MA NON LA CONTROPARTITA ", "Errore",
             Campo::Contropartita, 4 },
-        Controllo { "imponibileSenzaCodice", [](Fattura& f) { f.righe[2].codiva.clear(); },
+        ControlloFattura { "imponibileSenzaCodice", [](Fattura& f) { f.righe[2].codiva.clear(); },
             "E' STATO INSERITO L'IMPONIBILE MA NON IL CODICE IVA", "Errore", Campo::CodiceIva, 2 },
-        Controllo { "ivaSenzaContropartita",
+        ControlloFattura { "ivaSenzaContropartita",
             [](Fattura& f) {
                 f.righe[7].valoreIva = 100;
                 f.righe[7].codiva = QStringLiteral("20");
@@ -310,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(Casi, ControlliFattura,
             },
             "E' STATO INSERITO UN IMPORTO IVA MA NON LA CONTROPARTITA", "Errore",
             Campo::Contropartita, 7 },
-        Controllo { "ivaNegativaSenzaContropartita",
+        ControlloFattura { "ivaNegativaSenzaContropartita",
             [](Fattura& f) {
                 f.righe[7].valoreIva = -100;
                 f.righe[7].codiva = QStringLiteral("20");
@@ -318,10 +163,10 @@ INSTANTIATE_TEST_SUITE_P(Casi, ControlliFattura,
             },
             "E' STATO INSERITO UN IMPORTO IVA MA NON LA CONTROPARTITA", "Errore",
             Campo::Contropartita, 7 },
-        Controllo { "codiceIvaNonPiuInTabella",
+        ControlloFattura { "codiceIvaNonPiuInTabella",
             [](Fattura& f) { f.righe[2].codiva = QStringLiteral("Q9"); }, "", "", Campo::CodiceIva,
             2 },
-        Controllo { "contoNonPiuNelPiano",
+        ControlloFattura { "contoNonPiuNelPiano",
             [](Fattura& f) { f.righe[2].contropartita = QStringLiteral("Spese sparite"); },
             "Un conto (Spese sparite) non risulta più registrato nel piano dei conti", "Errore",
             Campo::Contropartita, 2 }));

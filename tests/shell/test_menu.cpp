@@ -33,6 +33,10 @@
 
 namespace {
 
+const QString kAvvisoCHP = QStringLiteral("Solo dopo essere sicuri di avere i saldi iniziali del "
+                                          "nuovo anno contabile aggiornati, confermare "
+                                          "l'operazione. ");
+
 enum Modo { NonModale, Modale, Guardata };
 
 struct Apertura {
@@ -300,7 +304,8 @@ TEST_F(Menu, OgniVoceApreLaSuaFinestraNelModoDato)
         }
         chiudiTutte();
     }
-    EXPECT_TRUE(r.boxes().isEmpty());
+    // The balance-sheet closing warns whenever it opens; no other window shows a box.
+    EXPECT_EQ(r.testi(), QStringList { kAvvisoCHP });
 }
 
 // Access keys of the active window clash with the menu titles ("&Variazione" and "I&va",
@@ -458,7 +463,10 @@ TEST_F(Menu, LaGuardiaContaLeFinestreVisibili)
             menu::Clic(QLatin1String(g.voce));
             if (c.passa) {
                 EXPECT_EQ(m.finestre(), QStringList({ QString::fromUtf8(g.titolo) }));
-                EXPECT_TRUE(box.sequenza().isEmpty());
+                if (g.voce == QLatin1String("mf4"))
+                    EXPECT_EQ(box.sequenza(), QStringList { kAvvisoCHP });
+                else
+                    EXPECT_TRUE(box.sequenza().isEmpty());
             } else {
                 EXPECT_TRUE(m.finestre().isEmpty());
                 EXPECT_EQ(box.sequenza(),

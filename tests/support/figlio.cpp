@@ -39,3 +39,12 @@ bool attendiRiga(QProcess* figlio, const QByteArray& riga)
     }
     return false;
 }
+
+QString esitoFiglio(QProcess& figlio)
+{
+    figlio.waitForFinished(-1);
+    QString esito;
+    for (const QByteArray& riga : figlio.readAll().split('\n'))
+        if (riga.startsWith("ESITO ")) esito = QString::fromUtf8(riga.mid(6)).trimmed();
+    return esito;
+}

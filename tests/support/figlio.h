@@ -15,3 +15,6 @@ bool figlioRiuscito(QProcess& figlio);
 // Reads the child's output until a line equal to `riga` (blanks aside) comes; false when the
 // child ends or 20 s pass without it.
 bool attendiRiga(QProcess* figlio, const QByteArray& riga);
+// Waits for the child and returns what its line "ESITO ..." tells (the window's result and the
+// boxes it showed, as the child printed them); empty when it printed none.
+QString esitoFiglio(QProcess& figlio);

@@ -1,0 +1,133 @@
+#include "primanota/vendite/corrispettivi.h"
+
+#include "archivio/catalogo.h"
+#include "archivio/errori.h"
+#include "archivio/globali.h"
+#include "piattaforma/messaggi.h"
+#include "piattaforma/runtime.h"
+#include "piattaforma/vmx.h"
+
+namespace vendite {
+
+namespace {
+
+const QString kMascheraVuota = QStringLiteral("__/__/____");
+constexpr qint32 kMassimoNumero = 99999; // the register keys hold five digits
+constexpr PosizioniContatore kProtocollo { 2451, 2451 };
+
+const Descrittore& descrittore()
+{
+    static const Descrittore k {
+        .tipo = QStringLiteral("co"),
+        .controlli = { Controllo::Numero, Controllo::Conto, Controllo::Importo,
+            Controllo::Quadratura, Controllo::Righe },
+        .messaggioConto = QStringLiteral("NON E' STATO INSERITO IL CONTO"),
+        .messaggioImporto = QStringLiteral("NON E' STATO INSERITO L'IMPORTO "),
+        .livelloConto = QStringLiteral("s"),
+        .dataDocumentoNellAnno = true,
+        .ogniContropartita = true,
+        .contoIva = QStringLiteral("00013"),
+        .registro = Registro::Corrispettivi,
+        .pos = { .numeroConto = { 284, 285 },
+            .contoConto = 286,
+            .rigaConto = 287,
+            .numeroContropartita = { 288, 289 },
+            .contoContropartita = 290,
+            .rigaContropartita = 291,
+            .numeroIva = { 292, 293 },
+            .rigaIva = 294,
+            .numeroRegistro = { 295, 296 },
+            .rigaRegistro = 297,
+            .numeroDigitata = { 298, 299 },
+            .rigaDigitata = 300,
+            .sblocco = 301 },
+    };
+    return k;
+}
+
+// The register's line with this number: 0 found, NON_TROVATO free, another code reported.
+int cerca(const QString& registro, qint32 numero)
+{
+    QString valore, chiave;
+    RecIc trovata;
+    gEsitoArchivio
+        = VmxGet(hIc, 10, 1, registro + QString::number(numero).rightJustified(5, QLatin1Char('0')),
+            valore, chiave, trovata);
+    if (gEsitoArchivio != 0 && gEsitoArchivio != vmx::NON_TROVATO)
+        SegnalaErroreArchivio(OpLettura, catalogo::ic.numero, descrittore().pos.rigaRegistro);
+    return gEsitoArchivio;
+}
+
+// Under the register's lock: the typed number, or after a Yes the first free one above it.
+EsitoDocumento riservaNumero(Corrispettivo& c, qint32& numero)
+{
+    numero = qint32(Val(c.numdoc));
+    int esito = cerca(c.registro, numero);
+    if (esito == 0) {
+        Beep();
+        const int risposta = MsgBox(
+            QStringLiteral("Un'altra registrazione è stata nel frattempo effettuata con il numero "
+                           "di documento inserito. Si vuole effettuare la registrazione con il "
+                           "primo numero successivo disponibile ?"),
+            vbYesNo + vbQuestion, QStringLiteral("Zelvo"));
+        if (risposta != vbYes) return { false, Campo::NumDoc };
+        while (esito == 0) {
+            if (numero >= kMassimoNumero) {
+                Beep();
+                MsgBox(
+                    QStringLiteral("Il numero non può superare ") + QString::number(kMassimoNumero),
+                    vbExclamation, QStringLiteral("Errore"));
+                return { false, Campo::NumDoc };
+            }
+            esito = cerca(c.registro, ++numero);
+        }
+        c.numdoc = QString::number(numero);
+    }
+    if (esito != vmx::NON_TROVATO) return { false };
+    return { true };
+}
+
+} // namespace
+
+EsitoCorrispettivo RegistraCorrispettivi(Corrispettivo& c)
+{
+    if (c.datadoc.isEmpty() || c.datadoc == kMascheraVuota) c.datadoc = c.datareg;
+    if (Val(c.registro) == 0) return { false };
+
+    Documento d = ComeDocumento(c, c.sottoconto);
+    EsitoDocumento esito = Controlla(d, descrittore());
+    if (!esito.riuscita) return esito;
+
+    // The register's counter is locked before "mc" and held to the end of the unit, so that two
+    // saves in one register follow one another from the check of the number on.
+    gChiaveProtocollo = QStringLiteral("co") + c.registro;
+    vmx::InizioTransazione();
+    if (BloccaProtocollo() != 0) {
+        SegnalaErroreArchivio(OpLettura, catalogo::pr.numero, kProtocollo.lettura);
+        vmx::AnnullaTransazione();
+        return { false };
+    }
+    ApriIc();
+    qint32 numero = 0;
+    esito = gEsitoArchivio == 0 ? riservaNumero(c, numero) : EsitoDocumento {};
+    ChiudiIc();
+    if (esito.riuscita) {
+        d.numdoc = c.numdoc;
+        gNumeroProtocollo = numero;
+        // The counter is read again under its lock and only ever moves forward.
+        esito = Scrivi(d, descrittore(), { {}, [] { return RegistraProtocollo(kProtocollo); } });
+    }
+    SbloccaProtocollo();
+    if (!esito.riuscita) {
+        vmx::AnnullaTransazione();
+        return esito;
+    }
+    gEsitoArchivio = vmx::FineTransazione();
+    if (gEsitoArchivio != 0) {
+        SegnalaErroreArchivio(OpScrittura, catalogo::mc.numero, descrittore().pos.sblocco);
+        return { false };
+    }
+    return { true };
+}
+
+} // namespace vendite

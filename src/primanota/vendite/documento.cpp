@@ -1,0 +1,363 @@
+#include "primanota/vendite/documento.h"
+
+#include "archivio/catalogo.h"
+#include "archivio/date.h"
+#include "archivio/errori.h"
+#include "archivio/globali.h"
+#include "piattaforma/clessidra.h"
+#include "piattaforma/messaggi.h"
+#include "piattaforma/runtime.h"
+#include "primanota/controllorighe.h"
+#include "primanota/registrazione.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vendite {
+
+namespace {
+
+const QString kMascheraVuota = QStringLiteral("__/__/____");
+
+// An amount with its sign turned as the document wants; an exempt group stays 0, never -0.
+double segnato(double importo, double segno)
+{
+    const double v = importo * segno;
+    return v == 0 ? 0.0 : v;
+}
+
+EsitoDocumento rifiuto(const QString& testo, const QString& titolo, Campo campo, int riga = -1)
+{
+    Beep();
+    if (!testo.isEmpty()) MsgBox(testo, vbExclamation, titolo);
+    return { false, campo, riga };
+}
+
+EsitoDocumento errore(const QString& testo, Campo campo, int riga = -1)
+{
+    return rifiuto(testo, QStringLiteral("Errore"), campo, riga);
+}
+
+EsitoDocumento controllaRiga(const RigaDocumento& r, int i)
+{
+    const auto rifiuto
+        = primanota::ControllaRiga(r.contropartita, r.valoreImponibile, r.codiva, r.valoreIva);
+    if (!rifiuto) return { true };
+    const Campo campo = rifiuto->campo == primanota::CampoRiga::Contropartita ? Campo::Contropartita
+        : rifiuto->campo == primanota::CampoRiga::Imponibile                  ? Campo::Imponibile
+                                                                              : Campo::CodiceIva;
+    return errore(rifiuto->messaggio, campo, i);
+}
+
+EsitoDocumento controlla(const Documento& d, const Descrittore& k, Controllo c)
+{
+    switch (c) {
+    case Controllo::Conto:
+        if (d.conto.isEmpty()) return errore(k.messaggioConto, Campo::Cliente);
+        break;
+    case Controllo::ContoEsistente: {
+        RecPc conto;
+        QString valore, chiave;
+        if (VmxGet(hPc, 1, 1, d.conto, valore, chiave, conto) != 0
+            || conto.livello != k.livelloConto)
+            return rifiuto(QString(), QString(), Campo::Cliente);
+        break;
+    }
+    case Controllo::Numero:
+        if (Val(d.numdoc) == 0)
+            return errore(
+                QStringLiteral("NON E' STATO INSERITO IL NUMERO DEL DOCUMENTO"), Campo::NumDoc);
+        break;
+    case Controllo::Importo:
+        if (d.importo == 0 || d.importoTesto.isEmpty())
+            return errore(k.messaggioImporto, Campo::Importo);
+        break;
+    case Controllo::RiferimentoNumero:
+        if (Val(d.riferimentoNumero) == 0)
+            return errore(QStringLiteral("NON E' STATO INSERITO IL RIFERIMENTO DELLA PARTITA "
+                                         "(NUMERO FATTURA)"),
+                Campo::RiferimentoNumero);
+        break;
+    case Controllo::RiferimentoData: {
+        if (Val(d.riferimentoData) == 0)
+            return errore(QStringLiteral("NON E' STATO INSERITO IL RIFERIMENTO DELLA PARTITA "
+                                         "(DATA FATTURA)"),
+                Campo::RiferimentoData);
+        // The partita must name a real date, or the credit never meets its invoice.
+        QString copia = d.riferimentoData;
+        if (!ControllaData(copia)) return { false, Campo::RiferimentoData };
+        break;
+    }
+    case Controllo::Quadratura: {
+        double righe = 0;
+        for (const RigaDocumento& r : d.righe) righe += r.valoreImponibile + r.valoreIva;
+        const double differenza = std::abs(d.importo - righe);
+        if (differenza != 0)
+            return rifiuto(Str(differenza), QStringLiteral("SBILANCIO"), Campo::Nessuno);
+        break;
+    }
+    case Controllo::Righe:
+        for (int i = 0; i < kRighe; ++i) {
+            const EsitoDocumento esito = controllaRiga(d.righe[i], i);
+            if (!esito.riuscita) return esito;
+        }
+        break;
+    }
+    return { true };
+}
+
+primanota::Movimento movimento(
+    const Documento& d, PosizioniContatore contatore, int posConto, int posScrittura)
+{
+    primanota::Movimento m;
+    m.descrizione = d.descrizione;
+    m.contatore = contatore;
+    m.posConto = posConto;
+    m.posScrittura = posScrittura;
+    return m;
+}
+
+// The journal lines, the typed rows and the fields every line shares; the register lines wait
+// for the reads made under the lock.
+primanota::Registrazione registrazione(const Documento& d, const Descrittore& k)
+{
+    const PosizioniDocumento& p = k.pos;
+    primanota::Registrazione r;
+    r.testata.datareg = DataInArchivio(d.datareg);
+    r.testata.numdoc = Numero6(d.numdoc);
+    r.testata.datadoc = DataInArchivio(d.datadoc);
+    r.testata.tipo = k.tipo;
+    r.testata.registro = d.registro;
+    r.posSblocco = p.sblocco;
+
+    primanota::Movimento totale = movimento(d, p.numeroConto, p.contoConto, p.rigaConto);
+    totale.conto = d.conto;
+    (k.segno > 0 ? totale.dare : totale.avere) = d.importo;
+    // Only a credit note names another document: the invoice it credits.
+    if (!d.riferimentoData.isEmpty()) {
+        totale.riferimento = DataInArchivio(d.riferimentoData) + Numero6(d.riferimentoNumero);
+    }
+    r.movimenti.append(totale);
+
+    QList<Gruppo> conti;
+    double iva = 0;
+    for (const RigaDocumento& riga : d.righe) {
+        conti.append({ riga.contropartita, riga.valoreImponibile, 0 });
+        iva += riga.valoreIva;
+    }
+    for (const Gruppo& g : Raggruppa(conti)) {
+        if (g.chiave.isEmpty() || (!k.ogniContropartita && g.imponibile == 0)) continue;
+        primanota::Movimento m
+            = movimento(d, p.numeroContropartita, p.contoContropartita, p.rigaContropartita);
+        m.conto = g.chiave;
+        // The side the revenue stands on for this document.
+        const double ricavo = segnato(g.imponibile, k.segno);
+        if (k.ogniContropartita) {
+            m.avere = ricavo;
+        } else {
+            m.avere = ricavo > 0 ? ricavo : 0;
+            m.dare = ricavo < 0 ? -ricavo : 0;
+        }
+        r.movimenti.append(m);
+    }
+    if (iva != 0) {
+        primanota::Movimento m = movimento(d, p.numeroIva, p.contoContropartita, p.rigaIva);
+        m.numeroConto = k.contoIva;
+        (k.segno > 0 ? m.avere : m.dare) = iva;
+        r.movimenti.append(m);
+    }
+
+    for (const RigaDocumento& riga : d.righe) {
+        if (primanota::CampoVuoto(riga.contropartita)) continue;
+        primanota::RigaDigitata t;
+        t.colonna1 = riga.contropartita;
+        t.colonna2 = riga.imponibile;
+        t.colonna3 = riga.codiva;
+        t.colonna4 = riga.importoiva;
+        t.contatore = p.numeroDigitata;
+        t.posScrittura = p.rigaDigitata;
+        r.digitate.append(t);
+    }
+    return r;
+}
+
+primanota::RigaRegistro rigaRegistro(
+    const Documento& d, const Descrittore& k, const Gruppo& g, const QString& numeroConto)
+{
+    const QString numero5 = Numero5(d.numdoc);
+    QString valore, chiave;
+    RecCiva codice;
+    VmxGet(hCiva, 1, 1, g.chiave, valore, chiave, codice);
+    primanota::RigaRegistro linea;
+    if (k.registro == Registro::Vendite) {
+        RecIv riga;
+        riga.mese = d.datareg.mid(3, 2);
+        riga.numdoc = numero5;
+        riga.datadoc = d.datadoc;
+        riga.cliente = numeroConto;
+        riga.imponibile = segnato(g.imponibile, k.segnoRegistro);
+        riga.codiva = g.chiave;
+        riga.aliquota = Str(codice.aliquota);
+        riga.importoiva = segnato(g.iva, k.segnoRegistro);
+        riga.registro = d.registro;
+        riga.regnum = d.registro + numero5;
+        riga.datareg = d.datareg;
+        linea.handle = &hIv;
+        linea.archivio = catalogo::iv.numero;
+        linea.contatore = QStringLiteral("iv");
+        linea.record = vmx::inValori(riga);
+    } else {
+        // The receipts register goes by the month of the document.
+        RecIc riga;
+        riga.mese = d.datadoc.mid(3, 2);
+        riga.numdoc = numero5;
+        riga.datadoc = DataInArchivio(d.datadoc);
+        riga.imponibile = segnato(g.imponibile, k.segnoRegistro);
+        riga.codiva = g.chiave;
+        riga.aliquota = Str(codice.aliquota);
+        riga.importoiva = segnato(g.iva, k.segnoRegistro);
+        riga.registro = d.registro;
+        riga.regnum = d.registro + numero5;
+        linea.handle = &hIc;
+        linea.archivio = catalogo::ic.numero;
+        linea.contatore = QStringLiteral("ic");
+        linea.record = vmx::inValori(riga);
+    }
+    linea.posContatore = k.pos.numeroRegistro;
+    linea.posScrittura = k.pos.rigaRegistro;
+    return linea;
+}
+
+// Under the lock, before anything is written: the number is still free in the sales register
+// (the receipts have made sure under their register's lock), the account of the total is still
+// of its level, every VAT code is still in the table; then the register lines take the account's
+// number and the rates.
+bool completaRegistro(
+    primanota::Registrazione& r, const Documento& d, const Descrittore& k, EsitoDocumento& esito)
+{
+    QString valore, chiave;
+    if (k.registro == Registro::Vendite) {
+        RecIv trovata;
+        gEsitoArchivio
+            = VmxGet(hIv, 10, 1, d.registro + Numero5(d.numdoc), valore, chiave, trovata);
+        if (gEsitoArchivio == 0) {
+            esito = errore(QStringLiteral("Fattura già registrata"), Campo::NumDoc);
+            return false;
+        }
+        if (gEsitoArchivio != vmx::NON_TROVATO) {
+            SegnalaErroreArchivio(OpLettura, catalogo::iv.numero, k.pos.rigaRegistro);
+            return false;
+        }
+    }
+
+    RecPc conto;
+    QString numeroConto;
+    gEsitoArchivio = VmxGet(hPc, 1, 1, d.conto, valore, numeroConto, conto);
+    SegnalaErroreArchivio(OpLettura, catalogo::pc.numero, k.pos.contoConto);
+    if (gEsitoArchivio != 0) return false;
+    if (conto.livello != k.livelloConto) {
+        esito = rifiuto(QString(), QString(), Campo::Cliente);
+        return false;
+    }
+
+    QList<Gruppo> codici;
+    for (int i = 0; i < kRighe; ++i) {
+        const RigaDocumento& riga = d.righe[i];
+        codici.append({ riga.codiva, riga.valoreImponibile, riga.valoreIva });
+        if (primanota::CampoVuoto(riga.codiva)) continue;
+        RecCiva codice;
+        if (VmxGet(hCiva, 1, 1, riga.codiva, valore, chiave, codice) != 0) {
+            esito = rifiuto(QString(), QString(), Campo::CodiceIva, i);
+            return false;
+        }
+    }
+    for (const Gruppo& g : Raggruppa(codici)) {
+        if (g.imponibile == 0) continue;
+        r.registro.append(rigaRegistro(d, k, g, numeroConto));
+    }
+    return true;
+}
+
+// After a refusal of the writer: the box of the first account no longer in the chart.
+EsitoDocumento contoMancante(const Documento& d)
+{
+    QString valore, chiave;
+    RecPc conto;
+    if (VmxGet(hPc, 1, 1, d.conto, valore, chiave, conto) == vmx::NON_TROVATO)
+        return { false, Campo::Cliente };
+    for (int i = 0; i < kRighe; ++i) {
+        const QString& c = d.righe[i].contropartita;
+        if (!primanota::CampoVuoto(c)
+            && VmxGet(hPc, 1, 1, c, valore, chiave, conto) == vmx::NON_TROVATO)
+            return { false, Campo::Contropartita, i };
+    }
+    return { false };
+}
+
+} // namespace
+
+QList<Gruppo> Raggruppa(const QList<Gruppo>& righe)
+{
+    QList<Gruppo> gruppi { Gruppo {} };
+    for (const Gruppo& r : righe) {
+        const QString chiave = primanota::SenzaBlanchiFinali(r.chiave);
+        auto it = std::find_if(gruppi.begin(), gruppi.end(),
+            [&chiave](const Gruppo& g) { return g.chiave == chiave; });
+        if (it == gruppi.end()) {
+            gruppi.append({ chiave, r.imponibile, r.iva });
+        } else {
+            it->imponibile += r.imponibile;
+            it->iva += r.iva;
+        }
+    }
+    return gruppi;
+}
+
+QString Numero6(const QString& numero)
+{
+    return QString::number(qint64(Val(numero))).rightJustified(6, QLatin1Char('0'));
+}
+
+QString Numero5(const QString& numero)
+{
+    return QString::number(qint64(Val(numero))).rightJustified(5, QLatin1Char('0'));
+}
+
+EsitoDocumento Controlla(Documento& d, const Descrittore& k)
+{
+    if (d.datadoc.isEmpty() || d.datadoc == kMascheraVuota) d.datadoc = d.datareg;
+    // The dates are checked again: a box left by a way that ran no check cannot reach the books.
+    QString copia = d.datareg;
+    if (!ControllaDataAnno(copia)) return { false, Campo::DataReg };
+    copia = d.datadoc;
+    if (!(k.dataDocumentoNellAnno ? ControllaDataAnno(copia) : ControllaData(copia)))
+        return { false, Campo::DataDoc };
+    for (Controllo c : k.controlli) {
+        const EsitoDocumento esito = controlla(d, k, c);
+        if (!esito.riuscita) return esito;
+    }
+    return { true };
+}
+
+EsitoDocumento Scrivi(const Documento& d, const Descrittore& k, const Completamento& c)
+{
+    Clessidra clessidra;
+    EsitoDocumento esito;
+    primanota::Registrazione r = registrazione(d, k);
+    r.primaDiScrivere = [&d, &k, &esito](primanota::Registrazione& reg) {
+        return completaRegistro(reg, d, k, esito);
+    };
+    r.altriBlocchi = c.altriBlocchi;
+    r.chiusura = c.chiusura;
+
+    const bool vendite = k.registro == Registro::Vendite;
+    vendite ? ApriIv() : ApriIc();
+    if (gEsitoArchivio != 0) return { false };
+    const bool riuscita = primanota::Registra(r).riuscita;
+    vendite ? ChiudiIv() : ChiudiIc();
+    if (riuscita) return { true };
+    if (esito.campo != Campo::Nessuno) return esito;
+    return contoMancante(d);
+}
+
+} // namespace vendite

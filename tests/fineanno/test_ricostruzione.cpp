@@ -1,0 +1,237 @@
+#include "chiusure.h"
+
+#include "fineanno/RICO.h"
+#include "fineanno/ricostruzione.h"
+#include "piattaforma/runtime.h"
+#include "primanota/archivi.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+const QString kNonEffettuata
+    = QStringLiteral("La ricostruzione dei progressivi non è stata effettuata");
+
+struct Riga {
+    const char* data;
+    const char* conto;
+    double dare;
+    double avere;
+};
+
+} // namespace
+
+class Ricostruzione : public ChiusureProva {
+protected:
+    void SetUp() override
+    {
+        ChiusureProva::SetUp();
+        if (HasFatalFailure()) return;
+        ApriMc();
+        ASSERT_EQ(gEsitoArchivio, 0);
+    }
+    void TearDown() override
+    {
+        finestra.reset();
+        vmx::prova::Azzera();
+        ChiusureProva::TearDown();
+    }
+
+    void righe(const QList<Riga>& lista)
+    {
+        for (const Riga& r : lista) {
+            RecMc m;
+            m.datareg = QLatin1String(r.data);
+            m.numdoc = QStringLiteral("000001");
+            m.datadoc = m.datareg;
+            m.conto = QLatin1String(r.conto);
+            m.dare = r.dare;
+            m.avere = r.avere;
+            m.datanumero = m.datareg + m.numdoc;
+            ASSERT_EQ(VmxPut(hMc, chiaveMc(++m_righe), m, 1), 0);
+        }
+    }
+    void apertura()
+    {
+        RecCt ct = stato();
+        ct.apertura = QStringLiteral("n");
+        ASSERT_EQ(VmxPut(hCt, QStringLiteral("1"), ct, 2), 0);
+    }
+    void apri()
+    {
+        finestra = std::make_unique<RICO>();
+        mostraAttiva(finestra.get());
+    }
+    void ok()
+    {
+        apri();
+        QTest::mouseClick(finestra->Command1, Qt::LeftButton);
+    }
+    bool chiusa() const { return finestra->isHidden(); }
+    static void progressivi(const char* conto, double dare, double avere, double saldo)
+    {
+        SCOPED_TRACE(conto);
+        const RecPc r = contoPc(QLatin1String(conto));
+        EXPECT_EQ(r.progdare, dare);
+        EXPECT_EQ(r.progavere, avere);
+        EXPECT_EQ(r.saldo, saldo);
+    }
+
+    std::unique_ptr<RICO> finestra;
+    int m_righe = 0;
+};
+
+TEST_F(Ricostruzione, LaFinestraParteDaAnnulla)
+{
+    apri();
+    EXPECT_EQ(finestra->windowTitle(), QStringLiteral("Ricostruzione progressivi"));
+    EXPECT_EQ(finestra->Label1->text(),
+        QStringLiteral("Ricostruzione dei progressivi del piano dei conti"));
+    EXPECT_EQ(QApplication::focusWidget(), finestra->Command2);
+    const QStringList prima = istantanea();
+    QTest::keyClick(finestra->Command2, Qt::Key_Return);
+    EXPECT_TRUE(chiusa());
+    EXPECT_EQ(istantanea(), prima);
+}
+
+// The Part's arithmetic: Banca opens at 100 and Cassa at −100 (both under 00001 / 00005), Spese
+// varie (nature "e") at 50 typed by hand.
+TEST_F(Ricostruzione, SenzaAperturaOgniSaldoEIlSaldoInizialePiuIProgressivi)
+{
+    scriviVoce({ "00061", "Cassa", "s", "p", "00001", "00005", -100, 7, 7 });
+    scriviVoce({ "00065", "Spese varie", "s", "e", "00004", "00010", 50, 9, 0 });
+    righe({ { "20010301", "00060", 30, 0 }, { "20010302", "00060", 0, 10 } });
+    ok();
+    EXPECT_TRUE(chiusa());
+    EXPECT_TRUE(risponditore.sequenza().isEmpty()) << risponditore.testi().join('|').toStdString();
+    progressivi("00060", 30, 10, 120);
+    progressivi("00061", 0, 0, -100);
+    progressivi("00065", 0, 0, 50);
+    progressivi("00005", 30, 10, 20);
+    progressivi("00001", 30, 10, 520);
+    progressivi("00062", 0, 0, 0);
+}
+
+TEST_F(Ricostruzione, ConLAperturaPostataIlSaldoInizialeEsceDaUnLato)
+{
+    apertura();
+    scriviVoce({ "00005", "Crediti clienti", "cc", "p", "00001", "00005", 60, 0, 0 });
+    scriviVoce({ "00001", "Crediti", "m", "p", "00001", "", 60, 0, 0 });
+    scriviVoce({ "00061", "Cassa", "s", "p", "00001", "00005", -40, 0, 0 });
+    scriviVoce({ "00063", "Fornitore Bianchi", "f", "p", "00002", "00006", -100, 0, 0 });
+    scriviVoce({ "00065", "Spese varie", "s", "e", "00004", "00010", 50, 0, 0 });
+    scriviVoce({ "00066", "Agente Rossi", "ag", "e", "00004", "00010", 50, 0, 0 });
+    righe({
+        { "20010101", "00060", 100, 0 }, // opening lines
+        { "20010101", "00061", 0, 40 },
+        { "20010101", "00063", 0, 100 },
+        { "20010301", "00060", 30, 0 },
+        { "20010302", "00060", 0, 10 },
+        { "20010303", "00063", 30, 0 },
+        { "20010304", "00063", 0, 10 },
+        { "20010305", "00065", 20, 0 },
+    });
+    ok();
+    EXPECT_TRUE(chiusa());
+    progressivi("00060", 30, 10, 120);
+    progressivi("00063", 30, 10, -80);
+    progressivi("00061", 0, 0, -40);
+    // The mastro and conto over 100 and −40, with lines of 30 and 10 too.
+    progressivi("00005", 70, 50, 80);
+    progressivi("00001", 70, 50, 80);
+    progressivi("00065", 20, 0, 20);
+    progressivi("00066", 0, 0, 50);
+}
+
+TEST_F(Ricostruzione, IlMastroDi60Su100EMeno40)
+{
+    apertura();
+    scriviVoce({ "00001", "Crediti", "m", "p", "00001", "", 60, 0, 0 });
+    scriviVoce({ "00005", "Crediti clienti", "cc", "p", "00001", "00005", 60, 0, 0 });
+    scriviVoce({ "00061", "Cassa", "s", "p", "00001", "00005", -40, 0, 0 });
+    righe({ { "20010101", "00060", 100, 0 }, { "20010101", "00061", 0, 40 } });
+    ok();
+    progressivi("00001", 40, 40, 60);
+    progressivi("00005", 40, 40, 60);
+}
+
+TEST_F(Ricostruzione, LeRigheDiAltriAnniEIlBarraNonOltreIlMassimo)
+{
+    // The counter at 0 and 150 lines of the year: the bar keeps its 100 and stops there.
+    QList<Riga> lista;
+    for (int i = 0; i < 150; ++i) lista.append({ "20010401", "00064", 1, 0 });
+    lista.append({ "20000401", "00064", 1000, 0 }); // never read
+    lista.append({ "20020401", "00064", 500, 0 }); // read, not posted
+    righe(lista);
+    scriviContatore(0);
+    apri();
+    QList<int> valori;
+    QObject::connect(finestra->ProgressBar1, &QProgressBar::valueChanged,
+        [&valori](int v) { valori.append(v); });
+    QTest::mouseClick(finestra->Command1, Qt::LeftButton);
+    EXPECT_EQ(finestra->ProgressBar1->maximum(), 100);
+    EXPECT_EQ(finestra->ProgressBar1->value(), 100);
+    ASSERT_FALSE(valori.isEmpty());
+    EXPECT_EQ(valori.last(), 100);
+    progressivi("00064", 150, 0, 150);
+
+    // With the counter at 120 the maximum is 180 and every line read moves the bar.
+    scriviContatore(120);
+    apri();
+    valori.clear();
+    QObject::connect(finestra->ProgressBar1, &QProgressBar::valueChanged,
+        [&valori](int v) { valori.append(v); });
+    QTest::mouseClick(finestra->Command1, Qt::LeftButton);
+    EXPECT_EQ(finestra->ProgressBar1->maximum(), 180);
+    EXPECT_EQ(valori.size(), 151);
+    EXPECT_EQ(finestra->ProgressBar1->value(), 151);
+    // Two runs, the same values.
+    progressivi("00064", 150, 0, 150);
+}
+
+TEST_F(Ricostruzione, UnaRigaSuUnContoCancellatoUnSoloAvviso)
+{
+    righe({ { "20010301", "00088", 5, 0 }, { "20010302", "00060", 30, 0 } });
+    ok();
+    EXPECT_TRUE(chiusa());
+    QStringList rapporti;
+    for (const BoxRegistrato& b : risponditore.boxes())
+        if (b.titolo == QLatin1String("Errore durante operazione sugli archivi"))
+            rapporti << b.prompt;
+    ASSERT_EQ(rapporti.size(), 1);
+    EXPECT_TRUE(rapporti[0].contains(QStringLiteral("lettura dati")));
+    EXPECT_TRUE(rapporti[0].endsWith(QStringLiteral("Posizione: ") + Str(1089)));
+    progressivi("00060", 30, 0, 130);
+}
+
+TEST_F(Ricostruzione, UnGuastoLasciaIlPianoComEraEIlMessaggio)
+{
+    QList<Riga> lista;
+    for (int i = 0; i < 60; ++i) lista.append({ "20010401", i % 2 ? "00064" : "00060", 1, 0 });
+    righe(lista);
+    const QStringList prima = istantanea();
+    struct Guasto {
+        vmx::Chiamata chiamata;
+        const char* archivio;
+        int dopo;
+    };
+    apri();
+    for (const Guasto& g : { Guasto { vmx::Chiamata::Get, "ct", 0 },
+             Guasto { vmx::Chiamata::Put, "pc", 99 }, Guasto { vmx::Chiamata::Get, "mc", 30 } }) {
+        SCOPED_TRACE(g.archivio);
+        vmx::prova::Fallisci(g.chiamata, QLatin1String(g.archivio), 14, g.dopo);
+        QTest::mouseClick(finestra->Command1, Qt::LeftButton);
+        vmx::prova::Azzera();
+        EXPECT_FALSE(chiusa());
+        EXPECT_EQ(risponditore.testi().last(), kNonEffettuata);
+        EXPECT_EQ(istantanea(), prima);
+    }
+    QTest::mouseClick(finestra->Command1, Qt::LeftButton);
+    EXPECT_TRUE(chiusa());
+    progressivi("00060", 30, 0, 130);
+}

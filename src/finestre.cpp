@@ -60,6 +60,9 @@
 #include "primanota/generici/MCMG3.h"
 #include "primanota/generici/MCXX.h"
 #include "primanota/generici/regxx.h"
+#include "primanota/giornale/VERPN.h"
+#include "primanota/giornale/VMC.h"
+#include "primanota/giornale/visched1.h"
 #include "primanota/incassi/MCIF.h"
 #include "primanota/incassi/MCPF.h"
 #include "primanota/vendite/mcco.h"
@@ -101,14 +104,15 @@ const moduli::Modulo kModuli[] = {
     { "MCFA3", "Registrazione fattura acquisto in Euro", crea<MCFA3> },
     { "mcca3", "Registrazione nota credito fornitore in Euro", crea<mcca3> },
     { "MCMG3", "Registrazione movimento generico in Euro", crea<MCMG3> },
-    { "VMC", "Prima Nota", nullptr },
+    { "VMC", "Prima Nota", crea<VMC> },
     { "AMC", "Revisione prima nota", nullptr },
     { "STMC", "Stampa Prima Nota", nullptr },
     { "STMC1", "Stampa controllo Prima Nota", nullptr },
     { "regxx", "Registrazione schema causale automatizzata", crea<regxx> },
-    { "VERPN", "Verifica prima nota", nullptr },
+    { "VERPN", "Verifica prima nota", crea<VERPN> },
     { "VARRIFP", "Variazione riferimento partita", nullptr },
     { "annsr", "Annullamento singola registrazione", nullptr },
+    { "visched1", "Scheda Contabile", crea<visched1> },
     { "visched", "Scheda Contabile", crea<visched> },
     { "STSCHED", "Stampa scheda contabile", crea<STSCHED> },
     { "vec", "Estratto Conto", crea<vec> },

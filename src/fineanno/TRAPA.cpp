@@ -41,7 +41,9 @@ TRAPA::TRAPA(QWidget* parent)
     Command1->setIcon(QIcon::fromTheme(QStringLiteral("dialog-ok")));
     Command2->setIcon(QIcon::fromTheme(QStringLiteral("dialog-cancel")));
 
+    // The four labels read as one sentence: a blank between the words.
     auto* anni = new QHBoxLayout;
+    anni->setSpacing(Label3->fontMetrics().horizontalAdvance(QLatin1Char(' ')));
     anni->addStretch();
     for (QLabel* l : { Label3, Label4, Label5, Label6 }) anni->addWidget(l);
     anni->addStretch();

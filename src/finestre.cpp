@@ -12,12 +12,15 @@
 #include "bilanci/visched.h"
 #include "conti/LISTAPC.h"
 #include "conti/RCLIENTE.h"
+#include "conti/REGFACIL.h"
 #include "conti/REGPAG.h"
 #include "conti/RICERCAF.h"
 #include "conti/RPC.h"
 #include "conti/STPC.h"
+#include "conti/TROVA.h"
 #include "conti/VARCLI.h"
 #include "conti/VARPC.h"
+#include "conti/VISCLI.h"
 #include "conti/VISPC.h"
 #include "conti/anpc.h"
 #include "conti/regforn.h"
@@ -26,10 +29,12 @@
 #include "conti/ricerca3.h"
 #include "conti/ricerca5.h"
 #include "conti/ricerca6.h"
+#include "conti/ricerca7.h"
 #include "conti/rtiva.h"
 #include "conti/sps.h"
 #include "conti/spsforn.h"
 #include "conti/varforn.h"
+#include "conti/visforn.h"
 #include "conti/vistiva.h"
 #include "fineanno/APANNO.h"
 #include "fineanno/BAP.h"
@@ -47,6 +52,12 @@
 #include "manutenzione/cancella.h"
 #include "piattaforma/utilitaarchivi.h"
 #include "primanota/generici/MCMG.h"
+#include "primanota/generici/MCMG3.h"
+#include "primanota/generici/MCXX.h"
+#include "primanota/generici/regxx.h"
+#include "primanota/vendite/mcco.h"
+#include "primanota/vendite/mccv.h"
+#include "primanota/vendite/mcfv.h"
 #include "scadenzari/REGSCA.h"
 #include "scadenzari/STSCAD.h"
 #include "scadenzari/VARSCA.h"
@@ -72,22 +83,22 @@ const moduli::Modulo kModuli[] = {
     { "SCELTA", "Scelte iniziali", crea<SCELTA> },
     { "APRIAZ", "Apertura archivi nuova azienda", crea<APRIAZ> },
     { "MCMG", "Registrazione movimento generico", crea<MCMG> },
-    { "mcfv", "Registrazione fattura vendita", nullptr },
+    { "mcfv", "Registrazione fattura vendita", crea<mcfv> },
     { "MCFA", "Registrazione fattura acquisto", nullptr },
-    { "mcco", "Registrazione corrispettivo", nullptr },
-    { "mccv", "Registrazione nota credito cliente", nullptr },
+    { "mcco", "Registrazione corrispettivo", crea<mcco> },
+    { "mccv", "Registrazione nota credito cliente", crea<mccv> },
     { "mcca", "Registrazione nota credito fornitore", nullptr },
     { "MCIF", "Registrazione incasso fattura", nullptr },
     { "MCPF", "Registrazione pagamento fattura", nullptr },
-    { "MCXX", "Registrazione causale automatizzata", nullptr },
+    { "MCXX", "Registrazione causale automatizzata", crea<MCXX> },
     { "MCFA3", "Registrazione fattura acquisto in Euro", nullptr },
     { "mcca3", "Registrazione nota credito fornitore in Euro", nullptr },
-    { "MCMG3", "Registrazione movimento generico in Euro", nullptr },
+    { "MCMG3", "Registrazione movimento generico in Euro", crea<MCMG3> },
     { "VMC", "Prima Nota", nullptr },
     { "AMC", "Revisione prima nota", nullptr },
     { "STMC", "Stampa Prima Nota", nullptr },
     { "STMC1", "Stampa controllo Prima Nota", nullptr },
-    { "regxx", "Registrazione schema causale automatizzata", nullptr },
+    { "regxx", "Registrazione schema causale automatizzata", crea<regxx> },
     { "VERPN", "Verifica prima nota", nullptr },
     { "VARRIFP", "Variazione riferimento partita", nullptr },
     { "annsr", "Annullamento singola registrazione", nullptr },
@@ -106,7 +117,7 @@ const moduli::Modulo kModuli[] = {
     { "anpc", "Annullamento voce del piano dei conti", crea<anpc> },
     { "STPC", "Stampa Piano dei Conti", crea<STPC> },
     { "RICO", "Ricostruzione progressivi", crea<RICO> },
-    { "REGFACIL", "Elenco sottoconti più usati", nullptr },
+    { "REGFACIL", "Elenco sottoconti più usati", crea<REGFACIL> },
     { "rtiva", "Registrazione tabella Iva", crea<rtiva> },
     { "vistiva", "Tabella Iva", crea<vistiva> },
     { "STRIV", "Stampa registro iva vendite", nullptr },
@@ -127,11 +138,11 @@ const moduli::Modulo kModuli[] = {
     { "VARSCA", "Variazione scadenzario", crea<VARSCA> },
     { "VISSCA", "Scadenzario", crea<VISSCA> },
     { "STSCAD", "Stampa scadenzario", crea<STSCAD> },
-    { "VISCLI", "Scheda cliente", nullptr },
+    { "VISCLI", "Scheda cliente", crea<VISCLI> },
     { "RCLIENTE", "Registrazione cliente", crea<RCLIENTE> },
     { "VARCLI", "Variazione scheda cliente", crea<VARCLI> },
     { "sps", "Stampa parametrica clienti", crea<sps> },
-    { "visforn", "Scheda fornitore", nullptr },
+    { "visforn", "Scheda fornitore", crea<visforn> },
     { "regforn", "Registrazione fornitore", crea<regforn> },
     { "varforn", "Variazione scheda fornitore", crea<varforn> },
     { "spsforn", "Stampa parametrica fornitori", crea<spsforn> },
@@ -153,7 +164,7 @@ const moduli::Modulo kModuli[] = {
     { "VALL2", "Ricostruzione indici archivi", crea<VALL2> },
     { "VALL3", "Riparazione archivi danneggiati", crea<VALL3> },
     { "primo", "Informazioni su Zelvo III ", crea<primo> },
-    { "TROVA", "Ricerca cliente/fornitore", nullptr },
+    { "TROVA", "Ricerca cliente/fornitore", crea<TROVA> },
     { "LISTAPC", "Struttura piano dei conti", crea<LISTAPC> },
 };
 
@@ -163,7 +174,7 @@ const ricerca::Voce kRicerche[] = {
     { "ricerca3", crea<ricerca3> },
     { "ricerca5", crea<ricerca5> },
     { "ricerca6", crea<ricerca6> },
-    { "ricerca7", nullptr },
+    { "ricerca7", crea<ricerca7> },
     { "RICERCAF", crea<RICERCAF> },
 };
 // clang-format on

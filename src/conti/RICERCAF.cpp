@@ -2,12 +2,14 @@
 
 #include "archivio/catalogo.h"
 #include "archivio/globali.h"
+#include "conti/facili.h"
 #include "piattaforma/finestre.h"
 #include "piattaforma/lista.h"
 #include "piattaforma/vmx.h"
 #include "shell/ricerca.h"
 
 #include <QKeyEvent>
+#include <QScrollBar>
 
 RICERCAF::RICERCAF()
     : List1(new ListaOrdinata(this))
@@ -15,11 +17,14 @@ RICERCAF::RICERCAF()
     setObjectName(QStringLiteral("RICERCAF"));
     setWindowTitle(QString());
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint);
-    setFixedSize(TwipsInPixel(5400), TwipsInPixel(2265));
-    CollocaTwips(List1, 120, 120, 5160, 1980);
     QFont carattere(QStringLiteral("Courier New"));
     carattere.setPointSizeF(9.75);
     List1->setFont(carattere);
+    // The whole 45-character line shows, account number included.
+    const int larghezza = QFontMetrics(carattere).horizontalAdvance(QString(46, QLatin1Char('M')))
+        + List1->verticalScrollBar()->sizeHint().width() + 2 * List1->frameWidth();
+    List1->setGeometry(TwipsInPixel(120), TwipsInPixel(120), larghezza, TwipsInPixel(1980));
+    setFixedSize(larghezza + 2 * TwipsInPixel(120), TwipsInPixel(2265));
     List1->installEventFilter(this);
     connect(List1, &QListWidget::itemDoubleClicked, this, [this] { List1_DblClick(); });
     Form_Load();
@@ -34,27 +39,17 @@ QString RICERCAF::Riga(const QString& descrizione, const QString& numero)
 void RICERCAF::Form_Load()
 {
     gRisultatoRicerca.clear();
-    ApriFf();
-    gEsitoArchivio = 0;
     double migliore = 0;
     QString rigaMigliore;
-    QString valore, numero;
-    RecFf f;
-    while (gEsitoArchivio == 0) {
-        gEsitoArchivio = VmxGet(hFf, 0, 2, QString(), valore, numero, f);
-        if (gEsitoArchivio != 0) break;
-        RecPc conto;
-        QString v, k;
-        if (VmxGet(hPc, 0, 1, numero, v, k, conto) != 0) continue;
+    LeggiFacili([&](const QString& numero, double utilizzi, const RecPc& conto) {
         const QString riga = Riga(conto.descrizione, numero);
         List1->AddItem(riga);
         // Only a greater count takes the place: among equals the lowest number stays.
-        if (f.utilizzi > migliore) {
-            migliore = f.utilizzi;
+        if (utilizzi > migliore) {
+            migliore = utilizzi;
             rigaMigliore = riga;
         }
-    }
-    ChiudiFf();
+    });
     if (migliore > 0) {
         const QList<QListWidgetItem*> trovate = List1->findItems(rigaMigliore, Qt::MatchExactly);
         if (!trovate.isEmpty()) List1->setCurrentItem(trovate.first());

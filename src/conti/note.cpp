@@ -62,9 +62,8 @@ EditorNote::EditorNote(QWidget* parent)
     , CSCmdBtn4(new QPushButton(QStringLiteral("Allinea a destra"), this))
     , m_dialogo { carattereNote(), QColor(Qt::black) }
 {
-    RichTextBox1->setDocument(new DocumentoNote(RichTextBox1));
+    PreparaNote(RichTextBox1);
     RichTextBox1->setAcceptRichText(true);
-    RichTextBox1->document()->setDefaultFont(carattereNote());
     RichTextBox1->setFocusPolicy(Qt::ClickFocus);
     CSCmdBtn1->setIcon(QIcon::fromTheme(QStringLiteral("format-text-color")));
     CSCmdBtn2->setIcon(QIcon::fromTheme(QStringLiteral("format-justify-left")));
@@ -134,11 +133,25 @@ QString EditorNote::Testo() const
 void EditorNote::Carica(const QString& testo)
 {
     Svuota();
-    if (testo.isEmpty()) return;
+    if (!testo.isEmpty()) CaricaNote(RichTextBox1, testo);
+}
+
+void PreparaNote(QTextEdit* box)
+{
+    box->setDocument(new DocumentoNote(box));
+    box->document()->setDefaultFont(carattereNote());
+}
+
+void CaricaNote(QTextEdit* box, const QString& testo)
+{
+    if (testo.isEmpty()) {
+        box->clear();
+        return;
+    }
     if (Qt::mightBeRichText(testo))
-        RichTextBox1->setHtml(testo);
+        box->setHtml(testo);
     else
-        RichTextBox1->setPlainText(testo);
+        box->setPlainText(testo);
 }
 
 void EditorNote::Svuota()

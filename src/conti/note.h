@@ -34,3 +34,8 @@ private:
     // What the font dialog showed last: it keeps an attribute the selection mixes.
     FontColore m_dialogo;
 };
+
+// A box that shows notes in their font and never fetches what a note names.
+void PreparaNote(QTextEdit* box);
+// Shows a note as stored ("" empties the box).
+void CaricaNote(QTextEdit* box, const QString& testo);

@@ -43,11 +43,11 @@ FinestraRicerca::FinestraRicerca(const Genere& genere)
     List1->setFocus();
 }
 
-bool FinestraRicerca::ammesso(const RecPc& r) const
+bool FinestraRicerca::ammesso(const RecPc& r, const QString& valoreIndice) const
 {
     switch (m_genere.scorrimento) {
     case Scorrimento::Classe:
-        return r.chiavetipo.left(1) == m_genere.classe;
+        return valoreIndice.startsWith(m_genere.classe);
     case Scorrimento::Livello:
         return livelloConMovimenti(r.livello);
     case Scorrimento::Conteggio:
@@ -90,7 +90,7 @@ int FinestraRicerca::scorri(int modo, int massimo)
     while (aggiunte < massimo) {
         gEsitoArchivio = VmxGet(hPc, m_genere.indice, modo, gChiaveRicerca, valore, chiave, r);
         if (gEsitoArchivio != 0) break;
-        if (!ammesso(r)) {
+        if (!ammesso(r, valore)) {
             if (m_genere.scorrimento == Scorrimento::Classe) break;
             continue;
         }
@@ -111,7 +111,7 @@ void FinestraRicerca::Form_Load()
     QString valore, chiave;
     RecPc r;
     gEsitoArchivio = VmxGet(hPc, m_genere.indice, 1, gChiaveRicerca, valore, chiave, r);
-    if (gEsitoArchivio == 0 && ammesso(r)) aggiungi(r, valore);
+    if (gEsitoArchivio == 0 && ammesso(r, valore)) aggiungi(r, valore);
 
     int precedenti = 0;
     if (rParam.descrprec == 1) precedenti = scorri(4, n);

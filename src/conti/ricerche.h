@@ -1,11 +1,11 @@
 #pragma once
 // The search windows that the account fields open with F5 (ricerca1, ricerca2, ricerca3,
-// ricerca5, ricerca6). Each lists the chart entries of its kind around the text the field
-// handed over (gChiaveRicerca), in description order, with the first entry at or after that
+// ricerca5, ricerca6, ricerca7). Each lists the chart entries of its kind around the text the
+// field handed over (gChiaveRicerca), in description order, with the first entry at or after that
 // text selected; Enter or a double click hands the chosen line back (gRisultatoRicerca), Esc
 // and the close box hand back an empty text. How many entries are listed in each direction,
 // and whether those before the text are listed at all, come from the parameters
-// (rParam.maxricerca, rParam.descrprec). The five windows differ only in the Genere below.
+// (rParam.maxricerca, rParam.descrprec). The windows differ only in the Genere below.
 
 #include <QDialog>
 #include <QString>
@@ -19,7 +19,8 @@ public:
     // How the reads around the start key go on.
     enum class Scorrimento {
         Conteggio, // exactly N + 1 reads each way, failed reads included
-        Classe, // up to N lines; stops at a failed read or at an entry of another class
+        Classe, // up to N lines; stops at a failed read or at an index value not beginning
+                // with the class
         Livello, // up to N lines; stops at a failed read, passes over the levels not admitted
     };
     enum class Riga {
@@ -28,8 +29,9 @@ public:
         DescrizioneCitta, // the description padded to 31, then the city
     };
     struct Genere {
-        int indice; // of pc: 1 the description, 58 the class letter and the description
-        QString classe; // put in front of the start key; the first letter of chiavetipo
+        int indice; // of pc: 1 the description, 58 the class letter and the description, 59 the
+                    // group ("cf" customers and suppliers) and the description
+        QString classe; // put in front of the start key; how the index values of the kind begin
         Scorrimento scorrimento;
         Riga riga;
         int lunghezzaScelta; // the characters of the line handed back; 0 = the whole line
@@ -49,7 +51,7 @@ protected:
 
 private:
     void Form_Load();
-    bool ammesso(const RecPc& r) const;
+    bool ammesso(const RecPc& r, const QString& valoreIndice) const;
     void aggiungi(const RecPc& r, const QString& valoreIndice);
     // Reads on in one direction (mode 2 or 4); returns the lines added.
     int scorri(int modo, int massimo);

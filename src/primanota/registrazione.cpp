@@ -75,6 +75,7 @@ public:
     }
 
     bool ttAperto() const { return m_ttAperto; }
+    int contoMancante() const { return m_contoMancante; }
 
 private:
     bool leggiVecchia()
@@ -113,7 +114,8 @@ private:
 
     bool trovaConti()
     {
-        for (const Movimento& m : std::as_const(m_r.movimenti)) {
+        for (qsizetype i = 0; i < m_r.movimenti.size(); ++i) {
+            const Movimento& m = m_r.movimenti[i];
             RecPc conto;
             QString valore, chiave;
             if (m.conto.isEmpty()) {
@@ -126,6 +128,7 @@ private:
                 const QString nome = m.conto.isEmpty() ? m.numeroConto : m.conto.trimmed();
                 errore(QStringLiteral("Un conto (") + nome
                     + QStringLiteral(") non risulta più registrato nel piano dei conti"));
+                m_contoMancante = int(i);
                 return false;
             }
             SegnalaErroreArchivio(OpLettura, catalogo::pc.numero, m.posConto);
@@ -194,11 +197,10 @@ private:
             wMc.avere = m.avere;
             wMc.numreg = QString::number(m_numreg);
             wMc.descrizione = m.descrizione;
-            wMc.partita = conto
-                + (m.partitaData.isEmpty() ? wMc.datadoc + wMc.numdoc
-                                           : m.partitaData + m.partitaNumero);
+            wMc.partita
+                = conto + (m.riferimento.isEmpty() ? wMc.datadoc + wMc.numdoc : m.riferimento);
             wMc.contodata = conto + wMc.datareg;
-            wMc.datanumero = wMc.datareg + wMc.numdoc;
+            if (wMc.datanumero.isEmpty()) wMc.datanumero = wMc.datareg + wMc.numdoc;
             gEsitoArchivio = VmxPut(hMc, chiaveMc(n), wMc, 1);
             SegnalaErroreArchivio(OpScrittura, catalogo::mc.numero, m.posScrittura);
             if (gEsitoArchivio != 0) return false;
@@ -255,6 +257,7 @@ private:
     QStringList m_altri;
     qint32 m_numreg = 0;
     bool m_ttAperto = false;
+    int m_contoMancante = -1;
 };
 
 } // namespace
@@ -290,6 +293,7 @@ Esito Registra(Registrazione& r)
     if (mcAperto) ChiudiMc();
     esito.riuscita = ok;
     if (!ok) esito = Esito {};
+    esito.contoMancante = scrittura.contoMancante();
     return esito;
 }
 

@@ -42,11 +42,9 @@ struct Movimento {
     double dare = 0;
     double avere = 0;
     QString descrizione;
-    // The document the line's partita names when it is another one than this registration's
-    // (a credit note's customer line names the invoice it credits): its date "yyyymmdd" and its
-    // six-digit number. Empty: the registration's own.
-    QString partitaData;
-    QString partitaNumero;
+    // What follows the account in the line's open-item reference (date and number); empty:
+    // the document's date and number.
+    QString riferimento;
     PosizioniContatore contatore; // "mc" for this line; its read is reported only when needed
     int posConto = 0; // the account look-up (read, chart)
     int posScrittura = 0; // the put of the line (write, journal)
@@ -82,8 +80,9 @@ struct PosizioniRimozione {
 
 struct Registrazione {
     // The fields every line shares: datareg, numdoc, datadoc (archive forms), protocollo, tipo,
-    // registro, origine, riserva. The writer sets numreg, conto, dare, avere, descrizione,
-    // partita, contodata and datanumero of each line.
+    // registro, origine, riserva, and datanumero when it is not the registration date and the
+    // document number. The writer sets numreg, conto, dare, avere, descrizione, partita,
+    // contodata (and datanumero when left empty) of each line.
     RecMc testata;
     QList<Movimento> movimenti;
     QList<RigaRegistro> registro;
@@ -115,6 +114,8 @@ struct Esito {
     qint32 numreg = 0; // 0 when no line was written
     // The accounts as the save found them, one per line (five-digit numbers).
     QStringList conti;
+    // The line whose account is no longer in the chart, when that stopped the save; else -1.
+    int contoMancante = -1;
 };
 
 // Writes the registration as one unit of work. Every failure is reported (archive failures at

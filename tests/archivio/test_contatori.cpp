@@ -178,6 +178,24 @@ TEST_F(Contatori, IlProtocolloSiConfrontaColValoreRilettoSottoIlBlocco)
     EXPECT_EQ(memorizzato(gChiaveProtocollo), 9);
 }
 
+// The write starts from the counter as read: what another counter left in the shared write
+// buffer does not go with it.
+TEST_F(Contatori, IlProtocolloScrittoTieneIlSuoTesto)
+{
+    gChiaveProtocollo = QStringLiteral("prot4");
+    ASSERT_EQ(VmxPut(hPr, gChiaveProtocollo, RecPr { 3, QStringLiteral("proprio") }, 0), 0);
+    wPr = RecPr { 0, QStringLiteral("altrui") };
+    ASSERT_EQ(BloccaProtocollo(), 0);
+    gNumeroProtocollo = 8;
+    EXPECT_TRUE(RegistraProtocollo(kPos));
+    SbloccaProtocollo();
+    RecPr r;
+    QString valore, primaria;
+    ASSERT_EQ(VmxGet(hPr, 0, 1, gChiaveProtocollo, valore, primaria, r), 0);
+    EXPECT_EQ(r.numero, 8);
+    EXPECT_EQ(r.testo, QStringLiteral("proprio"));
+}
+
 TEST_F(Contatori, ProtocolloNonLeggibile)
 {
     gChiaveProtocollo = QStringLiteral("prot2");

@@ -1,6 +1,7 @@
 #include "conti/RICERCAF.h"
 #include "conti/VARCLI.h"
 #include "conti/piano.h"
+#include "conti/piuusati.h"
 #include "piattaforma/campi.h"
 #include "piattaforma/lista.h"
 #include "shell/ricerca.h"
@@ -11,41 +12,15 @@
 
 namespace {
 
-class SottocontiPiuUsati : public AziendaScelta {
+class SottocontiPiuUsati : public PiuUsati {
 protected:
-    void SetUp() override
-    {
-        AziendaScelta::SetUp();
-        scriviVoce("00051", vocePiano("Zeta Srl", "c", "00001", "00005"));
-        scriviVoce("00052", vocePiano("Mario Bianchi", "c", "00001", "00005"));
-        scriviVoce("00053", vocePiano("Alfa Spa", "f", "00002", "00006"));
-    }
     void TearDown() override
     {
         ricerca::Imposta(QStringLiteral("RICERCAF"), {});
-        vmx::prova::Azzera();
-        AziendaScelta::TearDown();
+        PiuUsati::TearDown();
     }
-    static void usato(const QString& numero, double volte)
-    {
-        qint32 h = 0;
-        ASSERT_EQ(VmxOpen(nomeArchivio(catalogo::ff), 0, 3, h), 0);
-        RecFf r;
-        r.utilizzi = volte;
-        ASSERT_EQ(VmxPut(h, numero, r, 0), 0);
-        VmxClose(h);
-    }
-    static std::optional<double> utilizzi(const QString& numero)
-    {
-        qint32 h = 0;
-        EXPECT_EQ(VmxOpen(nomeArchivio(catalogo::ff), 0, 3, h), 0);
-        RecFf r;
-        QString valore, chiave;
-        const int esito = VmxGet(h, 0, 1, numero, valore, chiave, r);
-        VmxClose(h);
-        if (esito != 0) return std::nullopt;
-        return r.utilizzi;
-    }
+    static void usato(const QString& numero, double volte) { scriviUtilizzi(numero, volte); }
+    static std::optional<double> utilizzi(const QString& numero) { return utilizziDi(numero); }
 };
 
 } // namespace
@@ -110,4 +85,18 @@ TEST_F(SottocontiPiuUsati, F9NellaVariazioneCaricaIlCliente)
     EXPECT_EQ(w.chiaveScheda, QStringLiteral("00052"));
     EXPECT_TRUE(w.SSTab1->isEnabled());
     EXPECT_EQ(utilizzi("00052"), 2);
+}
+
+TEST_F(SottocontiPiuUsati, UnaVoceToltaNelFrattempoNonVieneRiscritta)
+{
+    usato("00052", 1);
+    RICERCAF w;
+    ASSERT_EQ(w.List1->Text(), RICERCAF::Riga("Mario Bianchi", "00052"));
+    qint32 h = 0;
+    ASSERT_EQ(VmxOpen(nomeArchivio(catalogo::ff), 0, 3, h), 0);
+    ASSERT_EQ(VmxDelete(h, QStringLiteral("00052")), 0);
+    VmxClose(h);
+    QTest::keyClick(w.List1, Qt::Key_Return);
+    EXPECT_EQ(gRisultatoRicerca, RICERCAF::Riga("Mario Bianchi", "00052"));
+    EXPECT_EQ(utilizzi("00052"), std::nullopt);
 }

@@ -5,6 +5,7 @@
 #include "conti/ricerca3.h"
 #include "conti/ricerca5.h"
 #include "conti/ricerca6.h"
+#include "conti/ricerca7.h"
 #include "piattaforma/campi.h"
 #include "piattaforma/lista.h"
 #include "shell/ricerca.h"
@@ -68,6 +69,7 @@ std::unique_ptr<FinestraRicerca> crea(const QString& nome)
     if (nome == QLatin1String("ricerca2")) return std::make_unique<ricerca2>();
     if (nome == QLatin1String("ricerca3")) return std::make_unique<ricerca3>();
     if (nome == QLatin1String("ricerca5")) return std::make_unique<ricerca5>();
+    if (nome == QLatin1String("ricerca7")) return std::make_unique<ricerca7>();
     return std::make_unique<ricerca6>();
 }
 
@@ -80,7 +82,8 @@ TEST_F(Ricerche, RigheEVoceSceltaPerFinestraChiaveEParametri)
     const int delta = int(piano.indexOf(QStringLiteral("Delta snc")));
     const QString alfa = cliente("Alfa srl", "Roma"), beta = cliente("Beta spa", "Milano"),
                   deltaC = cliente("Delta snc", "Torino"), gamma = cliente(kDodici, "Napoli"),
-                  zeta = cliente(kTrenta, "Bari");
+                  zeta = cliente(kTrenta, "Bari"), acme = cliente("Acme forniture", "Pisa"),
+                  omega = cliente("Omega", "Lecce");
     struct Caso {
         const char* nome;
         const char* finestra;
@@ -117,6 +120,16 @@ TEST_F(Ricerche, RigheEVoceSceltaPerFinestraChiaveEParametri)
             { "Crediti clienti ric. bancarie", "Delta snc" }, 0 },
         { "ricerca6 all'indietro", "ricerca6", 2, 1, "Debiti",
             { "Cassa", "Crediti clienti ric. bancarie", "Delta snc", "Gamma S.r.l." }, 2 },
+        { "clienti e fornitori dal campo vuoto", "ricerca7", 30, 1, "",
+            { acme, alfa, beta, deltaC, gamma, omega, zeta }, 0 },
+        { "clienti e fornitori intorno a una voce", "ricerca7", 2, 1, "Delta snc",
+            { alfa, beta, deltaC, gamma, omega }, 2 },
+        { "clienti e fornitori senza le precedenti", "ricerca7", 2, 0, "Delta snc",
+            { deltaC, gamma, omega }, 0 },
+        { "prima del primo cliente o fornitore", "ricerca7", 2, 1, "A", { acme, alfa }, 0 },
+        { "dopo l'ultimo cliente o fornitore", "ricerca7", 30, 1, "zzz",
+            { acme, alfa, beta, deltaC, gamma, omega, zeta }, -1 },
+        { "dopo l'ultimo, senza le precedenti", "ricerca7", 30, 0, "zzz", {}, -1 },
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
@@ -130,8 +143,8 @@ TEST_F(Ricerche, RigheEVoceSceltaPerFinestraChiaveEParametri)
         EXPECT_EQ(gRisultatoRicerca, QString());
         // Customers and suppliers come back as their first 30 characters.
         const QString scelta = c.scelta < 0 ? QString() : c.righe[c.scelta];
-        const bool parte
-            = c.finestra == QLatin1String("ricerca2") || c.finestra == QLatin1String("ricerca3");
+        const bool parte = c.finestra == QLatin1String("ricerca2")
+            || c.finestra == QLatin1String("ricerca3") || c.finestra == QLatin1String("ricerca7");
         w->List1_KeyPress(13);
         EXPECT_EQ(gRisultatoRicerca, parte ? scelta.left(30) : scelta);
     }
@@ -207,7 +220,8 @@ TEST_F(Ricerche, ArchivioVuotoElencoVuotoEInvioNonRestituisceNulla)
     const QStringList piano = tutte();
     for (const QString& d : piano) ASSERT_EQ(VmxDelete(hPc, numeroDi(d)), 0);
     rParam.descrprec = 1;
-    for (const char* nome : { "ricerca1", "ricerca2", "ricerca3", "ricerca5", "ricerca6" }) {
+    for (const char* nome :
+        { "ricerca1", "ricerca2", "ricerca3", "ricerca5", "ricerca6", "ricerca7" }) {
         SCOPED_TRACE(nome);
         gChiaveRicerca = QStringLiteral("Cassa");
         auto w = crea(QLatin1String(nome));

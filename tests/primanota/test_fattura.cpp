@@ -1,3 +1,4 @@
+#include "fatturaprova.h"
 #include "vendite.h"
 
 #include "piattaforma/runtime.h"
@@ -42,74 +43,12 @@ protected:
 
 TEST_F(FatturaVendita, FatturaCompletaRilettaDagliArchivi)
 {
-    const qint32 mc = contatore(QStringLiteral("mc")).numero;
-    const qint32 iv = contatore(QStringLiteral("iv")).numero;
-    const qint32 dati = contatore(QStringLiteral("dati")).numero;
-    const RecPc trasporto = contoPc(QStringLiteral("00016"));
+    const PrimaDellaFattura prima = primaDellaFattura();
     Fattura f = tipica();
     const vendite::EsitoFattura esito = vendite::RegistraFattura(f);
     ASSERT_TRUE(esito.riuscita) << risponditore.testi().join('\n').toStdString();
     EXPECT_TRUE(risponditore.boxes().isEmpty()) << risponditore.testi().join('\n').toStdString();
-
-    const QString numreg = QString::number(mc + 1);
-    const auto righe = records<RecMc>(catalogo::mc);
-    ASSERT_EQ(righe.size(), 4);
-    const char* conti[] = { "00050", "00016", "00017", "00012" };
-    const double dare[] = { 199000, 0, 0, 0 };
-    const double avere[] = { 0, 120000, 50000, 29000 };
-    for (int i = 0; i < 4; ++i) {
-        SCOPED_TRACE(i);
-        const auto& [chiave, m] = righe[i];
-        RecMc atteso;
-        atteso.datareg = QStringLiteral("20010615");
-        atteso.numdoc = QStringLiteral("000123");
-        atteso.datadoc = QStringLiteral("20010610");
-        atteso.conto = QLatin1String(conti[i]);
-        atteso.dare = dare[i];
-        atteso.avere = avere[i];
-        atteso.numreg = numreg;
-        atteso.descrizione = QStringLiteral("Fattura");
-        atteso.partita = atteso.conto + QStringLiteral("20010610000123");
-        atteso.contodata = atteso.conto + QStringLiteral("20010615");
-        atteso.datanumero = QStringLiteral("20010615000123");
-        atteso.tipo = QStringLiteral("fv");
-        atteso.registro = QStringLiteral("2");
-        EXPECT_EQ(chiave, chiaveMc(mc + 1 + i));
-        EXPECT_EQ(m, atteso);
-    }
-
-    const auto registro = records<RecIv>(catalogo::iv);
-    ASSERT_EQ(registro.size(), 2);
-    const RecIv attesi[] = {
-        { "06", "00123", "10/06/2001", "00050", 120000, "20", " 20", 24000, "2", "200123",
-            "15/06/2001" },
-        { "06", "00123", "10/06/2001", "00050", 50000, "10", " 10", 5000, "2", "200123",
-            "15/06/2001" },
-    };
-    for (int i = 0; i < 2; ++i) {
-        EXPECT_EQ(registro[i].first, chiaveStr(iv + 1 + i));
-        EXPECT_EQ(registro[i].second, attesi[i]) << i;
-    }
-
-    const auto digitate = records<RecTt>(catalogo::tt);
-    ASSERT_EQ(digitate.size(), 3);
-    const RecTt righeAttese[] = {
-        { numreg, "Rivalsa spese trasporto", "100000", "20", "20000" },
-        { numreg, "Rivalsa spese imballo", "50000", "10", "5000" },
-        { numreg, "Rivalsa spese trasporto", "20000", "20", "4000" },
-    };
-    for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(digitate[i].first, chiaveStr(dati + 1 + i));
-        EXPECT_EQ(digitate[i].second, righeAttese[i]) << i;
-    }
-    EXPECT_EQ(contatore(QStringLiteral("mc")).numero, mc + 4);
-    EXPECT_EQ(contatore(QStringLiteral("iv")).numero, iv + 2);
-    EXPECT_EQ(contatore(QStringLiteral("dati")).numero, dati + 3);
-
-    EXPECT_EQ(contoPc(QStringLiteral("00050")).progdare, 199000);
-    EXPECT_EQ(contoPc(QStringLiteral("00016")).progavere, trasporto.progavere + 120000);
-    EXPECT_EQ(contoPc(QStringLiteral("00012")).progavere, 29000);
-    EXPECT_EQ(contoPc(QStringLiteral("00005")).progdare, 199000);
+    controllaFatturaTipica(prima, { "100000", "20000", "50000", "5000", "20000", "4000" });
 
     const auto scadenze = records<RecSd>(catalogo::sd);
     ASSERT_EQ(scadenze.size(), 1);

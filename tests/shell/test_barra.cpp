@@ -19,6 +19,7 @@
 #include <QTest>
 #include <QToolBar>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace {
 
@@ -150,8 +151,10 @@ TEST_F(Barra, OgniPulsanteApreLaSuaFinestraSenzaClessidra)
         { "pn8", "mcco" },
         { "pn9", "MCXX" },
     };
-    // The parameters window and the agenda read the installation's archives.
+    // The parameters window and the agenda read the installation's archives, the causal entry
+    // the causals of the company chosen.
     Installazione inst;
+    const QString codice = std::exchange(gCodAzienda, QStringLiteral("AB"));
     clic("pn");
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.chiave);
@@ -171,6 +174,7 @@ TEST_F(Barra, OgniPulsanteApreLaSuaFinestraSenzaClessidra)
         if (QWidget* a = menu::ApertaAParte(QStringLiteral("AGENDA"))) a->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+    gCodAzienda = codice;
     EXPECT_TRUE(r.boxes().isEmpty());
 }
 

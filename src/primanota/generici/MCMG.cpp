@@ -12,6 +12,7 @@
 #include "piattaforma/messaggi.h"
 #include "piattaforma/spin.h"
 #include "piattaforma/vmx.h"
+#include "shell/campodata.h"
 #include "shell/globali_shell.h"
 #include "shell/menu.h"
 #include "shell/ricerca.h"
@@ -310,8 +311,7 @@ void MCMG::TEXT1_LostFocus()
 
 void MCMG::text3_GotFocus()
 {
-    text3->impostaMaschera(kMascheraData);
-    text3->setText(gMascheraData);
+    PreparaCampoData(text3);
 }
 
 void MCMG::text3_LostFocus()
@@ -330,10 +330,7 @@ void MCMG::conto_LostFocus(int r)
         GrigliaConto[e] = testo;
         return;
     }
-    QString valore, chiave;
-    gEsitoArchivio = VmxGet(hPc, 1, 1, testo, valore, chiave, rPc);
-    if (gEsitoArchivio != 0 || rPc.livello == QLatin1String("m")
-        || rPc.livello == QLatin1String("cc")) {
+    if (!generici::ContoRegistrabile(testo)) {
         Beep();
         conto[r]->setFocus();
         return;
@@ -401,7 +398,11 @@ bool MCMG::registra(const generici::PosizioniSalvataggio& pos, const QString& so
 
 void MCMG::Command1_Click()
 {
-    if (!registra(generici::kPosizioniMCMG, QString())) return;
+    if (registra(generici::kPosizioniMCMG, QString())) pulisci();
+}
+
+void MCMG::pulisci()
+{
     text2->clear();
     text3->impostaMaschera(QString());
     text3->clear();

@@ -77,6 +77,9 @@ protected:
     // The header's document date defaulted, dates checked again, the grid balanced, then the
     // registration written; true when it is in the archives.
     bool registra(const generici::PosizioniSalvataggio& pos, const QString& sostituisce);
+    // After a save: the header but the registration date, the grid and its 101 entries emptied,
+    // the focus in the registration date.
+    void pulisci();
 
     Tipo m_tipo;
     QHBoxLayout* m_pulsanti = nullptr;

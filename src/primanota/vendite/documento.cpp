@@ -7,6 +7,7 @@
 #include "piattaforma/clessidra.h"
 #include "piattaforma/messaggi.h"
 #include "piattaforma/runtime.h"
+#include "primanota/controllorighe.h"
 #include "primanota/registrazione.h"
 
 #include <algorithm>
@@ -17,19 +18,6 @@ namespace vendite {
 namespace {
 
 const QString kMascheraVuota = QStringLiteral("__/__/____");
-
-// A box holding only blanks counts as empty: its row would otherwise reach no journal line.
-bool vuoto(const QString& s)
-{
-    return s.trimmed().isEmpty();
-}
-
-QString senzaBlanchiFinali(const QString& s)
-{
-    qsizetype n = s.size();
-    while (n > 0 && s.at(n - 1) == QLatin1Char(' ')) --n;
-    return s.left(n);
-}
 
 // An amount with its sign turned as the document wants; an exempt group stays 0, never -0.
 double segnato(double importo, double segno)
@@ -50,26 +38,15 @@ EsitoDocumento errore(const QString& testo, Campo campo, int riga = -1)
     return rifiuto(testo, QStringLiteral("Errore"), campo, riga);
 }
 
-// The row tests; a taxable or VAT amount other than 0, negative included, needs its
-// counter-entry account and its VAT code, so that every registration balances.
 EsitoDocumento controllaRiga(const RigaDocumento& r, int i)
 {
-    if (r.valoreImponibile == 0 && !vuoto(r.contropartita))
-        return errore(QStringLiteral("E' STATA INSERITA LA CONTROPARTITA MA NON L'IMPONIBILE"),
-            Campo::Imponibile, i);
-    if (r.valoreImponibile != 0 && vuoto(r.contropartita))
-        return errore(QStringLiteral("E' STATO INSERITO L'IMPONIBILE MA NON LA CONTROPARTITA "),
-            Campo::Contropartita, i);
-    if (r.valoreImponibile != 0 && vuoto(r.codiva))
-        return errore(QStringLiteral("E' STATO INSERITO L'IMPONIBILE MA NON IL CODICE IVA"),
-            Campo::CodiceIva, i);
-    if (r.valoreIva != 0 && vuoto(r.contropartita))
-        return errore(QStringLiteral("E' STATO INSERITO UN IMPORTO IVA MA NON LA CONTROPARTITA"),
-            Campo::Contropartita, i);
-    if (r.valoreIva != 0 && vuoto(r.codiva))
-        return errore(QStringLiteral("E' STATO INSERITO UN IMPORTO IVA MA NON IL CODICE IVA"),
-            Campo::CodiceIva, i);
-    return { true };
+    const auto rifiuto
+        = primanota::ControllaRiga(r.contropartita, r.valoreImponibile, r.codiva, r.valoreIva);
+    if (!rifiuto) return { true };
+    const Campo campo = rifiuto->campo == primanota::CampoRiga::Contropartita ? Campo::Contropartita
+        : rifiuto->campo == primanota::CampoRiga::Imponibile                  ? Campo::Imponibile
+                                                                              : Campo::CodiceIva;
+    return errore(rifiuto->messaggio, campo, i);
 }
 
 EsitoDocumento controlla(const Documento& d, const Descrittore& k, Controllo c)
@@ -158,8 +135,7 @@ primanota::Registrazione registrazione(const Documento& d, const Descrittore& k)
     (k.segno > 0 ? totale.dare : totale.avere) = d.importo;
     // Only a credit note names another document: the invoice it credits.
     if (!d.riferimentoData.isEmpty()) {
-        totale.partitaData = DataInArchivio(d.riferimentoData);
-        totale.partitaNumero = Numero6(d.riferimentoNumero);
+        totale.riferimento = DataInArchivio(d.riferimentoData) + Numero6(d.riferimentoNumero);
     }
     r.movimenti.append(totale);
 
@@ -192,7 +168,7 @@ primanota::Registrazione registrazione(const Documento& d, const Descrittore& k)
     }
 
     for (const RigaDocumento& riga : d.righe) {
-        if (vuoto(riga.contropartita)) continue;
+        if (primanota::CampoVuoto(riga.contropartita)) continue;
         primanota::RigaDigitata t;
         t.colonna1 = riga.contropartita;
         t.colonna2 = riga.imponibile;
@@ -288,7 +264,7 @@ bool completaRegistro(
     for (int i = 0; i < kRighe; ++i) {
         const RigaDocumento& riga = d.righe[i];
         codici.append({ riga.codiva, riga.valoreImponibile, riga.valoreIva });
-        if (vuoto(riga.codiva)) continue;
+        if (primanota::CampoVuoto(riga.codiva)) continue;
         RecCiva codice;
         if (VmxGet(hCiva, 1, 1, riga.codiva, valore, chiave, codice) != 0) {
             esito = rifiuto(QString(), QString(), Campo::CodiceIva, i);
@@ -311,7 +287,8 @@ EsitoDocumento contoMancante(const Documento& d)
         return { false, Campo::Cliente };
     for (int i = 0; i < kRighe; ++i) {
         const QString& c = d.righe[i].contropartita;
-        if (!vuoto(c) && VmxGet(hPc, 1, 1, c, valore, chiave, conto) == vmx::NON_TROVATO)
+        if (!primanota::CampoVuoto(c)
+            && VmxGet(hPc, 1, 1, c, valore, chiave, conto) == vmx::NON_TROVATO)
             return { false, Campo::Contropartita, i };
     }
     return { false };
@@ -323,7 +300,7 @@ QList<Gruppo> Raggruppa(const QList<Gruppo>& righe)
 {
     QList<Gruppo> gruppi { Gruppo {} };
     for (const Gruppo& r : righe) {
-        const QString chiave = senzaBlanchiFinali(r.chiave);
+        const QString chiave = primanota::SenzaBlanchiFinali(r.chiave);
         auto it = std::find_if(gruppi.begin(), gruppi.end(),
             [&chiave](const Gruppo& g) { return g.chiave == chiave; });
         if (it == gruppi.end()) {

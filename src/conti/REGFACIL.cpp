@@ -1,0 +1,152 @@
+#include "conti/REGFACIL.h"
+
+#include "archivio/catalogo.h"
+#include "archivio/errori.h"
+#include "archivio/globali.h"
+#include "conti/facili.h"
+#include "conti/pianoconti.h"
+#include "piattaforma/campi.h"
+#include "piattaforma/finestre.h"
+#include "piattaforma/focus.h"
+#include "piattaforma/lista.h"
+#include "piattaforma/messaggi.h"
+#include "piattaforma/vmx.h"
+#include "shell/ricerca.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include <utility>
+
+REGFACIL::REGFACIL()
+    : Label1(new QLabel(QStringLiteral("Sottoconto"), this))
+    , text1(new CampoTesto(this))
+    , List1(new ListaOrdinata(this))
+    , Command1(new QPushButton(QStringLiteral("&Inserisci"), this))
+    , Command2(new QPushButton(QStringLiteral("&Elimina"), this))
+    , Command3(new QPushButton(QStringLiteral("&Annulla"), this))
+{
+    setObjectName(QStringLiteral("REGFACIL"));
+    setWindowTitle(QStringLiteral("Elenco sottoconti più usati"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    pianoconti::ImpostaDescrizione(text1);
+    List1->setFont(text1->font());
+    List1->setFixedSize(text1->maximumWidth(), TwipsInPixel(3000));
+    Command1->setIcon(style()->standardIcon(QStyle::SP_FileDialogNewFolder));
+    Command2->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
+    Command3->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    for (QPushButton* b : { Command1, Command2, Command3 }) b->setAutoDefault(false);
+
+    auto* pulsanti = new QHBoxLayout;
+    pulsanti->addWidget(Command1);
+    pulsanti->addWidget(Command2);
+    pulsanti->addWidget(Command3);
+    pulsanti->addStretch();
+    auto* tutto = new QVBoxLayout(this);
+    tutto->addWidget(Label1);
+    tutto->addWidget(text1);
+    tutto->addWidget(List1);
+    tutto->addLayout(pulsanti);
+    setFixedSize(sizeHint());
+
+    setTabOrder(text1, List1);
+    setTabOrder(List1, Command1);
+    setTabOrder(Command1, Command2);
+    setTabOrder(Command2, Command3);
+
+    ricerca::Collega(text1, QStringLiteral("ricerca6"));
+    focus::SuUscita(text1, [this] { TEXT1_LostFocus(); });
+    connect(Command1, &QPushButton::clicked, this, &REGFACIL::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &REGFACIL::Command2_Click);
+    connect(Command3, &QPushButton::clicked, this, &REGFACIL::Command3_Click);
+    focus::ImpostaPulsanti(this, nullptr, Command3);
+    campi::VirgolaDalTastierino(this);
+
+    Form_Load();
+}
+
+void REGFACIL::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (!std::exchange(m_caricata, true)) {
+        PosizionaFinestra(this, Posizione::Quarto);
+        text1->setFocus();
+    }
+}
+
+void REGFACIL::Form_Load()
+{
+    LeggiFacili(
+        [this](const QString&, double, const RecPc& conto) { List1->AddItem(conto.descrizione); });
+}
+
+bool REGFACIL::contoAmmesso(QString& numero) const
+{
+    if (!pianoconti::CercaDescrizione(text1->text(), numero)) return false;
+    return rPc.livello != QLatin1String("m") && rPc.livello != QLatin1String("cc");
+}
+
+void REGFACIL::TEXT1_LostFocus()
+{
+    if (text1->text().isEmpty()) return;
+    QString numero;
+    const bool ammesso = contoAmmesso(numero);
+    if (gEsitoArchivio == 0) gChiaveLetta = numero;
+    if (!ammesso) {
+        Beep();
+        text1->setFocus();
+    }
+}
+
+void REGFACIL::Command1_Click()
+{
+    if (text1->text().isEmpty()) return;
+    QString numero;
+    // A mastro or a conto is refused here too: leaving the field has already beeped.
+    if (!contoAmmesso(numero)) return;
+    const QString descrizione = rPc.descrizione;
+    ApriFf();
+    RecFf esistente;
+    QString valore, chiave;
+    bool scritto = true;
+    if (VmxGet(hFf, 0, 1, numero, valore, chiave, esistente) != 0) {
+        // A new entry starts uncounted; one already in the file keeps its count.
+        gEsitoArchivio = VmxPut(hFf, numero, RecFf(), 1);
+        SegnalaErroreArchivio(OpScrittura, catalogo::ff.numero, 6001);
+        scritto = gEsitoArchivio == 0;
+    }
+    if (scritto && List1->findItems(descrizione, Qt::MatchExactly).isEmpty())
+        List1->AddItem(descrizione);
+    ChiudiFf();
+    // A failed write keeps what the user typed.
+    if (scritto) text1->clear();
+    text1->setFocus();
+}
+
+void REGFACIL::Command2_Click()
+{
+    const QString riga = List1->Text();
+    if (riga.isEmpty()) {
+        Beep();
+        return;
+    }
+    QString numero;
+    if (!pianoconti::CercaDescrizione(riga, numero)) return;
+    ApriFf();
+    gEsitoArchivio = VmxDelete(hFf, numero);
+    SegnalaErroreArchivio(OpCancellazione, catalogo::ff.numero, 6002);
+    const bool cancellato = gEsitoArchivio == 0;
+    ChiudiFf();
+    // A line whose entry is still in the file stays on view.
+    const QList<QListWidgetItem*> scelte = List1->selectedItems();
+    if (cancellato && !scelte.isEmpty()) delete scelte.first();
+}
+
+void REGFACIL::Command3_Click()
+{
+    ChiudiFinestra(this);
+}

@@ -1,0 +1,29 @@
+#pragma once
+// The checks every VAT document makes of its grid rows (counter-entry account, taxable amount,
+// VAT code, VAT amount) before it is saved.
+
+#include <QString>
+#include <optional>
+
+namespace primanota {
+
+// A box of blanks counts as empty: a row keyed by blanks would reach no journal line.
+bool CampoVuoto(const QString& testo);
+
+// The text without the blanks at its end, as the description index compares it.
+QString SenzaBlanchiFinali(const QString& testo);
+
+enum class CampoRiga { Contropartita, Imponibile, CodiceIva };
+
+struct RifiutoRiga {
+    QString messaggio;
+    CampoRiga campo;
+};
+
+// Tests a to e of one row, in their order. An amount other than 0, negative included, needs its
+// counter-entry account and its VAT code, so that every document balances in the journal and
+// reaches its register.
+std::optional<RifiutoRiga> ControllaRiga(
+    const QString& contropartita, double imponibile, const QString& codiva, double iva);
+
+} // namespace primanota

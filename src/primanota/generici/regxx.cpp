@@ -1,0 +1,263 @@
+#include "primanota/generici/regxx.h"
+
+#include "archivio/catalogo.h"
+#include "archivio/errori.h"
+#include "archivio/globali.h"
+#include "piattaforma/campi.h"
+#include "piattaforma/finestre.h"
+#include "piattaforma/focus.h"
+#include "piattaforma/messaggi.h"
+#include "piattaforma/vmx.h"
+#include "primanota/generici/movimento.h"
+#include "shell/menu.h"
+#include "shell/ricerca.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+constexpr int kPosizioneScrittura = 275;
+constexpr int kPosizioneCancellazione = 274;
+
+void errore(const QString& testo)
+{
+    Beep();
+    MsgBox(testo, vbExclamation, QStringLiteral("Errore"));
+}
+
+} // namespace
+
+regxx::regxx()
+    : Label1(new QLabel(QStringLiteral("Causale:"), this))
+    , TEXT1(new CampoTesto(this))
+    , Label2(new QLabel(QStringLiteral("Descrizione  movimento:"), this))
+    , text2(new CampoTesto(this))
+    , LabelConto(new QLabel(QStringLiteral("Sottoconto"), this))
+    , LabelAgg(new QLabel(QStringLiteral("Descr.aggiuntiva"), this))
+    , Command1(new QPushButton(QStringLiteral("&Registra"), this))
+    , Command2(new QPushButton(QStringLiteral("&Elimina"), this))
+    , Command3(new QPushButton(QStringLiteral("&Nuovo sottoconto"), this))
+    , Command4(new QPushButton(QStringLiteral("&Annulla"), this))
+{
+    setObjectName(QStringLiteral("regxx"));
+    setWindowTitle(QStringLiteral("Registrazione schema causale automatizzata"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    costruisci();
+    Command2->setEnabled(false);
+}
+
+void regxx::costruisci()
+{
+    const QFont fisso(QStringLiteral("Courier New"));
+    const auto campo = [&fisso](CampoTesto* c, int lunghezza) {
+        c->setFont(fisso);
+        c->setMaxLength(lunghezza);
+        c->setFixedWidth(c->sizeHint().width());
+    };
+    campo(TEXT1, 30);
+    campo(text2, 30);
+
+    auto* testata = new QGridLayout;
+    testata->addWidget(Label1, 0, 0);
+    testata->addWidget(TEXT1, 0, 1, Qt::AlignLeft);
+    testata->addWidget(Label2, 1, 0);
+    testata->addWidget(text2, 1, 1, Qt::AlignLeft);
+    testata->setColumnStretch(2, 1);
+
+    auto* griglia = new QGridLayout;
+    griglia->setVerticalSpacing(1);
+    griglia->addWidget(LabelConto, 0, 0);
+    griglia->addWidget(LabelAgg, 0, 1);
+    QWidget* prima = text2;
+    setTabOrder(TEXT1, text2);
+    for (int i = 0; i < kRighe; ++i) {
+        conto[i] = new CampoTesto(this);
+        agg[i] = new CampoTesto(this);
+        campo(conto[i], 30);
+        campo(agg[i], 10);
+        // The frame makes the two sides of a row exclusive of each other only.
+        Frame1[i] = new QFrame(this);
+        Option1[i] = new QRadioButton(QStringLiteral("Dare"), Frame1[i]);
+        Option2[i] = new QRadioButton(QStringLiteral("Avere"), Frame1[i]);
+        auto* lati = new QHBoxLayout(Frame1[i]);
+        lati->setContentsMargins(4, 0, 4, 0);
+        lati->addWidget(Option1[i]);
+        lati->addWidget(Option2[i]);
+        griglia->addWidget(conto[i], i + 1, 0);
+        griglia->addWidget(agg[i], i + 1, 1);
+        griglia->addWidget(Frame1[i], i + 1, 2);
+        for (QWidget* w :
+            std::initializer_list<QWidget*> { conto[i], agg[i], Option1[i], Option2[i] }) {
+            setTabOrder(prima, w);
+            prima = w;
+        }
+        ricerca::Collega(conto[i], QStringLiteral("ricerca6"));
+        focus::SuUscita(conto[i], [this, i] { conto_LostFocus(i); });
+    }
+    griglia->setColumnStretch(3, 1);
+
+    Command1->setIcon(QIcon::fromTheme(QStringLiteral("document-save")));
+    Command2->setIcon(QIcon::fromTheme(QStringLiteral("edit-delete")));
+    Command3->setIcon(QIcon::fromTheme(QStringLiteral("list-add")));
+    Command4->setIcon(QIcon::fromTheme(QStringLiteral("dialog-cancel")));
+    auto* pulsanti = new QHBoxLayout;
+    pulsanti->addStretch();
+    for (QPushButton* b : { Command1, Command2, Command3, Command4 }) {
+        b->setAutoDefault(false);
+        pulsanti->addWidget(b);
+        setTabOrder(prima, b);
+        prima = b;
+    }
+
+    auto* tutto = new QVBoxLayout(this);
+    tutto->addLayout(testata);
+    tutto->addSpacing(6);
+    tutto->addLayout(griglia);
+    tutto->addSpacing(6);
+    tutto->addLayout(pulsanti);
+
+    focus::SuEntrata(TEXT1, [this] { TEXT1_GotFocus(); });
+    focus::SuUscita(TEXT1, [this] { TEXT1_LostFocus(); });
+    focus::ImpostaPulsanti(this, nullptr, Command4);
+    connect(Command1, &QPushButton::clicked, this, &regxx::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &regxx::Command2_Click);
+    connect(Command3, &QPushButton::clicked, this, &regxx::Command3_Click);
+    connect(Command4, &QPushButton::clicked, this, &regxx::Command4_Click);
+}
+
+void regxx::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (std::exchange(m_caricata, true)) return;
+    PosizionaFinestra(this, Posizione::Alta);
+    TEXT1->setFocus();
+}
+
+void regxx::TEXT1_GotFocus()
+{
+    Command2->setEnabled(false);
+}
+
+void regxx::TEXT1_LostFocus()
+{
+    ApriAx();
+    QString valore, chiave;
+    const int esito = VmxGet(hAx, 0, 1, TEXT1->text(), valore, chiave, rAx);
+    ChiudiAx();
+    gEsitoArchivio = esito;
+    if (esito != 0) return;
+    // The window shows exactly the stored schema: nothing of what it showed before stays.
+    text2->setText(rAx.descrizione);
+    for (int i = 0; i < kRighe; ++i) {
+        const RigaAx& r = rAx.riga[i];
+        conto[i]->setText(r.conto);
+        agg[i]->setText(r.agg);
+        if (r.segno == QLatin1String("d"))
+            Option1[i]->setChecked(true);
+        else
+            Option2[i]->setChecked(true);
+    }
+    Command2->setEnabled(true);
+}
+
+void regxx::conto_LostFocus(int i)
+{
+    const QString testo = conto[i]->text();
+    if (testo.isEmpty()) return;
+    if (!generici::ContoRegistrabile(testo)) {
+        Beep();
+        conto[i]->setFocus();
+    }
+}
+
+void regxx::Command1_Click()
+{
+    // A code of blanks names no schema: the archive compares keys without their trailing blanks.
+    if (TEXT1->text().trimmed().isEmpty()) {
+        errore(QStringLiteral("NON E' STATA INSERITA LA CAUSALE"));
+        TEXT1->setFocus();
+        return;
+    }
+    for (int i = 0; i < kRighe; ++i) {
+        if (!conto[i]->text().isEmpty() && !Option1[i]->isChecked() && !Option2[i]->isChecked()) {
+            errore(QStringLiteral("NON E' STATA INSERITA LA SCELTA DARE/AVERE"));
+            conto[i]->setFocus();
+            return;
+        }
+    }
+    const auto scelto = [](const std::array<QRadioButton*, kRighe>& lato) {
+        return std::any_of(
+            lato.begin(), lato.end(), [](QRadioButton* b) { return b->isChecked(); });
+    };
+    if (!scelto(Option1)) {
+        errore(QStringLiteral("NON E' STATA INSERITA NESSUNA VOCE IN DARE"));
+        return;
+    }
+    if (!scelto(Option2)) {
+        errore(QStringLiteral("NON E' STATA INSERITA NESSUNA VOCE IN AVERE"));
+        return;
+    }
+
+    wAx = RecAx {};
+    wAx.descrizione = text2->text();
+    for (int i = 0; i < kRighe; ++i) {
+        RigaAx& r = wAx.riga[i];
+        r.conto = conto[i]->text();
+        r.agg = agg[i]->text();
+        if (Option1[i]->isChecked())
+            r.segno = QStringLiteral("d");
+        else if (Option2[i]->isChecked())
+            r.segno = QStringLiteral("a");
+    }
+    ApriAx();
+    gEsitoArchivio = VmxPut(hAx, TEXT1->text(), wAx, 0);
+    const int esito = gEsitoArchivio;
+    SegnalaErroreArchivio(OpScrittura, catalogo::ax.numero, kPosizioneScrittura);
+    VmxFlush(hAx);
+    ChiudiAx();
+    // A schema that was not stored stays on screen, to be saved again.
+    if (esito != 0) return;
+    azzera();
+}
+
+void regxx::Command2_Click()
+{
+    ApriAx();
+    gEsitoArchivio = VmxDelete(hAx, TEXT1->text());
+    const int esito = gEsitoArchivio;
+    SegnalaErroreArchivio(OpCancellazione, catalogo::ax.numero, kPosizioneCancellazione);
+    ChiudiAx();
+    if (esito != 0) return;
+    azzera();
+}
+
+void regxx::azzera()
+{
+    for (int i = 0; i < kRighe; ++i) {
+        conto[i]->clear();
+        agg[i]->clear();
+    }
+    TEXT1->clear();
+    text2->clear();
+    TEXT1->setFocus();
+    Command2->setEnabled(false);
+}
+
+void regxx::Command3_Click()
+{
+    menu::MostraFinestra(QStringLiteral("RPC"));
+}
+
+void regxx::Command4_Click()
+{
+    ChiudiFinestra(this);
+}

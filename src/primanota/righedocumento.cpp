@@ -1,0 +1,228 @@
+#include "primanota/righedocumento.h"
+
+#include "archivio/catalogo.h"
+#include "archivio/globali.h"
+#include "piattaforma/campi.h"
+#include "piattaforma/focus.h"
+#include "piattaforma/messaggi.h"
+#include "piattaforma/runtime.h"
+#include "piattaforma/vmx.h"
+#include "primanota/vendite/calcoloiva.h"
+#include "shell/MDIForm1.h"
+#include "shell/ricerca.h"
+
+#include <QEvent>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+
+using primanota::kRigheDocumento;
+
+namespace {
+
+// Amounts of a document row, in whole lire; credit notes and corrections may go below 0.
+constexpr double kMinimo = -9999999999.0;
+constexpr double kMassimo = 99999999999.0;
+
+QFont fisso()
+{
+    return QFont(QStringLiteral("Courier New"));
+}
+
+void suggerimento(const QString& testo)
+{
+    if (MDIForm1* f = MDIForm1::Principale()) f->ImpostaPannello(2, testo);
+}
+
+// F6 in an Importo iva box.
+class TastoF6 : public QObject {
+public:
+    TastoF6(QObject* parent, std::function<void()> gestore)
+        : QObject(parent)
+        , m_gestore(std::move(gestore))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(e)->key() != Qt::Key_F6)
+            return false;
+        m_gestore();
+        return true;
+    }
+
+private:
+    std::function<void()> m_gestore;
+};
+
+// Looks a VAT code up exactly as typed; true when the table holds it (into rCiva).
+bool leggiCodice(const QString& codice)
+{
+    QString valore, chiave;
+    gEsitoArchivio = VmxGet(hCiva, 1, 1, codice, valore, chiave, rCiva);
+    return gEsitoArchivio == 0;
+}
+
+void importo(CampoNumero* campo, double valore)
+{
+    if (valore == 0)
+        campo->clear();
+    else
+        campo->setValue(valore);
+}
+
+} // namespace
+
+namespace primanota {
+
+QString DescrizioneScelta(const QString& scelta)
+{
+    return RTrim(scelta.left(30));
+}
+
+} // namespace primanota
+
+RigheDocumento::RigheDocumento(const Opzioni& opzioni, QWidget* parent)
+    : QWidget(parent)
+    , LabelControp(new QLabel(QStringLiteral("Contropartita"), this))
+    , LabelImponibile(new QLabel(QStringLiteral("Imponibile"), this))
+    , LabelCodiva(new QLabel(QStringLiteral("Codice iva"), this))
+    , LabelImportoiva(new QLabel(QStringLiteral("Importo iva"), this))
+    , m_opzioni(opzioni)
+{
+    auto* griglia = new QGridLayout(this);
+    griglia->setContentsMargins(0, 0, 0, 0);
+    griglia->setVerticalSpacing(1);
+    griglia->addWidget(LabelControp, 0, 0);
+    griglia->addWidget(LabelImponibile, 0, 1, Qt::AlignRight);
+    griglia->addWidget(LabelCodiva, 0, 2);
+    griglia->addWidget(LabelImportoiva, 0, 3, Qt::AlignRight);
+    const int larghezzaImporto
+        = QFontMetrics(fisso()).horizontalAdvance(QStringLiteral(" -9.999.999.999 "));
+    for (int i = 0; i < kRigheDocumento; ++i) {
+        controp[i] = new CampoTesto(this);
+        campi::LimitaDigitazione(controp[i], 30);
+        imponibile[i] = new CampoNumero(this);
+        codiva[i] = new CampoTesto(this);
+        codiva[i]->setMaxLength(2);
+        importoiva[i] = new CampoNumero(this);
+        for (CampoNumero* n : { imponibile[i], importoiva[i] }) {
+            n->impostaIntervallo(kMinimo, kMassimo);
+            n->setFixedWidth(larghezzaImporto);
+        }
+        for (QLineEdit* c : std::initializer_list<QLineEdit*> {
+                 controp[i], imponibile[i], codiva[i], importoiva[i] })
+            c->setFont(fisso());
+        controp[i]->setMinimumWidth(QFontMetrics(fisso()).horizontalAdvance(QString(31, 'W')));
+        codiva[i]->setFixedWidth(
+            qMax(QFontMetrics(fisso()).horizontalAdvance(QStringLiteral("WWWW")),
+                QFontMetrics(LabelCodiva->font()).horizontalAdvance(LabelCodiva->text())));
+        griglia->addWidget(controp[i], i + 1, 0);
+        griglia->addWidget(imponibile[i], i + 1, 1);
+        griglia->addWidget(codiva[i], i + 1, 2);
+        griglia->addWidget(importoiva[i], i + 1, 3);
+
+        ricerca::Collega(controp[i], QStringLiteral("ricerca5"), QStringLiteral("RICERCAF"),
+            [this, i] { controp[i]->setText(primanota::DescrizioneScelta(controp[i]->text())); });
+        focus::SuEntrata(controp[i], [this, i] { controp_GotFocus(i); });
+        focus::SuUscita(controp[i], [this, i] { controp_LostFocus(i); });
+        focus::SuEntrata(codiva[i], [this, i] { codiva_GotFocus(i); });
+        focus::SuUscita(codiva[i], [this, i] { codiva_LostFocus(i); });
+        if (m_opzioni.scorporo) {
+            importoiva[i]->installEventFilter(
+                new TastoF6(importoiva[i], [this, i] { importoiva_F6(i); }));
+            focus::SuEntrata(importoiva[i], [this, i] { importoiva_GotFocus(i); });
+            focus::SuUscita(importoiva[i], [this, i] { importoiva_LostFocus(i); });
+        }
+    }
+    griglia->setColumnStretch(4, 1);
+    for (int i = 0; i < kRigheDocumento; ++i) {
+        setTabOrder(i == 0 ? static_cast<QWidget*>(controp[0]) : importoiva[i - 1], controp[i]);
+        setTabOrder(controp[i], imponibile[i]);
+        setTabOrder(imponibile[i], codiva[i]);
+        setTabOrder(codiva[i], importoiva[i]);
+    }
+}
+
+QWidget* RigheDocumento::primo() const
+{
+    return controp[0];
+}
+
+QWidget* RigheDocumento::ultimo() const
+{
+    return importoiva[kRigheDocumento - 1];
+}
+
+void RigheDocumento::controp_GotFocus(int i)
+{
+    // The hint comes with the search keys (ricerca::Collega).
+    if (m_opzioni.selezionaConto) controp[i]->setSelection(0, 100);
+}
+
+void RigheDocumento::controp_LostFocus(int i)
+{
+    const QString testo = controp[i]->text();
+    if (testo.isEmpty()) return;
+    QString valore, chiave;
+    gEsitoArchivio = VmxGet(hPc, 1, 1, testo, valore, chiave, rPc);
+    if (gEsitoArchivio == 0 && m_opzioni.livelli.contains(rPc.livello)) return;
+    Beep();
+    controp[i]->setFocus();
+}
+
+void RigheDocumento::codiva_GotFocus(int i)
+{
+    codiva[i]->setSelection(0, 100);
+}
+
+void RigheDocumento::codiva_LostFocus(int i)
+{
+    const QString codice = codiva[i]->text();
+    if (codice.isEmpty()) return;
+    // The sales side takes only codes whose VAT is deductible.
+    if (!leggiCodice(codice) || rCiva.indetraibile > 0) {
+        Beep();
+        codiva[i]->setFocus();
+        return;
+    }
+    if (rCiva.aliquota == 0) {
+        MsgBox(rCiva.descrizione, vbInformation, QStringLiteral("CODICE IVA"));
+        importoiva[i]->clear();
+        return;
+    }
+    importo(importoiva[i], vendite::IvaProposta(rCiva.aliquota, imponibile[i]->Value()));
+}
+
+void RigheDocumento::importoiva_GotFocus(int)
+{
+    suggerimento(QStringLiteral("F6 scorporo iva"));
+}
+
+void RigheDocumento::importoiva_F6(int i)
+{
+    // Without a code there is no rate to split by.
+    const QString codice = codiva[i]->text();
+    if (codice.isEmpty() || !leggiCodice(codice)) return;
+    const double lordo = imponibile[i]->Value();
+    const double netto = vendite::Scorporo(rCiva.aliquota, lordo);
+    importo(imponibile[i], netto);
+    importo(importoiva[i], lordo - netto);
+}
+
+void RigheDocumento::importoiva_LostFocus(int)
+{
+    suggerimento(QString());
+}
+
+void RigheDocumento::svuota()
+{
+    for (int i = 0; i < kRigheDocumento; ++i) {
+        controp[i]->clear();
+        imponibile[i]->clear();
+        codiva[i]->clear();
+        importoiva[i]->clear();
+    }
+}

@@ -1,0 +1,66 @@
+#pragma once
+// The nine rows of the VAT document windows: counter-entry account, taxable amount, VAT code and
+// VAT amount. While the user fills a row the grid looks the account up in the chart of accounts
+// and refuses the levels the window does not take, offers the search windows on F5 and F9, checks
+// the VAT code and proposes the VAT amount from its rate; a receipts window also splits an amount
+// that includes VAT with F6. The grid writes nothing: the window's save reads the boxes.
+
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <array>
+
+class CampoNumero;
+class CampoTesto;
+class QGridLayout;
+class QLabel;
+
+namespace primanota {
+
+inline constexpr int kRigheDocumento = 9;
+
+// What an account field of a VAT document keeps of a search window's choice: the description
+// without its padding (a most-used line also drops the account number after it), so that one
+// account always reads as the same text.
+QString DescrizioneScelta(const QString& scelta);
+
+} // namespace primanota
+
+class RigheDocumento : public QWidget {
+    Q_OBJECT
+public:
+    struct Opzioni {
+        QStringList livelli; // the RecPc.livello values Contropartita takes ("s", "c")
+        bool selezionaConto = true; // Contropartita selects its text on entry
+        bool scorporo = false; // F6 in Importo iva splits the amount that Imponibile holds
+    };
+
+    explicit RigheDocumento(const Opzioni& opzioni, QWidget* parent = nullptr);
+
+    QLabel* LabelControp; // "Contropartita"
+    QLabel* LabelImponibile; // "Imponibile"
+    QLabel* LabelCodiva; // "Codice iva"
+    QLabel* LabelImportoiva; // "Importo iva"
+    std::array<CampoTesto*, primanota::kRigheDocumento> controp;
+    std::array<CampoNumero*, primanota::kRigheDocumento> imponibile;
+    std::array<CampoTesto*, primanota::kRigheDocumento> codiva;
+    std::array<CampoNumero*, primanota::kRigheDocumento> importoiva;
+
+    void controp_GotFocus(int i);
+    void controp_LostFocus(int i);
+    void codiva_GotFocus(int i);
+    void codiva_LostFocus(int i);
+    void importoiva_GotFocus(int i);
+    void importoiva_F6(int i);
+    void importoiva_LostFocus(int i);
+
+    // The first and last box in the focus order (row 0's Contropartita, row 8's Importo iva).
+    QWidget* primo() const;
+    QWidget* ultimo() const;
+
+    // Every box of every row empty.
+    void svuota();
+
+private:
+    Opzioni m_opzioni;
+};

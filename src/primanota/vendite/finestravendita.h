@@ -1,0 +1,116 @@
+#pragma once
+// The sales document entry windows (invoice, customer credit note, receipts): one window whose
+// differences come from a descriptor. The fields check themselves as the user leaves them; the
+// save behind "&Registra" is the descriptor's and repeats the checks that matter to the archives.
+
+#include "primanota/vendite/fattura.h"
+
+#include <QWidget>
+#include <array>
+
+class CampoData;
+class CampoNumero;
+class CampoTesto;
+class FinestraVendita;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class RigheDocumento;
+
+namespace vendite {
+
+// Reads the window, writes the registration and returns true when it is in the archives;
+// otherwise the user has been told and the focus put where it belongs. The window clears itself
+// after a true.
+using Salvataggio = bool (*)(FinestraVendita& finestra);
+
+struct DescrittoreFinestra {
+    const char* nome; // "mcfv"
+    const char* titolo;
+    const char* descrizione; // what Descrizione holds when the window opens
+    const char* etichettaDescrizione;
+    const char* etichettaConto; // "Cliente:" or "Sottoconto:"
+    const char* etichettaImporto;
+    bool registroSoloVuoto; // only an empty register box becomes "1" (else any value 0)
+    bool proponeNumero; // N. doc. proposes the receipt number on entry instead of selecting
+    bool corrispettivi; // N. doc. is looked up in the receipts register, not the sales one
+    bool dataDocumentoNellAnno; // Data doc. must lie in the working year
+    bool riferimento; // the "Riferimento partita" number and date of the credited invoice
+    const char* ricercaConto; // F5 of Cliente/Sottoconto
+    const char* livelloConto; // the RecPc.livello that Cliente/Sottoconto takes
+    bool selezionaConto; // Cliente/Sottoconto selects its text on entry
+    const char* livelliContropartita; // one letter each: "sc" or "s"
+    bool selezionaContropartita;
+    bool scorporo; // F6 split in Importo iva
+    bool nuovoCliente; // the "&Nuovo cliente" button
+    Salvataggio registra; // nullptr: "&Registra" stays disabled
+};
+
+} // namespace vendite
+
+class FinestraVendita : public QWidget {
+    Q_OBJECT
+public:
+    QLabel* Label1; // "Data reg.:"
+    CampoData* TEXT1;
+    QLabel* LabelRegistro; // "Registro:"
+    CampoTesto* casellaRegistro; // text7 (mcfv, mcco) or text9 (mccv)
+    QLabel* Label2; // "N. doc.:"
+    CampoTesto* text2;
+    QLabel* Label3; // "Data doc.:"
+    CampoTesto* text3;
+    QLabel* Label4; // "Descrizione:"
+    CampoTesto* text4;
+    QGroupBox* FrameRiferimento = nullptr; // "Riferimento partita" (mccv)
+    QLabel* LabelRifNumero = nullptr; // "N."
+    CampoTesto* rifNumero = nullptr; // text7 of mccv
+    QLabel* LabelRifData = nullptr; // "Data"
+    CampoTesto* rifData = nullptr; // text8 of mccv
+    QLabel* Label5; // "Cliente:" or "Sottoconto:"
+    CampoTesto* text5;
+    QLabel* Label6; // the total's caption
+    CampoNumero* text6;
+    RigheDocumento* righe;
+    QPushButton* Command1; // "&Registra"
+    QPushButton* Command2 = nullptr; // "&Nuovo cliente"
+    QPushButton* Command3; // "Nuovo &sottoconto"
+    QPushButton* Command4; // "&Annulla"
+
+    void TEXT1_LostFocus();
+    void registro_GotFocus();
+    void registro_LostFocus();
+    void text2_GotFocus();
+    void text2_LostFocus();
+    void text3_GotFocus();
+    void text3_LostFocus();
+    void text4_GotFocus();
+    void rifNumero_GotFocus();
+    void rifData_GotFocus();
+    void rifData_LostFocus();
+    void text5_GotFocus();
+    void Text5_LostFocus();
+    void Command1_Click();
+    void Command2_Click();
+    void Command3_Click();
+    void Command4_Click();
+
+    // The nine rows as the saves read them.
+    std::array<vendite::RigaDocumento, vendite::kRighe> righeDocumento() const;
+    // Puts the focus on the box a save's refusal names (riga: the grid row).
+    void vaiA(vendite::Campo campo, int riga);
+    // After a save: the document's own fields and the rows empty; the registration date,
+    // description and register stay for the next document; the focus on the registration date.
+    void svuota();
+
+protected:
+    explicit FinestraVendita(const vendite::DescrittoreFinestra& d);
+
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void costruisci();
+    void Form_Load();
+    void propostaNumero();
+    bool m_caricata = false;
+    const vendite::DescrittoreFinestra& m_d;
+};

@@ -1,0 +1,57 @@
+#include "primanota/vendite/mcco.h"
+
+#include "piattaforma/campi.h"
+#include "primanota/vendite/corrispettivi.h"
+
+namespace {
+
+bool registraCorrispettivo(FinestraVendita& w)
+{
+    vendite::Corrispettivo c;
+    c.datareg = w.TEXT1->Text();
+    c.numdoc = w.text2->text();
+    c.datadoc = w.text3->Text();
+    c.descrizione = w.text4->text();
+    c.sottoconto = w.text5->text();
+    c.importoTesto = w.text6->text();
+    c.importo = w.text6->Value();
+    c.registro = w.casellaRegistro->text();
+    c.righe = w.righeDocumento();
+    const vendite::EsitoCorrispettivo esito = vendite::RegistraCorrispettivi(c);
+    w.text3->setText(c.datadoc);
+    // After a "Yes" to a number taken meanwhile, the number actually used.
+    w.text2->setText(c.numdoc);
+    if (esito.riuscita) return true;
+    w.vaiA(esito.campo, esito.riga);
+    return false;
+}
+
+const vendite::DescrittoreFinestra kCorrispettivo {
+    .nome = "mcco",
+    .titolo = "Registrazione corrispettivo",
+    .descrizione = "Corrispettivo",
+    .etichettaDescrizione = "Descrizione :",
+    .etichettaConto = "Sottoconto:",
+    .etichettaImporto = "Importo: ",
+    .registroSoloVuoto = true,
+    .proponeNumero = true,
+    .corrispettivi = true,
+    .dataDocumentoNellAnno = true,
+    .riferimento = false,
+    .ricercaConto = "ricerca5",
+    .livelloConto = "s",
+    .selezionaConto = true,
+    .livelliContropartita = "s",
+    .selezionaContropartita = true,
+    .scorporo = true,
+    .nuovoCliente = false,
+    .registra = registraCorrispettivo,
+};
+
+} // namespace
+
+mcco::mcco()
+    : FinestraVendita(kCorrispettivo)
+    , text7(casellaRegistro)
+{
+}

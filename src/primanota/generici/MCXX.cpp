@@ -247,13 +247,7 @@ void MCXX::TEXT1_GotFocus()
 
 void MCXX::TEXT1_LostFocus()
 {
-    if (TEXT1->Text() == gMascheraData) TEXT1->setText(gOggi);
-    QString copia = TEXT1->Text();
-    if (!ControllaDataAnno(copia)) {
-        TEXT1->setFocus();
-        return;
-    }
-    ControllaGiornale(TEXT1->Text());
+    LasciaDataRegistrazione(TEXT1);
 }
 
 void MCXX::text3_GotFocus()

@@ -235,13 +235,7 @@ void FinestraVendita::Form_Load()
 
 void FinestraVendita::TEXT1_LostFocus()
 {
-    if (TEXT1->Text() == gMascheraData) TEXT1->setText(gOggi);
-    QString copia = TEXT1->Text();
-    if (!ControllaDataAnno(copia)) {
-        TEXT1->setFocus();
-        return;
-    }
-    ControllaGiornale(TEXT1->Text());
+    LasciaDataRegistrazione(TEXT1);
 }
 
 void FinestraVendita::registro_GotFocus()

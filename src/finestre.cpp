@@ -51,6 +51,10 @@
 #include "manutenzione/VALL3.h"
 #include "manutenzione/cancella.h"
 #include "piattaforma/utilitaarchivi.h"
+#include "primanota/acquisti/MCFA.h"
+#include "primanota/acquisti/MCFA3.h"
+#include "primanota/acquisti/mcca.h"
+#include "primanota/acquisti/mcca3.h"
 #include "primanota/generici/MCMG.h"
 #include "primanota/generici/MCMG3.h"
 #include "primanota/generici/MCXX.h"
@@ -84,15 +88,15 @@ const moduli::Modulo kModuli[] = {
     { "APRIAZ", "Apertura archivi nuova azienda", crea<APRIAZ> },
     { "MCMG", "Registrazione movimento generico", crea<MCMG> },
     { "mcfv", "Registrazione fattura vendita", crea<mcfv> },
-    { "MCFA", "Registrazione fattura acquisto", nullptr },
+    { "MCFA", "Registrazione fattura acquisto", crea<MCFA> },
     { "mcco", "Registrazione corrispettivo", crea<mcco> },
     { "mccv", "Registrazione nota credito cliente", crea<mccv> },
-    { "mcca", "Registrazione nota credito fornitore", nullptr },
+    { "mcca", "Registrazione nota credito fornitore", crea<mcca> },
     { "MCIF", "Registrazione incasso fattura", nullptr },
     { "MCPF", "Registrazione pagamento fattura", nullptr },
     { "MCXX", "Registrazione causale automatizzata", crea<MCXX> },
-    { "MCFA3", "Registrazione fattura acquisto in Euro", nullptr },
-    { "mcca3", "Registrazione nota credito fornitore in Euro", nullptr },
+    { "MCFA3", "Registrazione fattura acquisto in Euro", crea<MCFA3> },
+    { "mcca3", "Registrazione nota credito fornitore in Euro", crea<mcca3> },
     { "MCMG3", "Registrazione movimento generico in Euro", crea<MCMG3> },
     { "VMC", "Prima Nota", nullptr },
     { "AMC", "Revisione prima nota", nullptr },

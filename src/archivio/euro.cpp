@@ -16,3 +16,10 @@ double ConvertiInEuro(double& importo)
     importo = euro;
     return euro;
 }
+
+double InLire(double euro)
+{
+    const double cambio = gCambioEuro == 0 ? 1.0 : gCambioEuro;
+    const double lire = std::round(euro * cambio * 1e6) / 1e6;
+    return std::floor(lire + 0.5) + 0.0;
+}

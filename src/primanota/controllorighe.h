@@ -1,11 +1,24 @@
 #pragma once
-// The checks every VAT document makes of its grid rows (counter-entry account, taxable amount,
-// VAT code, VAT amount) before it is saved.
+// The grid rows of every VAT document (counter-entry account, taxable amount, VAT code, VAT
+// amount) and the checks made of them before the document is saved.
 
 #include <QString>
 #include <optional>
 
 namespace primanota {
+
+inline constexpr int kRigheDocumento = 9;
+
+// One grid row: the texts as the boxes show them and the amounts they hold (an empty amount box
+// holds 0).
+struct RigaDocumento {
+    QString contropartita;
+    QString imponibile;
+    QString codiva;
+    QString importoiva;
+    double valoreImponibile = 0;
+    double valoreIva = 0;
+};
 
 // A box of blanks counts as empty: a row keyed by blanks would reach no journal line.
 bool CampoVuoto(const QString& testo);

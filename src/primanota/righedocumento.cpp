@@ -7,6 +7,7 @@
 #include "piattaforma/messaggi.h"
 #include "piattaforma/runtime.h"
 #include "piattaforma/vmx.h"
+#include "primanota/caratteri.h"
 #include "primanota/vendite/calcoloiva.h"
 #include "shell/MDIForm1.h"
 #include "shell/ricerca.h"
@@ -24,11 +25,6 @@ namespace {
 // Amounts of a document row, in whole lire; credit notes and corrections may go below 0.
 constexpr double kMinimo = -9999999999.0;
 constexpr double kMassimo = 99999999999.0;
-
-QFont fisso()
-{
-    return QFont(QStringLiteral("Courier New"));
-}
 
 void suggerimento(const QString& testo)
 {
@@ -99,8 +95,8 @@ RigheDocumento::RigheDocumento(const Opzioni& opzioni, QWidget* parent)
     griglia->addWidget(LabelImponibile, 0, 1, Qt::AlignRight);
     griglia->addWidget(LabelCodiva, 0, 2);
     griglia->addWidget(LabelImportoiva, 0, 3, Qt::AlignRight);
-    const int larghezzaImporto
-        = QFontMetrics(fisso()).horizontalAdvance(QStringLiteral(" -9.999.999.999 "));
+    const int larghezzaImporto = QFontMetrics(primanota::CarattereFisso())
+                                     .horizontalAdvance(QStringLiteral(" -9.999.999.999 "));
     for (int i = 0; i < kRigheDocumento; ++i) {
         controp[i] = new CampoTesto(this);
         campi::LimitaDigitazione(controp[i], 30);
@@ -114,11 +110,12 @@ RigheDocumento::RigheDocumento(const Opzioni& opzioni, QWidget* parent)
         }
         for (QLineEdit* c : std::initializer_list<QLineEdit*> {
                  controp[i], imponibile[i], codiva[i], importoiva[i] })
-            c->setFont(fisso());
-        controp[i]->setMinimumWidth(QFontMetrics(fisso()).horizontalAdvance(QString(31, 'W')));
-        codiva[i]->setFixedWidth(
-            qMax(QFontMetrics(fisso()).horizontalAdvance(QStringLiteral("WWWW")),
-                QFontMetrics(LabelCodiva->font()).horizontalAdvance(LabelCodiva->text())));
+            c->setFont(primanota::CarattereFisso());
+        controp[i]->setMinimumWidth(
+            QFontMetrics(primanota::CarattereFisso()).horizontalAdvance(QString(31, 'W')));
+        codiva[i]->setFixedWidth(qMax(
+            QFontMetrics(primanota::CarattereFisso()).horizontalAdvance(QStringLiteral("WWWW")),
+            QFontMetrics(LabelCodiva->font()).horizontalAdvance(LabelCodiva->text())));
         griglia->addWidget(controp[i], i + 1, 0);
         griglia->addWidget(imponibile[i], i + 1, 1);
         griglia->addWidget(codiva[i], i + 1, 2);
@@ -183,11 +180,13 @@ void RigheDocumento::codiva_LostFocus(int i)
     const QString codice = codiva[i]->text();
     if (codice.isEmpty()) return;
     // The sales side takes only codes whose VAT is deductible.
-    if (!leggiCodice(codice) || rCiva.indetraibile > 0) {
+    if (!leggiCodice(codice) || (rCiva.indetraibile > 0 && !m_opzioni.indetraibile)) {
         Beep();
         codiva[i]->setFocus();
         return;
     }
+    if (rCiva.indetraibile > 0)
+        MsgBox(QStringLiteral("Iva indetraibile"), vbInformation, QStringLiteral("CODICE IVA"));
     if (rCiva.aliquota == 0) {
         MsgBox(rCiva.descrizione, vbInformation, QStringLiteral("CODICE IVA"));
         importoiva[i]->clear();
@@ -215,6 +214,21 @@ void RigheDocumento::importoiva_F6(int i)
 void RigheDocumento::importoiva_LostFocus(int)
 {
     suggerimento(QString());
+}
+
+std::array<primanota::RigaDocumento, kRigheDocumento> RigheDocumento::righeDocumento() const
+{
+    std::array<primanota::RigaDocumento, kRigheDocumento> out;
+    for (int i = 0; i < kRigheDocumento; ++i) {
+        primanota::RigaDocumento& r = out[i];
+        r.contropartita = controp[i]->text();
+        r.imponibile = imponibile[i]->text();
+        r.codiva = codiva[i]->text();
+        r.importoiva = importoiva[i]->text();
+        r.valoreImponibile = imponibile[i]->Value();
+        r.valoreIva = importoiva[i]->Value();
+    }
+    return out;
 }
 
 void RigheDocumento::svuota()

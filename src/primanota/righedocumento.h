@@ -5,6 +5,8 @@
 // the VAT code and proposes the VAT amount from its rate; a receipts window also splits an amount
 // that includes VAT with F6. The grid writes nothing: the window's save reads the boxes.
 
+#include "primanota/controllorighe.h"
+
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -16,8 +18,6 @@ class QGridLayout;
 class QLabel;
 
 namespace primanota {
-
-inline constexpr int kRigheDocumento = 9;
 
 // What an account field of a VAT document keeps of a search window's choice: the description
 // without its padding (a most-used line also drops the account number after it), so that one
@@ -33,6 +33,9 @@ public:
         QStringList livelli; // the RecPc.livello values Contropartita takes ("s", "c")
         bool selezionaConto = true; // Contropartita selects its text on entry
         bool scorporo = false; // F6 in Importo iva splits the amount that Imponibile holds
+        // A non-deductible VAT code is taken after the notice "Iva indetraibile" (purchases);
+        // otherwise it is refused like a code not found.
+        bool indetraibile = false;
     };
 
     explicit RigheDocumento(const Opzioni& opzioni, QWidget* parent = nullptr);
@@ -57,6 +60,9 @@ public:
     // The first and last box in the focus order (row 0's Contropartita, row 8's Importo iva).
     QWidget* primo() const;
     QWidget* ultimo() const;
+
+    // The nine rows as the saves read them.
+    std::array<primanota::RigaDocumento, primanota::kRigheDocumento> righeDocumento() const;
 
     // Every box of every row empty.
     void svuota();

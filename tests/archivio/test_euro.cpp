@@ -42,4 +42,16 @@ TEST(ConvertiInEuro, IlCambioZeroDiventaUno)
     gCambioEuro = 1936.27;
 }
 
+TEST(InLire, MezzaLiraInSuSenzaLErroreDelCambio)
+{
+    gCambioEuro = 1936.27;
+    EXPECT_EQ(InLire(50), 96814);
+    EXPECT_EQ(InLire(0.01), 19);
+    EXPECT_EQ(InLire(-1), -1936);
+    EXPECT_FALSE(std::signbit(InLire(-0.0001)));
+    gCambioEuro = 0;
+    EXPECT_EQ(InLire(12.5), 13);
+    gCambioEuro = 1936.27;
+}
+
 } // namespace

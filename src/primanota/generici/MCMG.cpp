@@ -12,6 +12,7 @@
 #include "piattaforma/messaggi.h"
 #include "piattaforma/spin.h"
 #include "piattaforma/vmx.h"
+#include "primanota/caratteri.h"
 #include "shell/campodata.h"
 #include "shell/globali_shell.h"
 #include "shell/menu.h"
@@ -39,16 +40,6 @@ using generici::kVoci;
 namespace {
 
 const QString kMascheraVuota = QStringLiteral("__/__/____");
-
-QFont fisso()
-{
-    return QFont(QStringLiteral("Courier New"));
-}
-
-int larghezza(int caratteri)
-{
-    return QFontMetrics(fisso()).horizontalAdvance(QString(caratteri, QLatin1Char('W')));
-}
 
 // The document number takes digits and Backspace; any other character beeps.
 class SoloCifre : public QObject {
@@ -136,16 +127,16 @@ MCMG::MCMG(Tipo tipo)
 void MCMG::costruisci()
 {
     for (CampoTesto* c : { static_cast<CampoTesto*>(TEXT1), text2, text3, text4 }) {
-        c->setFont(fisso());
+        c->setFont(primanota::CarattereFisso());
         campi::OffriMenuModifica(c);
     }
-    TEXT1->setFixedWidth(larghezza(11));
-    text3->setFixedWidth(larghezza(11));
+    TEXT1->setFixedWidth(primanota::LarghezzaFissa(11));
+    text3->setFixedWidth(primanota::LarghezzaFissa(11));
     text2->setMaxLength(6);
-    text2->setFixedWidth(larghezza(7));
+    text2->setFixedWidth(primanota::LarghezzaFissa(7));
     text2->installEventFilter(new SoloCifre(text2));
     text4->setMaxLength(25);
-    text4->setFixedWidth(larghezza(26));
+    text4->setFixedWidth(primanota::LarghezzaFissa(26));
 
     auto* testata = new QGridLayout;
     testata->addWidget(Label1, 0, 0);
@@ -171,18 +162,18 @@ void MCMG::costruisci()
             QFontMetrics(LabelX[r]->font()).horizontalAdvance(QStringLiteral("1000")));
         conto[r] = new CampoTesto(this);
         conto[r]->setMaxLength(30);
-        conto[r]->setFixedWidth(larghezza(31));
+        conto[r]->setFixedWidth(primanota::LarghezzaFissa(31));
         agg[r] = new CampoTesto(this);
         agg[r]->setMaxLength(10);
-        agg[r]->setFixedWidth(larghezza(11));
+        agg[r]->setFixedWidth(primanota::LarghezzaFissa(11));
         dare[r] = new CampoNumero(this);
         avere[r] = new CampoNumero(this);
         for (CampoNumero* n : { dare[r], avere[r] })
-            n->setFixedWidth(
-                QFontMetrics(fisso()).horizontalAdvance(QStringLiteral(" 99.999.999.999 ")));
+            n->setFixedWidth(QFontMetrics(primanota::CarattereFisso())
+                                 .horizontalAdvance(QStringLiteral(" 99.999.999.999 ")));
         for (QLineEdit* c :
             std::initializer_list<QLineEdit*> { conto[r], agg[r], dare[r], avere[r] })
-            c->setFont(fisso());
+            c->setFont(primanota::CarattereFisso());
         campi::OffriMenuModifica(conto[r]);
         campi::OffriMenuModifica(agg[r]);
         griglia->addWidget(LabelX[r], r + 1, 0);

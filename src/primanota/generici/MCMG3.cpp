@@ -1,5 +1,6 @@
 #include "primanota/generici/MCMG3.h"
 
+#include "archivio/euro.h"
 #include "piattaforma/campi.h"
 
 #include <QHBoxLayout>
@@ -49,13 +50,13 @@ void MCMG3::Command2_Click()
     // was left, at the latest when the button took the focus.
     for (int r = 0; r < kRighe; ++r) {
         for (CampoNumero* n : { dare[r], avere[r] }) {
-            if (!n->text().trimmed().isEmpty()) n->setValue(generici::InLire(n->Value()));
+            if (!n->text().trimmed().isEmpty()) n->setValue(InLire(n->Value()));
             n->impostaDecimali(0);
         }
     }
     for (int e = 0; e < generici::kVoci; ++e) {
-        GrigliaDare[e] = generici::InLire(GrigliaDare[e]);
-        GrigliaAvere[e] = generici::InLire(GrigliaAvere[e]);
+        GrigliaDare[e] = InLire(GrigliaDare[e]);
+        GrigliaAvere[e] = InLire(GrigliaAvere[e]);
     }
     Command1->setEnabled(true);
     Command2->setEnabled(false);

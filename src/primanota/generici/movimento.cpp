@@ -5,8 +5,6 @@
 #include "archivio/globali.h"
 #include "piattaforma/vmx.h"
 
-#include <cmath>
-
 namespace generici {
 
 bool HaConto(const QString& conto)
@@ -20,13 +18,6 @@ bool ContoRegistrabile(const QString& descrizione)
     gEsitoArchivio = VmxGet(hPc, 1, 1, descrizione, valore, chiave, rPc);
     return gEsitoArchivio == 0 && rPc.livello != QLatin1String("m")
         && rPc.livello != QLatin1String("cc");
-}
-
-double InLire(double euro)
-{
-    const double cambio = gCambioEuro == 0 ? 1.0 : gCambioEuro;
-    const double lire = std::round(euro * cambio * 1e6) / 1e6;
-    return std::floor(lire + 0.5) + 0.0;
 }
 
 primanota::Registrazione RegistrazioneGenerica(const Testata& testata,

@@ -41,11 +41,6 @@ bool HaConto(const QString& conto);
 // not a mastro nor a conto.
 bool ContoRegistrabile(const QString& descrizione);
 
-// Euro to whole lire at gCambioEuro (0 counts as 1), half up. The product is first rounded to
-// the millionth, so that 50 euro at 1936.27 give 96814 lire, not one less for the binary
-// error of the rate.
-double InLire(double euro);
-
 // The header as the boxes hold it: dates "dd/mm/yyyy", number as typed.
 struct Testata {
     QString datareg;

@@ -6,6 +6,7 @@
 // Each document describes what sets it apart in a Descrittore.
 
 #include "archivio/contatori.h"
+#include "primanota/controllorighe.h"
 
 #include <QList>
 #include <QString>
@@ -15,18 +16,8 @@
 
 namespace vendite {
 
-inline constexpr int kRighe = 9;
-
-// One grid row: the texts as the boxes show them and the amounts they hold (an empty amount box
-// holds 0).
-struct RigaDocumento {
-    QString contropartita;
-    QString imponibile;
-    QString codiva;
-    QString importoiva;
-    double valoreImponibile = 0;
-    double valoreIva = 0;
-};
+inline constexpr int kRighe = primanota::kRigheDocumento;
+using primanota::RigaDocumento;
 
 // A grouping entry: the rows that share a key (trailing blanks aside) and their sums.
 struct Gruppo {

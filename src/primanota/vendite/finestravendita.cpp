@@ -11,6 +11,7 @@
 #include "piattaforma/messaggi.h"
 #include "piattaforma/runtime.h"
 #include "piattaforma/vmx.h"
+#include "primanota/caratteri.h"
 #include "primanota/righedocumento.h"
 #include "shell/campodata.h"
 #include "shell/globali_shell.h"
@@ -33,16 +34,6 @@ using vendite::Campo;
 namespace {
 
 constexpr int kPosizioneProposta = 274;
-
-QFont fisso()
-{
-    return QFont(QStringLiteral("Courier New"));
-}
-
-int larghezza(int caratteri)
-{
-    return QFontMetrics(fisso()).horizontalAdvance(QString(caratteri, QLatin1Char('W')));
-}
 
 // Only the characters of `ammessi` are typed, and only texts of them are pasted.
 void soloCaratteri(CampoTesto* campo, const QString& ammessi)
@@ -110,24 +101,24 @@ void FinestraVendita::costruisci()
 {
     QList<CampoTesto*> testi { TEXT1, casellaRegistro, text2, text3, text4, text5 };
     if (rifNumero) testi << rifNumero << rifData;
-    for (CampoTesto* c : testi) c->setFont(fisso());
-    text6->setFont(fisso());
-    TEXT1->setFixedWidth(larghezza(11));
-    text3->setFixedWidth(larghezza(11));
+    for (CampoTesto* c : testi) c->setFont(primanota::CarattereFisso());
+    text6->setFont(primanota::CarattereFisso());
+    TEXT1->setFixedWidth(primanota::LarghezzaFissa(11));
+    text3->setFixedWidth(primanota::LarghezzaFissa(11));
     casellaRegistro->setMaxLength(1);
-    casellaRegistro->setFixedWidth(larghezza(2));
+    casellaRegistro->setFixedWidth(primanota::LarghezzaFissa(2));
     soloCaratteri(casellaRegistro, QStringLiteral("123456789"));
     // The register keys hold five digits.
     text2->setMaxLength(5);
-    text2->setFixedWidth(larghezza(6));
+    text2->setFixedWidth(primanota::LarghezzaFissa(6));
     soloCaratteri(text2, QStringLiteral("0123456789"));
     text4->setMaxLength(25);
-    text4->setFixedWidth(larghezza(26));
+    text4->setFixedWidth(primanota::LarghezzaFissa(26));
     campi::LimitaDigitazione(text5, 30);
-    text5->setFixedWidth(larghezza(31));
+    text5->setFixedWidth(primanota::LarghezzaFissa(31));
     text6->impostaIntervallo(-9999999999.0, 99999999999.0);
-    text6->setFixedWidth(
-        QFontMetrics(fisso()).horizontalAdvance(QStringLiteral(" -9.999.999.999 ")));
+    text6->setFixedWidth(QFontMetrics(primanota::CarattereFisso())
+                             .horizontalAdvance(QStringLiteral(" -9.999.999.999 ")));
 
     // Captions in one column, each line's boxes after them.
     const auto linea = [](std::initializer_list<QWidget*> controlli) {
@@ -147,9 +138,9 @@ void FinestraVendita::costruisci()
     QHBoxLayout* descrizione = linea({ text4 });
     if (rifNumero) {
         rifNumero->setMaxLength(5);
-        rifNumero->setFixedWidth(larghezza(6));
+        rifNumero->setFixedWidth(primanota::LarghezzaFissa(6));
         soloCaratteri(rifNumero, QStringLiteral("0123456789"));
-        rifData->setFixedWidth(larghezza(11));
+        rifData->setFixedWidth(primanota::LarghezzaFissa(11));
         auto* riferimento = new QHBoxLayout(FrameRiferimento);
         riferimento->addWidget(LabelRifNumero);
         riferimento->addWidget(rifNumero);
@@ -378,17 +369,7 @@ void FinestraVendita::Command4_Click()
 
 std::array<vendite::RigaDocumento, vendite::kRighe> FinestraVendita::righeDocumento() const
 {
-    std::array<vendite::RigaDocumento, vendite::kRighe> out;
-    for (int i = 0; i < vendite::kRighe; ++i) {
-        vendite::RigaDocumento& r = out[i];
-        r.contropartita = righe->controp[i]->text();
-        r.imponibile = righe->imponibile[i]->text();
-        r.codiva = righe->codiva[i]->text();
-        r.importoiva = righe->importoiva[i]->text();
-        r.valoreImponibile = righe->imponibile[i]->Value();
-        r.valoreIva = righe->importoiva[i]->Value();
-    }
-    return out;
+    return righe->righeDocumento();
 }
 
 void FinestraVendita::vaiA(Campo campo, int riga)

@@ -1,0 +1,346 @@
+#include "primanota/acquisti/finestraacquisto.h"
+
+#include "archivio/globali.h"
+#include "piattaforma/aiuto.h"
+#include "piattaforma/campi.h"
+#include "piattaforma/finestre.h"
+#include "piattaforma/focus.h"
+#include "primanota/caratteri.h"
+#include "primanota/righedocumento.h"
+#include "shell/campodata.h"
+#include "shell/globali_shell.h"
+#include "shell/menu.h"
+
+#include <QCloseEvent>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <utility>
+
+using acquisti::Campo;
+using acquisti::Modo;
+using primanota::CarattereFisso;
+using primanota::LarghezzaFissa;
+
+namespace {
+
+constexpr int kDecimaliEuro = 2;
+
+RigheDocumento::Opzioni opzioniRighe(const acquisti::DescrittoreFinestra& d)
+{
+    RigheDocumento::Opzioni o;
+    o.livelli = { QStringLiteral("s"), QStringLiteral("f"), QStringLiteral("ag") };
+    o.selezionaConto = d.selezionaConto;
+    o.indetraibile = true;
+    return o;
+}
+
+// The captions of the reference to the credited invoice: smaller, in purple.
+void etichettaRiferimento(QWidget* w)
+{
+    QFont f = w->font();
+    f.setPointSizeF(f.pointSizeF() * 0.85);
+    w->setFont(f);
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, QColor(128, 0, 128));
+    w->setPalette(p);
+}
+
+} // namespace
+
+FinestraAcquisto::FinestraAcquisto(const acquisti::DescrittoreFinestra& d)
+    : Label1(new QLabel(QStringLiteral("Data reg.:"), this))
+    , text1(new CampoData(this))
+    , LabelRegistro(new QLabel(QStringLiteral("Registro:"), this))
+    , casellaRegistro(new CampoTesto(this))
+    , Label2(new QLabel(QStringLiteral("N. doc.:"), this))
+    , text2(new CampoTesto(this))
+    , Label3(new QLabel(QStringLiteral("Data doc.:"), this))
+    , text3(new CampoTesto(this))
+    , Label4(new QLabel(QStringLiteral("Descrizione:"), this))
+    , text4(new CampoTesto(this))
+    , Label7(new QLabel(QStringLiteral("Protocollo:"), this))
+    , text7(new CampoTesto(this))
+    , Label5(new QLabel(QStringLiteral("Fornitore:"), this))
+    , text5(new CampoTesto(this))
+    , Label6(new QLabel(QString::fromUtf8(d.etichettaImporto), this))
+    , text6(new CampoNumero(this))
+    , righe(new RigheDocumento(opzioniRighe(d), this))
+    , Command1(new QPushButton(QStringLiteral("&Registra"), this))
+    , m_d(d)
+{
+    setObjectName(QLatin1String(d.nome));
+    setWindowTitle(QString::fromUtf8(d.titolo));
+    if (!fattura()) {
+        FrameRiferimento = new QGroupBox(QStringLiteral("Riferimento partita:"), this);
+        LabelRifNumero = new QLabel(QStringLiteral("N."), FrameRiferimento);
+        rifNumero = new CampoTesto(FrameRiferimento);
+        LabelRifData = new QLabel(QString::fromUtf8(d.etichettaRifData), FrameRiferimento);
+        rifData = new CampoTesto(FrameRiferimento);
+    }
+    if (revisione()) {
+        Command4 = new QPushButton(QStringLiteral("&Elimina"), this);
+    } else {
+        // An entry window stays open for one document after another; the other purchase entry
+        // windows wait until it closes.
+        setAttribute(Qt::WA_DeleteOnClose);
+        Command2 = new QPushButton(QStringLiteral("&Nuovo fornitore"), this);
+        Command3
+            = new QPushButton(d.profilo->modo == Modo::Euro ? QStringLiteral("&Converti in Lire")
+                                                            : QStringLiteral("Nuovo &sottoconto"),
+                this);
+        Command4 = new QPushButton(QStringLiteral("&Annulla"), this);
+        menu::AbilitaAcquisti(objectName(), false);
+    }
+    costruisci();
+    Form_Load();
+}
+
+FinestraAcquisto::~FinestraAcquisto()
+{
+    if (!revisione()) menu::AbilitaAcquisti(objectName(), true);
+}
+
+void FinestraAcquisto::closeEvent(QCloseEvent* e)
+{
+    // The other purchase windows can be opened as soon as this one is gone from the screen.
+    if (!revisione()) menu::AbilitaAcquisti(objectName(), true);
+    QWidget::closeEvent(e);
+}
+
+void FinestraAcquisto::costruisci()
+{
+    QList<QLineEdit*> testi { text1, casellaRegistro, text2, text3, text4, text7, text5, text6 };
+    if (rifNumero) testi << rifNumero << rifData;
+    for (QLineEdit* c : testi) c->setFont(CarattereFisso());
+    text1->setFixedWidth(LarghezzaFissa(11));
+    casellaRegistro->setMaxLength(1);
+    casellaRegistro->setFixedWidth(LarghezzaFissa(2));
+    text2->setMaxLength(6);
+    text2->setFixedWidth(LarghezzaFissa(7));
+    text3->setFixedWidth(LarghezzaFissa(11));
+    text4->setMaxLength(m_d.lunghezzaDescrizione);
+    text4->setFixedWidth(LarghezzaFissa(m_d.lunghezzaDescrizione + 1));
+    text7->setMaxLength(5);
+    text7->setFixedWidth(LarghezzaFissa(6));
+    campi::LimitaDigitazione(text5, 30);
+    text5->setFixedWidth(LarghezzaFissa(31));
+    text6->impostaIntervallo(0, 99999999999.0);
+    text6->setFixedWidth(
+        QFontMetrics(CarattereFisso()).horizontalAdvance(QStringLiteral(" 99.999.999.999,99 ")));
+    if (revisione()) {
+        // A revision shows a registered document: its dates are masked from the start.
+        text3->impostaMaschera(kMascheraData);
+        if (rifData) rifData->impostaMaschera(kMascheraData);
+    }
+
+    const auto riga = [](std::initializer_list<QWidget*> controlli) {
+        auto* l = new QHBoxLayout;
+        for (QWidget* c : controlli) {
+            if (qobject_cast<QLabel*>(c) && l->count() > 0) l->addSpacing(12);
+            l->addWidget(c);
+        }
+        l->addStretch();
+        return l;
+    };
+    auto* testata = new QGridLayout;
+    testata->addWidget(Label1, 0, 0);
+    testata->addLayout(
+        riga({ text1, LabelRegistro, casellaRegistro, Label2, text2, Label3, text3 }), 0, 1);
+    testata->addWidget(Label4, 1, 0);
+    QHBoxLayout* seconda = riga({ text4, Label7, text7 });
+    if (rifNumero) {
+        rifNumero->setMaxLength(5);
+        rifNumero->setFixedWidth(LarghezzaFissa(6));
+        rifData->setFixedWidth(LarghezzaFissa(11));
+        for (QWidget* e :
+            std::initializer_list<QWidget*> { FrameRiferimento, LabelRifNumero, LabelRifData })
+            etichettaRiferimento(e);
+        for (QLineEdit* c : { rifNumero, rifData }) c->setFont(CarattereFisso());
+        auto* riferimento = new QHBoxLayout(FrameRiferimento);
+        riferimento->addWidget(LabelRifNumero);
+        riferimento->addWidget(rifNumero);
+        riferimento->addSpacing(12);
+        riferimento->addWidget(LabelRifData);
+        riferimento->addWidget(rifData);
+        seconda->insertSpacing(seconda->count() - 1, 12);
+        seconda->insertWidget(seconda->count() - 1, FrameRiferimento);
+    }
+    testata->addLayout(seconda, 1, 1);
+    testata->addWidget(LineaOrizzontale(this), 2, 0, 1, 2);
+    testata->addWidget(Label5, 3, 0);
+    testata->addLayout(riga({ text5, Label6, text6 }), 3, 1);
+
+    Command1->setIcon(QIcon::fromTheme(QStringLiteral("document-save")));
+    if (Command2) Command2->setIcon(QIcon::fromTheme(QStringLiteral("contact-new")));
+    if (Command3)
+        Command3->setIcon(
+            QIcon::fromTheme(m_d.profilo->modo == Modo::Euro ? QStringLiteral("view-refresh")
+                                                             : QStringLiteral("list-add")));
+    Command4->setIcon(QIcon::fromTheme(
+        revisione() ? QStringLiteral("edit-delete") : QStringLiteral("dialog-cancel")));
+    auto* pulsanti = new QHBoxLayout;
+    pulsanti->addStretch();
+    for (QPushButton* b : { Command1, Command2, Command3, Command4 })
+        if (b) pulsanti->addWidget(b);
+    if (!revisione()) pulsanti->addStretch();
+
+    auto* tutto = new QVBoxLayout(this);
+    tutto->addLayout(testata);
+    tutto->addWidget(LineaOrizzontale(this));
+    tutto->addWidget(righe);
+    tutto->addWidget(LineaOrizzontale(this));
+    tutto->addLayout(pulsanti);
+
+    // No default button; Esc presses "&Annulla" in the entry windows, nothing in a revision.
+    focus::ImpostaPulsanti(this, nullptr, revisione() ? nullptr : Command4);
+    campi::VirgolaDalTastierino(this);
+    aiuto::Imposta(this, m_d.aiuto);
+    connect(Command1, &QPushButton::clicked, this, &FinestraAcquisto::Command1_Click);
+    if (!revisione())
+        connect(Command4, &QPushButton::clicked, this, &FinestraAcquisto::Command4_Click);
+
+    QList<QWidget*> ordine { text1, casellaRegistro, text2, text3, text4, text7 };
+    if (rifNumero) ordine << rifNumero << rifData;
+    ordine << text5 << text6 << righe->primo();
+    for (qsizetype k = 1; k < ordine.size(); ++k) setTabOrder(ordine[k - 1], ordine[k]);
+    QWidget* prima = righe->ultimo();
+    for (QWidget* b : std::initializer_list<QWidget*> { Command1, Command2, Command3, Command4 }) {
+        if (!b) continue;
+        setTabOrder(prima, b);
+        prima = b;
+    }
+}
+
+void FinestraAcquisto::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (std::exchange(m_caricata, true)) return;
+    PosizionaFinestra(this, revisione() ? Posizione::Centrata : Posizione::Alta);
+    text1->setFocus();
+}
+
+void FinestraAcquisto::Form_Load()
+{
+    text1->setText(gMascheraData);
+    if (m_d.profilo->modo == Modo::Euro) inEuro();
+    // The revision's "&Registra" waits for the loading of the document it replaces.
+    if (revisione()) Command1->setEnabled(false);
+}
+
+void FinestraAcquisto::inEuro()
+{
+    for (int i = 0; i < primanota::kRigheDocumento; ++i) {
+        righe->imponibile[i]->impostaDecimali(kDecimaliEuro);
+        righe->importoiva[i]->impostaDecimali(kDecimaliEuro);
+    }
+    text6->impostaDecimali(kDecimaliEuro);
+    Command3->setEnabled(true);
+    Command1->setEnabled(false);
+}
+
+acquisti::DocumentoAcquisto FinestraAcquisto::documento() const
+{
+    acquisti::DocumentoAcquisto d;
+    d.datareg = text1->Text();
+    d.numdoc = text2->text();
+    d.datadoc = text3->Text();
+    d.descrizione = text4->text();
+    d.fornitore = text5->text();
+    d.importoTesto = text6->text();
+    d.importo = text6->Value();
+    d.protocollo = text7->text();
+    d.registro = casellaRegistro->text();
+    if (rifNumero) {
+        d.rifNumero = rifNumero->text();
+        d.rifData = rifData->Text();
+    }
+    d.righe = righe->righeDocumento();
+    return d;
+}
+
+void FinestraAcquisto::Command1_Click()
+{
+    if (revisione()) return;
+    acquisti::DocumentoAcquisto d = documento();
+    const acquisti::EsitoAcquisto esito = acquisti::RegistraAcquisto(d, *m_d.profilo);
+    // The save may have filled the document date and moved the protocol to the next free one.
+    text3->setText(d.datadoc);
+    text7->setText(d.protocollo);
+    if (esito.esito != acquisti::Esito::Registrato) {
+        vaiA(esito.campo, esito.riga);
+        return;
+    }
+    acquisti::SvuotaDopoRegistrazione(d);
+    svuota(d);
+}
+
+void FinestraAcquisto::Command4_Click()
+{
+    ChiudiFinestra(this);
+}
+
+void FinestraAcquisto::vaiA(Campo campo, int riga)
+{
+    const bool inRiga = riga >= 0 && riga < acquisti::kRighe;
+    QWidget* w = nullptr;
+    switch (campo) {
+    case Campo::Fornitore:
+        w = text5;
+        break;
+    case Campo::NumDoc:
+        w = text2;
+        break;
+    case Campo::Importo:
+        w = text6;
+        break;
+    case Campo::Protocollo:
+        w = text7;
+        break;
+    case Campo::RifNumero:
+        w = rifNumero;
+        break;
+    case Campo::RifData:
+        w = rifData;
+        break;
+    case Campo::Contropartita:
+        if (inRiga) w = righe->controp[riga];
+        break;
+    case Campo::Imponibile:
+        if (inRiga) w = righe->imponibile[riga];
+        break;
+    case Campo::CodiceIva:
+        if (inRiga) w = righe->codiva[riga];
+        break;
+    case Campo::Nessuno:
+        break;
+    }
+    if (w) w->setFocus();
+}
+
+void FinestraAcquisto::svuota(const acquisti::DocumentoAcquisto& d)
+{
+    text1->setText(d.datareg);
+    text2->setText(d.numdoc);
+    text3->impostaMaschera(QString());
+    text3->setText(d.datadoc);
+    text4->setText(d.descrizione);
+    text5->setText(d.fornitore);
+    text6->clear();
+    text7->setText(d.protocollo);
+    casellaRegistro->setText(d.registro);
+    if (rifNumero) {
+        rifNumero->setText(d.rifNumero);
+        rifData->impostaMaschera(QString());
+        rifData->setText(d.rifData);
+    }
+    righe->svuota();
+    if (m_d.profilo->modo == Modo::Euro) inEuro();
+    text1->setFocus();
+}

@@ -1,0 +1,24 @@
+#include "primanota/acquisti/mcca.h"
+
+namespace {
+
+const acquisti::DescrittoreFinestra kFinestra {
+    .nome = "mcca",
+    .titolo = "Registrazione nota credito fornitore",
+    .profilo = &acquisti::kmcca,
+    .etichettaImporto = "Importo nota credito:",
+    .etichettaRifData = "Data",
+    .lunghezzaDescrizione = 25,
+    .aiuto = 19,
+    .selezionaConto = false,
+};
+
+} // namespace
+
+mcca::mcca()
+    : FinestraAcquisto(kFinestra)
+    , Text8(rifNumero)
+    , Text9(rifData)
+    , Text10(casellaRegistro)
+{
+}

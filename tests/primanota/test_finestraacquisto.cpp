@@ -1,0 +1,501 @@
+#include "archivi.h"
+#include "fatturaprova.h"
+
+#include "piattaforma/aiuto.h"
+#include "piattaforma/campi.h"
+#include "primanota/acquisti/MCFA.h"
+#include "primanota/acquisti/MCFA2.h"
+#include "primanota/acquisti/MCFA3.h"
+#include "primanota/acquisti/mcca.h"
+#include "primanota/acquisti/mcca2.h"
+#include "primanota/acquisti/mcca3.h"
+#include "primanota/righedocumento.h"
+#include "shell/campodata.h"
+#include "shell/globali_shell.h"
+#include "support/azienda.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QUrl>
+
+namespace {
+
+// A supplier Verdi (00050) paying at sight, a customer Rossi (00052), the code "20" at 20 %
+// beside the installation's ("I2" is 22 % non-deductible), "prot1" at 41.
+class FinestreAcquisto : public AziendaScelta {
+protected:
+    void SetUp() override
+    {
+        AziendaScelta::SetUp();
+        if (HasFatalFailure()) return;
+        gOggi = QStringLiteral("15/06/2001");
+        gMascheraData = QStringLiteral("__/__/2001");
+        ASSERT_EQ(VmxOpen(nomeArchivio(catalogo::civa), 0, 3, hCiva), 0);
+        codiceProva(QStringLiteral("20"), 20);
+        conto(QStringLiteral("00050"), QStringLiteral("Verdi"), QStringLiteral("f"),
+            QStringLiteral("Rimessa diretta a vista"));
+        conto(QStringLiteral("00052"), QStringLiteral("Rossi"), QStringLiteral("c"), QString());
+        ASSERT_EQ(VmxPut(hPr, QStringLiteral("prot1"), RecPr { 41, QString() }, 0), 0);
+    }
+    void TearDown() override
+    {
+        delete w.data();
+        vmx::prova::Azzera();
+        VmxClose(hCiva);
+        AziendaScelta::TearDown();
+    }
+
+    static void conto(
+        const QString& numero, const QString& nome, const QString& livello, const QString& pag)
+    {
+        RecPc c;
+        c.descrizione = nome;
+        c.livello = livello;
+        c.natura = QStringLiteral("p");
+        c.mastro = QStringLiteral("00002");
+        c.conto = QStringLiteral("00006");
+        c.pagamento = pag;
+        ASSERT_EQ(VmxPut(hPc, numero, c, 1), 0);
+    }
+
+    template <class F> F* apri()
+    {
+        auto* f = new F;
+        w = f;
+        mostraAttiva(f);
+        return f;
+    }
+
+    static void digita(QLineEdit* campo, const QString& testo)
+    {
+        campo->setFocus(Qt::TabFocusReason);
+        campo->selectAll();
+        QTest::keyClick(campo, Qt::Key_Backspace);
+        if (!testo.isEmpty()) QTest::keyClicks(campo, testo);
+    }
+
+    // The typical document as a user types it: two rows on one account, a deductible and a
+    // non-deductible code, the VAT proposed by each code.
+    void digitaDocumento()
+    {
+        digita(w->text1, QStringLiteral("15/06/2001"));
+        digita(w->casellaRegistro, QStringLiteral("1"));
+        digita(w->text2, QStringLiteral("123"));
+        digita(w->text3, QStringLiteral("10/06/2001"));
+        digita(w->text4, QStringLiteral("Acquisto"));
+        digita(w->text7, QStringLiteral("42"));
+        if (w->rifNumero) {
+            digita(w->rifNumero, QStringLiteral("42"));
+            digita(w->rifData, QStringLiteral("15/03/2001"));
+        }
+        digita(w->text5, QStringLiteral("Verdi"));
+        digita(w->text6, QStringLiteral("1810"));
+        RigheDocumento* g = w->righe;
+        digita(g->controp[0], QStringLiteral("Abbuoni su vendite"));
+        digita(g->imponibile[0], QStringLiteral("1000"));
+        digita(g->codiva[0], QStringLiteral("20"));
+        digita(g->controp[2], QStringLiteral("Abbuoni su vendite"));
+        digita(g->imponibile[2], QStringLiteral("500"));
+        digita(g->codiva[2], QStringLiteral("I2"));
+        g->importoiva[2]->setFocus(Qt::TabFocusReason);
+    }
+    void registra() { QTest::mouseClick(w->Command1, Qt::LeftButton); }
+    QWidget* fuoco() const { return QApplication::focusWidget(); }
+
+    // Whether the document typed by digitaDocumento is in the archives, as the save writes it.
+    static void controllaRegistrato(bool fattura, const QString& centesimi)
+    {
+        const auto righe = records<RecMc>(catalogo::mc);
+        ASSERT_EQ(righe.size(), 4);
+        const char* conti[] = { "00050", "00020", "00011", "00014" };
+        const double importi[] = { 1810, 1500, 200, 110 };
+        for (int i = 0; i < 4; ++i) {
+            SCOPED_TRACE(i);
+            const RecMc& m = righe[i].second;
+            EXPECT_EQ(m.conto, QLatin1String(conti[i]));
+            EXPECT_EQ((i == 0) == fattura ? m.avere : m.dare, importi[i]);
+            EXPECT_EQ((i == 0) == fattura ? m.dare : m.avere, 0);
+            EXPECT_EQ(m.datareg, QStringLiteral("20010615"));
+            EXPECT_EQ(m.numdoc, QStringLiteral("000123"));
+            EXPECT_EQ(m.protocollo, QStringLiteral("00042"));
+            EXPECT_EQ(m.numreg, righe[0].second.numreg);
+            EXPECT_EQ(m.descrizione, QStringLiteral("Acquisto"));
+            EXPECT_EQ(m.tipo, fattura ? QStringLiteral("fa") : QStringLiteral("ca"));
+            EXPECT_EQ(m.registro, QStringLiteral("1"));
+            EXPECT_EQ(m.partita,
+                m.conto
+                    + (i == 0 && !fattura ? QStringLiteral("20010315000042")
+                                          : QStringLiteral("20010610000123")));
+        }
+        const double segno = fattura ? 1 : -1;
+        const auto registro = records<RecIa>(catalogo::ia);
+        ASSERT_EQ(registro.size(), 2);
+        EXPECT_EQ(registro[0].second.codiva, QStringLiteral("20"));
+        EXPECT_EQ(registro[0].second.imponibile, 1000 * segno);
+        EXPECT_EQ(registro[0].second.importoiva, 200 * segno);
+        EXPECT_EQ(registro[1].second.codiva, QStringLiteral("I2"));
+        EXPECT_EQ(registro[1].second.imponibile, 500 * segno);
+        EXPECT_EQ(registro[1].second.importoiva, 110 * segno);
+        for (const auto& [k, r] : registro) EXPECT_EQ(r.regprot, QStringLiteral("100042"));
+        const auto digitate = records<RecTt>(catalogo::tt);
+        ASSERT_EQ(digitate.size(), 2);
+        EXPECT_EQ(digitate[0].second,
+            (RecTt { righe[0].second.numreg, "Abbuoni su vendite", "1.000" + centesimi, "20",
+                "200" + centesimi }));
+        EXPECT_EQ(digitate[1].second,
+            (RecTt { righe[0].second.numreg, "Abbuoni su vendite", "500" + centesimi, "I2",
+                "110" + centesimi }));
+        EXPECT_EQ(contatore(QStringLiteral("prot1")).numero, 42);
+        EXPECT_EQ(records<RecSf>(catalogo::sf).size(), fattura ? 1 : 0);
+    }
+
+    // After a save: the registration date, description and register stay, the rest is empty,
+    // the focus on the registration date.
+    void pulita()
+    {
+        EXPECT_EQ(w->text1->Text(), QStringLiteral("15/06/2001"));
+        EXPECT_EQ(w->casellaRegistro->text(), QStringLiteral("1"));
+        EXPECT_EQ(w->text4->text(), QStringLiteral("Acquisto"));
+        QList<QLineEdit*> vuote { w->text2, w->text3, w->text5, w->text6, w->text7 };
+        if (w->rifNumero) vuote << w->rifNumero << w->rifData;
+        for (QLineEdit* c : vuote) EXPECT_EQ(c->text(), QString()) << c->objectName().toStdString();
+        EXPECT_EQ(w->text3->maschera(), QString());
+        for (int i = 0; i < 9; ++i) {
+            EXPECT_EQ(w->righe->controp[i]->text(), QString());
+            EXPECT_EQ(w->righe->imponibile[i]->text(), QString());
+            EXPECT_EQ(w->righe->codiva[i]->text(), QString());
+            EXPECT_EQ(w->righe->importoiva[i]->text(), QString());
+        }
+        EXPECT_EQ(fuoco(), w->text1);
+    }
+
+    QPointer<FinestraAcquisto> w;
+};
+
+// What tells the six windows apart, as a user sees it.
+struct Gemello {
+    const char* nome;
+    FinestraAcquisto* (*crea)();
+    const char* titolo;
+    const char* etichettaImporto;
+    const char* etichettaRifData; // nullptr: an invoice, without the reference
+    int descrizione; // characters Descrizione takes
+    int aiuto;
+    const char* pulsanti; // captions of Command1..Command4, "|" between, "-" for an absent one
+    bool registra; // "&Registra" enabled on opening
+    bool esc; // Esc presses "&Annulla"
+    int decimali; // of the amount boxes
+};
+
+void PrintTo(const Gemello& g, std::ostream* os)
+{
+    *os << g.nome;
+}
+
+template <class F> FinestraAcquisto* nuova()
+{
+    return new F;
+}
+
+const Gemello kGemelli[] = {
+    { "MCFA", nuova<MCFA>, "Registrazione fattura acquisto", "Importo fattura:", nullptr, 25, 17,
+        "&Registra|&Nuovo fornitore|Nuovo &sottoconto|&Annulla", true, true, 0 },
+    { "mcca", nuova<mcca>, "Registrazione nota credito fornitore", "Importo nota credito:", "Data",
+        25, 19, "&Registra|&Nuovo fornitore|Nuovo &sottoconto|&Annulla", true, true, 0 },
+    { "MCFA3", nuova<MCFA3>, "Registrazione fattura acquisto in Euro", "Importo fattura:", nullptr,
+        25, 17, "&Registra|&Nuovo fornitore|&Converti in Lire|&Annulla", false, true, 2 },
+    { "mcca3", nuova<mcca3>, "Registrazione nota credito fornitore in Euro",
+        "Importo nota credito:", "Data", 25, 19,
+        "&Registra|&Nuovo fornitore|&Converti in Lire|&Annulla", false, true, 2 },
+    { "MCFA2", nuova<MCFA2>, "Revisione fattura acquisto", "Importo fattura:", nullptr, 25, 17,
+        "&Registra|-|-|&Elimina", false, false, 0 },
+    { "mcca2", nuova<mcca2>, "Revisione nota credito fornitore",
+        "Importo nota credito:", "Data:", 30, 19, "&Registra|-|-|&Elimina", false, false, 0 },
+};
+
+class GemelliAcquisto : public FinestreAcquisto, public ::testing::WithParamInterface<Gemello> {
+protected:
+    void SetUp() override
+    {
+        FinestreAcquisto::SetUp();
+        if (HasFatalFailure()) return;
+        w = GetParam().crea();
+        mostraAttiva(w);
+    }
+    const Gemello& g() const { return GetParam(); }
+};
+
+TEST_P(GemelliAcquisto, ControlliDidascalieEPulsanti)
+{
+    EXPECT_EQ(w->objectName(), QLatin1String(g().nome));
+    EXPECT_EQ(w->windowTitle(), QString::fromUtf8(g().titolo));
+    EXPECT_EQ(w->Label1->text(), QStringLiteral("Data reg.:"));
+    EXPECT_EQ(w->LabelRegistro->text(), QStringLiteral("Registro:"));
+    EXPECT_EQ(w->Label2->text(), QStringLiteral("N. doc.:"));
+    EXPECT_EQ(w->Label3->text(), QStringLiteral("Data doc.:"));
+    EXPECT_EQ(w->Label4->text(), QStringLiteral("Descrizione:"));
+    EXPECT_EQ(w->Label7->text(), QStringLiteral("Protocollo:"));
+    EXPECT_EQ(w->Label5->text(), QStringLiteral("Fornitore:"));
+    EXPECT_EQ(w->Label6->text(), QString::fromUtf8(g().etichettaImporto));
+    EXPECT_EQ(w->righe->LabelControp->text(), QStringLiteral("Contropartita"));
+    EXPECT_EQ(w->righe->LabelCodiva->text(), QStringLiteral("Codice iva"));
+    EXPECT_EQ(w->rifNumero != nullptr, g().etichettaRifData != nullptr);
+    if (w->rifNumero) {
+        EXPECT_EQ(w->FrameRiferimento->title(), QStringLiteral("Riferimento partita:"));
+        EXPECT_EQ(w->LabelRifNumero->text(), QStringLiteral("N."));
+        EXPECT_EQ(w->LabelRifData->text(), QString::fromUtf8(g().etichettaRifData));
+    }
+    const QStringList pulsanti = QString::fromUtf8(g().pulsanti).split(QLatin1Char('|'));
+    const QPushButton* comandi[] = { w->Command1, w->Command2, w->Command3, w->Command4 };
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i + 1);
+        if (pulsanti[i] == QLatin1String("-")) {
+            EXPECT_EQ(comandi[i], nullptr);
+            continue;
+        }
+        ASSERT_NE(comandi[i], nullptr);
+        EXPECT_EQ(comandi[i]->text(), pulsanti[i]);
+        EXPECT_FALSE(comandi[i]->icon().isNull());
+        EXPECT_FALSE(comandi[i]->isDefault() || comandi[i]->autoDefault());
+    }
+    EXPECT_EQ(w->Command1->isEnabled(), g().registra);
+    if (w->Command3) EXPECT_TRUE(w->Command3->isEnabled());
+    EXPECT_EQ(w->text1->Text(), QStringLiteral("__/__/2001"));
+    EXPECT_EQ(fuoco(), w->text1);
+    // A revision shows a registered document, with its dates masked from the start.
+    const bool revisione = w->Command2 == nullptr;
+    EXPECT_EQ(w->text3->maschera(), revisione ? kMascheraData : QString());
+    if (w->rifData) EXPECT_EQ(w->rifData->maschera(), revisione ? kMascheraData : QString());
+}
+
+TEST_P(GemelliAcquisto, LunghezzeDeiCampi)
+{
+    struct Lunghezza {
+        QLineEdit* campo;
+        int massimo;
+    };
+    QList<Lunghezza> casi { { w->casellaRegistro, 1 }, { w->text2, 6 },
+        { w->text4, g().descrizione }, { w->text7, 5 }, { w->righe->codiva[4], 2 } };
+    if (w->rifNumero) casi << Lunghezza { w->rifNumero, 5 };
+    for (const Lunghezza& c : casi) {
+        digita(c.campo, QString(c.massimo + 1, QLatin1Char('7')));
+        EXPECT_EQ(c.campo->text(), QString(c.massimo, QLatin1Char('7')));
+    }
+    digita(w->text5, QString(31, QLatin1Char('a')));
+    EXPECT_EQ(w->text5->text().size(), 30);
+    // Every box shows its whole length.
+    for (const Lunghezza& c : casi)
+        EXPECT_GE(c.campo->width(), c.campo->fontMetrics().horizontalAdvance(c.campo->text()));
+
+    // The total takes no negative amount, the rows do; the euro boxes take cents.
+    digita(w->text6, QStringLiteral("-5"));
+    EXPECT_EQ(w->text6->Value(), 5);
+    digita(w->righe->imponibile[3], QStringLiteral("-5"));
+    EXPECT_EQ(w->righe->imponibile[3]->Value(), -5);
+    digita(w->righe->importoiva[3], QStringLiteral("12,34"));
+    EXPECT_EQ(w->righe->importoiva[3]->Value(), g().decimali == 2 ? 12.34 : 1234);
+}
+
+TEST_P(GemelliAcquisto, LOrdineDelFocusSegueLaMaschera)
+{
+    QList<QWidget*> attesi { w->text1, w->casellaRegistro, w->text2, w->text3, w->text4, w->text7 };
+    if (w->rifNumero) attesi << w->rifNumero << w->rifData;
+    attesi << w->text5 << w->text6;
+    for (int i = 0; i < 9; ++i)
+        attesi << w->righe->controp[i] << w->righe->imponibile[i] << w->righe->codiva[i]
+               << w->righe->importoiva[i];
+    for (QWidget* b :
+        std::initializer_list<QWidget*> { w->Command1, w->Command2, w->Command3, w->Command4 })
+        if (b) attesi << b;
+    const auto prossimo = [](QWidget* c) {
+        QWidget* n = c->nextInFocusChain();
+        while (!(n->focusPolicy() & Qt::TabFocus) || !n->isVisible()) n = n->nextInFocusChain();
+        return n;
+    };
+    for (qsizetype k = 1; k < attesi.size(); ++k)
+        EXPECT_EQ(prossimo(attesi[k - 1]), attesi[k]) << k;
+}
+
+// The right button opens the edit menu on every field, in every row alike.
+TEST_P(GemelliAcquisto, IlTastoDestroApreIlMenuDiModifica)
+{
+    int menu = 0;
+    campi::ImpostaMenuModifica([&menu](const QPoint&) { ++menu; });
+    QList<QWidget*> campi { w->text1, w->casellaRegistro, w->text2, w->text3, w->text4, w->text5,
+        w->text6, w->text7 };
+    if (w->rifNumero) campi << w->rifNumero << w->rifData;
+    for (int i : { 0, 8 })
+        campi << w->righe->controp[i] << w->righe->imponibile[i] << w->righe->codiva[i]
+              << w->righe->importoiva[i];
+    for (QWidget* c : campi) clicDestro(c);
+    clicDestro(w->Label1);
+    campi::ImpostaMenuModifica({});
+    EXPECT_EQ(menu, campi.size());
+}
+
+// The keypad's decimal key types a comma; Enter presses no button; Esc presses "&Annulla" in
+// the entry windows and nothing in a revision; F1 opens the window's help topic.
+TEST_P(GemelliAcquisto, TastierinoInvioEscEGuida)
+{
+    w->text4->setFocus();
+    w->text4->clear();
+    QTest::keyClick(w->text4, Qt::Key_1);
+    QTest::keyClick(w->text4, Qt::Key_Period, Qt::KeypadModifier);
+    EXPECT_EQ(w->text4->text(), QStringLiteral("1,"));
+
+    QList<QUrl> aperture;
+    aiuto::ImpostaApertura([&](const QUrl& u) { aperture.append(u); });
+    aiuto::ImpostaFile(QStringLiteral("/programma/zelvo95.hlp"));
+    QTest::keyClick(w->text4, Qt::Key_F1);
+    aiuto::ImpostaApertura({});
+    aiuto::ImpostaFile(QString());
+    ASSERT_EQ(aperture.size(), 1);
+    EXPECT_TRUE(aperture.first().fragment().contains(QString::number(g().aiuto)))
+        << aperture.first().toString().toStdString();
+
+    const QStringList prima = istantanea();
+    QTest::keyClick(w->text4, Qt::Key_Return);
+    QApplication::processEvents();
+    ASSERT_FALSE(w.isNull());
+    EXPECT_TRUE(risponditore.boxes().isEmpty()) << risponditore.testi().join('|').toStdString();
+    QTest::keyClick(w->text4, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_EQ(w.isNull() || !w->isVisible(), g().esc);
+    EXPECT_TRUE(istantanea() == prima);
+}
+
+INSTANTIATE_TEST_SUITE_P(Finestre, GemelliAcquisto, ::testing::ValuesIn(kGemelli),
+    [](const auto& info) { return std::string(info.param.nome); });
+
+struct Entrata {
+    const char* nome;
+    FinestraAcquisto* (*crea)();
+    bool fattura;
+    bool euro;
+};
+
+void PrintTo(const Entrata& e, std::ostream* os)
+{
+    *os << e.nome;
+}
+
+class RegistrazioneDaFinestra : public FinestreAcquisto,
+                                public ::testing::WithParamInterface<Entrata> {
+protected:
+    void SetUp() override
+    {
+        FinestreAcquisto::SetUp();
+        if (HasFatalFailure()) return;
+        w = GetParam().crea();
+        mostraAttiva(w);
+    }
+};
+
+// A document typed through the window, a non-deductible code among its rows, saved, read back
+// from the archives; the window is ready for the next one.
+TEST_P(RegistrazioneDaFinestra, DocumentoDigitatoRilettoDagliArchivi)
+{
+    digitaDocumento();
+    EXPECT_EQ(risponditore.testi(), QStringList(QStringLiteral("Iva indetraibile")));
+    EXPECT_EQ(risponditore.ultimo().titolo, QStringLiteral("CODICE IVA"));
+    // The euro boxes show their cents; no conversion here, the amounts are saved as shown.
+    const QString centesimi = GetParam().euro ? QStringLiteral(",00") : QString();
+    EXPECT_EQ(w->righe->importoiva[2]->text(), QStringLiteral("110") + centesimi);
+    w->Command1->setEnabled(true); // the euro windows' conversion is not what is tested here
+    registra();
+    EXPECT_EQ(risponditore.testi().size(), 1) << risponditore.testi().join('|').toStdString();
+    controllaRegistrato(GetParam().fattura, centesimi);
+    pulita();
+}
+
+INSTANTIATE_TEST_SUITE_P(Finestre, RegistrazioneDaFinestra,
+    ::testing::Values(Entrata { "MCFA", nuova<MCFA>, true, false },
+        Entrata { "mcca", nuova<mcca>, false, false },
+        Entrata { "MCFA3", nuova<MCFA3>, true, true },
+        Entrata { "mcca3", nuova<mcca3>, false, true }),
+    [](const auto& info) { return std::string(info.param.nome); });
+
+// A refused document stays as typed, its date filled, the focus on the faulty box; nothing is
+// written.
+TEST_F(FinestreAcquisto, UnRifiutoLasciaLaFinestraComEra)
+{
+    apri<MCFA>();
+    digitaDocumento();
+    digita(w->text5, QString());
+    digita(w->text3, QString());
+    const QStringList prima = istantanea();
+    registra();
+    EXPECT_EQ(risponditore.ultimo().prompt, QStringLiteral("NON E' STATO INSERITO IL FORNITORE"));
+    EXPECT_EQ(fuoco(), w->text5);
+    EXPECT_EQ(w->text3->Text(), QStringLiteral("15/06/2001"));
+    EXPECT_EQ(w->text7->text(), QStringLiteral("42"));
+    EXPECT_EQ(w->righe->controp[0]->text(), QStringLiteral("Abbuoni su vendite"));
+    EXPECT_TRUE(istantanea() == prima);
+}
+
+// A protocol taken meanwhile: No keeps the window and puts the focus on it; Yes saves the
+// document under the next free number.
+TEST_F(FinestreAcquisto, IlProtocolloPresoChiedeIlSuccessivo)
+{
+    apri<mcca>();
+    qint32 h = 0;
+    ASSERT_EQ(VmxOpen(nomeArchivio(catalogo::ia), 0, 3, h), 0);
+    RecIa preso;
+    preso.protocollo = QStringLiteral("00042");
+    preso.registro = QStringLiteral("1");
+    preso.regprot = QStringLiteral("100042");
+    preso.imponibile = 1;
+    ASSERT_EQ(VmxPut(h, chiaveStr(99999), preso, 1), 0);
+    VmxClose(h);
+    digitaDocumento();
+    const QStringList prima = istantanea();
+    risponditore.rispondi(vbNo);
+    registra();
+    EXPECT_EQ(fuoco(), w->text7);
+    EXPECT_EQ(w->text7->text(), QStringLiteral("42"));
+    EXPECT_EQ(w->text5->text(), QStringLiteral("Verdi"));
+    EXPECT_TRUE(istantanea() == prima);
+
+    risponditore.rispondi(vbYes);
+    registra();
+    EXPECT_EQ(risponditore.ultimo().titolo, QStringLiteral("Zelvo"));
+    EXPECT_EQ(records<RecMc>(catalogo::mc).value(0).second.protocollo, QStringLiteral("00043"));
+    EXPECT_EQ(contatore(QStringLiteral("prot1")).numero, 43);
+    pulita();
+}
+
+// A euro window after a save goes back to euro entry: cents in every amount box, "&Registra"
+// waiting for the conversion.
+TEST_F(FinestreAcquisto, LaFinestraInEuroTornaAiCentesimiDopoIlSalvataggio)
+{
+    apri<MCFA3>();
+    digitaDocumento();
+    w->Command1->setEnabled(true);
+    w->Command3->setEnabled(false);
+    registra();
+    ASSERT_EQ(records<RecMc>(catalogo::mc).size(), 4);
+    EXPECT_FALSE(w->Command1->isEnabled());
+    EXPECT_TRUE(w->Command3->isEnabled());
+    digita(w->text6, QStringLiteral("1,5"));
+    EXPECT_EQ(w->text6->Value(), 1.5);
+    digita(w->righe->imponibile[8], QStringLiteral("2,25"));
+    EXPECT_EQ(w->righe->imponibile[8]->Value(), 2.25);
+}
+
+// The sales windows still refuse a non-deductible code: only the purchase grid takes it.
+TEST_F(FinestreAcquisto, SoloGliAcquistiPrendonoLIvaIndetraibile)
+{
+    RigheDocumento vendite(RigheDocumento::Opzioni {});
+    mostraAttiva(&vendite);
+    digita(vendite.codiva[0], QStringLiteral("I2"));
+    vendite.importoiva[0]->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(QApplication::focusWidget(), vendite.codiva[0]);
+    EXPECT_EQ(risponditore.beeps(), 1);
+    EXPECT_TRUE(risponditore.boxes().isEmpty());
+}
+
+} // namespace

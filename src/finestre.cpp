@@ -59,6 +59,8 @@
 #include "primanota/generici/MCMG3.h"
 #include "primanota/generici/MCXX.h"
 #include "primanota/generici/regxx.h"
+#include "primanota/incassi/MCIF.h"
+#include "primanota/incassi/MCPF.h"
 #include "primanota/vendite/mcco.h"
 #include "primanota/vendite/mccv.h"
 #include "primanota/vendite/mcfv.h"
@@ -92,8 +94,8 @@ const moduli::Modulo kModuli[] = {
     { "mcco", "Registrazione corrispettivo", crea<mcco> },
     { "mccv", "Registrazione nota credito cliente", crea<mccv> },
     { "mcca", "Registrazione nota credito fornitore", crea<mcca> },
-    { "MCIF", "Registrazione incasso fattura", nullptr },
-    { "MCPF", "Registrazione pagamento fattura", nullptr },
+    { "MCIF", "Registrazione incasso fattura", crea<MCIF> },
+    { "MCPF", "Registrazione pagamento fattura", crea<MCPF> },
     { "MCXX", "Registrazione causale automatizzata", crea<MCXX> },
     { "MCFA3", "Registrazione fattura acquisto in Euro", crea<MCFA3> },
     { "mcca3", "Registrazione nota credito fornitore in Euro", crea<mcca3> },

@@ -1,5 +1,7 @@
 #include "primanota/controllorighe.h"
 
+#include "primanota/registrazione.h"
+
 namespace primanota {
 
 bool CampoVuoto(const QString& testo)
@@ -39,6 +41,24 @@ std::optional<RifiutoRiga> ControllaRiga(
                                  "E' STATO INSERITO UN IMPORTO IVA MA NON IL CODICE IVA"),
             CampoRiga::CodiceIva };
     return std::nullopt;
+}
+
+QList<RigaDigitata> RigheDigitate(const std::array<RigaDocumento, kRigheDocumento>& righe,
+    PosizioniContatore contatore, int posScrittura)
+{
+    QList<RigaDigitata> out;
+    for (const RigaDocumento& riga : righe) {
+        if (CampoVuoto(riga.contropartita)) continue;
+        RigaDigitata t;
+        t.colonna1 = riga.contropartita;
+        t.colonna2 = riga.imponibile;
+        t.colonna3 = riga.codiva;
+        t.colonna4 = riga.importoiva;
+        t.contatore = contatore;
+        t.posScrittura = posScrittura;
+        out.append(t);
+    }
+    return out;
 }
 
 } // namespace primanota

@@ -2,7 +2,11 @@
 // The grid rows of every VAT document (counter-entry account, taxable amount, VAT code, VAT
 // amount) and the checks made of them before the document is saved.
 
+#include "archivio/contatori.h"
+
+#include <QList>
 #include <QString>
+#include <array>
 #include <optional>
 
 namespace primanota {
@@ -38,5 +42,12 @@ struct RifiutoRiga {
 // reaches its register.
 std::optional<RifiutoRiga> ControllaRiga(
     const QString& contropartita, double imponibile, const QString& codiva, double iva);
+
+struct RigaDigitata;
+
+// The typed rows a document keeps of its grid: each row with a counter-entry account, its four
+// boxes' texts as shown.
+QList<RigaDigitata> RigheDigitate(const std::array<RigaDocumento, kRigheDocumento>& righe,
+    PosizioniContatore contatore, int posScrittura);
 
 } // namespace primanota

@@ -49,6 +49,8 @@ public:
     bool esegui(Esito& esito)
     {
         if (!leggiVecchia() || !trovaConti()) return false;
+        m_r.contiTrovati.clear();
+        for (const ContoTrovato& c : std::as_const(m_conti)) m_r.contiTrovati << c.numero;
         if (m_r.primaDiScrivere && !m_r.primaDiScrivere(m_r)) return false;
         if (!blocca()) return false;
         if (m_r.posLetturaNumero != 0) {
@@ -76,6 +78,7 @@ public:
 
     bool ttAperto() const { return m_ttAperto; }
     int contoMancante() const { return m_contoMancante; }
+    EsitoRimozione rimozione() const { return m_rimozione; }
 
 private:
     bool leggiVecchia()
@@ -88,15 +91,31 @@ private:
             m_vecchie.append({ chiave, riga, false });
             esito = VmxGet(hMc, 8, 2, m_r.sostituisce, valore, chiave, riga);
         }
+        const PosizioniRimozione& pos = m_r.rimozione;
         if (esito > vmx::NON_TROVATO) {
             gEsitoArchivio = esito;
-            SegnalaErroreArchivio(OpLettura, catalogo::mc.numero, m_r.rimozione.conto);
+            SegnalaErroreArchivio(
+                OpLettura, catalogo::mc.numero, pos.lettura != 0 ? pos.lettura : pos.conto);
+            m_rimozione = EsitoRimozione::Fallita;
             return false;
         }
         if (m_vecchie.isEmpty()) {
-            errore(QStringLiteral("La registrazione n. ") + m_r.sostituisce
-                + QStringLiteral(" non risulta più registrata nella prima nota"));
+            m_rimozione = EsitoRimozione::Mancante;
+            if (pos.lettura != 0) {
+                gEsitoArchivio = esito;
+                SegnalaErroreArchivio(OpLettura, catalogo::mc.numero, pos.lettura);
+            } else {
+                errore(QStringLiteral("La registrazione n. ") + m_r.sostituisce
+                    + QStringLiteral(" non risulta più registrata nella prima nota"));
+            }
             return false;
+        }
+        // Collections and payments settle due dates under the lock on "mc", held here.
+        for (const ScadenzeRimosse& s : std::as_const(m_r.scadenzeSostituite)) {
+            if (const auto rifiuto = RifiutoPerSaldata(s)) {
+                m_rimozione = *rifiuto;
+                return false;
+            }
         }
         for (qsizetype i = 0; i < m_vecchie.size(); ++i) {
             RigaVecchia& v = m_vecchie[i];
@@ -133,6 +152,11 @@ private:
             }
             SegnalaErroreArchivio(OpLettura, catalogo::pc.numero, m.posConto);
             if (gEsitoArchivio != 0) return false;
+            if (!m.livelli.isEmpty() && !m.livelli.contains(conto.livello)) {
+                Beep();
+                m_contoMancante = int(i);
+                return false;
+            }
             m_conti.append({ chiave, conto.mastro, conto.conto });
             m_daBloccare << chiave << conto.mastro << conto.conto;
         }
@@ -180,6 +204,11 @@ private:
                 i == 0 ? m_r.rimozione.cancellazione : m_r.rimozione.cancellazioneSeguenti);
             if (gEsitoArchivio != 0) return false;
         }
+        if (m_vecchie.isEmpty()) return true;
+        for (const RegistroRimosso& r : std::as_const(m_r.registriSostituiti))
+            if (!RimuoviRegistro(r)) return false;
+        for (const ScadenzeRimosse& s : std::as_const(m_r.scadenzeSostituite))
+            if (!RimuoviScadenze(s)) return false;
         return true;
     }
 
@@ -258,6 +287,7 @@ private:
     qint32 m_numreg = 0;
     bool m_ttAperto = false;
     int m_contoMancante = -1;
+    EsitoRimozione m_rimozione = EsitoRimozione::Rimossa;
 };
 
 } // namespace
@@ -279,6 +309,7 @@ Esito Registra(Registrazione& r)
     scrittura.sblocca();
     gEsitoArchivio = VmxUnlock(hPr, kMc);
     SegnalaErroreArchivio(1, catalogo::pc.numero, r.posSblocco);
+    r.numero = ok ? esito.numreg : 0;
     if (ok && r.chiusura) ok = r.chiusura();
     bool segnalato = !ok;
     if (ok) {
@@ -294,16 +325,23 @@ Esito Registra(Registrazione& r)
     esito.riuscita = ok;
     if (!ok) esito = Esito {};
     esito.contoMancante = scrittura.contoMancante();
+    esito.rimozione = scrittura.rimozione();
     return esito;
+}
+
+EsitoRimozione RimuoviRegistrazione(const Rimozione& rimozione, int posSblocco)
+{
+    Registrazione r;
+    r.rimuove(rimozione);
+    r.posSblocco = posSblocco;
+    const Esito esito = Registra(r);
+    if (esito.riuscita) return EsitoRimozione::Rimossa;
+    return esito.rimozione == EsitoRimozione::Rimossa ? EsitoRimozione::Fallita : esito.rimozione;
 }
 
 bool EliminaRegistrazione(const QString& numreg, const PosizioniRimozione& pos, int posSblocco)
 {
-    Registrazione r;
-    r.sostituisce = numreg;
-    r.rimozione = pos;
-    r.posSblocco = posSblocco;
-    return Registra(r).riuscita;
+    return RimuoviRegistrazione({ numreg, pos, {}, {} }, posSblocco) == EsitoRimozione::Rimossa;
 }
 
 QString ImportoDigitato(double importo)

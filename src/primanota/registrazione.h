@@ -9,22 +9,25 @@
 // them, and reports every failure at the caller's position.
 //
 // Order of the work, under the lock on "mc":
-//  1. the registration being replaced, when there is one, is read (it must still be there);
+//  1. the registration being replaced, when there is one, is read (it must still be there, and
+//     no due date of its invoice may be settled);
 //  2. every account of the new lines is looked up by description (or taken by number) and the
 //     caller's hook completes what depends on reads (VAT rates): nothing written yet;
 //  3. every account record the save will post to (new and removed lines, with their mastro and
 //     conto) is locked in key order, then the caller's further locks;
-//  4. the replaced registration is removed (postings reversed, lines deleted; its typed rows
-//     stay), then the journal lines are written and posted, then the register lines, then the
-//     typed rows, each numbered from its counter;
+//  4. the replaced registration is removed (postings reversed, lines deleted, then its register
+//     lines and its invoice's due dates; its typed rows stay), then the journal lines are written
+//     and posted, then the register lines, then the typed rows, each numbered from its counter;
 //  5. the locks are released, the caller's closing hook runs (due dates), the unit ends.
 
 #include "archivio/contatori.h"
 #include "archivio/record.h"
 #include "piattaforma/vmx.h"
+#include "primanota/rimozione.h"
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 // The numreg of the registration the journal revision list hands to a revision window; the
@@ -45,6 +48,9 @@ struct Movimento {
     // What follows the account in the line's open-item reference (date and number); empty:
     // the document's date and number.
     QString riferimento;
+    // The levels the account must have; empty: any. An account of another level stops the save
+    // with a beep.
+    QStringList livelli;
     PosizioniContatore contatore; // "mc" for this line; its read is reported only when needed
     int posConto = 0; // the account look-up (read, chart)
     int posScrittura = 0; // the put of the line (write, journal)
@@ -70,14 +76,6 @@ struct RigaDigitata {
     int posScrittura = 0;
 };
 
-// The removal of the registration a revision replaces.
-struct PosizioniRimozione {
-    int conto = 0; // the read of the first line's account
-    int contoSeguenti = 0; // the same for the lines after it
-    int cancellazione = 0;
-    int cancellazioneSeguenti = 0;
-};
-
 struct Registrazione {
     // The fields every line shares: datareg, numdoc, datadoc (archive forms), protocollo, tipo,
     // registro, origine, riserva, and datanumero when it is not the registration date and the
@@ -94,9 +92,26 @@ struct Registrazione {
     // The release of the lock on "mc" (operation 1, archive 1).
     int posSblocco = 0;
 
+    // Set by the writer under the lock: the accounts found, one per line, before primaDiScrivere
+    // runs; the registration number before chiusura runs.
+    QStringList contiTrovati;
+    qint32 numero = 0;
+
     // The numreg of the registration this one replaces; empty for a new one.
     QString sostituisce;
     PosizioniRimozione rimozione;
+    // What goes with it: its register lines and its invoice's due dates.
+    QList<RegistroRimosso> registriSostituiti;
+    QList<ScadenzeRimosse> scadenzeSostituite;
+
+    // Makes this registration replace the one `r` describes.
+    void rimuove(const Rimozione& r)
+    {
+        sostituisce = r.numreg;
+        rimozione = r.posizioni;
+        registriSostituiti = r.registri;
+        scadenzeSostituite = r.scadenze;
+    }
 
     // Under the lock, after the accounts were found and before anything is written: completes
     // the register lines. False abandons the save (the hook has told the user).
@@ -114,8 +129,11 @@ struct Esito {
     qint32 numreg = 0; // 0 when no line was written
     // The accounts as the save found them, one per line (five-digit numbers).
     QStringList conti;
-    // The line whose account is no longer in the chart, when that stopped the save; else -1.
+    // The line whose account is no longer in the chart, or of a level it may not have, when that
+    // stopped the save; else -1.
     int contoMancante = -1;
+    // What stopped the removal of the replaced registration, when something did.
+    EsitoRimozione rimozione = EsitoRimozione::Rimossa;
 };
 
 // Writes the registration as one unit of work. Every failure is reported (archive failures at
@@ -124,8 +142,14 @@ struct Esito {
 // writes nothing.
 Esito Registra(Registrazione& r);
 
-// Removes the registration numreg under the lock on "mc", as one unit: postings reversed, lines
-// deleted, typed rows kept. False, with the user told, when it is no longer there or a call failed.
+// Removes a registration under the lock on "mc", as one unit of its own: postings reversed at
+// three levels and lines deleted, then its register lines and its invoice's due dates; typed
+// rows kept. Refused, with nothing written, when it is no longer there or a due date of its
+// invoice is settled; a failed call leaves everything as it was.
+EsitoRimozione RimuoviRegistrazione(const Rimozione& r, int posSblocco);
+
+// The same for the journal lines only. False, with the user told, when it is no longer there or
+// a call failed.
 bool EliminaRegistrazione(const QString& numreg, const PosizioniRimozione& pos, int posSblocco);
 
 // An amount as typed rows keep it: " 1500", "-1500", " 0".

@@ -8,8 +8,8 @@
 #include "piattaforma/clessidra.h"
 #include "piattaforma/messaggi.h"
 #include "piattaforma/runtime.h"
-#include "primanota/registrazione.h"
 #include "primanota/controllorighe.h"
+#include "primanota/registrazione.h"
 
 #include <cmath>
 #include <optional>
@@ -293,17 +293,7 @@ primanota::Registrazione registrazione(const DocumentoAcquisto& d, const Profilo
     iva(kIvaAcquisti, detraibile, pos.numeroIva, pos.rigaIva);
     iva(kIvaIndetraibile, indetraibile, pos.numeroIndetraibile, pos.rigaIndetraibile);
 
-    for (const RigaDocumento& riga : d.righe) {
-        if (primanota::CampoVuoto(riga.contropartita)) continue;
-        primanota::RigaDigitata t;
-        t.colonna1 = riga.contropartita;
-        t.colonna2 = riga.imponibile;
-        t.colonna3 = riga.codiva;
-        t.colonna4 = riga.importoiva;
-        t.contatore = pos.numeroDigitata;
-        t.posScrittura = pos.rigaDigitata;
-        r.digitate.append(t);
-    }
+    r.digitate = primanota::RigheDigitate(d.righe, pos.numeroDigitata, pos.rigaDigitata);
     return r;
 }
 
@@ -403,6 +393,7 @@ EsitoAcquisto RegistraAcquisto(DocumentoAcquisto& d, const Profilo& p, const Rev
     Clessidra clessidra;
     QList<int> righeMovimenti;
     primanota::Registrazione r = registrazione(d, p, indetraibili, righeMovimenti);
+    if (revisione && !revisione->rimozione.numreg.isEmpty()) r.rimuove(revisione->rimozione);
     EsitoAcquisto esito;
     QString pagamento;
     r.primaDiScrivere = [&](primanota::Registrazione& reg) {

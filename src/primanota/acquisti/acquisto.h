@@ -6,6 +6,7 @@
 // registration writer as one unit of work.
 
 #include "archivio/contatori.h"
+#include "primanota/rimozione.h"
 #include "primanota/vendite/fattura.h"
 
 #include <QString>
@@ -107,10 +108,14 @@ struct Revisione {
     // The register and five-digit protocol the document carried when it was loaded: its own
     // register lines do not make that protocol taken.
     QString regprot;
+    // The registration being revised, removed in the unit of the new one under the lock on
+    // "mc" and the account locks, after it has been read again (gone: nothing written) and
+    // checked for settled due dates (refused: nothing written), just before the new one is
+    // written.
+    primanota::Rimozione rimozione;
     // Runs under the lock on "mc", inside the unit of the new registration, once the supplier,
-    // the accounts and the VAT codes have been found again and before anything is written:
-    // removes the registration being revised. False abandons the save (the step has told the
-    // user) and nothing is written.
+    // the accounts and the VAT codes have been found again, before the account locks and before
+    // anything is written. False abandons the save (the step has told the user).
     std::function<bool(primanota::Registrazione&)> primaDellaScrittura;
 };
 

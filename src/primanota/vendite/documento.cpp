@@ -167,17 +167,7 @@ primanota::Registrazione registrazione(const Documento& d, const Descrittore& k)
         r.movimenti.append(m);
     }
 
-    for (const RigaDocumento& riga : d.righe) {
-        if (primanota::CampoVuoto(riga.contropartita)) continue;
-        primanota::RigaDigitata t;
-        t.colonna1 = riga.contropartita;
-        t.colonna2 = riga.imponibile;
-        t.colonna3 = riga.codiva;
-        t.colonna4 = riga.importoiva;
-        t.contatore = p.numeroDigitata;
-        t.posScrittura = p.rigaDigitata;
-        r.digitate.append(t);
-    }
+    r.digitate = primanota::RigheDigitate(d.righe, p.numeroDigitata, p.rigaDigitata);
     return r;
 }
 

@@ -1,0 +1,413 @@
+#include "primanota/incassi/MCIF.h"
+
+#include "archivio/catalogo.h"
+#include "archivio/date.h"
+#include "archivio/globali.h"
+#include "piattaforma/campi.h"
+#include "piattaforma/finestre.h"
+#include "piattaforma/focus.h"
+#include "piattaforma/messaggi.h"
+#include "piattaforma/runtime.h"
+#include "piattaforma/vmx.h"
+#include "shell/campodata.h"
+#include "shell/globali_shell.h"
+#include "shell/menu.h"
+#include "shell/ricerca.h"
+
+#include <QFontMetrics>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QShowEvent>
+
+#include <algorithm>
+
+using incassi::kRighe;
+
+namespace {
+
+QFont fisso()
+{
+    QFont f(QStringLiteral("Courier New"));
+    f.setPointSizeF(8.25);
+    return f;
+}
+
+QString dataDaArchivio(const QString& archivio)
+{
+    return DataConBarre(DataDaArchivio(archivio));
+}
+
+} // namespace
+
+MCIF::MCIF()
+    : MCIF(incassi::kIncasso)
+{
+}
+
+MCIF::MCIF(const incassi::Gemello& g)
+    : Label1(new QLabel(QStringLiteral("Data reg.:"), this))
+    , TEXT1(new CampoData(this))
+    , Label2(new QLabel(QStringLiteral("N. doc.:"), this))
+    , text2(new CampoTesto(this))
+    , Label3(new QLabel(QStringLiteral("Data doc.:"), this))
+    , text3(new CampoTesto(this))
+    , Label4(new QLabel(QStringLiteral("Descrizione:"), this))
+    , text4(new CampoTesto(this))
+    , Label5(new QLabel(QString::fromUtf8(g.etichettaParte), this))
+    , text5(new CampoTesto(this))
+    , Label6(new QLabel(QStringLiteral("Importo:"), this))
+    , text6(new CampoNumero(this))
+    , Label7(new QLabel(QStringLiteral("Contropartita:"), this))
+    , text7(new CampoTesto(this))
+    , Command1(new QPushButton(QStringLiteral("&Registra"), this))
+    , Command2(new QPushButton(QString::fromUtf8(g.nuovaParte), this))
+    , Command3(new QPushButton(QStringLiteral("N&uovo sottoconto"), this))
+    , Command4(new QPushButton(QStringLiteral("&Annulla"), this))
+    , List1(new QListWidget(this))
+    , Command5(new QPushButton(QStringLiteral("&Scadenzario"), this))
+    , m_g(g)
+{
+    setObjectName(QString::fromLatin1(g.nome));
+    setWindowTitle(QString::fromUtf8(g.titolo));
+    setAttribute(Qt::WA_DeleteOnClose);
+    costruisci();
+    Form_Load();
+}
+
+void MCIF::costruisci()
+{
+    const incassi::Geometria& geo = m_g.geometria;
+    setFixedSize(TwipsInPixel(geo.larghezza), TwipsInPixel(geo.altezza));
+    CollocaTwips(TEXT1, 1440, 120, 1335, 285);
+    CollocaTwips(text2, geo.sinistraNumDoc, 120, 855, 285);
+    CollocaTwips(text3, 6600, 120, 1335, 285);
+    CollocaTwips(text4, 1440, 480, 3135, 285);
+    CollocaTwips(text5, 1440, 960, 3735, 285);
+    CollocaTwips(text6, 6240, 960, 1695, 285);
+    CollocaTwips(text7, 1440, 1320, 3735, 285);
+    const std::pair<QLabel*, QWidget*> etichette[]
+        = { { Label1, TEXT1 }, { Label2, text2 }, { Label3, text3 }, { Label4, text4 },
+              { Label5, text5 }, { Label6, text6 }, { Label7, text7 } };
+    for (const auto& [etichetta, campo] : etichette) {
+        const int larghezza = etichetta->sizeHint().width();
+        etichetta->setGeometry(
+            campo->x() - larghezza - TwipsInPixel(90), campo->y(), larghezza, campo->height());
+    }
+
+    const char* titoli[] = { "N. fattura", "Data fattura", "Importo", "Scadenza", "Abbuono" };
+    const int sinistre[] = { 240, 1200, 2640, 4440, 5880 };
+    const int larghezze[] = { 855, 1335, 1695, 1335, 1215 };
+    for (int c = 0; c < 5; ++c) {
+        Intestazioni[c] = new QLabel(QString::fromLatin1(titoli[c]), this);
+        Intestazioni[c]->setAlignment(Qt::AlignCenter);
+        CollocaTwips(Intestazioni[c], sinistre[c], 1800, larghezze[c], 240);
+    }
+    for (int i = 0; i < kRighe; ++i) {
+        nfatt[i] = new CampoTesto(this);
+        dfatt[i] = new CampoTesto(this);
+        impfatt[i] = new CampoNumero(this);
+        dscad[i] = new CampoTesto(this);
+        abbuono[i] = new CampoNumero(this);
+        const int alto = 2040 + 240 * i;
+        CollocaTwips(nfatt[i], sinistre[0], alto, larghezze[0], 285);
+        CollocaTwips(dfatt[i], sinistre[1], alto, larghezze[1], 285);
+        CollocaTwips(impfatt[i], sinistre[2], alto, larghezze[2], 285);
+        CollocaTwips(dscad[i], sinistre[3], alto, larghezze[3], 285);
+        CollocaTwips(abbuono[i], sinistre[4], alto, larghezze[4], 285);
+        nfatt[i]->setMaxLength(6);
+        campi::SoloCaratteri(nfatt[i], QStringLiteral("0123456789"));
+        abbuono[i]->impostaIntervallo(0, m_g.massimoAbbuono);
+        for (QLineEdit* c : std::initializer_list<QLineEdit*> {
+                 nfatt[i], dfatt[i], impfatt[i], dscad[i], abbuono[i] })
+            c->setFont(fisso());
+    }
+    // The discount column is as wide as its largest amount; the list button stays beside it.
+    const QString massimo = Format(m_g.massimoAbbuono, QStringLiteral("###,###,###,###"));
+    const int largo = std::max(abbuono[0]->width(),
+        QFontMetrics(fisso()).horizontalAdvance(massimo.trimmed()) + TwipsInPixel(150));
+    for (CampoNumero* a : abbuono) a->resize(largo, a->height());
+    Intestazioni[4]->resize(largo, Intestazioni[4]->height());
+    Command1->setIcon(QIcon::fromTheme(QStringLiteral("document-save")));
+    Command2->setIcon(QIcon::fromTheme(QStringLiteral("contact-new")));
+    Command3->setIcon(QIcon::fromTheme(QStringLiteral("list-add")));
+    Command4->setIcon(QIcon::fromTheme(QStringLiteral("dialog-cancel")));
+    Command5->setIcon(QIcon::fromTheme(QStringLiteral("view-calendar-list")));
+    for (QPushButton* b : { Command1, Command2, Command3, Command4, Command5 })
+        b->setAutoDefault(false);
+    // The buttons keep their places but grow to show caption and icon whole; the window grows
+    // with them where it must.
+    CollocaTwips(Command5, 7200, geo.altoScadenzario, 1335, 375);
+    Command5->setGeometry(std::max(Command5->x(), abbuono[0]->x() + largo + TwipsInPixel(105)),
+        Command5->y(), std::max(Command5->width(), Command5->sizeHint().width()),
+        Command5->height());
+    QPushButton* pulsanti[] = { Command1, Command2, Command3, Command4 };
+    int larghezza = TwipsInPixel(1815);
+    for (QPushButton* b : pulsanti) larghezza = qMax(larghezza, b->sizeHint().width());
+    const int spazio = TwipsInPixel(105);
+    const int fila = 4 * larghezza + 3 * spazio;
+    const int finestra = std::max({ TwipsInPixel(geo.larghezza), fila + 2 * spazio,
+        Command5->x() + Command5->width() + spazio });
+    setFixedSize(finestra, TwipsInPixel(geo.altezza));
+    const int sinistra = qMin(TwipsInPixel(geo.sinistraPulsanti), (finestra - fila) / 2);
+    for (int b = 0; b < 4; ++b)
+        pulsanti[b]->setGeometry(sinistra + b * (larghezza + spazio),
+            TwipsInPixel(geo.altoPulsanti), larghezza, TwipsInPixel(375));
+
+    // The list lies over the lower rows; it is made wide enough for its 64 columns.
+    CollocaTwips(List1, 360, geo.altoElenco, 6015, geo.altezzaElenco);
+    List1->setFont(fisso());
+    List1->setStyleSheet(QStringLiteral("QListWidget { background: white; }"));
+    List1->setSelectionMode(QAbstractItemView::SingleSelection);
+    const int pieno = QFontMetrics(List1->font()).horizontalAdvance(QString(64, QLatin1Char('0')))
+        + List1->verticalScrollBar()->sizeHint().width() + 2 * List1->frameWidth() + 8;
+    List1->resize(qMax(List1->width(), pieno), List1->height());
+    List1->raise();
+
+    for (CampoTesto* c : { TEXT1, text2, text3, text4, text5, text7 }) c->setFont(fisso());
+    text6->setFont(fisso());
+    text2->setMaxLength(6);
+    text4->setMaxLength(25);
+    campi::LimitaDigitazione(text5, 30);
+    campi::LimitaDigitazione(text7, 30);
+    campi::SoloCaratteri(text2, QStringLiteral("0123456789"));
+    if (m_g.dataDocSoloCifre) campi::SoloCaratteri(text3, QStringLiteral("0123456789"));
+
+    QWidget* prima = TEXT1;
+    const auto segue = [&prima, this](QWidget* w) {
+        setTabOrder(prima, w);
+        prima = w;
+    };
+    for (QWidget* w : std::initializer_list<QWidget*> { text2, text3, text4, text5, text6, text7 })
+        segue(w);
+    for (int i = 0; i < kRighe; ++i) {
+        for (QWidget* w : std::initializer_list<QWidget*> {
+                 nfatt[i], dfatt[i], impfatt[i], dscad[i], abbuono[i] })
+            segue(w);
+    }
+    for (QWidget* w :
+        std::initializer_list<QWidget*> { Command1, Command2, Command3, Command4, List1, Command5 })
+        segue(w);
+
+    const auto seleziona = [](QLineEdit* c) { c->setSelection(0, 100); };
+    focus::SuEntrata(text2, [this, seleziona] { seleziona(text2); });
+    focus::SuEntrata(text4, [this, seleziona] { seleziona(text4); });
+    focus::SuEntrata(text7, [this, seleziona] { seleziona(text7); });
+    focus::SuEntrata(text5, [this] { List1->clear(); });
+    focus::SuEntrata(text3, [this] { PreparaCampoData(text3); });
+    focus::SuUscita(TEXT1, [this] { TEXT1_LostFocus(); });
+    focus::SuUscita(text3, [this] { text3_LostFocus(); });
+    focus::SuUscita(text5, [this] { Text5_LostFocus(); });
+    focus::SuUscita(text7, [this] { text7_LostFocus(); });
+    ricerca::Collega(text5, QString::fromLatin1(m_g.ricercaParte), QStringLiteral("RICERCAF"));
+    ricerca::Collega(text7, QStringLiteral("ricerca5"), QStringLiteral("RICERCAF"));
+    for (int i = 0; i < kRighe; ++i) {
+        CampoTesto* n = nfatt[i];
+        focus::SuEntrata(n, [n, seleziona] { seleziona(n); });
+        for (CampoTesto* d : { dfatt[i], dscad[i] }) {
+            focus::SuEntrata(d, [d] { PreparaCampoData(d); });
+            focus::SuUscita(d, [this, d] { data_LostFocus(d); });
+        }
+    }
+
+    focus::ImpostaPulsanti(this, nullptr, Command4);
+    campi::VirgolaDalTastierino(this);
+    auto* f6 = new QShortcut(QKeySequence(Qt::Key_F6), this);
+    f6->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(f6, &QShortcut::activated, this, &MCIF::F6);
+    connect(List1, &QListWidget::itemDoubleClicked, this, &MCIF::List1_DblClick);
+    connect(Command1, &QPushButton::clicked, this, &MCIF::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &MCIF::Command2_Click);
+    connect(Command3, &QPushButton::clicked, this, &MCIF::Command3_Click);
+    connect(Command4, &QPushButton::clicked, this, &MCIF::Command4_Click);
+    connect(Command5, &QPushButton::clicked, this, &MCIF::Command5_Click);
+}
+
+void MCIF::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (std::exchange(m_caricata, true)) return;
+    PosizionaFinestra(this, Posizione::Alta);
+    TEXT1->setFocus();
+}
+
+void MCIF::Form_Load()
+{
+    text4->setText(QString::fromUtf8(m_g.descrizione));
+    List1->hide();
+    TEXT1->setText(gMascheraData);
+}
+
+void MCIF::TEXT1_LostFocus()
+{
+    LasciaDataRegistrazione(TEXT1);
+}
+
+void MCIF::text3_LostFocus()
+{
+    if (text3->Text() == gMascheraData) text3->setText(TEXT1->Text());
+    QString copia = text3->Text();
+    if (!ControllaData(copia)) text3->setFocus();
+}
+
+void MCIF::data_LostFocus(CampoTesto* campo)
+{
+    if (Val(campo->Text()) == 0 || campo->Text() == gMascheraData) {
+        campo->impostaMaschera(QString());
+        campo->clear();
+        return;
+    }
+    QString copia = campo->Text();
+    if (!ControllaData(copia)) campo->setFocus();
+}
+
+void MCIF::Text5_LostFocus()
+{
+    if (text5->text().isEmpty()) return;
+    RecPc conto;
+    QString valore;
+    // A miss leaves the key of an earlier look-up: the save looks the party up again.
+    gEsitoArchivio = VmxGet(hPc, 1, 1, text5->text(), valore, CodiceCliente, conto);
+    if (gEsitoArchivio != 0 || !m_g.livelliParte.contains(conto.livello)) {
+        Beep();
+        text5->setFocus();
+        return;
+    }
+    List1->addItems(incassi::ElencaAperte(m_g.scadenzario, CodiceCliente));
+}
+
+void MCIF::text7_LostFocus()
+{
+    if (text7->text().isEmpty()) return;
+    RecPc conto;
+    QString valore, chiave;
+    gEsitoArchivio = VmxGet(hPc, 1, 1, text7->text(), valore, chiave, conto);
+    if (gEsitoArchivio != 0 || conto.livello != QLatin1String("s")) {
+        Beep();
+        text7->setFocus();
+    }
+}
+
+void MCIF::List1_DblClick()
+{
+    const QListWidgetItem* voce = List1->currentItem();
+    if (!voce) return;
+    for (int i = 0; i < kRighe; ++i) {
+        if (impfatt[i]->Value() != 0) continue;
+        incassi::Rata r;
+        if (!incassi::LeggiRata(m_g.scadenzario, voce->text(), r)) continue;
+        dfatt[i]->impostaMaschera(kMascheraData);
+        dfatt[i]->setText(dataDaArchivio(r.dfatt));
+        impfatt[i]->setValue(r.importo);
+        nfatt[i]->setText(incassi::NumeroFattura(r.nfatt));
+        dscad[i]->impostaMaschera(kMascheraData);
+        dscad[i]->setText(dataDaArchivio(r.dscad));
+        return;
+    }
+}
+
+void MCIF::F6()
+{
+    double totale = 0;
+    for (CampoNumero* c : impfatt) totale += c->Value();
+    text6->setValue(totale);
+}
+
+void MCIF::Command1_Click()
+{
+    if (text3->Text().isEmpty() || text3->Text() == QLatin1String("__/__/____"))
+        text3->setText(TEXT1->Text());
+    // The click that left a refused date still comes: the dates are checked again, so that none
+    // reaches the books.
+    QString copia = TEXT1->Text();
+    if (!ControllaDataAnno(copia)) {
+        TEXT1->setFocus();
+        return;
+    }
+    QList<CampoTesto*> date { text3 };
+    for (int i = 0; i < kRighe; ++i) date << dfatt[i] << dscad[i];
+    for (CampoTesto* c : std::as_const(date)) {
+        copia = c->Text();
+        if ((c == text3 || !copia.isEmpty()) && !ControllaData(copia)) {
+            c->setFocus();
+            return;
+        }
+    }
+    incassi::DatiSaldo d;
+    d.datareg = TEXT1->Text();
+    d.numdoc = text2->text();
+    d.datadoc = text3->Text();
+    d.descrizione = text4->text();
+    d.parte = text5->text();
+    d.importoTesto = text6->text();
+    d.importo = text6->Value();
+    d.contropartita = text7->text();
+    for (int i = 0; i < kRighe; ++i) {
+        d.righe[i] = { nfatt[i]->text(), dfatt[i]->Text(), impfatt[i]->text(), impfatt[i]->Value(),
+            abbuono[i]->text(), abbuono[i]->Value(), dscad[i]->Text() };
+    }
+    const incassi::EsitoSaldo esito = incassi::RegistraSaldo(m_g, d);
+    if (!esito.riuscita) {
+        switch (esito.campo) {
+        case incassi::Campo::Nessuno:
+            break;
+        case incassi::Campo::Parte:
+            text5->setFocus();
+            break;
+        case incassi::Campo::Importo:
+            text6->setFocus();
+            break;
+        case incassi::Campo::Contropartita:
+            text7->setFocus();
+            break;
+        case incassi::Campo::ImportoRiga:
+            impfatt[esito.riga]->setFocus();
+            break;
+        case incassi::Campo::NumeroFattura:
+            nfatt[esito.riga]->setFocus();
+            break;
+        }
+        return;
+    }
+    svuota();
+}
+
+void MCIF::svuota()
+{
+    for (QLineEdit* c : std::initializer_list<QLineEdit*> { text2, text3, text5, text6, text7 })
+        c->clear();
+    text3->impostaMaschera(QString());
+    for (int i = 0; i < kRighe; ++i) {
+        nfatt[i]->clear();
+        impfatt[i]->clear();
+        abbuono[i]->clear();
+        for (CampoTesto* d : { dfatt[i], dscad[i] }) {
+            d->impostaMaschera(QString());
+            d->clear();
+        }
+    }
+    TEXT1->setFocus();
+    List1->hide();
+}
+
+void MCIF::Command2_Click()
+{
+    menu::MostraFinestra(QString::fromLatin1(m_g.finestraNuovaParte));
+}
+
+void MCIF::Command3_Click()
+{
+    menu::MostraFinestra(QStringLiteral("RPC"));
+}
+
+void MCIF::Command4_Click()
+{
+    ChiudiFinestra(this);
+}
+
+void MCIF::Command5_Click()
+{
+    List1->setVisible(List1->isHidden());
+}

@@ -1,0 +1,6 @@
+#include "primanota/incassi/MCPF.h"
+
+MCPF::MCPF()
+    : MCIF(incassi::kPagamento)
+{
+}

@@ -41,6 +41,7 @@
 #include "fineanno/CHE.h"
 #include "fineanno/CHP.h"
 #include "fineanno/RICO.h"
+#include "fineanno/TRAPA.h"
 #include "fineanno/agg.h"
 #include "iva/liquidazione/ELF.h"
 #include "iva/liquidazione/elc.h"
@@ -164,7 +165,7 @@ const moduli::Modulo kModuli[] = {
     { "agg", "Aggiornamento saldi iniziali", crea<agg> },
     { "CHE", "Chiusura conti economici", crea<CHE> },
     { "CHP", "Chiusura conti patrimoniali", crea<CHP> },
-    { "TRAPA", "Trasferimento partite aperte", nullptr },
+    { "TRAPA", "Trasferimento partite aperte", crea<TRAPA> },
     { "BAP", "Bilancio apertura conti patrimoniali", crea<BAP> },
     { "REGPAG", "Registrazione condizioni pagamento", crea<REGPAG> },
     { "COPIAPC", "Copia archivi", crea<COPIAPC> },

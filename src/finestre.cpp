@@ -41,7 +41,10 @@
 #include "fineanno/CHE.h"
 #include "fineanno/CHP.h"
 #include "fineanno/RICO.h"
+#include "fineanno/TRAPA.h"
 #include "fineanno/agg.h"
+#include "iva/liquidazione/ELF.h"
+#include "iva/liquidazione/elc.h"
 #include "manutenzione/BACK1.h"
 #include "manutenzione/BACK2.h"
 #include "manutenzione/COPIAPC.h"
@@ -58,6 +61,9 @@
 #include "primanota/generici/MCMG3.h"
 #include "primanota/generici/MCXX.h"
 #include "primanota/generici/regxx.h"
+#include "primanota/giornale/VERPN.h"
+#include "primanota/giornale/VMC.h"
+#include "primanota/giornale/visched1.h"
 #include "primanota/incassi/MCIF.h"
 #include "primanota/incassi/MCPF.h"
 #include "primanota/vendite/mcco.h"
@@ -99,14 +105,15 @@ const moduli::Modulo kModuli[] = {
     { "MCFA3", "Registrazione fattura acquisto in Euro", crea<MCFA3> },
     { "mcca3", "Registrazione nota credito fornitore in Euro", crea<mcca3> },
     { "MCMG3", "Registrazione movimento generico in Euro", crea<MCMG3> },
-    { "VMC", "Prima Nota", nullptr },
+    { "VMC", "Prima Nota", crea<VMC> },
     { "AMC", "Revisione prima nota", nullptr },
     { "STMC", "Stampa Prima Nota", nullptr },
     { "STMC1", "Stampa controllo Prima Nota", nullptr },
     { "regxx", "Registrazione schema causale automatizzata", crea<regxx> },
-    { "VERPN", "Verifica prima nota", nullptr },
+    { "VERPN", "Verifica prima nota", crea<VERPN> },
     { "VARRIFP", "Variazione riferimento partita", nullptr },
     { "annsr", "Annullamento singola registrazione", nullptr },
+    { "visched1", "Scheda Contabile", crea<visched1> },
     { "visched", "Scheda Contabile", crea<visched> },
     { "STSCHED", "Stampa scheda contabile", crea<STSCHED> },
     { "vec", "Estratto Conto", crea<vec> },
@@ -134,8 +141,8 @@ const moduli::Modulo kModuli[] = {
     { "VIVA", "Situazione Iva", nullptr },
     { "RIEPCORR", "Riepilogo iva corrispettivi", nullptr },
     { "REGCRED", "Registrazione credito Iva anno precedente", nullptr },
-    { "elc", "Stampa allegato clienti", nullptr },
-    { "ELF", "Stampa allegato fornitori", nullptr },
+    { "elc", "Stampa allegato clienti", crea<elc> },
+    { "ELF", "Stampa allegato fornitori", crea<ELF> },
     { "RMIVA", "Registrazione manuale nel registro iva", nullptr },
     { "ANNRIVA", "Annullamento registrazione nel registro iva", nullptr },
     { "varsi", "Variazione saldo liquidazione iva", nullptr },
@@ -158,7 +165,7 @@ const moduli::Modulo kModuli[] = {
     { "agg", "Aggiornamento saldi iniziali", crea<agg> },
     { "CHE", "Chiusura conti economici", crea<CHE> },
     { "CHP", "Chiusura conti patrimoniali", crea<CHP> },
-    { "TRAPA", "Trasferimento partite aperte", nullptr },
+    { "TRAPA", "Trasferimento partite aperte", crea<TRAPA> },
     { "BAP", "Bilancio apertura conti patrimoniali", crea<BAP> },
     { "REGPAG", "Registrazione condizioni pagamento", crea<REGPAG> },
     { "COPIAPC", "Copia archivi", crea<COPIAPC> },

@@ -7,3 +7,4 @@ QString gAnnoLavoro;
 double gCambioEuro = 1.0;
 std::array<QString, 14> gMesi;
 QString gChiaveLetta;
+QString gChiaveConto;

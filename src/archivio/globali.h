@@ -13,3 +13,4 @@ extern QString gAnnoLavoro; // four digits
 extern double gCambioEuro; // lire per euro
 extern std::array<QString, 14> gMesi; // 1 to 12 "Gennaio" to "Dicembre", 0 and 13 empty
 extern QString gChiaveLetta; // number of the account the last lookup by description found
+extern QString gChiaveConto; // the account the journal browse hands to its account card

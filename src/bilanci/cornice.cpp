@@ -4,18 +4,11 @@
 #include "shell/ANTEP.h"
 #include "shell/stampa.h"
 
-namespace {
-
-// The lines a page holds beyond the lines-per-page setting.
-constexpr int kRigheInPiu = 4;
-
-} // namespace
-
 VsPrinter& InizioStampa(bool anteprima, const QString& documento, int righeMassime)
 {
     VsPrinter& vs = *ANTEP::Istanza().vsPrinter;
     if (anteprima) vs.Anteprima(true);
-    vs.RighePagina(righeMassime > 0 ? righeMassime - kRigheInPiu : gRighePagina);
+    vs.RighePagina(righeMassime > 0 ? righeMassime - VsPrinter::kRigheInPiu : gRighePagina);
     vs.Azione(VsPrinter::InizioDoc);
     // The reports that do not come through here take the setting as it stands.
     vs.RighePagina(gRighePagina);

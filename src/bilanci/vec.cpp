@@ -12,6 +12,7 @@
 #include "piattaforma/messaggi.h"
 #include "piattaforma/runtime.h"
 #include "shell/barra.h"
+#include "shell/elencofisso.h"
 #include "shell/ricerca.h"
 
 #include <QCloseEvent>
@@ -50,26 +51,13 @@ vec::vec()
     setWindowTitle(QStringLiteral("Estratto Conto"));
     setAttribute(Qt::WA_DeleteOnClose);
 
-    QFont fisso(QStringLiteral("Courier New"), 9);
-    fisso.setStyleHint(QFont::TypeWriter);
-    Label1->setFont(fisso);
-    List1->setFont(fisso);
-    Label5->setFont(fisso);
-    List1->setUniformItemSizes(true);
-    List1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    const QFontMetrics metriche(fisso);
-    List1->setMinimumWidth(metriche.horizontalAdvance(QString(83, QLatin1Char('0')))
-        + 2 * List1->frameWidth() + List1->verticalScrollBar()->sizeHint().width() + 8);
-    List1->setMinimumHeight(metriche.lineSpacing() * 20);
-    Label1->setIndent(List1->frameWidth() + 2);
+    ImpostaElencoFisso(Label1, List1, 83);
+    Label5->setFont(List1->font());
 
     text1->setMaxLength(30);
     text1->setMinimumWidth(QFontMetrics(text1->font()).averageCharWidth() * 34);
-    Label5->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    Label5->setFrameShape(QFrame::Panel);
-    Label5->setFrameShadow(QFrame::Sunken);
+    ImpostaTotale(Label5);
     Label5->setFixedHeight(text1->sizeHint().height());
-    Label5->setMinimumWidth(metriche.horizontalAdvance(QStringLiteral("-99.999.999.999")) + 12);
 
     auto* opzioni = new QHBoxLayout(Frame1);
     opzioni->addWidget(Option1);

@@ -3,9 +3,8 @@
 #include "archivio/catalogo.h"
 #include "archivio/date.h"
 #include "archivio/globali.h"
-#include "shell/campodata.h"
+#include "archivio/rigascheda.h"
 #include "bilanci/conto.h"
-#include "bilanci/rigascheda.h"
 #include "piattaforma/campi.h"
 #include "piattaforma/clessidra.h"
 #include "piattaforma/finestre.h"
@@ -14,6 +13,8 @@
 #include "piattaforma/runtime.h"
 #include "piattaforma/vmx.h"
 #include "shell/barra.h"
+#include "shell/campodata.h"
+#include "shell/elencofisso.h"
 #include "shell/globali_shell.h"
 #include "shell/ricerca.h"
 
@@ -57,18 +58,7 @@ visched::visched()
     setWindowTitle(QStringLiteral("Scheda Contabile"));
     setAttribute(Qt::WA_DeleteOnClose);
 
-    QFont fisso(QStringLiteral("Courier New"), 9);
-    fisso.setStyleHint(QFont::TypeWriter);
-    Label3->setFont(fisso);
-    List1->setFont(fisso);
-    List1->setUniformItemSizes(true);
-    List1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    const QFontMetrics metriche(fisso);
-    const int larghezzaRiga = metriche.horizontalAdvance(QString(94, QLatin1Char('0')));
-    List1->setMinimumWidth(larghezzaRiga + 2 * List1->frameWidth()
-        + List1->verticalScrollBar()->sizeHint().width() + 8);
-    List1->setMinimumHeight(metriche.lineSpacing() * 20);
-    Label3->setIndent(List1->frameWidth() + 2);
+    ImpostaElencoFisso(Label3, List1, 94);
 
     text2->setMaxLength(30);
     text2->setMinimumWidth(QFontMetrics(text2->font()).averageCharWidth() * 34);
@@ -76,13 +66,7 @@ visched::visched()
         QFontMetrics(text1->font()).horizontalAdvance(QStringLiteral("00/00/00000")));
     text1->setMaximumWidth(text1->minimumWidth() + 16);
 
-    for (QLabel* valore : { Label8, Label9, Label10, Label11 }) {
-        valore->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        valore->setFrameShape(QFrame::Panel);
-        valore->setFrameShadow(QFrame::Sunken);
-        valore->setMinimumWidth(
-            QFontMetrics(valore->font()).horizontalAdvance(QStringLiteral("-99.999.999.999")) + 12);
-    }
+    for (QLabel* valore : { Label8, Label9, Label10, Label11 }) ImpostaTotale(valore);
 
     auto* campi = new QGridLayout;
     campi->addWidget(Label1, 0, 0);
@@ -194,17 +178,6 @@ void visched::TEXT1_LostFocus()
     Clessidra clessidra;
     ApriMc();
     const QString inizio = DataInArchivio(text1->Text());
-    QStringList righe;
-    QString valoreIndice, primaria;
-    gEsitoArchivio = VmxGet(hMc, 11, 1, m_conto + inizio, valoreIndice, primaria, rMc);
-    if (gEsitoArchivio == 0) righe << RigaScheda(rMc);
-    for (int contate = 0; contate < kRigheMassime;) {
-        gEsitoArchivio = VmxGet(hMc, 11, 2, QString(), valoreIndice, primaria, rMc);
-        if (gEsitoArchivio != 0 || rMc.conto != m_conto) break;
-        if (rMc.datareg < inizio) continue;
-        righe << RigaScheda(rMc);
-        ++contate;
-    }
-    List1->addItems(righe);
+    List1->addItems(RigheScheda(hMc, m_conto, m_conto + inizio, inizio, kRigheMassime));
     ChiudiMc();
 }

@@ -22,8 +22,6 @@ namespace {
 const QString kCarattereIniziale = QStringLiteral("Courier New");
 constexpr int kDimensioneIniziale = 10;
 const QString kDocumentoIniziale = QStringLiteral("Stampa");
-// Lines a page holds beyond the lines-per-page setting.
-constexpr int kRigheInPiu = 4;
 constexpr int kLarghezzaMinima = 98; // characters
 constexpr double kMarginiMm = 5;
 constexpr double kPuntiPerMm = 72.0 / 25.4;
@@ -65,7 +63,7 @@ double larghezza(const RigaStampa& r)
 
 int capacita(int righePagina)
 {
-    return std::max(righePagina, 1) + kRigheInPiu;
+    return std::max(righePagina, 1) + VsPrinter::kRigheInPiu;
 }
 
 } // namespace
@@ -159,12 +157,17 @@ void VsPrinter::RighePagina(int righe)
     m_righePagina = righe;
 }
 
-QStringList VsPrinter::TestoPagina(int n) const
+QStringList TestoPagina(const QList<PaginaStampa>& pagine, int n)
 {
     QStringList testi;
-    if (n < 1 || n > NumeroPagine()) return testi;
-    for (const RigaStampa& r : m_pagine.at(n - 1)) testi.append(r.testo);
+    if (n < 1 || n > pagine.size()) return testi;
+    for (const RigaStampa& r : pagine.at(n - 1)) testi.append(r.testo);
     return testi;
+}
+
+QStringList VsPrinter::TestoPagina(int n) const
+{
+    return ::TestoPagina(m_pagine, n);
 }
 
 QSizeF VsPrinter::Ingombro() const

@@ -24,6 +24,9 @@ struct RigaStampa {
 };
 using PaginaStampa = QList<RigaStampa>;
 
+// The texts of page n (1-based) of a document; empty outside it.
+QStringList TestoPagina(const QList<PaginaStampa>& pagine, int n);
+
 class VsPrinter : public QAbstractScrollArea {
     Q_OBJECT
 public:
@@ -35,6 +38,8 @@ public:
         StampaDoc = 11, // prints the finished document
         ScegliStampante = 12, // the user chooses a printer; the document is printed on it
     };
+    // Lines a page holds beyond the lines-per-page setting.
+    static constexpr int kRigheInPiu = 4;
     static constexpr int kZoomMinimo = 10;
     static constexpr int kZoomMassimo = 400;
 

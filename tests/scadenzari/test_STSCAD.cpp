@@ -182,6 +182,9 @@ TEST_F(StampaScadenze, PaginaPienaERigaDelTotaleDaSola)
     const QList<QStringList> p = pagine();
     ASSERT_EQ(p.size(), 2);
     EXPECT_EQ(p.at(0).size(), 5 + 61 + 1);
+    EXPECT_EQ(p.at(0).at(5),
+        QStringLiteral("1      01/01/2001  Verdi Snc                              1.000  "
+                       "01/08/2001 rd"));
     EXPECT_EQ(p.at(0).last(), kRegola);
     QStringList seconda = testa("SCADENZARIO FORNITORI", kFornitori, 2);
     seconda << kRegola << QStringLiteral("Totale importo: 61.000");

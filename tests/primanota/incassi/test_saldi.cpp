@@ -2,8 +2,10 @@
 
 #include "piattaforma/runtime.h"
 #include "primanota/registrazione.h"
+#include "scadenzari/VARSCA.h"
 #include "shell/ricerca.h"
 #include "support/figlio.h"
+#include <QRadioButton>
 
 #include <QDialog>
 #include <QFile>
@@ -975,6 +977,49 @@ TEST_P(FinestraSaldo, DuePostazioniLaStessaScadenzaUnaVoltaSola)
         contoPc(QStringLiteral("00060")).progdare + contoPc(QStringLiteral("00060")).progavere,
         1000);
     EXPECT_EQ(risponditore.boxes().size(), fatto ? 0 : 1);
+}
+
+// The due-date change window has the instalment listed while another workstation settles it:
+// neither "&Varia" nor "&Elimina" undoes the settlement.
+TEST_P(FinestraSaldo, LaVariazioneScadenzeNonDisfaUnSaldoDiUnAltraPostazione)
+{
+    const char* chiavi[] = { "00000001", "00000002" };
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        rata(chiavi[i], "00045", "20010105", "00051", 1000, "20010430");
+        QPointer<VARSCA> v = new VARSCA;
+        mostraAttiva(v);
+        QRadioButton* opzione = g().scadenzario == Scadenzario::Sf ? v->Option3 : v->Option1;
+        QTest::mouseClick(opzione, Qt::LeftButton, {}, QPoint(8, opzione->height() / 2));
+        v->TEXT1->setFocus();
+        QTest::keyClicks(v->TEXT1, QStringLiteral("0101"));
+        QTest::keyClick(v->TEXT1, Qt::Key_Tab);
+        ASSERT_EQ(v->List1->count(), 1);
+        const QRect r = v->List1->visualItemRect(v->List1->item(0));
+        QTest::mouseClick(v->List1->viewport(), Qt::LeftButton, {}, r.center());
+
+        QProcessEnvironment env;
+        env.insert(QStringLiteral("ZELVO_ARCHIVI"), gPercorsoDati);
+        const QString via = gPercorsoDati + QStringLiteral("via") + QString::number(i);
+        env.insert(QStringLiteral("ZELVO_FIGLIO_VIA"), via);
+        env.insert(QStringLiteral("ZELVO_GEMELLO"), QString::fromLatin1(g().nome));
+        env.insert(QStringLiteral("ZELVO_PARTE"), parte());
+        auto figlio = avviaFiglio(QStringLiteral("SaldoFiglio.Salda"), env);
+        QFile(via).open(QIODevice::WriteOnly);
+        ASSERT_TRUE(attendiRiga(figlio.get(), "registrato"));
+        ASSERT_TRUE(figlioRiuscito(*figlio));
+        const auto saldate = segni();
+        ASSERT_EQ(saldate.size(), i + 1);
+        ASSERT_EQ(saldate[i].datasaldo, QStringLiteral("20010615"));
+
+        const qsizetype prima = risponditore.boxes().size();
+        QTest::mouseClick(i == 0 ? v->Command1 : v->Command2, Qt::LeftButton);
+        ASSERT_EQ(risponditore.boxes().size(), prima + 1);
+        EXPECT_EQ(
+            risponditore.ultimo().prompt, QStringLiteral("L'operazione non è stata effettuata"));
+        EXPECT_EQ(segni(), saldate);
+        delete v.data();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Gemelli, FinestraSaldo, ::testing::Values(kCollezione, kPagamentoFatture),

@@ -1,9 +1,11 @@
-#include "bilanci/rigascheda.h"
+#include "archivio/rigascheda.h"
 
+#include "archivio/colonne.h"
 #include "archivio/date.h"
+#include "archivio/globali.h"
 #include "archivio/record.h"
-#include "bilanci/colonne.h"
 #include "piattaforma/runtime.h"
+#include "piattaforma/vmx.h"
 
 namespace {
 
@@ -35,4 +37,23 @@ QString RigaScheda(const RecMc& r)
     AccodaADestra(riga, Format(r.dare, kImporto), 14);
     AccodaADestra(riga, Format(r.avere, kImporto), 14);
     return riga;
+}
+
+QStringList RigheScheda(
+    qint32 handle, const QString& conto, const QString& chiave, const QString& inizio, int massimo)
+{
+    QStringList righe;
+    RecMc riga;
+    QString valore, primaria;
+    gEsitoArchivio = VmxGet(handle, 11, 1, chiave, valore, primaria, riga);
+    if (gEsitoArchivio == 0 && riga.conto == conto && riga.datareg >= inizio)
+        righe << RigaScheda(riga);
+    for (int contate = 0; contate < massimo;) {
+        gEsitoArchivio = VmxGet(handle, 11, 2, QString(), valore, primaria, riga);
+        if (gEsitoArchivio != 0 || riga.conto != conto) break;
+        if (riga.datareg < inizio) continue;
+        righe << RigaScheda(riga);
+        ++contate;
+    }
+    return righe;
 }

@@ -1,8 +1,8 @@
 #pragma once
-// The fixed-pitch columns of the account reports. A text is cut at its column, so that what
-// follows stays in place; an amount is right-aligned in its column, and one wider than its
-// column keeps every digit by taking the blanks at the end of what stands to its left, never a
-// character of the column before.
+// The fixed-pitch columns of the account reports and the journal lists. A text is cut at its
+// column, so that what follows stays in place; an amount is right-aligned in its column, and one
+// wider than its column keeps every digit by taking the blanks at the end of what stands to its
+// left, never a character of the column before.
 
 #include <QString>
 

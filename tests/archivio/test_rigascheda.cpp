@@ -1,7 +1,7 @@
 #include "archivio/globali.h"
 #include "archivio/record.h"
-#include "bilanci/colonne.h"
-#include "bilanci/rigascheda.h"
+#include "archivio/colonne.h"
+#include "archivio/rigascheda.h"
 #include "bilanci/valuta.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "bilanci/colonne.h"
+#include "archivio/colonne.h"
 
 #include <algorithm>
 

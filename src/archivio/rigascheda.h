@@ -1,7 +1,8 @@
 #pragma once
-// The pieces of a journal line as the account card shows it, on the screen and on paper.
+// The pieces of a journal line as the account cards show it, on the screen and on paper.
 
 #include <QString>
+#include <QStringList>
 
 struct RecMc;
 
@@ -14,6 +15,13 @@ QString DocumentoScheda(const RecMc& r);
 
 // The protocol number with its leading blank, padded to 6; blanks when it is 0 or missing.
 QString ProtocolloScheda(const RecMc& r);
+
+// The card lines of account `conto` read on the journal's account-and-date index from the
+// positioning read on `chiave` (a line it finds is listed uncounted when it is of the account and
+// not before `inizio`, "yyyymmdd"); lines before `inizio` are passed over, and the reading stops
+// at another account, at any non-zero code, or after `massimo` lines.
+QStringList RigheScheda(
+    qint32 handle, const QString& conto, const QString& chiave, const QString& inizio, int massimo);
 
 // The 94-character line of the card view: registration day and month, document, protocol,
 // description in 36 and debit and credit in 14 each, blank when zero.

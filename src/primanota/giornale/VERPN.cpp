@@ -1,0 +1,146 @@
+#include "primanota/giornale/VERPN.h"
+
+#include "archivio/catalogo.h"
+#include "archivio/date.h"
+#include "archivio/errori.h"
+#include "archivio/globali.h"
+#include "piattaforma/clessidra.h"
+#include "piattaforma/finestre.h"
+#include "piattaforma/focus.h"
+#include "piattaforma/messaggi.h"
+#include "piattaforma/runtime.h"
+#include "piattaforma/vmx.h"
+
+#include <QFontMetrics>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+void segnalaSbilancio(double saldo, const QString& giorno)
+{
+    Beep();
+    MsgBox(QStringLiteral("Sbilancio di") + Str(saldo) + QStringLiteral(" il giorno ") + giorno,
+        vbExclamation, QStringLiteral("ATTENZIONE"));
+}
+
+} // namespace
+
+VERPN::VERPN()
+    : Command1(new QPushButton(QStringLiteral("OK"), this))
+    , Command2(new QPushButton(QStringLiteral("&Annulla"), this))
+    , ProgressBar1(new QProgressBar(this))
+    , Label2(new QLabel(QStringLiteral("Lettura dati"), this))
+    , Label3(new QLabel(QStringLiteral("Data"), this))
+    , Label1(new QLabel(this))
+    , Line1(new QFrame(this))
+    , Line2(new QFrame(this))
+{
+    setWindowTitle(QStringLiteral("Verifica prima nota"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    Command1->setIcon(QIcon::fromTheme(QStringLiteral("dialog-ok")));
+    Command2->setIcon(QIcon::fromTheme(QStringLiteral("dialog-cancel")));
+    ProgressBar1->setRange(0, 100);
+    ProgressBar1->setMinimumWidth(QFontMetrics(font()).averageCharWidth() * 45);
+    Label1->setFrameShape(QFrame::Panel);
+    Label1->setFrameShadow(QFrame::Sunken);
+    Label1->setMinimumWidth(
+        QFontMetrics(Label1->font()).horizontalAdvance(QStringLiteral("00/00/00000")) + 12);
+
+    auto* lettura = new QGridLayout;
+    lettura->addWidget(Label2, 0, 0);
+    lettura->addWidget(ProgressBar1, 0, 1, 1, 2);
+    lettura->addWidget(Label3, 1, 0);
+    lettura->addWidget(Label1, 1, 1);
+    lettura->setColumnStretch(2, 1);
+    auto* pulsanti = new QHBoxLayout;
+    pulsanti->addStretch();
+    pulsanti->addWidget(Command1);
+    pulsanti->addWidget(Command2);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(lettura);
+    layout->addLayout(Separatore(Line1, Line2));
+    layout->addLayout(pulsanti);
+
+    setTabOrder(Command1, Command2);
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+    focus::ImpostaPulsanti(this, Command1, Command2);
+    adjustSize();
+}
+
+void VERPN::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (!std::exchange(m_caricata, true)) Form_Load();
+}
+
+void VERPN::Form_Load()
+{
+    PosizionaFinestra(this, Posizione::Alta);
+    ProgressBar1->setValue(0);
+    Command1->setFocus();
+}
+
+void VERPN::Command1_Click()
+{
+    Clessidra clessidra;
+    RecPr contatore;
+    QString valore, chiave;
+    gEsitoArchivio = VmxGet(hPr, 0, 1, QStringLiteral("mc"), valore, chiave, contatore);
+    if (gEsitoArchivio == 0 && contatore.numero > 0) ProgressBar1->setMaximum(contatore.numero);
+    ApriMc();
+
+    RecMc riga;
+    gEsitoArchivio = VmxGet(hMc, 1, 1, gAnnoLavoro, valore, chiave, riga);
+    gEsitoArchivio = 0;
+    QString giorno;
+    double saldo = 0;
+    while (gEsitoArchivio == 0) {
+        gEsitoArchivio = VmxGet(hMc, 1, 2, QString(), valore, chiave, riga);
+        if (gEsitoArchivio != 0) break;
+        if (riga.datareg != giorno) {
+            if (saldo != 0) segnalaSbilancio(saldo, Label1->text());
+            giorno = riga.datareg;
+            saldo = 0;
+        }
+        saldo += riga.dare;
+        saldo -= riga.avere;
+        const QString data = DataConBarre(DataDaArchivio(riga.datareg));
+        if (data != Label1->text()) {
+            Label1->setText(data);
+            // Painted now, without giving other handlers their turn while the journal is read.
+            Label1->repaint();
+        }
+        // A line numbered above the counter keeps the bar full. The bar paints itself at once
+        // whenever what it shows changes.
+        ProgressBar1->setValue(std::min(int(Val(chiave)), ProgressBar1->maximum()));
+    }
+    const int esito = gEsitoArchivio;
+    ChiudiMc();
+    clessidra.fine();
+
+    if (esito != 1) {
+        // The journal was not read to its end: the last day is not known whole, and the check
+        // did not finish.
+        gEsitoArchivio = esito;
+        SegnalaErroreArchivio(OpLettura, catalogo::mc.numero, kPosizioneLettura);
+    } else {
+        if (saldo != 0) segnalaSbilancio(saldo, Label1->text());
+        MsgBox(QStringLiteral("Operazione effettuata"), vbInformation, QStringLiteral("Zelvo"));
+    }
+    ChiudiFinestra(this);
+}
+
+void VERPN::Command2_Click()
+{
+    ChiudiFinestra(this);
+}

@@ -1,0 +1,181 @@
+#include "primanota/giornale/VMC.h"
+
+#include "archivio/catalogo.h"
+#include "archivio/date.h"
+#include "archivio/globali.h"
+#include "piattaforma/campi.h"
+#include "piattaforma/clessidra.h"
+#include "piattaforma/finestre.h"
+#include "piattaforma/focus.h"
+#include "piattaforma/messaggi.h"
+#include "piattaforma/vmx.h"
+#include "primanota/giornale/elencogiornale.h"
+#include "primanota/giornale/righegiornale.h"
+#include "primanota/giornale/visched1.h"
+#include "shell/campodata.h"
+#include "shell/elencofisso.h"
+#include "shell/globali_shell.h"
+#include "shell/menu.h"
+
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMdiSubWindow>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include <utility>
+
+namespace {
+
+const QString kColonne = QStringLiteral(" Data  N. e Data doc.    Prot. Descrizione mov.           "
+                                        "Sottoconto                         Dare      Avere");
+constexpr int kPosizioneConto = 364;
+
+} // namespace
+
+VMC::VMC()
+    : Frame1(giornale::CreaOpzioniTipo(this, Option))
+    , Label1(new QLabel(QStringLiteral("Dalla data:"), this))
+    , TEXT1(new CampoData(this))
+    , Label2(new QLabel(QStringLiteral("Alla data:"), this))
+    , text2(new CampoData(this))
+    , Label3(new QLabel(kColonne, this))
+    , List1(new QListWidget(this))
+{
+    setWindowTitle(QStringLiteral("Prima Nota"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    // The heading ends at "Avere": the account key at the end of each line stays out of sight.
+    ImpostaElencoFisso(Label3, List1, 109);
+
+    for (CampoData* data : { TEXT1, text2 }) {
+        data->setMinimumWidth(
+            QFontMetrics(data->font()).horizontalAdvance(QStringLiteral("00/00/00000")) + 8);
+        data->setMaximumWidth(data->minimumWidth() + 16);
+    }
+
+    auto* date = new QGridLayout;
+    date->addWidget(Label1, 0, 0);
+    date->addWidget(TEXT1, 0, 1);
+    date->addWidget(Label2, 1, 0);
+    date->addWidget(text2, 1, 1);
+    date->setRowStretch(2, 1);
+    auto* alto = new QHBoxLayout;
+    alto->addWidget(Frame1);
+    alto->addSpacing(12);
+    alto->addLayout(date);
+    alto->addStretch(1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(alto);
+    layout->addWidget(Label3);
+    layout->setSpacing(6);
+    layout->addWidget(List1, 1);
+
+    for (QWidget* opzione : Option) opzione->setFocusPolicy(Qt::StrongFocus);
+    setTabOrder(Option[0], TEXT1);
+    setTabOrder(TEXT1, text2);
+    setTabOrder(text2, List1);
+
+    focus::SuEntrata(TEXT1, [this] { TEXT1_GotFocus(); });
+    focus::SuUscita(TEXT1, [this] { TEXT1_LostFocus(); });
+    focus::SuEntrata(text2, [this] { text2_GotFocus(); });
+    focus::SuUscita(text2, [this] { text2_LostFocus(); });
+    connect(List1, &QListWidget::itemDoubleClicked, this, [this] { List1_DblClick(); });
+    List1->installEventFilter(this);
+    adjustSize();
+}
+
+void VMC::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (!std::exchange(m_caricata, true)) PosizionaFinestra(this, Posizione::Alta);
+}
+
+void VMC::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+        ChiudiFinestra(this);
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+bool VMC::eventFilter(QObject* oggetto, QEvent* e)
+{
+    if (oggetto == List1 && e->type() == QEvent::KeyPress) {
+        const int tasto = static_cast<QKeyEvent*>(e)->key();
+        if (tasto == Qt::Key_Return || tasto == Qt::Key_Enter) {
+            List1_DblClick();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(oggetto, e);
+}
+
+void VMC::TEXT1_GotFocus()
+{
+    PreparaCampoData(TEXT1);
+}
+
+void VMC::TEXT1_LostFocus()
+{
+    if (TEXT1->Text() == gMascheraData) TEXT1->setText(gOggi);
+}
+
+void VMC::text2_GotFocus()
+{
+    List1->clear();
+    PreparaCampoData(text2);
+}
+
+void VMC::text2_LostFocus()
+{
+    if (TEXT1->Text() == gMascheraData) TEXT1->setText(gOggi);
+    QString data = TEXT1->Text();
+    if (!ControllaDataAnno(data)) {
+        TEXT1->setFocus();
+        return;
+    }
+    if (text2->Text() == gMascheraData) text2->setText(TEXT1->Text());
+    if (DataInArchivio(text2->Text()) < DataInArchivio(TEXT1->Text()))
+        text2->setText(TEXT1->Text());
+    data = text2->Text();
+    if (!ControllaDataAnno(data)) {
+        text2->setFocus();
+        return;
+    }
+
+    const QString filtro = giornale::FiltroTipo(Option);
+    Clessidra clessidra;
+    ApriMc();
+    giornale::ElencoGiornale elenco(hMc, giornale::RigaPrimaNota);
+    List1->addItems(elenco.Prima(
+        DataInArchivio(TEXT1->Text()), DataInArchivio(text2->Text()), filtro, kPosizioneConto));
+    ChiudiMc();
+}
+
+void VMC::List1_DblClick()
+{
+    const QListWidgetItem* scelta = List1->currentItem();
+    if (!scelta || !scelta->isSelected()) return;
+    const QString testo = scelta->text();
+    gChiaveConto = testo.right(5);
+    if (gChiaveConto.isEmpty()) return;
+    RecPc conto;
+    QString valore;
+    gEsitoArchivio = VmxGet(hPc, 0, 1, gChiaveConto, valore, gChiaveConto, conto);
+    if (gEsitoArchivio != 0) {
+        Beep();
+        return;
+    }
+    // A card already open shows the account chosen now, not the one it was opened for.
+    if (QMdiSubWindow* aperta = menu::Aperta(QStringLiteral("visched1")))
+        if (auto* scheda = qobject_cast<visched1*>(aperta->widget())) scheda->CaricaConto();
+    menu::MostraFinestra(QStringLiteral("visched1"));
+}

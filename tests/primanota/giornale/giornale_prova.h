@@ -1,0 +1,115 @@
+#pragma once
+// The company AB of the seeded installation in 2001 with accounts and journal lines written
+// straight into pc and mc, for the journal lists and checks. Each line carries the index fields
+// a registration gives it.
+
+#include "archivio/catalogo.h"
+#include "archivio/globali.h"
+#include "piattaforma/vmx.h"
+#include "shell/MDIForm1.h"
+#include "shell/globali_shell.h"
+#include "support/azienda.h"
+#include "support/risponditore.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QString>
+
+struct RigaProva {
+    QString datareg; // "yyyymmdd"
+    QString numreg;
+    QString conto;
+    double dare = 0;
+    double avere = 0;
+    QString tipo = QStringLiteral("mg");
+    QString numdoc = QStringLiteral("000012");
+    QString datadoc = QStringLiteral("20010105");
+    QString protocollo;
+    QString descrizione = QStringLiteral("Movimento");
+    qint16 origine = 0;
+};
+
+class ProvaGiornale : public AziendaScelta {
+protected:
+    void SetUp() override
+    {
+        AziendaScelta::SetUp();
+        if (HasFatalFailure()) return;
+        gMascheraData = QStringLiteral("__/__/2001");
+        gInizioAnno = QStringLiteral("01/01/2001");
+        gOggi = QStringLiteral("15/06/2001");
+        gChiaveConto.clear();
+        ASSERT_EQ(VmxOpen(nomeArchivio(catalogo::mc), 0, 3, hMcProva), 0);
+    }
+    void TearDown() override
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        vmx::prova::Azzera();
+        VmxClose(hMcProva);
+        gChiaveConto.clear();
+        AziendaScelta::TearDown();
+    }
+
+    static void conto(const QString& chiave, const QString& descrizione, double saldoiniz = 0,
+        double progdare = 0, double progavere = 0)
+    {
+        RecPc r;
+        r.descrizione = descrizione;
+        r.livello = QStringLiteral("s");
+        r.conto = QStringLiteral("00009");
+        r.mastro = QStringLiteral("00003");
+        r.saldoiniz = saldoiniz;
+        r.progdare = progdare;
+        r.progavere = progavere;
+        r.saldo = saldoiniz + progdare - progavere;
+        ASSERT_EQ(VmxPut(hPc, chiave, r, 1), 0) << chiave.toStdString();
+    }
+
+    // A journal line with the next line number; the counter "mc" follows.
+    void riga(const RigaProva& p)
+    {
+        RecMc r;
+        r.datareg = p.datareg;
+        r.numdoc = p.numdoc;
+        r.datadoc = p.datadoc;
+        r.protocollo = p.protocollo;
+        r.conto = p.conto;
+        r.dare = p.dare;
+        r.avere = p.avere;
+        r.numreg = p.numreg;
+        r.descrizione = p.descrizione;
+        r.contodata = p.conto + p.datareg;
+        r.datanumero = p.datareg
+            + (p.tipo == QLatin1String("pf") ? QStringLiteral("999999")
+                    : p.protocollo.isEmpty() ? p.numdoc
+                                             : p.protocollo);
+        r.tipo = p.tipo;
+        r.origine = p.origine;
+        ASSERT_EQ(VmxPut(hMcProva, chiaveMc(++numero), r, 1), 0);
+        RecPr c;
+        c.numero = numero;
+        ASSERT_EQ(VmxPut(hPr, QStringLiteral("mc"), c, 0), 0);
+    }
+
+    // A balanced registration of two lines on accounts "00050" and "00051".
+    void registrazione(const QString& datareg, const QString& numreg, double importo,
+        const QString& tipo = QStringLiteral("mg"),
+        const QString& numdoc = QStringLiteral("000012"))
+    {
+        RigaProva p;
+        p.datareg = datareg;
+        p.numreg = numreg;
+        p.tipo = tipo;
+        p.numdoc = numdoc;
+        p.conto = QStringLiteral("00050");
+        p.dare = importo;
+        riga(p);
+        p.conto = QStringLiteral("00051");
+        p.dare = 0;
+        p.avere = importo;
+        riga(p);
+    }
+
+    qint32 hMcProva = 0;
+    int numero = 0;
+};

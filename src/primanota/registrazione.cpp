@@ -209,6 +209,11 @@ private:
             if (!RimuoviRegistro(r)) return false;
         for (const ScadenzeRimosse& s : std::as_const(m_r.scadenzeSostituite))
             if (!RimuoviScadenze(s)) return false;
+        QStringList conti;
+        for (const RigaVecchia& v : std::as_const(m_vecchie)) conti << v.riga.conto;
+        conti.removeDuplicates();
+        for (const ScadenzeSaldate& s : std::as_const(m_r.saldateSostituite))
+            if (!RiapriScadenze(s, m_r.sostituisce, conti)) return false;
         return true;
     }
 

@@ -16,7 +16,8 @@
 //  3. every account record the save will post to (new and removed lines, with their mastro and
 //     conto) is locked in key order, then the caller's further locks;
 //  4. the replaced registration is removed (postings reversed, lines deleted, then its register
-//     lines and its invoice's due dates; its typed rows stay), then the journal lines are written
+//     lines and its invoice's due dates, and the due dates it settled are reopened; its typed
+//     rows stay), then the journal lines are written
 //     and posted, then the register lines, then the typed rows, each numbered from its counter;
 //  5. the locks are released, the caller's closing hook runs (due dates), the unit ends.
 
@@ -103,6 +104,8 @@ struct Registrazione {
     // What goes with it: its register lines and its invoice's due dates.
     QList<RegistroRimosso> registriSostituiti;
     QList<ScadenzeRimosse> scadenzeSostituite;
+    // The due dates it settled, reopened.
+    QList<ScadenzeSaldate> saldateSostituite;
 
     // Makes this registration replace the one `r` describes.
     void rimuove(const Rimozione& r)
@@ -111,6 +114,7 @@ struct Registrazione {
         rimozione = r.posizioni;
         registriSostituiti = r.registri;
         scadenzeSostituite = r.scadenze;
+        saldateSostituite = r.saldate;
     }
 
     // Under the lock, after the accounts were found and before anything is written: completes
@@ -143,9 +147,9 @@ struct Esito {
 Esito Registra(Registrazione& r);
 
 // Removes a registration under the lock on "mc", as one unit of its own: postings reversed at
-// three levels and lines deleted, then its register lines and its invoice's due dates; typed
-// rows kept. Refused, with nothing written, when it is no longer there or a due date of its
-// invoice is settled; a failed call leaves everything as it was.
+// three levels and lines deleted, then its register lines and its invoice's due dates, and the
+// due dates it settled reopened; typed rows kept. Refused, with nothing written, when it is no
+// longer there or a due date of its invoice is settled; a failed call leaves everything as it was.
 EsitoRimozione RimuoviRegistrazione(const Rimozione& r, int posSblocco);
 
 // The same for the journal lines only. False, with the user told, when it is no longer there or

@@ -142,6 +142,20 @@ bool rateDellaFattura(const ScadenzeRimosse& s, qint32 h, QList<Rata>& rate)
     return false;
 }
 
+template <class R> bool riapri(const ScadenzeSaldate& s, qint32 h, const QString& chiave)
+{
+    R r;
+    QString valore, primaria;
+    gEsitoArchivio = VmxGet(h, 0, 1, chiave, valore, primaria, r);
+    SegnalaErroreArchivio(OpLettura, numeroArchivio(s.scadenzario), s.posRiapertura);
+    if (gEsitoArchivio != 0) return false;
+    r.datasaldo.clear();
+    r.riserva.clear();
+    gEsitoArchivio = VmxPut(h, chiave, r, 2);
+    SegnalaErroreArchivio(OpScrittura, numeroArchivio(s.scadenzario), s.posRiapertura);
+    return gEsitoArchivio == 0;
+}
+
 } // namespace
 
 std::optional<QString> ScadenzaSaldata(const ScadenzeRimosse& s, bool& letta)
@@ -211,6 +225,38 @@ bool RimuoviScadenze(const ScadenzeRimosse& s)
         gEsitoArchivio = VmxDelete(archivio.handle(), r.chiave);
         SegnalaErroreArchivio(OpCancellazione, numeroArchivio(s.scadenzario), s.posCancellazione);
         if (gEsitoArchivio != 0) return false;
+    }
+    return true;
+}
+
+bool RiapriScadenze(const ScadenzeSaldate& s, const QString& numreg, const QStringList& conti)
+{
+    // Bank receipts are never settled by a collection.
+    if (s.scadenzario == Scadenzario::St || numreg.isEmpty()) return true;
+    const Aperto archivio = apriScadenzario(s.scadenzario);
+    if (!archivio.aperto()) return false;
+    // The keys are gathered first, so that no rewrite moves the reading along the index.
+    QStringList chiavi;
+    for (const QString& conto : conti) {
+        if (conto.isEmpty()) continue;
+        Rata rata;
+        int esito = leggiRata(s.scadenzario, archivio.handle(), 1, conto, rata);
+        while (esito == 0 && rata.conto == conto) {
+            if (rata.saldata && rata.saldataDa == numreg && !chiavi.contains(rata.chiave))
+                chiavi << rata.chiave;
+            esito = leggiRata(s.scadenzario, archivio.handle(), 2, conto, rata);
+        }
+        if (esito > vmx::NON_TROVATO) {
+            gEsitoArchivio = esito;
+            SegnalaErroreArchivio(OpLettura, numeroArchivio(s.scadenzario), s.posRiapertura);
+            return false;
+        }
+    }
+    for (const QString& chiave : std::as_const(chiavi)) {
+        const bool ok = s.scadenzario == Scadenzario::Sf
+            ? riapri<RecSf>(s, archivio.handle(), chiave)
+            : riapri<RecSd>(s, archivio.handle(), chiave);
+        if (!ok) return false;
     }
     return true;
 }

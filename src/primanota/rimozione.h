@@ -34,6 +34,15 @@ struct ScadenzeRimosse {
     int posCancellazione = 0; // every deletion
 };
 
+// The due dates a collection or a payment settled: those of the schedule whose link (the
+// reserved field) names the registration, found among the due dates of its lines' accounts.
+// Removing the registration reopens them: the settlement date and the link emptied, every other
+// field as read. Due dates settled by another registration are never touched.
+struct ScadenzeSaldate {
+    Scadenzario scadenzario = Scadenzario::Sd;
+    int posRiapertura = 0; // every read and rewrite
+};
+
 // Where the reporter names the removal of the journal lines.
 struct PosizioniRimozione {
     int conto = 0; // the read of the first line's account
@@ -59,6 +68,7 @@ struct Rimozione {
     PosizioniRimozione posizioni;
     QList<RegistroRimosso> registri;
     QList<ScadenzeRimosse> scadenze;
+    QList<ScadenzeSaldate> saldate;
 };
 
 // The registration number that settled a due date of the invoice (the settled item's reserved
@@ -76,5 +86,7 @@ std::optional<EsitoRimozione> RifiutoPerSaldata(const ScadenzeRimosse& s);
 // description's positions and returns false at the first one.
 bool RimuoviRegistro(const RegistroRimosso& r);
 bool RimuoviScadenze(const ScadenzeRimosse& s);
+// Reopens the due dates of the accounts `conti` that registration `numreg` settled.
+bool RiapriScadenze(const ScadenzeSaldate& s, const QString& numreg, const QStringList& conti);
 
 } // namespace primanota

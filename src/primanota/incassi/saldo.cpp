@@ -44,7 +44,7 @@ namespace {
 
 template <class R> Rata rata(const R& r, const QString& parte)
 {
-    return { r.nfatt, r.dfatt, parte, r.importo, r.dscad, r.datasaldo };
+    return { r.nfatt, r.dfatt, parte, r.importo, r.dscad, r.datasaldo, r.riserva };
 }
 
 // One read of the open schedule sd or sf into r.
@@ -93,6 +93,16 @@ bool nomina(const RigaSaldo& riga, const Rata& r)
         && DataInArchivio(riga.dscad) == r.dscad;
 }
 
+// Does a row of a revised registration still name an instalment the registration settled? A row
+// with an amount typed, the same number, and the same invoice date when the row shows one.
+bool nominaAncora(const RigaSaldo& riga, const Rata& r)
+{
+    if (riga.importoTesto.isEmpty() || riga.nfatt.isEmpty()) return false;
+    if (Val(r.nfatt.right(5)) != Val(riga.nfatt)) return false;
+    const QString dfatt = DataInArchivio(riga.dfatt);
+    return dfatt.isEmpty() || dfatt == r.dfatt;
+}
+
 struct Voce {
     QString chiave;
     Rata rata;
@@ -102,9 +112,12 @@ struct Voce {
 // settled inside the same unit once the registration has its number.
 class Marcatura {
 public:
-    Marcatura(const Gemello& g, const DatiSaldo& d)
+    // `sostituita`: the registration a revision replaces, whose instalments are settled again
+    // when the rows still name them; empty for a new registration.
+    Marcatura(const Gemello& g, const DatiSaldo& d, const QString& sostituita)
         : m_g(g)
         , m_d(d)
+        , m_sostituita(sostituita)
     {
     }
 
@@ -126,6 +139,19 @@ public:
             gEsitoArchivio = codice;
             SegnalaErroreArchivio(OpLettura, m_g.archivioScadenze, m_g.posizioni.marcatura);
             return false;
+        }
+        if (!m_sostituita.isEmpty()) {
+            // A revision settles nothing new: only what the replaced registration had settled
+            // and the rows still name, which its removal reopens in the same unit.
+            for (const Voce& v : std::as_const(voci)) {
+                if (v.rata.datasaldo.isEmpty() || v.rata.riserva != m_sostituita) continue;
+                for (const RigaSaldo& riga : m_d.righe) {
+                    if (!nominaAncora(riga, v.rata)) continue;
+                    m_aperte << v.chiave;
+                    break;
+                }
+            }
+            return true;
         }
         for (int i = 0; i < kRighe; ++i) {
             bool nominate = false;
@@ -179,6 +205,7 @@ private:
 
     const Gemello& m_g;
     const DatiSaldo& m_d;
+    QString m_sostituita;
     QStringList m_aperte;
 };
 
@@ -311,13 +338,15 @@ bool LeggiRata(Scadenzario s, const QString& riga, Rata& r)
     return ok;
 }
 
-EsitoSaldo RegistraSaldo(const Gemello& g, const DatiSaldo& d)
+EsitoSaldo RegistraSaldo(
+    const Gemello& g, const DatiSaldo& d, const primanota::Rimozione* sostituita)
 {
     if (const auto rifiuto = controlla(g, d)) return *rifiuto;
     Clessidra clessidra;
     EsitoSaldo esito;
     primanota::Registrazione r = registrazione(g, d);
-    Marcatura marcatura(g, d);
+    if (sostituita) r.rimuove(*sostituita);
+    Marcatura marcatura(g, d, sostituita ? sostituita->numreg : QString());
     bool aperto = false;
     r.primaDiScrivere = [&](primanota::Registrazione& reg) {
         // Every line after the contropartita's is the party's: the save's own look-up of it.
@@ -332,6 +361,7 @@ EsitoSaldo RegistraSaldo(const Gemello& g, const DatiSaldo& d)
     if (scritto.contoMancante >= 0)
         esito.campo = scritto.contoMancante == 0 ? Campo::Contropartita : Campo::Parte;
     esito.riuscita = scritto.riuscita;
+    esito.rimozione = scritto.rimozione;
     return esito;
 }
 

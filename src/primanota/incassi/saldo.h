@@ -5,6 +5,7 @@
 
 #include "archivio/contatori.h"
 #include "archivio/scadenze.h"
+#include "primanota/rimozione.h"
 
 #include <QString>
 #include <QStringList>
@@ -80,6 +81,7 @@ struct Rata {
     double importo = 0;
     QString dscad;
     QString datasaldo;
+    QString riserva; // the registration that settled it
 };
 
 // The invoice number as the list and the grid show it: the last five characters of the stored
@@ -125,6 +127,8 @@ struct EsitoSaldo {
     bool riuscita = false;
     Campo campo = Campo::Nessuno;
     int riga = -1; // for ImportoRiga and NumeroFattura
+    // What stopped the removal of the registration a revision replaces, when something did.
+    primanota::EsitoRimozione rimozione = primanota::EsitoRimozione::Rimossa;
 };
 
 // Checks the window's data in their order and writes the registration: the contropartita line,
@@ -132,6 +136,12 @@ struct EsitoSaldo {
 // name, all in one unit of work under the lock on "mc". A row that names only instalments already
 // settled refuses the save. On a refusal or a failure the user has been told and nothing is
 // written.
-EsitoSaldo RegistraSaldo(const Gemello& g, const DatiSaldo& d);
+//
+// With `sostituita` the save is a revision: the registration it names is removed in the same
+// unit (its postings reversed, its lines deleted, the instalments it settled reopened), and of
+// those instalments the ones a row still names are settled again by the new registration;
+// nothing else is marked and no row is refused for a settled instalment.
+EsitoSaldo RegistraSaldo(
+    const Gemello& g, const DatiSaldo& d, const primanota::Rimozione* sostituita = nullptr);
 
 } // namespace incassi

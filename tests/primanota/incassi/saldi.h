@@ -155,6 +155,24 @@ protected:
         digita(w->abbuono[i], abbuono == 0 ? QString() : QString::number(qint64(abbuono)));
     }
     void registra() { QTest::mouseClick(w->Command1, Qt::LeftButton); }
+    // Invoices 45 and 46 of 05/01/2001 of the party, 1,000 each, open.
+    void dueRate()
+    {
+        rata("00000001", "00045", "20010105", "00051", 1000, "20010430");
+        rata("00000002", "00046", "20010105", "00051", 1000, "20010531");
+    }
+    // Settles invoices 45 and 46 of 05/01/2001, 1,000 each; the registration number, or empty.
+    QString saldaDue()
+    {
+        testata(parte(), 2000);
+        riga(0, QStringLiteral("45"), QStringLiteral("05012001"), 1000, QStringLiteral("30042001"));
+        riga(1, QStringLiteral("46"), QStringLiteral("05012001"), 1000, QStringLiteral("31052001"));
+        registra();
+        EXPECT_TRUE(risponditore.boxes().isEmpty())
+            << risponditore.testi().join('\n').toStdString();
+        const auto righe = records<RecMc>(catalogo::mc);
+        return righe.isEmpty() ? QString() : righe.first().second.numreg;
+    }
     // A new window of the twin in place of the one under test.
     void nuova()
     {

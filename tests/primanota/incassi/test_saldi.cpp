@@ -1,8 +1,8 @@
 #include "saldi.h"
 
 #include "piattaforma/runtime.h"
+#include "primanota/registrazione.h"
 #include "scadenzari/VARSCA.h"
-
 #include "shell/ricerca.h"
 #include "support/figlio.h"
 #include <QRadioButton>
@@ -724,6 +724,185 @@ TEST_P(FinestraSaldo, UnSegnoNonScrittoNonLasciaNulla)
     EXPECT_EQ(segni(), segniPrima);
     EXPECT_EQ(w->impfatt[0]->Value(), 1000);
     EXPECT_EQ(w->text5->text(), parte());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Removing a collection or a payment.
+
+template <class R> QStringList tutte(const Archivio& a)
+{
+    QStringList out;
+    for (const auto& [k, r] : records<R>(a)) {
+        QStringList campi;
+        for (const QVariant& c : vmx::inValori(r)) campi << c.toString();
+        out << k + QLatin1Char('|') + campi.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
+// The schedule's records whole, to compare before and after.
+QStringList rate(const incassi::Gemello& g)
+{
+    return g.scadenzario == Scadenzario::Sf ? tutte<RecSf>(catalogo::sf)
+                                            : tutte<RecSd>(catalogo::sd);
+}
+
+// Links a settled instalment to registration 999.
+template <class R> void collega(const Archivio& a, const QString& k)
+{
+    qint32 h = 0;
+    ASSERT_EQ(VmxOpen(nomeArchivio(a), 0, 3, h), 0);
+    R r;
+    QString valore, chiave;
+    ASSERT_EQ(VmxGet(h, 0, 1, k, valore, chiave, r), 0);
+    r.riserva = QStringLiteral("999");
+    ASSERT_EQ(VmxPut(h, k, r, 2), 0);
+    VmxClose(h);
+}
+
+QStringList piano()
+{
+    return tutte<RecPc>(catalogo::pc);
+}
+
+incassi::DatiSaldo saldoConteso(const char* parte);
+
+primanota::Rimozione rimozioneSaldo(const incassi::Gemello& g, const QString& numreg)
+{
+    primanota::Rimozione r;
+    r.numreg = numreg;
+    r.posizioni = { 1, 2, 3, 4, 5 };
+    r.saldate = { { g.scadenzario, 6 } };
+    return r;
+}
+
+// Removing the registration reopens exactly the instalments it settled, every other field as
+// read; one settled by another registration, and one of another party, stay as they are.
+TEST_P(FinestraSaldo, LaRimozioneRiapreLeScadenzeSaldate)
+{
+    dueRate();
+    rata("00000003", "00047", "20010105", "00051", 1000, "20010531", "20010601");
+    rata("00000004", "00045", "20010105", "00052", 1000, "20010430", "20010601");
+    const QStringList ratePrima = rate(g());
+    const QStringList pianoPrima = piano();
+    // Two of them settled by another registration than the one removed.
+    for (const char* k : { "00000003", "00000004" }) {
+        if (g().scadenzario == Scadenzario::Sf)
+            collega<RecSf>(catalogo::sf, QLatin1String(k));
+        else
+            collega<RecSd>(catalogo::sd, QLatin1String(k));
+    }
+    const QStringList rateAltrui = rate(g());
+    const QString numreg = saldaDue();
+    ASSERT_FALSE(numreg.isEmpty());
+    ASSERT_EQ(segni().first(), (Segno { "00000001", "20010615", numreg }));
+
+    EXPECT_EQ(primanota::RimuoviRegistrazione(rimozioneSaldo(g(), numreg), 7),
+        primanota::EsitoRimozione::Rimossa);
+    EXPECT_TRUE(risponditore.boxes().isEmpty()) << risponditore.testi().join('\n').toStdString();
+    EXPECT_TRUE(records<RecMc>(catalogo::mc).isEmpty());
+    EXPECT_EQ(rate(g()), rateAltrui);
+    EXPECT_EQ(rate(g()).mid(0, 2), ratePrima.mid(0, 2));
+    EXPECT_EQ(piano(), pianoPrima);
+}
+
+// A failed rewrite of a reopened instalment leaves the registration and its marks whole.
+TEST_P(FinestraSaldo, UnaRiaperturaNonScrittaNonToglieNulla)
+{
+    dueRate();
+    const QString numreg = saldaDue();
+    ASSERT_FALSE(numreg.isEmpty());
+    const QStringList prima = istantanea();
+    const QStringList ratePrima = rate(g());
+    vmx::prova::Fallisci(vmx::Chiamata::Put,
+        QString::fromLatin1(g().scadenzario == Scadenzario::Sf ? "sf" : "sd"), 14, 1);
+    EXPECT_EQ(primanota::RimuoviRegistrazione(rimozioneSaldo(g(), numreg), 7),
+        primanota::EsitoRimozione::Fallita);
+    vmx::prova::Azzera();
+    ASSERT_FALSE(risponditore.boxes().isEmpty());
+    EXPECT_TRUE(risponditore.ultimo().prompt.contains(QStringLiteral("Posizione: ") + Str(6)))
+        << risponditore.testi().join('\n').toStdString();
+    EXPECT_EQ(istantanea(), prima);
+    EXPECT_EQ(rate(g()), ratePrima);
+}
+
+// A revision settles again the instalments the replaced registration settled and its rows still
+// name (the invoice date only when the row shows one); a dropped row leaves its invoice open.
+TEST_P(FinestraSaldo, LaRevisioneRisaldaLeScadenzeAncoraNominate)
+{
+    struct Caso {
+        const char* nome;
+        QList<std::pair<const char*, const char*>> righe; // number, invoice date
+        QStringList risaldate;
+    };
+    const Caso casi[] = {
+        { "invariata", { { "45", "05/01/2001" }, { "46", "05/01/2001" } },
+            { "00000001", "00000002" } },
+        { "una riga tolta", { { "46", "05/01/2001" } }, { "00000002" } },
+        { "data non mostrata", { { "45", "" } }, { "00000001" } },
+        { "altra data", { { "45", "06/01/2001" } }, {} },
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        TearDown();
+        SetUp();
+        dueRate();
+        const QStringList pianoPrima = piano();
+        const QString vecchia = saldaDue();
+        ASSERT_FALSE(vecchia.isEmpty());
+        incassi::DatiSaldo d = saldoConteso(GetParam().parte);
+        d.datareg = QStringLiteral("20/06/2001");
+        d.importo = 1000 * c.righe.size();
+        d.importoTesto = Str(d.importo);
+        d.righe[0] = {};
+        for (int i = 0; i < c.righe.size(); ++i)
+            d.righe[i] = { QLatin1String(c.righe[i].first), QLatin1String(c.righe[i].second),
+                QStringLiteral("1.000"), 1000, QString(), 0, QString() };
+        const primanota::Rimozione rimozione = rimozioneSaldo(g(), vecchia);
+        ASSERT_TRUE(incassi::RegistraSaldo(g(), d, &rimozione).riuscita)
+            << risponditore.testi().join('\n').toStdString();
+        const auto righe = records<RecMc>(catalogo::mc);
+        ASSERT_FALSE(righe.isEmpty());
+        const QString nuova = righe.first().second.numreg;
+        EXPECT_NE(nuova, vecchia);
+        for (const auto& [k, r] : righe) EXPECT_EQ(r.numreg, nuova);
+        for (const Segno& s : segni()) {
+            SCOPED_TRACE(s.chiave.toStdString());
+            if (c.risaldate.contains(s.chiave))
+                EXPECT_EQ(s, (Segno { s.chiave, "20010620", nuova }));
+            else
+                EXPECT_EQ(s, (Segno { s.chiave, "", "" }));
+        }
+        if (c.righe.size() == 2) {
+            // Both invoices collected again for the same amounts: the progressives as before the
+            // revision.
+            EXPECT_EQ(primanota::RimuoviRegistrazione(rimozioneSaldo(g(), nuova), 7),
+                primanota::EsitoRimozione::Rimossa);
+            EXPECT_EQ(piano(), pianoPrima);
+        }
+    }
+}
+
+// A revision of a registration already gone writes nothing.
+TEST_P(FinestraSaldo, LaRevisioneDiUnaRegistrazioneTolta)
+{
+    dueRate();
+    const QString vecchia = saldaDue();
+    ASSERT_FALSE(vecchia.isEmpty());
+    ASSERT_EQ(primanota::RimuoviRegistrazione(rimozioneSaldo(g(), vecchia), 7),
+        primanota::EsitoRimozione::Rimossa);
+    const QStringList prima = istantanea();
+    const QStringList ratePrima = rate(g());
+    incassi::DatiSaldo d = saldoConteso(GetParam().parte);
+    const primanota::Rimozione rimozione = rimozioneSaldo(g(), vecchia);
+    const incassi::EsitoSaldo esito = incassi::RegistraSaldo(g(), d, &rimozione);
+    EXPECT_FALSE(esito.riuscita);
+    EXPECT_EQ(esito.rimozione, primanota::EsitoRimozione::Mancante);
+    ASSERT_FALSE(risponditore.boxes().isEmpty());
+    EXPECT_TRUE(risponditore.ultimo().prompt.contains(QStringLiteral("Posizione: ") + Str(5)))
+        << risponditore.testi().join('\n').toStdString();
+    EXPECT_EQ(istantanea(), prima);
+    EXPECT_EQ(rate(g()), ratePrima);
 }
 
 // ---------------------------------------------------------------------------------------------

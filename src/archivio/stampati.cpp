@@ -52,3 +52,37 @@ void ControllaRegistroAcquisti(const QString& data)
     const QString nome = mese >= 0 && mese < int(gMesi.size()) ? gMesi[mese] : QString();
     avvisa(QStringLiteral("Il registro iva acquisti è stato stampato al mese di ") + nome);
 }
+
+void SegnalaStampaNonMemorizzata()
+{
+    Beep();
+    MsgBox(QStringLiteral("La stampa definitiva non è stata memorizzata"), vbExclamation,
+        QStringLiteral("Errore"));
+}
+
+bool MemorizzaStampaDefinitiva(const QString& chiave, const SegnoStampa& nuovo,
+    const std::function<bool(const SegnoStampa& memorizzato)>& nonIndietro, PosizioniContatore pos)
+{
+    bool memorizzato = false;
+    gEsitoArchivio = vmx::BloccaRecord(hPr, chiave);
+    SegnalaErroreArchivio(OpLettura, catalogo::pr.numero, pos.lettura);
+    if (gEsitoArchivio == 0) {
+        QString valoreIndice, chiavePrimaria;
+        gEsitoArchivio = VmxGet(hPr, 0, 1, chiave, valoreIndice, chiavePrimaria, rPr);
+        SegnalaErroreArchivio(OpLettura, catalogo::pr.numero, pos.lettura);
+        if (gEsitoArchivio == 0 && nonIndietro(SegnoStampa { rPr.testo, rPr.numero })) {
+            wPr = rPr;
+            wPr.testo = nuovo.testo;
+            wPr.numero = nuovo.numero;
+            gEsitoArchivio = VmxPut(hPr, chiave, wPr, 0);
+            SegnalaErroreArchivio(OpScrittura, catalogo::pr.numero, pos.scrittura);
+            if (gEsitoArchivio == 0) {
+                VmxFlush(hPr);
+                memorizzato = true;
+            }
+        }
+        VmxUnlock(hPr, chiave);
+    }
+    if (!memorizzato) SegnalaStampaNonMemorizzata();
+    return memorizzato;
+}

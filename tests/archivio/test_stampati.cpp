@@ -128,4 +128,53 @@ TEST_F(PeriodiStampati, ContatoreIlleggibile)
     }
 }
 
+// The mark goes forward or stays; a mark already past, or a failed lock, read or write, stores
+// nothing and says so.
+TEST_F(PeriodiStampati, MemorizzaStampaDefinitiva)
+{
+    const auto giornale = [](const SegnoStampa& m) {
+        return m.testo <= QStringLiteral("20000331") && m.numero <= 250;
+    };
+    const struct {
+        const char* nome;
+        vmx::Chiamata guasto;
+        int codice; // 0: no failure
+        const char* prima; // the stored date
+        const char* dopo;
+        qint32 numeroDopo;
+        bool riuscita;
+    } casi[] = {
+        { "avanti", vmx::Chiamata::Get, 0, "20000131", "20000331", 250, true },
+        { "stessa data", vmx::Chiamata::Get, 0, "20000331", "20000331", 250, true },
+        { "già oltre", vmx::Chiamata::Get, 0, "20000430", "20000430", 7, false },
+        { "blocco", vmx::Chiamata::Lock, 20, "20000131", "20000131", 7, false },
+        { "lettura", vmx::Chiamata::Get, 14, "20000131", "20000131", 7, false },
+        { "scrittura", vmx::Chiamata::Put, 14, "20000131", "20000131", 7, false },
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        segna("giornale", caso.prima);
+        if (caso.codice) vmx::prova::Fallisci(caso.guasto, QStringLiteral("pr"), caso.codice);
+        RisponditoreProva risposte;
+        EXPECT_EQ(MemorizzaStampaDefinitiva(QStringLiteral("giornale"),
+                      SegnoStampa { QStringLiteral("20000331"), 250 }, giornale, { 61, 62 }),
+            caso.riuscita);
+        vmx::prova::Azzera();
+        const auto letto = leggi<RecPr>(hPr, QStringLiteral("giornale"));
+        EXPECT_EQ(letto.testo, QString::fromLatin1(caso.dopo));
+        EXPECT_EQ(letto.numero, caso.numeroDopo);
+        if (caso.riuscita) {
+            EXPECT_TRUE(risposte.boxes().isEmpty());
+        } else {
+            ASSERT_FALSE(risposte.boxes().isEmpty());
+            EXPECT_EQ(risposte.ultimo().prompt,
+                QStringLiteral("La stampa definitiva non è stata memorizzata"));
+            EXPECT_EQ(risposte.ultimo().titolo, QStringLiteral("Errore"));
+        }
+        // The lock is always given back.
+        EXPECT_EQ(vmx::BloccaRecord(hPr, QStringLiteral("giornale")), 0);
+        VmxUnlock(hPr, QStringLiteral("giornale"));
+    }
+}
+
 } // namespace

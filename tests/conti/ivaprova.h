@@ -6,7 +6,7 @@
 #include "piattaforma/vmx.h"
 #include "support/azienda.h"
 
-class TabellaIva : public AziendaScelta {
+class TabellaIvaProva : public AziendaScelta {
 protected:
     void SetUp() override
     {

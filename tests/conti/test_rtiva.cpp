@@ -8,7 +8,7 @@
 
 namespace {
 
-class RegistraTabellaIva : public TabellaIva {
+class RegistraTabellaIva : public TabellaIvaProva {
 protected:
     void apri()
     {

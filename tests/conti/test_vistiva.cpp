@@ -7,7 +7,7 @@
 
 namespace {
 
-class VediTabellaIva : public TabellaIva { };
+class VediTabellaIva : public TabellaIvaProva { };
 
 } // namespace
 

@@ -1,0 +1,49 @@
+#include "iva/tabellaiva.h"
+
+#include "conti/tabellaiva.h"
+
+namespace {
+
+bool stessoCodice(const QString& riga, const QString& codice)
+{
+    return !riga.isEmpty() && riga.compare(codice, Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+void TabellaIva::Carica(int primaPosizione)
+{
+    for (int r = 0; r < kRighe; ++r) {
+        m_righe[r] = RigaIva {};
+        const RecCiva letto = tabellaiva::Leggi(r, primaPosizione + r);
+        if (letto.codiva.isEmpty()) continue;
+        m_righe[r].codice = letto.codiva;
+        m_righe[r].aliquota = letto.aliquota;
+        m_righe[r].indetraibile = letto.indetraibile;
+        m_righe[r].descrizione = letto.descrizione;
+    }
+}
+
+bool TabellaIva::Aggiungi(const QString& codice, double imponibile, double imposta)
+{
+    bool presa = false;
+    for (RigaIva& riga : m_righe) {
+        if (!stessoCodice(riga.codice, codice)) continue;
+        riga.imponibile += imponibile;
+        riga.imposta += imposta;
+        presa = true;
+    }
+    return presa;
+}
+
+int TabellaIva::Riga(const QString& codice) const
+{
+    for (int r = 0; r < kRighe; ++r)
+        if (stessoCodice(m_righe[r].codice, codice)) return r;
+    return -1;
+}
+
+void TabellaIva::Azzera()
+{
+    for (RigaIva& riga : m_righe) riga.imponibile = riga.imposta = 0;
+}

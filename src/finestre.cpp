@@ -67,8 +67,11 @@
 #include "primanota/incassi/MCIF.h"
 #include "primanota/incassi/MCPF.h"
 #include "primanota/vendite/mcco.h"
+#include "primanota/vendite/mcco2.h"
 #include "primanota/vendite/mccv.h"
+#include "primanota/vendite/mccv2.h"
 #include "primanota/vendite/mcfv.h"
+#include "primanota/vendite/mcfv2.h"
 #include "scadenzari/REGSCA.h"
 #include "scadenzari/STSCAD.h"
 #include "scadenzari/VARSCA.h"
@@ -95,9 +98,12 @@ const moduli::Modulo kModuli[] = {
     { "APRIAZ", "Apertura archivi nuova azienda", crea<APRIAZ> },
     { "MCMG", "Registrazione movimento generico", crea<MCMG> },
     { "mcfv", "Registrazione fattura vendita", crea<mcfv> },
+    { "mcfv2", "Revisione fattura vendita", crea<mcfv2> },
     { "MCFA", "Registrazione fattura acquisto", crea<MCFA> },
     { "mcco", "Registrazione corrispettivo", crea<mcco> },
     { "mccv", "Registrazione nota credito cliente", crea<mccv> },
+    { "mccv2", "Revisione nota credito cliente", crea<mccv2> },
+    { "mcco2", "Revisione corrispettivo", crea<mcco2> },
     { "mcca", "Registrazione nota credito fornitore", crea<mcca> },
     { "MCIF", "Registrazione incasso fattura", crea<MCIF> },
     { "MCPF", "Registrazione pagamento fattura", crea<MCPF> },

@@ -44,6 +44,7 @@
 #include "fineanno/TRAPA.h"
 #include "fineanno/agg.h"
 #include "iva/liquidazione/ELF.h"
+#include "iva/liquidazione/LIQIVA.h"
 #include "iva/liquidazione/elc.h"
 #include "manutenzione/BACK1.h"
 #include "manutenzione/BACK2.h"
@@ -135,7 +136,7 @@ const moduli::Modulo kModuli[] = {
     { "STRIV", "Stampa registro iva vendite", nullptr },
     { "STRIA", "Stampa registro iva acquisti", nullptr },
     { "STRIC", "Stampa registro iva corrispettivi", nullptr },
-    { "LIQIVA", "Liquidazione Iva", nullptr },
+    { "LIQIVA", "Liquidazione Iva", crea<LIQIVA> },
     { "LIQIVA1", "Liquidazione Iva annuale", nullptr },
     { "LIQIVASR", "Liquidazione iva singolo registro", nullptr },
     { "VIVA", "Situazione Iva", nullptr },

@@ -63,10 +63,10 @@ CorniciPeriodo::CorniciPeriodo(QWidget* finestra)
     CollocaTwips(Frame1, 360, 240, 1695, 1095);
     CollocaTwips(Option1, 120, 360, 1335, 255);
     CollocaTwips(Option2, 120, 720, 1335, 255);
-    CollocaTwips(Frame2, 2280, 240, 2775, 2055);
+    CollocaTwips(Frame2, 2280, 240, 2955, 2055);
     for (int m = 1; m <= 12; ++m) {
         mese[m] = new QRadioButton(QString::fromLatin1(nomi[m - 1]), Frame2);
-        CollocaTwips(mese[m], m <= 6 ? 120 : 1440, 360 + 240 * ((m - 1) % 6), 1215, 255);
+        CollocaTwips(mese[m], m <= 6 ? 120 : 1440, 360 + 240 * ((m - 1) % 6), 1440, 255);
     }
     CollocaTwips(Frame3, 5280, 240, 1095, 1455);
     for (int t = 1; t <= 4; ++t) {

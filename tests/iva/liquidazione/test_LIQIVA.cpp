@@ -551,3 +551,15 @@ TEST_F(Liquidazione, VentilazioneNellaPagina)
     EXPECT_TRUE(risponditore.boxes().isEmpty()) << righe(risponditore.testi());
     EXPECT_EQ(leggiSi().saldo[2], 0) << "a debit of 500,000 is paid";
 }
+
+// Without the company heading its four lines stay, empty; without blank lines the rule comes
+// first. A period after today can be settled and prints its empty blocks.
+TEST_F(Liquidazione, SenzaIntestazione)
+{
+    ASSERT_TRUE(esegui({ .mese = 12, .intestazione = false }));
+    const QStringList d = documento();
+    EXPECT_EQ(righe(d.mid(0, 8)),
+        righe({ kRegolaLunga, sp(28) + u"LIQUIDAZIONE IVA  Mese: Dicembre  Anno: 2001"_s, QString(),
+            QString(), QString(), QString(), kRegolaLunga, u" "_s }));
+    EXPECT_EQ(d.at(13), sp(17) + sp(14) + sp(14)) << "a total of 0 prints blank";
+}

@@ -361,8 +361,8 @@ StampaRegistroIva::StampaRegistroIva(const Registro& registro)
     setFixedSize(TwipsInPixel(6135), TwipsInPixel(3660));
     CollocaTwips(Label3, 240, 270, 855, 255);
     CollocaTwips(Text1, 1140, 240, 375, 285);
-    CollocaTwips(Label1, 1920, 270, 1815, 255);
-    CollocaTwips(Label2, 3780, 270, 1455, 255);
+    CollocaTwips(Label1, 1800, 270, 2295, 255);
+    CollocaTwips(Label2, 4140, 270, 1815, 255);
     CollocaTwips(Frame1, 240, 720, 3255, 2055);
     for (int m = 1; m <= 12; ++m) {
         mese[m] = new QRadioButton(gMesi[m], Frame1);

@@ -24,6 +24,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QShowEvent>
 
 namespace {
@@ -385,6 +387,8 @@ StampaRegistroIva::StampaRegistroIva(const Registro& registro)
     // Registers go from 1 to 9: one digit, and no other character.
     Text1->setMaxLength(1);
     campi::SoloCaratteri(Text1, QStringLiteral("123456789"));
+    Text1->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[1-9]?")), Text1));
     campi::OffriMenuModifica(Text1);
     text40->impostaIntervallo(0, 99);
     text40->impostaMigliaia(false);

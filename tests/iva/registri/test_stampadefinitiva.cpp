@@ -4,6 +4,7 @@
 #include "piattaforma/finestre.h"
 #include "support/figlio.h"
 
+#include <QClipboard>
 #include <QLabel>
 #include <QPrinter>
 
@@ -24,6 +25,7 @@ protected:
 
 enum class Strada {
     Diretta,
+    StampaFallita, // the PDF file cannot be written
     PdfAnnullato, // preview, "S&tampante", the PDF printer's file dialog cancelled
     AnteprimaStampa,
     AnteprimaAnnulla,
@@ -47,13 +49,15 @@ TEST_F(StampaDefinitiva, MeseMemorizzatoSoloPerUnaStampaRiuscita)
         int mese;
         Strada strada;
         const char* dopo;
-        QString box; // the last box shown; empty: none
+        QString box; // how the last box shown begins; empty: none
         bool chiusa; // the window closed
     } casi[] = {
         { "prima stampa", "", 3, Strada::Diretta, "03", {}, true },
         { "avanti", "02", 3, Strada::Diretta, "03", {}, true },
         { "ristampa", "03", 3, Strada::Diretta, "03", {}, true },
         { "indietro", "05", 3, Strada::Diretta, "05", giaStampato, false },
+        { "stampa fallita", "02", 3, Strada::StampaFallita, "02",
+            QStringLiteral("Impossibile scrivere il file "), true },
         { "anteprima stampata", "02", 3, Strada::AnteprimaStampa, "03", {}, true },
         { "anteprima annullata", "02", 3, Strada::AnteprimaAnnulla, "02", {}, true },
         { "file non scelto", "02", 3, Strada::PdfAnnullato, "02", {}, true },
@@ -100,6 +104,9 @@ TEST_F(StampaDefinitiva, MeseMemorizzatoSoloPerUnaStampaRiuscita)
             case Strada::LetturaGuasta:
                 vmx::prova::Fallisci(vmx::Chiamata::Get, archivio, 14, 1);
                 break;
+            case Strada::StampaFallita:
+                qputenv("HOME", (casa->percorso() + QStringLiteral("/manca")).toUtf8());
+                break;
             case Strada::Diretta:
                 break;
             }
@@ -110,11 +117,12 @@ TEST_F(StampaDefinitiva, MeseMemorizzatoSoloPerUnaStampaRiuscita)
             s.anteprima = anteprima;
             EXPECT_EQ(stampa(acquisti, s), c.chiusa);
             vmx::prova::Azzera();
+            qputenv("HOME", casa->percorso().toUtf8());
             EXPECT_EQ(segnato(chiave), QString::fromLatin1(c.dopo));
             if (c.box.isEmpty()) {
                 for (const BoxRegistrato& b : r.boxes()) ADD_FAILURE() << b.prompt.toStdString();
             } else {
-                EXPECT_EQ(r.ultimo().prompt, c.box);
+                EXPECT_TRUE(r.ultimo().prompt.startsWith(c.box)) << r.ultimo().prompt.toStdString();
                 EXPECT_EQ(r.ultimo().stile, 48);
                 EXPECT_EQ(r.ultimo().titolo, QStringLiteral("Errore"));
             }
@@ -125,6 +133,25 @@ TEST_F(StampaDefinitiva, MeseMemorizzatoSoloPerUnaStampaRiuscita)
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
     }
+}
+
+// A counter that cannot be read refuses the final print before anything is printed.
+TEST_F(StampaDefinitiva, ContatoreIlleggibile)
+{
+    QPointer<StampaRegistroIva> w = apri(false);
+    ASSERT_TRUE(w);
+    w->mese[3]->setChecked(true);
+    w->Check1->setChecked(true);
+    // Every read fails: the register field's own read as the focus leaves it, then OK's.
+    vmx::prova::Fallisci(vmx::Chiamata::Get, QStringLiteral("pr"), 14, 0, 0);
+    QTest::mouseClick(w->Command1, Qt::LeftButton);
+    vmx::prova::Azzera();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(w.isNull());
+    EXPECT_TRUE(risponditore.ultimo().prompt.endsWith(QStringLiteral("Posizione:  804")));
+    EXPECT_EQ(ANTEP::Istanza().vsPrinter->NumeroPagine(), 0);
+    EXPECT_TRUE(casa->pdf().isEmpty());
+    EXPECT_EQ(segnato(QStringLiteral("regiv1")), QString());
 }
 
 // The purchase register's mark is what the purchase entry windows warn against, for that register
@@ -173,6 +200,11 @@ TEST_F(StampaDefinitiva, CampoRegistroEUltimoMeseStampato)
     QTest::keyClicks(w->Text1, QStringLiteral("a0"));
     EXPECT_EQ(risponditore.beeps(), 2);
     QTest::keyClicks(w->Text1, QStringLiteral("34"));
+    EXPECT_EQ(w->Text1->text(), QStringLiteral("3"));
+    // Nor can a paste put anything else there.
+    w->Text1->selectAll();
+    QApplication::clipboard()->setText(QStringLiteral("x"));
+    w->Text1->paste();
     EXPECT_EQ(w->Text1->text(), QStringLiteral("3"));
     QTest::keyClick(w->Text1, Qt::Key_Tab);
     EXPECT_EQ(w->Label2->text(), QStringLiteral("Novembre"));

@@ -46,6 +46,8 @@
 #include "iva/liquidazione/ELF.h"
 #include "iva/liquidazione/LIQIVA.h"
 #include "iva/liquidazione/elc.h"
+#include "iva/registri/STRIA.h"
+#include "iva/registri/STRIV.h"
 #include "manutenzione/BACK1.h"
 #include "manutenzione/BACK2.h"
 #include "manutenzione/COPIAPC.h"
@@ -135,8 +137,8 @@ const moduli::Modulo kModuli[] = {
     { "REGFACIL", "Elenco sottoconti più usati", crea<REGFACIL> },
     { "rtiva", "Registrazione tabella Iva", crea<rtiva> },
     { "vistiva", "Tabella Iva", crea<vistiva> },
-    { "STRIV", "Stampa registro iva vendite", nullptr },
-    { "STRIA", "Stampa registro iva acquisti", nullptr },
+    { "STRIV", "Stampa registro iva vendite", crea<STRIV> },
+    { "STRIA", "Stampa registro iva acquisti", crea<STRIA> },
     { "STRIC", "Stampa registro iva corrispettivi", nullptr },
     { "LIQIVA", "Liquidazione Iva", crea<LIQIVA> },
     { "LIQIVA1", "Liquidazione Iva annuale", nullptr },

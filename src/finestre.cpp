@@ -44,7 +44,10 @@
 #include "fineanno/TRAPA.h"
 #include "fineanno/agg.h"
 #include "iva/liquidazione/ELF.h"
+#include "iva/liquidazione/LIQIVA.h"
 #include "iva/liquidazione/elc.h"
+#include "iva/registri/STRIA.h"
+#include "iva/registri/STRIV.h"
 #include "manutenzione/BACK1.h"
 #include "manutenzione/BACK2.h"
 #include "manutenzione/COPIAPC.h"
@@ -65,7 +68,9 @@
 #include "primanota/giornale/VMC.h"
 #include "primanota/giornale/visched1.h"
 #include "primanota/incassi/MCIF.h"
+#include "primanota/incassi/MCIF2.h"
 #include "primanota/incassi/MCPF.h"
+#include "primanota/incassi/MCPF2.h"
 #include "primanota/vendite/mcco.h"
 #include "primanota/vendite/mcco2.h"
 #include "primanota/vendite/mccv.h"
@@ -138,10 +143,10 @@ const moduli::Modulo kModuli[] = {
     { "REGFACIL", "Elenco sottoconti più usati", crea<REGFACIL> },
     { "rtiva", "Registrazione tabella Iva", crea<rtiva> },
     { "vistiva", "Tabella Iva", crea<vistiva> },
-    { "STRIV", "Stampa registro iva vendite", nullptr },
-    { "STRIA", "Stampa registro iva acquisti", nullptr },
+    { "STRIV", "Stampa registro iva vendite", crea<STRIV> },
+    { "STRIA", "Stampa registro iva acquisti", crea<STRIA> },
     { "STRIC", "Stampa registro iva corrispettivi", nullptr },
-    { "LIQIVA", "Liquidazione Iva", nullptr },
+    { "LIQIVA", "Liquidazione Iva", crea<LIQIVA> },
     { "LIQIVA1", "Liquidazione Iva annuale", nullptr },
     { "LIQIVASR", "Liquidazione iva singolo registro", nullptr },
     { "VIVA", "Situazione Iva", nullptr },
@@ -184,6 +189,8 @@ const moduli::Modulo kModuli[] = {
     { "primo", "Informazioni su Zelvo III ", crea<primo> },
     { "TROVA", "Ricerca cliente/fornitore", crea<TROVA> },
     { "LISTAPC", "Struttura piano dei conti", crea<LISTAPC> },
+    { "MCIF2", "Revisione incasso fattura", crea<MCIF2> },
+    { "MCPF2", "Revisione pagamento fattura", crea<MCPF2> },
 };
 
 const ricerca::Voce kRicerche[] = {

@@ -6,6 +6,8 @@
 #include "primanota/vendite/mccv2.h"
 #include "primanota/vendite/notacredito.h"
 
+#include "primanota/righedocumento.h"
+
 #include <QLabel>
 #include <QPushButton>
 
@@ -283,6 +285,69 @@ TEST_F(RevisioneVendite, NumeroDelCorrispettivoPresoNelFrattempo)
     EXPECT_EQ(registro.last(), QStringLiteral("00010200010"));
     EXPECT_EQ(registro.size(), 4);
     EXPECT_EQ(numeroContatore(QStringLiteral("co2")), co2);
+}
+
+// A credit note revised with other rows: two rows on one account give one debit line, two VAT
+// codes two register lines with the amounts negated, and the customer line keeps the credited
+// invoice's partita.
+TEST_F(RevisioneVendite, NotaCreditoRivistaConAltreRighe)
+{
+    const QString numreg = salvaNota();
+    apri<mccv2>(numreg);
+    RigheDocumento* g = w->righe;
+    digita(g->controp[1], QStringLiteral("Rivalsa spese trasporto"));
+    importo(g->imponibile[1], 50000);
+    digita(g->codiva[1], QStringLiteral("20"));
+    digita(g->controp[2], QStringLiteral("Rivalsa spese imballo"));
+    importo(g->imponibile[2], 30000);
+    digita(g->codiva[2], QStringLiteral("12"));
+    g->importoiva[2]->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(g->importoiva[1]->Value(), 10000);
+    EXPECT_EQ(g->importoiva[2]->Value(), 3600);
+    importo(w->text6, 213600);
+    QTest::mouseClick(w->Command1, Qt::LeftButton);
+    chiudiEventi();
+    ASSERT_TRUE(w.isNull()) << risponditore.testi().join('\n').toStdString();
+
+    QStringList righe;
+    for (const auto& [k, m] : records<RecMc>(catalogo::mc))
+        righe << m.conto + Str(m.dare) + Str(m.avere) + QLatin1Char(' ') + m.partita;
+    EXPECT_EQ(righe,
+        (QStringList { QStringLiteral("00051 0 213600 0005119990315000007"),
+            QStringLiteral("00016 150000 0 0001620010610000012"),
+            QStringLiteral("00017 30000 0 0001720010610000012"),
+            QStringLiteral("00012 33600 0 0001220010610000012") }));
+    QStringList registro;
+    for (const auto& [k, r] : records<RecIv>(catalogo::iv))
+        registro << QStringList { r.regnum, Str(r.imponibile), r.codiva, Str(r.importoiva) }.join(
+            QLatin1Char('|'));
+    EXPECT_EQ(registro,
+        (QStringList { QStringLiteral("200012|-150000|20|-30000"),
+            QStringLiteral("200012|-30000|12|-3600") }));
+}
+
+// The reference to the credited invoice is checked again by the save; nothing is written and
+// the window stays.
+TEST_F(RevisioneVendite, RiferimentoDellaNotaControllato)
+{
+    const QString numreg = salvaNota();
+    const QStringList prima = tutto();
+    apri<mccv2>(numreg);
+    auto* f = static_cast<mccv2*>(w.data());
+    f->text7->clear();
+    QTest::mouseClick(w->Command1, Qt::LeftButton);
+    EXPECT_EQ(risponditore.testi(),
+        QStringList { QStringLiteral(
+            "NON E' STATO INSERITO IL RIFERIMENTO DELLA PARTITA (NUMERO FATTURA)") });
+    EXPECT_EQ(fuoco(), f->text7);
+    f->text7->setText(QStringLiteral("7"));
+    f->text8->clear();
+    QTest::mouseClick(w->Command1, Qt::LeftButton);
+    EXPECT_EQ(risponditore.ultimo().prompt,
+        QStringLiteral("NON E' STATO INSERITO IL RIFERIMENTO DELLA PARTITA (DATA FATTURA)"));
+    EXPECT_EQ(fuoco(), f->text8);
+    EXPECT_FALSE(w.isNull());
+    EXPECT_TRUE(tutto() == prima);
 }
 
 // The receipts' document date must lie in the working year.

@@ -5,6 +5,13 @@
 #include "primanota/registrazione.h"
 #include "primanota/vendite/fattura.h"
 #include "primanota/vendite/mcfv2.h"
+#include "primanota/vendite/rimozionevendita.h"
+#include "support/figlio.h"
+
+#include <QFile>
+#include <QThread>
+
+#include <iostream>
 
 #include <QPushButton>
 
@@ -425,6 +432,60 @@ TEST_F(FinestraMcfv2, CambiataMentreEraAperta)
     EXPECT_FALSE(w.isNull());
     EXPECT_TRUE(tutto() == dopo);
     EXPECT_EQ(errori(), QStringList { QStringLiteral("lettura dati/mov. contabili/593") });
+}
+
+// The other workstation holds "mc" and deletes the invoice once this one waits to revise it.
+TEST(Mcfv2Figlio, EliminaTenendoMc)
+{
+    if (qEnvironmentVariableIsEmpty("ZELVO_FIGLIO")) GTEST_SKIP() << "run by another test";
+    RisponditoreProva risponditore;
+    gPercorsoDati = qEnvironmentVariable("ZELVO_ARCHIVI");
+    gCodAzienda = QStringLiteral("AB");
+    gAnnoLavoro = QStringLiteral("2001");
+    apriAnnoScelto();
+    const QString numreg = qEnvironmentVariable("ZELVO_FATTURA");
+    ASSERT_EQ(vmx::BloccaRecord(hPr, QStringLiteral("mc")), 0);
+    std::cout << "BLOCCATO" << std::endl;
+    const QString via = qEnvironmentVariable("ZELVO_FIGLIO_VIA");
+    while (!QFile::exists(via)) QThread::msleep(2);
+    // Long enough for the other to be waiting on the lock; the outcome does not depend on it.
+    QThread::msleep(100);
+    RecMc prima;
+    ApriMc();
+    QString valore, chiave;
+    ASSERT_EQ(VmxGet(hMc, 8, 1, numreg, valore, chiave, prima), 0);
+    ChiudiMc();
+    EXPECT_EQ(primanota::RimuoviRegistrazione(
+                  vendite::RimozioneVendita(QStringLiteral("fv"), numreg, prima), 592),
+        primanota::EsitoRimozione::Rimossa);
+    VmxUnlock(hPr, QStringLiteral("mc"));
+    vmx::ChiudiTutto();
+    EXPECT_TRUE(risponditore.boxes().isEmpty());
+}
+
+// Two workstations revise the same invoice: the one that comes second finds it gone and writes
+// nothing; its window stays.
+TEST_F(FinestraMcfv2, DuePostazioniLaStessaFattura)
+{
+    const QList<RecPc> primaDellaFattura = piano();
+    const QString numreg = salva("Rossi");
+    apri(numreg);
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("ZELVO_ARCHIVI"), gPercorsoDati);
+    env.insert(QStringLiteral("ZELVO_FATTURA"), numreg);
+    const QString via = gPercorsoDati + QStringLiteral("via");
+    env.insert(QStringLiteral("ZELVO_FIGLIO_VIA"), via);
+    auto figlio = avviaFiglio(QStringLiteral("Mcfv2Figlio.EliminaTenendoMc"), env);
+    ASSERT_TRUE(attendiRiga(figlio.get(), "BLOCCATO"));
+    QFile(via).open(QIODevice::WriteOnly);
+    registra();
+    ASSERT_TRUE(figlioRiuscito(*figlio));
+    EXPECT_FALSE(w.isNull());
+    EXPECT_EQ(errori(), QStringList { QStringLiteral("lettura dati/mov. contabili/593") });
+    EXPECT_TRUE(records<RecMc>(catalogo::mc).isEmpty());
+    EXPECT_TRUE(records<RecIv>(catalogo::iv).isEmpty());
+    EXPECT_TRUE(records<RecSd>(catalogo::sd).isEmpty());
+    EXPECT_EQ(piano(), primaDellaFattura);
 }
 
 struct Guasto {

@@ -81,6 +81,7 @@ qint32 STGC::Stampa(VsPrinter& vs, const QString& inizio, const QString& fine, q
     bool intestazione, bool& completa)
 {
     ApriMc();
+    giornale::ContiStampa conti(kPosizioneConto);
     const bool aperto = gEsitoArchivio == 0;
     const QStringList righeTesta = testa(intestazione);
     giornale::PagineGiornale pagine(vs, [&](int) { return righeTesta; });
@@ -89,11 +90,11 @@ qint32 STGC::Stampa(VsPrinter& vs, const QString& inizio, const QString& fine, q
         dare += riga.dare;
         avere += riga.avere;
         if (riga.datareg < inizio) return;
-        const QString conto = giornale::ContoStampa(riga.conto, kPosizioneConto);
+        const QString conto = conti.Descrizione(riga.conto);
         ++numero;
-        pagine.Riga(giornale::RigaStampaA(
-                        Format(double(numero), QStringLiteral("0000000")) + QLatin1Char(' '), riga),
-            riga, conto);
+        // Seven digits with leading zeros, as the picture "0000000" gives them.
+        const QString capo = QStringLiteral("%1 ").arg(numero, 7, 10, QLatin1Char('0'));
+        pagine.Riga(giornale::RigaStampaA(capo, riga), riga, conto);
     });
     completa = aperto && giornale::LetturaCompleta(esito);
     const QString regola = giornale::RegolaStampa();

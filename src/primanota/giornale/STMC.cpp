@@ -43,6 +43,7 @@ QStringList testa(const QString& oggi, int pagina)
 void STMC::Stampa(VsPrinter& vs, const QString& inizio, const QString& fine)
 {
     ApriMc();
+    giornale::ContiStampa conti(kPosizioneConto);
     const QString oggi = Format(orologio::Oggi(), QStringLiteral("dd/mm/yyyy"));
     giornale::PagineGiornale pagine(vs, [&](int pagina) { return testa(oggi, pagina); });
     double dare = 0, avere = 0, dareProgressivo = 0, avereProgressivo = 0;
@@ -50,8 +51,7 @@ void STMC::Stampa(VsPrinter& vs, const QString& inizio, const QString& fine)
         dareProgressivo += riga.dare;
         avereProgressivo += riga.avere;
         if (riga.datareg < inizio) return;
-        pagine.Riga(giornale::RigaStampaA(QString(), riga), riga,
-            giornale::ContoStampa(riga.conto, kPosizioneConto));
+        pagine.Riga(giornale::RigaStampaA(QString(), riga), riga, conti.Descrizione(riga.conto));
         dare += riga.dare;
         avere += riga.avere;
     });

@@ -39,6 +39,7 @@ QStringList testa(const QString& oggi, int pagina)
 void STMC1::Stampa(VsPrinter& vs, const QString& dal)
 {
     ApriMc();
+    giornale::ContiStampa conti(kPosizioneConto);
     const QString oggi = Format(orologio::Oggi(), QStringLiteral("dd/mm/yyyy"));
     giornale::PagineGiornale pagine(vs, [&](int pagina) { return testa(oggi, pagina); });
     const QString inizio = Format(std::max(Fix(Val(dal)) - 1, 0.0), QStringLiteral("00000000"));
@@ -51,7 +52,7 @@ void STMC1::Stampa(VsPrinter& vs, const QString& dal)
             if (riga.datareg.left(4) < gAnnoLavoro) continue;
             pagine.Riga(
                 Right(valore, 6) + QLatin1Char(' ') + giornale::RigaStampaA(QString(), riga), riga,
-                giornale::ContoStampa(riga.conto, kPosizioneConto));
+                conti.Descrizione(riga.conto));
         }
     }
     ChiudiMc();

@@ -78,13 +78,17 @@ QString RigaStampaB(const RecMc& riga, const QString& conto)
         + ADestra(Format(riga.dare, kImporto), 14) + ADestra(Format(riga.avere, kImporto), 14);
 }
 
-QString ContoStampa(const QString& conto, int posizione)
+QString ContiStampa::Descrizione(const QString& conto)
 {
-    RecPc letto;
+    const auto letto = m_letti.constFind(conto);
+    if (letto != m_letti.cend()) return *letto;
+    RecPc voce;
     QString valore, chiave;
-    gEsitoArchivio = VmxGet(hPc, 0, 1, conto, valore, chiave, letto);
-    SegnalaErroreArchivio(OpLettura, catalogo::pc.numero, posizione);
-    return gEsitoArchivio == 0 ? letto.descrizione : QString();
+    gEsitoArchivio = VmxGet(hPc, 0, 1, conto, valore, chiave, voce);
+    SegnalaErroreArchivio(OpLettura, catalogo::pc.numero, m_posizione);
+    if (gEsitoArchivio != 0) return QString();
+    m_letti.insert(conto, voce.descrizione);
+    return voce.descrizione;
 }
 
 PagineGiornale::PagineGiornale(VsPrinter& vs, Testa testa)

@@ -5,6 +5,7 @@
 
 #include "archivio/record.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -34,9 +35,22 @@ QString RigaStampaA(const QString& capo, const RecMc& riga);
 // debit and credit right-aligned in 14 (blank when zero; a wider amount keeps all its digits).
 QString RigaStampaB(const RecMc& riga, const QString& conto);
 
-// The description of a printed line's account; empty when the look-up failed, which is reported
-// at `posizione` (operation 5, archive 1).
-QString ContoStampa(const QString& conto, int posizione);
+// The descriptions of the printed lines' accounts. Each account is looked up once a print, since a
+// year's journal names the same accounts over and over; a look-up that failed is reported at
+// `posizione` (operation 5, archive 1), gives an empty description and is tried again for the next
+// line of that account.
+class ContiStampa {
+public:
+    explicit ContiStampa(int posizione)
+        : m_posizione(posizione)
+    {
+    }
+    QString Descrizione(const QString& conto);
+
+private:
+    int m_posizione;
+    QHash<QString, QString> m_letti;
+};
 
 // The pages of a journal print on the surface: the heading (its lines, given the page number) at
 // the start and after each break, a separator before a journal line of another registration than

@@ -472,3 +472,31 @@ TEST_F(StampaGiornale, EscChiudeLaPrimaNota)
 }
 
 } // namespace
+
+namespace {
+
+// An account that cannot be read is reported for its line, whose account column stays blank
+// instead of showing the account of the line before.
+TEST_F(StampaGiornale, ContoIlleggibileInBianco)
+{
+    RigaProva p;
+    p.datareg = QStringLiteral("20010301");
+    p.numreg = QStringLiteral("1");
+    p.conto = QStringLiteral("00050");
+    p.dare = 10;
+    riga(p);
+    p.conto = QStringLiteral("00099");
+    p.dare = 0;
+    p.avere = 10;
+    riga(p);
+    stampa({});
+    const QStringList pagina = pagine().value(0);
+    ASSERT_EQ(pagina.size(), 9 + 5 + 5);
+    EXPECT_EQ(pagina.at(13), rigaB(QString(), QString(), QStringLiteral("10")));
+    ASSERT_EQ(risponditore.boxes().size(), 1);
+    EXPECT_EQ(
+        risponditore.ultimo().titolo, QStringLiteral("Errore durante operazione sugli archivi"));
+    EXPECT_TRUE(risponditore.ultimo().prompt.endsWith(QStringLiteral("Posizione:  773")));
+}
+
+} // namespace

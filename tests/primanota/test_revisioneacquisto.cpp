@@ -280,6 +280,8 @@ protected:
 };
 
 class GiroRevisione : public RevisioneAcquisto, public ::testing::WithParamInterface<Gemello> { };
+// What does not depend on how the document was entered.
+class TipoRevisione : public RevisioneAcquisto, public ::testing::WithParamInterface<Gemello> { };
 
 // A document saved by its entry window comes back in the revision as it was typed, its rows
 // packed from the top, and loading it changes nothing; "&Registra" untouched writes it again
@@ -364,10 +366,9 @@ TEST_P(GiroRevisione, RegistraSenzaModificheLoRiscriveUguale)
 
 // "&Elimina" takes every trace of the document away and its amounts out of the progressives;
 // its typed rows stay.
-TEST_P(GiroRevisione, EliminaToglieOgniTraccia)
+TEST_P(TipoRevisione, EliminaToglieOgniTraccia)
 {
     const Gemello& g = GetParam();
-    if (g.euro) GTEST_SKIP() << "the document is the same in lire";
     const QList<RecPc> progressivi = piano();
     const QString numreg = salva(g.tipo, "42");
     const auto digitate = records<RecTt>(catalogo::tt);
@@ -384,10 +385,9 @@ TEST_P(GiroRevisione, EliminaToglieOgniTraccia)
 }
 
 // Esc presses nothing in a revision, and closing the window leaves the document as it was.
-TEST_P(GiroRevisione, EscELaChiusuraNonCambianoNulla)
+TEST_P(TipoRevisione, EscELaChiusuraNonCambianoNulla)
 {
     const Gemello& g = GetParam();
-    if (g.euro) GTEST_SKIP() << "the document is the same in lire";
     const QString numreg = salva(g.tipo, "42");
     const QStringList prima = tutto();
     apri(g, numreg);
@@ -405,10 +405,9 @@ TEST_P(GiroRevisione, EscELaChiusuraNonCambianoNulla)
 
 // A registration that cannot be read leaves the header empty and nothing to save; "&Elimina"
 // just closes the window. A supplier that cannot be read leaves only its box empty.
-TEST_P(GiroRevisione, LetturaFallitaAlCaricamento)
+TEST_P(TipoRevisione, LetturaFallitaAlCaricamento)
 {
     const Gemello& g = GetParam();
-    if (g.euro) GTEST_SKIP() << "the document is the same in lire";
     const QString numreg = salva(g.tipo, "42");
     const QStringList prima = tutto();
     apri(g, QStringLiteral("77"));
@@ -436,10 +435,9 @@ TEST_P(GiroRevisione, LetturaFallitaAlCaricamento)
 
 // A failure while the old document is being removed leaves it whole and the window open, for
 // "&Registra" and for "&Elimina" alike.
-TEST_P(GiroRevisione, GuastoDuranteLaRimozione)
+TEST_P(TipoRevisione, GuastoDuranteLaRimozione)
 {
     const Gemello& g = GetParam();
-    if (g.euro) GTEST_SKIP() << "the document is the same in lire";
     const QString numreg = salva(g.tipo, "42");
     const QStringList prima = tutto();
     apri(g, numreg);
@@ -461,6 +459,8 @@ TEST_P(GiroRevisione, GuastoDuranteLaRimozione)
 
 INSTANTIATE_TEST_SUITE_P(Acquisti, GiroRevisione,
     ::testing::Values(kFattura, kFatturaEuro, kNota, kNotaEuro),
+    [](const auto& info) { return std::string(info.param.nome); });
+INSTANTIATE_TEST_SUITE_P(Acquisti, TipoRevisione, ::testing::Values(kFattura, kNota),
     [](const auto& info) { return std::string(info.param.nome); });
 
 // Only this invoice's due dates go and come back: another invoice of the supplier with the same

@@ -29,6 +29,10 @@ QString DescrizioneScelta(const QString& scelta);
 class RigheDocumento : public QWidget {
     Q_OBJECT
 public:
+    // How a VAT code left proposes the row's VAT: in whole lire, a computed 0 leaving the box
+    // empty, or in euro and cents, a 0 shown.
+    enum class RegolaIva { Lire, Euro };
+
     struct Opzioni {
         QStringList livelli; // the RecPc.livello values Contropartita takes ("s", "c")
         bool selezionaConto = true; // Contropartita selects its text on entry
@@ -36,6 +40,7 @@ public:
         // A non-deductible VAT code is taken after the notice "Iva indetraibile" (purchases);
         // otherwise it is refused like a code not found.
         bool indetraibile = false;
+        RegolaIva regola = RegolaIva::Lire;
     };
 
     explicit RigheDocumento(const Opzioni& opzioni, QWidget* parent = nullptr);
@@ -66,6 +71,10 @@ public:
 
     // Every box of every row empty.
     void svuota();
+
+    // A euro window switches to the lire rule once its amounts are converted.
+    void impostaRegolaIva(RegolaIva regola) { m_opzioni.regola = regola; }
+    RegolaIva regolaIva() const { return m_opzioni.regola; }
 
 private:
     Opzioni m_opzioni;

@@ -638,6 +638,21 @@ TEST_F(MenuDegliAcquisti, OgniFinestraChiudeLeAltreFinoAllaChiusura)
     }
 }
 
+// The widest amounts, cents included in euro, show whole in the total and in the rows.
+TEST_P(GemelliAcquisto, GliImportiPiuLunghiSiVedonoInteri)
+{
+    const double centesimi = g().decimali == 2 ? 0.99 : 0;
+    QList<QPair<CampoNumero*, double>> casi { { w->text6, 99999999999 + centesimi },
+        { w->righe->imponibile[0], -9999999999 - centesimi },
+        { w->righe->importoiva[8], 99999999999 + centesimi } };
+    for (const auto& [campo, valore] : casi) {
+        campo->setValue(valore);
+        EXPECT_GT(
+            campo->contentsRect().width(), campo->fontMetrics().horizontalAdvance(campo->text()))
+            << campo->text().toStdString();
+    }
+}
+
 // The VAT each profile proposes when a code is left: whole lire (a 0 empties the box), or euro
 // and cents (a 0 is shown) until the euro window has converted its amounts to lire.
 TEST_P(GemelliAcquisto, LaPropostaDellIva)

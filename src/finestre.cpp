@@ -65,7 +65,9 @@
 #include "primanota/giornale/VMC.h"
 #include "primanota/giornale/visched1.h"
 #include "primanota/incassi/MCIF.h"
+#include "primanota/incassi/MCIF2.h"
 #include "primanota/incassi/MCPF.h"
+#include "primanota/incassi/MCPF2.h"
 #include "primanota/vendite/mcco.h"
 #include "primanota/vendite/mccv.h"
 #include "primanota/vendite/mcfv.h"
@@ -178,6 +180,8 @@ const moduli::Modulo kModuli[] = {
     { "primo", "Informazioni su Zelvo III ", crea<primo> },
     { "TROVA", "Ricerca cliente/fornitore", crea<TROVA> },
     { "LISTAPC", "Struttura piano dei conti", crea<LISTAPC> },
+    { "MCIF2", "Revisione incasso fattura", crea<MCIF2> },
+    { "MCPF2", "Revisione pagamento fattura", crea<MCPF2> },
 };
 
 const ricerca::Voce kRicerche[] = {

@@ -64,6 +64,9 @@
 #include "primanota/generici/MCMG3.h"
 #include "primanota/generici/MCXX.h"
 #include "primanota/generici/regxx.h"
+#include "primanota/giornale/STGC.h"
+#include "primanota/giornale/STMC.h"
+#include "primanota/giornale/STMC1.h"
 #include "primanota/giornale/VERPN.h"
 #include "primanota/giornale/VMC.h"
 #include "primanota/giornale/visched1.h"
@@ -118,8 +121,8 @@ const moduli::Modulo kModuli[] = {
     { "MCMG3", "Registrazione movimento generico in Euro", crea<MCMG3> },
     { "VMC", "Prima Nota", crea<VMC> },
     { "AMC", "Revisione prima nota", nullptr },
-    { "STMC", "Stampa Prima Nota", nullptr },
-    { "STMC1", "Stampa controllo Prima Nota", nullptr },
+    { "STMC", "Stampa Prima Nota", crea<STMC> },
+    { "STMC1", "Stampa controllo Prima Nota", crea<STMC1> },
     { "regxx", "Registrazione schema causale automatizzata", crea<regxx> },
     { "VERPN", "Verifica prima nota", crea<VERPN> },
     { "VARRIFP", "Variazione riferimento partita", nullptr },
@@ -130,7 +133,7 @@ const moduli::Modulo kModuli[] = {
     { "vec", "Estratto Conto", crea<vec> },
     { "STEC", "Stampa estratto conto", crea<STEC> },
     { "BIL", "Stampa Bilancio", crea<BIL> },
-    { "STGC", "Stampa giornale di contabilità", nullptr },
+    { "STGC", "Stampa giornale di contabilità", crea<STGC> },
     { "PROGRES", "Progressivi contabili", crea<PROGRES> },
     { "REGDATI", "Variazione dati aziendali", crea<REGDATI> },
     { "REGCEE", "Registrazione dati bilancio CEE", crea<REGCEE> },

@@ -44,7 +44,10 @@
 #include "fineanno/TRAPA.h"
 #include "fineanno/agg.h"
 #include "iva/liquidazione/ELF.h"
+#include "iva/liquidazione/LIQIVA.h"
 #include "iva/liquidazione/elc.h"
+#include "iva/registri/STRIA.h"
+#include "iva/registri/STRIV.h"
 #include "manutenzione/BACK1.h"
 #include "manutenzione/BACK2.h"
 #include "manutenzione/COPIAPC.h"
@@ -65,11 +68,16 @@
 #include "primanota/generici/MCXX.h"
 #include "primanota/generici/regxx.h"
 #include "primanota/giornale/AMC.h"
+#include "primanota/giornale/STGC.h"
+#include "primanota/giornale/STMC.h"
+#include "primanota/giornale/STMC1.h"
 #include "primanota/giornale/VERPN.h"
 #include "primanota/giornale/VMC.h"
 #include "primanota/giornale/visched1.h"
 #include "primanota/incassi/MCIF.h"
+#include "primanota/incassi/MCIF2.h"
 #include "primanota/incassi/MCPF.h"
+#include "primanota/incassi/MCPF2.h"
 #include "primanota/vendite/mcco.h"
 #include "primanota/vendite/mccv.h"
 #include "primanota/vendite/mcfv.h"
@@ -114,8 +122,8 @@ const moduli::Modulo kModuli[] = {
     { "mcca2", "Revisione nota credito fornitore", crea<mcca2> },
     { "VMC", "Prima Nota", crea<VMC> },
     { "AMC", "Revisione prima nota", crea<AMC> },
-    { "STMC", "Stampa Prima Nota", nullptr },
-    { "STMC1", "Stampa controllo Prima Nota", nullptr },
+    { "STMC", "Stampa Prima Nota", crea<STMC> },
+    { "STMC1", "Stampa controllo Prima Nota", crea<STMC1> },
     { "regxx", "Registrazione schema causale automatizzata", crea<regxx> },
     { "VERPN", "Verifica prima nota", crea<VERPN> },
     { "VARRIFP", "Variazione riferimento partita", nullptr },
@@ -126,7 +134,7 @@ const moduli::Modulo kModuli[] = {
     { "vec", "Estratto Conto", crea<vec> },
     { "STEC", "Stampa estratto conto", crea<STEC> },
     { "BIL", "Stampa Bilancio", crea<BIL> },
-    { "STGC", "Stampa giornale di contabilità", nullptr },
+    { "STGC", "Stampa giornale di contabilità", crea<STGC> },
     { "PROGRES", "Progressivi contabili", crea<PROGRES> },
     { "REGDATI", "Variazione dati aziendali", crea<REGDATI> },
     { "REGCEE", "Registrazione dati bilancio CEE", crea<REGCEE> },
@@ -139,10 +147,10 @@ const moduli::Modulo kModuli[] = {
     { "REGFACIL", "Elenco sottoconti più usati", crea<REGFACIL> },
     { "rtiva", "Registrazione tabella Iva", crea<rtiva> },
     { "vistiva", "Tabella Iva", crea<vistiva> },
-    { "STRIV", "Stampa registro iva vendite", nullptr },
-    { "STRIA", "Stampa registro iva acquisti", nullptr },
+    { "STRIV", "Stampa registro iva vendite", crea<STRIV> },
+    { "STRIA", "Stampa registro iva acquisti", crea<STRIA> },
     { "STRIC", "Stampa registro iva corrispettivi", nullptr },
-    { "LIQIVA", "Liquidazione Iva", nullptr },
+    { "LIQIVA", "Liquidazione Iva", crea<LIQIVA> },
     { "LIQIVA1", "Liquidazione Iva annuale", nullptr },
     { "LIQIVASR", "Liquidazione iva singolo registro", nullptr },
     { "VIVA", "Situazione Iva", nullptr },
@@ -185,6 +193,8 @@ const moduli::Modulo kModuli[] = {
     { "primo", "Informazioni su Zelvo III ", crea<primo> },
     { "TROVA", "Ricerca cliente/fornitore", crea<TROVA> },
     { "LISTAPC", "Struttura piano dei conti", crea<LISTAPC> },
+    { "MCIF2", "Revisione incasso fattura", crea<MCIF2> },
+    { "MCPF2", "Revisione pagamento fattura", crea<MCPF2> },
 };
 
 const ricerca::Voce kRicerche[] = {

@@ -1,5 +1,6 @@
 #include "iva/tabellaiva.h"
 
+#include "archivio/globali.h"
 #include "conti/tabellaiva.h"
 
 namespace {
@@ -13,15 +14,23 @@ bool stessoCodice(const QString& riga, const QString& codice)
 
 void TabellaIva::Carica(int primaPosizione)
 {
+    Carica([primaPosizione](int r) { return primaPosizione + r; });
+}
+
+bool TabellaIva::Carica(const std::function<int(int riga)>& posizione)
+{
+    bool tutte = true;
     for (int r = 0; r < kRighe; ++r) {
         m_righe[r] = RigaIva {};
-        const RecCiva letto = tabellaiva::Leggi(r, primaPosizione + r);
+        const RecCiva letto = tabellaiva::Leggi(r, posizione(r));
+        if (gEsitoArchivio != 0) tutte = false;
         if (letto.codiva.isEmpty()) continue;
         m_righe[r].codice = letto.codiva;
         m_righe[r].aliquota = letto.aliquota;
         m_righe[r].indetraibile = letto.indetraibile;
         m_righe[r].descrizione = letto.descrizione;
     }
+    return tutte;
 }
 
 bool TabellaIva::Aggiungi(const QString& codice, double imponibile, double imposta)

@@ -7,6 +7,7 @@
 #include <QtGlobal>
 
 #include <array>
+#include <functional>
 
 struct RigaIva {
     QString codice;
@@ -25,6 +26,8 @@ public:
     // whose read fails, or whose code is empty, stays empty and matches no line. The
     // accumulators start at 0.
     void Carica(int primaPosizione);
+    // The same with each row's position given by `posizione`; false when some read failed.
+    bool Carica(const std::function<int(int riga)>& posizione);
 
     // Adds a line's amounts to every row whose code equals `codice`, case ignored (the table's
     // codes are unique, but nothing here relies on it). An empty code matches nothing. True when

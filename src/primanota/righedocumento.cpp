@@ -240,3 +240,23 @@ void RigheDocumento::svuota()
         importoiva[i]->clear();
     }
 }
+
+void RigheDocumento::mostraDigitate(const QString& numreg)
+{
+    const auto metti = [](QLineEdit* casella, const QString& testo) {
+        if (!testo.isEmpty()) casella->setText(testo);
+    };
+    QString valore, chiave;
+    RecTt riga;
+    int esito = VmxGet(hTt, 1, 1, numreg, valore, chiave, riga);
+    for (int r = 0; esito == 0 && riga.numreg == numreg && r < kRigheDocumento;) {
+        if (r == 0 || !riga.colonna1.isEmpty()) {
+            metti(controp[r], riga.colonna1);
+            metti(imponibile[r], riga.colonna2);
+            metti(codiva[r], riga.colonna3);
+            metti(importoiva[r], riga.colonna4);
+            ++r;
+        }
+        esito = VmxGet(hTt, 1, 2, numreg, valore, chiave, riga);
+    }
+}

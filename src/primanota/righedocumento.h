@@ -67,6 +67,11 @@ public:
     // Every box of every row empty.
     void svuota();
 
+    // A registered document's typed rows (tt, open in hTt) back into the grid as text, packed
+    // from row 0 in the order they were written; what does not fit in the nine rows is left out.
+    // No read is reported: a row that cannot be read ends the rows.
+    void mostraDigitate(const QString& numreg);
+
 private:
     Opzioni m_opzioni;
 };

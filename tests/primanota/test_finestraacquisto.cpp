@@ -9,6 +9,7 @@
 #include "primanota/acquisti/mcca.h"
 #include "primanota/acquisti/mcca2.h"
 #include "primanota/acquisti/mcca3.h"
+#include "primanota/registrazione.h"
 #include "primanota/righedocumento.h"
 #include "shell/campodata.h"
 #include "shell/globali_shell.h"
@@ -227,9 +228,9 @@ const Gemello kGemelli[] = {
         "Importo nota credito:", "Data", 25, 19,
         "&Registra|&Nuovo fornitore|&Converti in Lire|&Annulla", false, true, 2 },
     { "MCFA2", nuova<MCFA2>, "Revisione fattura acquisto", "Importo fattura:", nullptr, 25, 17,
-        "&Registra|-|-|&Elimina", false, false, 0 },
+        "&Registra|-|-|&Elimina", true, false, 0 },
     { "mcca2", nuova<mcca2>, "Revisione nota credito fornitore",
-        "Importo nota credito:", "Data:", 30, 19, "&Registra|-|-|&Elimina", false, false, 0 },
+        "Importo nota credito:", "Data:", 30, 19, "&Registra|-|-|&Elimina", true, false, 0 },
 };
 
 class GemelliAcquisto : public FinestreAcquisto, public ::testing::WithParamInterface<Gemello> {
@@ -238,10 +239,42 @@ protected:
     {
         FinestreAcquisto::SetUp();
         if (HasFatalFailure()) return;
+        // A revision window shows a registered document, as the journal revision list opens it.
+        if (std::strstr(GetParam().pulsanti, "&Elimina")) gRegistrazione = registrato();
         w = GetParam().crea();
         mostraAttiva(w);
     }
+    void TearDown() override
+    {
+        gRegistrazione.clear();
+        FinestreAcquisto::TearDown();
+    }
     const Gemello& g() const { return GetParam(); }
+    // A document of the window's kind registered on 15/06/2001, protocol 30 in register 1.
+    QString registrato() const
+    {
+        const bool fattura = g().etichettaRifData == nullptr;
+        acquisti::DocumentoAcquisto d;
+        d.datareg = QStringLiteral("15/06/2001");
+        d.numdoc = QStringLiteral("123");
+        d.datadoc = QStringLiteral("10/06/2001");
+        d.descrizione = QStringLiteral("Acquisto");
+        d.fornitore = QStringLiteral("Verdi");
+        d.protocollo = QStringLiteral("30");
+        d.registro = QStringLiteral("1");
+        if (!fattura) {
+            d.rifNumero = QStringLiteral("42");
+            d.rifData = QStringLiteral("15/03/2001");
+        }
+        d.righe[0] = { QStringLiteral("Abbuoni su vendite"), QStringLiteral("1.000"),
+            QStringLiteral("20"), QStringLiteral("200"), 1000, 200 };
+        d.importo = 1200;
+        d.importoTesto = QStringLiteral("1.200");
+        const acquisti::EsitoAcquisto esito
+            = acquisti::RegistraAcquisto(d, fattura ? acquisti::kMCFA : acquisti::kmcca);
+        EXPECT_EQ(esito.esito, acquisti::Esito::Registrato);
+        return QString::number(esito.numreg);
+    }
     // A registration date the window takes, so that leaving it asks nothing (a revision's box
     // shows the working year's mask until a document is loaded, and refuses it).
     void datata() { digita(w->text1, QStringLiteral("15/06/2001")); }
@@ -282,10 +315,11 @@ TEST_P(GemelliAcquisto, ControlliDidascalieEPulsanti)
     }
     EXPECT_EQ(w->Command1->isEnabled(), g().registra);
     if (w->Command3) EXPECT_TRUE(w->Command3->isEnabled());
-    EXPECT_EQ(w->text1->Text(), QStringLiteral("__/__/2001"));
-    EXPECT_EQ(fuoco(), w->text1);
     // A revision shows a registered document, with its dates masked from the start.
     const bool revisione = w->Command2 == nullptr;
+    EXPECT_EQ(
+        w->text1->Text(), revisione ? QStringLiteral("15/06/2001") : QStringLiteral("__/__/2001"));
+    EXPECT_EQ(fuoco(), w->text1);
     EXPECT_EQ(w->text3->maschera(), revisione ? kMascheraData : QString());
     if (w->rifData) EXPECT_EQ(w->rifData->maschera(), revisione ? kMascheraData : QString());
 }
@@ -522,12 +556,12 @@ TEST_P(GemelliAcquisto, SiApreConIValoriIniziali)
 {
     const bool e = entrata(g());
     EXPECT_EQ(w->text4->text(),
-        !e                         ? QString()
+        !e                         ? QStringLiteral("Acquisto")
             : g().etichettaRifData ? QStringLiteral("Nota credito")
                                    : QStringLiteral("Fattura acquisto"));
-    EXPECT_EQ(w->casellaRegistro->text(), e ? QStringLiteral("1") : QString());
-    EXPECT_EQ(w->text1->Text(), QStringLiteral("__/__/2001"));
-    EXPECT_EQ(w->text3->text(), e ? QString() : w->text3->text());
+    EXPECT_EQ(w->casellaRegistro->text(), QStringLiteral("1"));
+    EXPECT_EQ(w->text1->Text(), e ? QStringLiteral("__/__/2001") : QStringLiteral("15/06/2001"));
+    EXPECT_EQ(w->text3->text(), e ? QString() : QStringLiteral("10/06/2001"));
 }
 
 // Dates refused by each date box of the header, each with the date message and the focus kept.

@@ -40,6 +40,14 @@ QString dataDaArchivio(const QString& archivio)
     return DataConBarre(DataDaArchivio(archivio));
 }
 
+const QString kMascheraVuota = QStringLiteral("__/__/____");
+
+// A row's date as the save takes it: a box left with its emptied mask holds no date.
+QString dataRiga(const CampoTesto* campo)
+{
+    return campo->Text() == kMascheraVuota ? QString() : campo->Text();
+}
+
 } // namespace
 
 MCIF::MCIF()
@@ -47,7 +55,7 @@ MCIF::MCIF()
 {
 }
 
-MCIF::MCIF(const incassi::Gemello& g)
+MCIF::MCIF(const incassi::Gemello& g, const incassi::Revisione* rev)
     : Label1(new QLabel(QStringLiteral("Data reg.:"), this))
     , TEXT1(new CampoData(this))
     , Label2(new QLabel(QStringLiteral("N. doc.:"), this))
@@ -65,16 +73,17 @@ MCIF::MCIF(const incassi::Gemello& g)
     , Command1(new QPushButton(QStringLiteral("&Registra"), this))
     , Command2(new QPushButton(QString::fromUtf8(g.nuovaParte), this))
     , Command3(new QPushButton(QStringLiteral("N&uovo sottoconto"), this))
-    , Command4(new QPushButton(QStringLiteral("&Annulla"), this))
+    , Command4(new QPushButton(rev ? QStringLiteral("&Elimina") : QStringLiteral("&Annulla"), this))
     , List1(new QListWidget(this))
     , Command5(new QPushButton(QStringLiteral("&Scadenzario"), this))
     , m_g(g)
+    , m_rev(rev)
 {
     setObjectName(QString::fromLatin1(g.nome));
     setWindowTitle(QString::fromUtf8(g.titolo));
     setAttribute(Qt::WA_DeleteOnClose);
     costruisci();
-    Form_Load();
+    if (!m_rev) Form_Load();
 }
 
 void MCIF::costruisci()
@@ -87,7 +96,7 @@ void MCIF::costruisci()
     CollocaTwips(text4, 1440, 480, 3135, 285);
     CollocaTwips(text5, 1440, 960, 3735, 285);
     CollocaTwips(text6, 6240, 960, 1695, 285);
-    CollocaTwips(text7, 1440, 1320, 3735, 285);
+    CollocaTwips(text7, 1440, m_rev ? m_rev->altoContropartita : 1320, 3735, 285);
     const std::pair<QLabel*, QWidget*> etichette[]
         = { { Label1, TEXT1 }, { Label2, text2 }, { Label3, text3 }, { Label4, text4 },
               { Label5, text5 }, { Label6, text6 }, { Label7, text7 } };
@@ -98,12 +107,15 @@ void MCIF::costruisci()
     }
 
     const char* titoli[] = { "N. fattura", "Data fattura", "Importo", "Scadenza", "Abbuono" };
-    const int sinistre[] = { 240, 1200, 2640, 4440, 5880 };
+    // A revision has no due-date column: its four columns stand further right.
+    const std::array<int, 5> sinistre = m_rev ? std::array { 1440, 2520, 4080, 0, 6000 }
+                                              : std::array { 240, 1200, 2640, 4440, 5880 };
     const int larghezze[] = { 855, 1335, 1695, 1335, 1215 };
+    const int altoGriglia = m_rev ? m_rev->altoGriglia : 2040;
     for (int c = 0; c < 5; ++c) {
         Intestazioni[c] = new QLabel(QString::fromLatin1(titoli[c]), this);
         Intestazioni[c]->setAlignment(Qt::AlignCenter);
-        CollocaTwips(Intestazioni[c], sinistre[c], 1800, larghezze[c], 240);
+        CollocaTwips(Intestazioni[c], sinistre[c], altoGriglia - 240, larghezze[c], 240);
     }
     for (int i = 0; i < kRighe; ++i) {
         nfatt[i] = new CampoTesto(this);
@@ -111,7 +123,7 @@ void MCIF::costruisci()
         impfatt[i] = new CampoNumero(this);
         dscad[i] = new CampoTesto(this);
         abbuono[i] = new CampoNumero(this);
-        const int alto = 2040 + 240 * i;
+        const int alto = altoGriglia + 240 * i;
         CollocaTwips(nfatt[i], sinistre[0], alto, larghezze[0], 285);
         CollocaTwips(dfatt[i], sinistre[1], alto, larghezze[1], 285);
         CollocaTwips(impfatt[i], sinistre[2], alto, larghezze[2], 285);
@@ -133,28 +145,46 @@ void MCIF::costruisci()
     Command1->setIcon(QIcon::fromTheme(QStringLiteral("document-save")));
     Command2->setIcon(QIcon::fromTheme(QStringLiteral("contact-new")));
     Command3->setIcon(QIcon::fromTheme(QStringLiteral("list-add")));
-    Command4->setIcon(QIcon::fromTheme(QStringLiteral("dialog-cancel")));
+    Command4->setIcon(
+        QIcon::fromTheme(m_rev ? QStringLiteral("edit-delete") : QStringLiteral("dialog-cancel")));
     Command5->setIcon(QIcon::fromTheme(QStringLiteral("view-calendar-list")));
     for (QPushButton* b : { Command1, Command2, Command3, Command4, Command5 })
         b->setAutoDefault(false);
-    // The buttons keep their places but grow to show caption and icon whole; the window grows
-    // with them where it must.
-    CollocaTwips(Command5, 7200, geo.altoScadenzario, 1335, 375);
-    Command5->setGeometry(std::max(Command5->x(), abbuono[0]->x() + largo + TwipsInPixel(105)),
-        Command5->y(), std::max(Command5->width(), Command5->sizeHint().width()),
-        Command5->height());
-    QPushButton* pulsanti[] = { Command1, Command2, Command3, Command4 };
-    int larghezza = TwipsInPixel(1815);
-    for (QPushButton* b : pulsanti) larghezza = qMax(larghezza, b->sizeHint().width());
     const int spazio = TwipsInPixel(105);
-    const int fila = 4 * larghezza + 3 * spazio;
-    const int finestra = std::max({ TwipsInPixel(geo.larghezza), fila + 2 * spazio,
-        Command5->x() + Command5->width() + spazio });
-    setFixedSize(finestra, TwipsInPixel(geo.altezza));
-    const int sinistra = qMin(TwipsInPixel(geo.sinistraPulsanti), (finestra - fila) / 2);
-    for (int b = 0; b < 4; ++b)
-        pulsanti[b]->setGeometry(sinistra + b * (larghezza + spazio),
-            TwipsInPixel(geo.altoPulsanti), larghezza, TwipsInPixel(375));
+    if (m_rev) {
+        // Only "&Registra" and "&Elimina", side by side under the grid on the right.
+        for (QWidget* x : std::initializer_list<QWidget*> {
+                 Command2, Command3, Command5, List1, Intestazioni[3] })
+            x->hide();
+        for (CampoTesto* d : dscad) d->hide();
+        const int larghezza = std::max(
+            { TwipsInPixel(1335), Command1->sizeHint().width(), Command4->sizeHint().width() });
+        CollocaTwips(Command1, geo.sinistraPulsanti, geo.altoPulsanti, 1335, 375);
+        Command1->resize(larghezza, Command1->height());
+        Command4->setGeometry(Command1->x() + larghezza + TwipsInPixel(225), Command1->y(),
+            larghezza, Command1->height());
+        setFixedSize(std::max({ TwipsInPixel(geo.larghezza), Command4->x() + larghezza + spazio,
+                         abbuono[0]->x() + largo + spazio }),
+            TwipsInPixel(geo.altezza));
+    } else {
+        // The buttons keep their places but grow to show caption and icon whole; the window
+        // grows with them where it must.
+        CollocaTwips(Command5, 7200, geo.altoScadenzario, 1335, 375);
+        Command5->setGeometry(std::max(Command5->x(), abbuono[0]->x() + largo + spazio),
+            Command5->y(), std::max(Command5->width(), Command5->sizeHint().width()),
+            Command5->height());
+        QPushButton* pulsanti[] = { Command1, Command2, Command3, Command4 };
+        int larghezza = TwipsInPixel(1815);
+        for (QPushButton* b : pulsanti) larghezza = qMax(larghezza, b->sizeHint().width());
+        const int fila = 4 * larghezza + 3 * spazio;
+        const int finestra = std::max({ TwipsInPixel(geo.larghezza), fila + 2 * spazio,
+            Command5->x() + Command5->width() + spazio });
+        setFixedSize(finestra, TwipsInPixel(geo.altezza));
+        const int sinistra = qMin(TwipsInPixel(geo.sinistraPulsanti), (finestra - fila) / 2);
+        for (int b = 0; b < 4; ++b)
+            pulsanti[b]->setGeometry(sinistra + b * (larghezza + spazio),
+                TwipsInPixel(geo.altoPulsanti), larghezza, TwipsInPixel(375));
+    }
 
     // The list lies over the lower rows; it is made wide enough for its 64 columns.
     CollocaTwips(List1, 360, geo.altoElenco, 6015, geo.altezzaElenco);
@@ -173,7 +203,10 @@ void MCIF::costruisci()
     campi::LimitaDigitazione(text5, 30);
     campi::LimitaDigitazione(text7, 30);
     campi::SoloCaratteri(text2, QStringLiteral("0123456789"));
-    if (m_g.dataDocSoloCifre) campi::SoloCaratteri(text3, QStringLiteral("0123456789"));
+    if (m_rev)
+        text3->impostaMaschera(kMascheraData);
+    else if (m_g.dataDocSoloCifre)
+        campi::SoloCaratteri(text3, QStringLiteral("0123456789"));
 
     QWidget* prima = TEXT1;
     const auto segue = [&prima, this](QWidget* w) {
@@ -195,8 +228,13 @@ void MCIF::costruisci()
     focus::SuEntrata(text2, [this, seleziona] { seleziona(text2); });
     focus::SuEntrata(text4, [this, seleziona] { seleziona(text4); });
     focus::SuEntrata(text7, [this, seleziona] { seleziona(text7); });
-    focus::SuEntrata(text5, [this] { List1->clear(); });
-    focus::SuEntrata(text3, [this] { PreparaCampoData(text3); });
+    if (m_rev) {
+        // Data doc. keeps the date it was loaded with.
+        focus::SuEntrata(text5, [this, seleziona] { seleziona(text5); });
+    } else {
+        focus::SuEntrata(text5, [this] { List1->clear(); });
+        focus::SuEntrata(text3, [this] { PreparaCampoData(text3); });
+    }
     focus::SuUscita(TEXT1, [this] { TEXT1_LostFocus(); });
     focus::SuUscita(text3, [this] { text3_LostFocus(); });
     focus::SuUscita(text5, [this] { Text5_LostFocus(); });
@@ -212,8 +250,13 @@ void MCIF::costruisci()
         }
     }
 
-    focus::ImpostaPulsanti(this, nullptr, Command4);
     campi::VirgolaDalTastierino(this);
+    if (m_rev) {
+        // "&Elimina" deletes: neither Esc nor Enter may press it.
+        focus::ImpostaPulsanti(this, nullptr, nullptr);
+        return;
+    }
+    focus::ImpostaPulsanti(this, nullptr, Command4);
     auto* f6 = new QShortcut(QKeySequence(Qt::Key_F6), this);
     f6->setContext(Qt::WidgetWithChildrenShortcut);
     connect(f6, &QShortcut::activated, this, &MCIF::F6);
@@ -229,7 +272,7 @@ void MCIF::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
     if (std::exchange(m_caricata, true)) return;
-    PosizionaFinestra(this, Posizione::Alta);
+    PosizionaFinestra(this, m_rev ? Posizione::Centrata : Posizione::Alta);
     TEXT1->setFocus();
 }
 
@@ -240,14 +283,21 @@ void MCIF::Form_Load()
     TEXT1->setText(gMascheraData);
 }
 
+// An untouched date box: the working year's mask in the entry window, the emptied mask in a
+// revision, whose boxes keep their loaded dates on entry.
+QString MCIF::intatta() const
+{
+    return m_rev ? kMascheraVuota : gMascheraData;
+}
+
 void MCIF::TEXT1_LostFocus()
 {
-    LasciaDataRegistrazione(TEXT1);
+    LasciaDataRegistrazione(TEXT1, intatta());
 }
 
 void MCIF::text3_LostFocus()
 {
-    if (text3->Text() == gMascheraData) text3->setText(TEXT1->Text());
+    if (text3->Text() == intatta()) text3->setText(TEXT1->Text());
     QString copia = text3->Text();
     if (!ControllaData(copia)) text3->setFocus();
 }
@@ -255,7 +305,8 @@ void MCIF::text3_LostFocus()
 void MCIF::data_LostFocus(CampoTesto* campo)
 {
     if (Val(campo->Text()) == 0 || campo->Text() == gMascheraData) {
-        campo->impostaMaschera(QString());
+        // A revision's box keeps its mask, showing that no date is there.
+        if (!m_rev) campo->impostaMaschera(QString());
         campo->clear();
         return;
     }
@@ -275,7 +326,7 @@ void MCIF::Text5_LostFocus()
         text5->setFocus();
         return;
     }
-    List1->addItems(incassi::ElencaAperte(m_g.scadenzario, CodiceCliente));
+    if (!m_rev) List1->addItems(incassi::ElencaAperte(m_g.scadenzario, CodiceCliente));
 }
 
 void MCIF::text7_LostFocus()
@@ -317,22 +368,26 @@ void MCIF::F6()
 
 void MCIF::Command1_Click()
 {
-    if (text3->Text().isEmpty() || text3->Text() == QLatin1String("__/__/____"))
-        text3->setText(TEXT1->Text());
+    if (text3->Text().isEmpty() || text3->Text() == kMascheraVuota) text3->setText(TEXT1->Text());
+    if (registra(nullptr)) svuota();
+}
+
+bool MCIF::registra(const primanota::Rimozione* sostituita)
+{
     // The click that left a refused date still comes: the dates are checked again, so that none
     // reaches the books.
     QString copia = TEXT1->Text();
     if (!ControllaDataAnno(copia)) {
         TEXT1->setFocus();
-        return;
+        return false;
     }
     QList<CampoTesto*> date { text3 };
     for (int i = 0; i < kRighe; ++i) date << dfatt[i] << dscad[i];
     for (CampoTesto* c : std::as_const(date)) {
-        copia = c->Text();
+        copia = c == text3 ? c->Text() : dataRiga(c);
         if ((c == text3 || !copia.isEmpty()) && !ControllaData(copia)) {
             c->setFocus();
-            return;
+            return false;
         }
     }
     incassi::DatiSaldo d;
@@ -345,10 +400,10 @@ void MCIF::Command1_Click()
     d.importo = text6->Value();
     d.contropartita = text7->text();
     for (int i = 0; i < kRighe; ++i) {
-        d.righe[i] = { nfatt[i]->text(), dfatt[i]->Text(), impfatt[i]->text(), impfatt[i]->Value(),
-            abbuono[i]->text(), abbuono[i]->Value(), dscad[i]->Text() };
+        d.righe[i] = { nfatt[i]->text(), dataRiga(dfatt[i]), impfatt[i]->text(),
+            impfatt[i]->Value(), abbuono[i]->text(), abbuono[i]->Value(), dataRiga(dscad[i]) };
     }
-    const incassi::EsitoSaldo esito = incassi::RegistraSaldo(m_g, d);
+    const incassi::EsitoSaldo esito = incassi::RegistraSaldo(m_g, d, sostituita);
     if (!esito.riuscita) {
         switch (esito.campo) {
         case incassi::Campo::Nessuno:
@@ -369,9 +424,9 @@ void MCIF::Command1_Click()
             nfatt[esito.riga]->setFocus();
             break;
         }
-        return;
+        return false;
     }
-    svuota();
+    return true;
 }
 
 void MCIF::svuota()

@@ -2,7 +2,8 @@
 // Collection entry: the customer, the amount collected, the cash or bank sub-account that
 // receives it and up to ten invoice rows, typed or copied from the customer's open due dates.
 // "&Registra" writes the registration and settles the due dates the rows name. The payment
-// window MCPF is this window with the payment descriptor.
+// window MCPF is this window with the payment descriptor; the revision windows MCIF2 and MCPF2
+// are it with a revision's descriptor.
 
 #include "primanota/incassi/saldo.h"
 
@@ -43,7 +44,7 @@ public:
     QPushButton* Command1; // "&Registra"
     QPushButton* Command2; // the new party
     QPushButton* Command3; // "N&uovo sottoconto"
-    QPushButton* Command4; // "&Annulla"
+    QPushButton* Command4; // "&Annulla", in a revision "&Elimina"
     QListWidget* List1; // the party's open due dates
     QPushButton* Command5; // "&Scadenzario"
 
@@ -66,14 +67,23 @@ public:
     void Command5_Click();
 
 protected:
-    explicit MCIF(const incassi::Gemello& g);
+    // rev: the revision window's layout and switches (no list, no due-date column, no F6, no
+    // buttons for new entries, "&Elimina" in place of "&Annulla"); nullptr for the entry window.
+    explicit MCIF(const incassi::Gemello& g, const incassi::Revisione* rev = nullptr);
     void showEvent(QShowEvent* e) override;
+
+    // The dates checked again, then the window's registration written (replacing `sostituita`
+    // when given); true when it is in the archives. On a refusal the focus goes to the box.
+    bool registra(const primanota::Rimozione* sostituita);
+    QString intatta() const;
+
+    const incassi::Gemello& m_g;
+    const incassi::Revisione* m_rev;
 
 private:
     void costruisci();
     void Form_Load();
     void svuota();
 
-    const incassi::Gemello& m_g;
     bool m_caricata = false;
 };

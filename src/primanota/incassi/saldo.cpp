@@ -42,6 +42,47 @@ const Gemello kPagamento {
 
 namespace {
 
+Gemello rivisto(const Gemello& g, const char* nome, const char* titolo, int larghezza,
+    const PosizioniSaldo& posizioni)
+{
+    Gemello r = g;
+    r.nome = nome;
+    r.titolo = titolo;
+    r.geometria = { larghezza, 5265, 4200, 0, 4800, 5040, 0, 0 };
+    r.posizioni = posizioni;
+    return r;
+}
+
+} // namespace
+
+const Revisione kRevisioneIncasso {
+    rivisto(kIncasso, "MCIF2", "Revisione incasso fattura", 8220,
+        { { 603, 604 }, 605, 606, { 607, 608 }, 609, 610, { 611, 612 }, 613, 614, { 615, 616 }, 617,
+            { 618, 619 }, 620, 621, 621 }),
+    622,
+    623,
+    626,
+    { 624, 626, 625, 627, 622 },
+    627,
+    1440,
+    2160,
+};
+
+const Revisione kRevisionePagamento {
+    rivisto(kPagamento, "MCPF2", "Revisione pagamento fattura", 8175,
+        { { 628, 629 }, 630, 631, { 632, 633 }, 634, 635, { 636, 637 }, 638, 639, { 640, 641 }, 642,
+            { 643, 644 }, 645, 646, 646 }),
+    647,
+    648,
+    651,
+    { 649, 651, 650, 652, 647 },
+    652,
+    1320,
+    2040,
+};
+
+namespace {
+
 template <class R> Rata rata(const R& r, const QString& parte)
 {
     return { r.nfatt, r.dfatt, parte, r.importo, r.dscad, r.datasaldo, r.riserva };
@@ -336,6 +377,15 @@ bool LeggiRata(Scadenzario s, const QString& riga, Rata& r)
     ChiudiScadenzario(s);
     if (ok) r = letta;
     return ok;
+}
+
+primanota::Rimozione RimozioneRevisione(const Revisione& r, const QString& numreg)
+{
+    primanota::Rimozione rimozione;
+    rimozione.numreg = numreg;
+    rimozione.posizioni = r.rimozione;
+    rimozione.saldate = { { r.gemello.scadenzario, r.riapertura } };
+    return rimozione;
 }
 
 EsitoSaldo RegistraSaldo(

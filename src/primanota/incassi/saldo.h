@@ -1,7 +1,8 @@
 #pragma once
 // What the collection and payment windows share: the party's open due dates as list lines, the
 // copy of one into the grid, and the save that writes the registration and settles the due dates
-// its rows name, as one unit of work. The two windows differ only by their descriptor.
+// its rows name, as one unit of work. The two windows, and their two revision windows, differ
+// only by their descriptor.
 
 #include "archivio/contatori.h"
 #include "archivio/scadenze.h"
@@ -72,6 +73,26 @@ struct Gemello {
 
 extern const Gemello kIncasso;
 extern const Gemello kPagamento;
+
+// A revision window: its twin's fields and save under its own name, caption, layout and
+// positions, and where its loading and the removal of the registration it revises report.
+struct Revisione {
+    Gemello gemello;
+    int testata; // the read of the registration's first line, also when a save finds it gone
+    int contoContropartita; // the read of the first line's account
+    int contoParte; // the read of the second line's account
+    primanota::PosizioniRimozione rimozione;
+    int riapertura; // the reads and rewrites of the due dates it settled
+    int altoContropartita; // twips
+    int altoGriglia; // the first row's top
+};
+
+extern const Revisione kRevisioneIncasso;
+extern const Revisione kRevisionePagamento;
+
+// The removal of registration numreg by a revision: its lines with their postings, and the due
+// dates it settled reopened.
+primanota::Rimozione RimozioneRevisione(const Revisione& r, const QString& numreg);
 
 // An instalment of sd or sf as the windows use it.
 struct Rata {

@@ -308,7 +308,9 @@ TEST_F(FinestraAMC, LeFinestreDiRevisioneVereSiAprono)
 {
     registrazione(QStringLiteral("20010615"), QStringLiteral("1"), 10, QStringLiteral("fa"));
     registrazione(QStringLiteral("20010615"), QStringLiteral("2"), 10, QStringLiteral("ca"));
-    for (const char* n : { "1", "2" }) {
+    registrazione(QStringLiteral("20010615"), QStringLiteral("3"), 10, QStringLiteral("if"));
+    registrazione(QStringLiteral("20010615"), QStringLiteral("4"), 10, QStringLiteral("pf"));
+    for (const char* n : { "1", "2", "3", "4" }) {
         QString consegnata;
         ASSERT_TRUE(conAMC(
             modale,
@@ -322,7 +324,10 @@ TEST_F(FinestraAMC, LeFinestreDiRevisioneVereSiAprono)
     EXPECT_EQ(modale.finestre(),
         QStringList({ QStringLiteral("Revisione prima nota"),
             QStringLiteral("Revisione fattura acquisto"), QStringLiteral("Revisione prima nota"),
-            QStringLiteral("Revisione nota credito fornitore") }));
+            QStringLiteral("Revisione nota credito fornitore"),
+            QStringLiteral("Revisione prima nota"), QStringLiteral("Revisione incasso fattura"),
+            QStringLiteral("Revisione prima nota"),
+            QStringLiteral("Revisione pagamento fattura") }));
     EXPECT_TRUE(gRegistrazione.isEmpty());
 }
 

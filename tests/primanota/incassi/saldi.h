@@ -183,3 +183,46 @@ protected:
 
     QPointer<MCIF> w;
 };
+
+// The two twins the tests run over.
+inline const Gemello kCollezione { &incassi::kIncasso, [] { return new MCIF; }, "Rossi", "Neri",
+    "Fornitore Bianchi", "c", "f", 1000000, 50000, "1.000.000", "50.000" };
+inline const Gemello kPagamentoFatture { &incassi::kPagamento, [] { return new MCPF; }, "Bianchi",
+    "Verdi", "Cliente Rossi", "f", "c", 100000, 2000, "100.000", "2.000" };
+
+// Every record of an archive as text, to compare before and after.
+template <class R> inline QStringList tutte(const Archivio& a)
+{
+    QStringList out;
+    for (const auto& [k, r] : records<R>(a)) {
+        QStringList campi;
+        for (const QVariant& c : vmx::inValori(r)) campi << c.toString();
+        out << k + QLatin1Char('|') + campi.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
+// The schedule's records whole, to compare before and after.
+inline QStringList rate(const incassi::Gemello& g)
+{
+    return g.scadenzario == Scadenzario::Sf ? tutte<RecSf>(catalogo::sf)
+                                            : tutte<RecSd>(catalogo::sd);
+}
+
+// Links a settled instalment to registration 999.
+template <class R> inline void collega(const Archivio& a, const QString& k)
+{
+    qint32 h = 0;
+    ASSERT_EQ(VmxOpen(nomeArchivio(a), 0, 3, h), 0);
+    R r;
+    QString valore, chiave;
+    ASSERT_EQ(VmxGet(h, 0, 1, k, valore, chiave, r), 0);
+    r.riserva = QStringLiteral("999");
+    ASSERT_EQ(VmxPut(h, k, r, 2), 0);
+    VmxClose(h);
+}
+
+inline QStringList piano()
+{
+    return tutte<RecPc>(catalogo::pc);
+}

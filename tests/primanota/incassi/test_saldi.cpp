@@ -15,11 +15,6 @@ namespace {
 
 using incassi::Campo;
 
-const Gemello kCollezione { &incassi::kIncasso, [] { return new MCIF; }, "Rossi", "Neri",
-    "Fornitore Bianchi", "c", "f", 1000000, 50000, "1.000.000", "50.000" };
-const Gemello kPagamentoFatture { &incassi::kPagamento, [] { return new MCPF; }, "Bianchi", "Verdi",
-    "Cliente Rossi", "f", "c", 100000, 2000, "100.000", "2.000" };
-
 // ---------------------------------------------------------------------------------------------
 // The window.
 
@@ -729,51 +724,17 @@ TEST_P(FinestraSaldo, UnSegnoNonScrittoNonLasciaNulla)
 // ---------------------------------------------------------------------------------------------
 // Removing a collection or a payment.
 
-template <class R> QStringList tutte(const Archivio& a)
-{
-    QStringList out;
-    for (const auto& [k, r] : records<R>(a)) {
-        QStringList campi;
-        for (const QVariant& c : vmx::inValori(r)) campi << c.toString();
-        out << k + QLatin1Char('|') + campi.join(QLatin1Char('|'));
-    }
-    return out;
-}
-
-// The schedule's records whole, to compare before and after.
-QStringList rate(const incassi::Gemello& g)
-{
-    return g.scadenzario == Scadenzario::Sf ? tutte<RecSf>(catalogo::sf)
-                                            : tutte<RecSd>(catalogo::sd);
-}
-
-// Links a settled instalment to registration 999.
-template <class R> void collega(const Archivio& a, const QString& k)
-{
-    qint32 h = 0;
-    ASSERT_EQ(VmxOpen(nomeArchivio(a), 0, 3, h), 0);
-    R r;
-    QString valore, chiave;
-    ASSERT_EQ(VmxGet(h, 0, 1, k, valore, chiave, r), 0);
-    r.riserva = QStringLiteral("999");
-    ASSERT_EQ(VmxPut(h, k, r, 2), 0);
-    VmxClose(h);
-}
-
-QStringList piano()
-{
-    return tutte<RecPc>(catalogo::pc);
-}
-
 incassi::DatiSaldo saldoConteso(const char* parte);
+
+// The removal the revision window of the twin makes.
+const incassi::Revisione& revisione(const incassi::Gemello& g)
+{
+    return &g == &incassi::kPagamento ? incassi::kRevisionePagamento : incassi::kRevisioneIncasso;
+}
 
 primanota::Rimozione rimozioneSaldo(const incassi::Gemello& g, const QString& numreg)
 {
-    primanota::Rimozione r;
-    r.numreg = numreg;
-    r.posizioni = { 1, 2, 3, 4, 5 };
-    r.saldate = { { g.scadenzario, 6 } };
-    return r;
+    return incassi::RimozioneRevisione(revisione(g), numreg);
 }
 
 // Removing the registration reopens exactly the instalments it settled, every other field as
@@ -820,7 +781,8 @@ TEST_P(FinestraSaldo, UnaRiaperturaNonScrittaNonToglieNulla)
         primanota::EsitoRimozione::Fallita);
     vmx::prova::Azzera();
     ASSERT_FALSE(risponditore.boxes().isEmpty());
-    EXPECT_TRUE(risponditore.ultimo().prompt.contains(QStringLiteral("Posizione: ") + Str(6)))
+    EXPECT_TRUE(risponditore.ultimo().prompt.contains(
+        QStringLiteral("Posizione: ") + Str(revisione(g()).riapertura)))
         << risponditore.testi().join('\n').toStdString();
     EXPECT_EQ(istantanea(), prima);
     EXPECT_EQ(rate(g()), ratePrima);
@@ -899,7 +861,8 @@ TEST_P(FinestraSaldo, LaRevisioneDiUnaRegistrazioneTolta)
     EXPECT_FALSE(esito.riuscita);
     EXPECT_EQ(esito.rimozione, primanota::EsitoRimozione::Mancante);
     ASSERT_FALSE(risponditore.boxes().isEmpty());
-    EXPECT_TRUE(risponditore.ultimo().prompt.contains(QStringLiteral("Posizione: ") + Str(5)))
+    EXPECT_TRUE(risponditore.ultimo().prompt.contains(
+        QStringLiteral("Posizione: ") + Str(revisione(g()).testata)))
         << risponditore.testi().join('\n').toStdString();
     EXPECT_EQ(istantanea(), prima);
     EXPECT_EQ(rate(g()), ratePrima);

@@ -1,0 +1,108 @@
+#pragma once
+// What the VAT settlements share: the register scans, the ventilation of receipts, the page
+// with its blocks and closing lines, and the balance a final run carries.
+
+#include "iva/liquidazione/periodo.h"
+#include "iva/tabellaiva.h"
+
+#include <QList>
+#include <QString>
+
+#include <array>
+#include <functional>
+
+class VsPrinter;
+
+enum class RegistroIva { Acquisti, Vendite, Corrispettivi };
+
+// The fields of a register line the settlements read, whichever register it comes from.
+struct RigaRegistroIva {
+    QString mese;
+    QString codiva;
+    QString registro;
+    double imponibile = 0;
+    double importoiva = 0;
+};
+
+// Reads every line of the year's register in primary-key order and hands each to `riga`:
+// purchases and sales from VmxBOF, receipts from the fresh open. The scan ends at the first
+// code other than 0; a code other than 1 is reported at (5, the register's archive, posizione).
+// False when the register did not open or a read failed: its totals would be short.
+bool ScorriRegistro(
+    RegistroIva registro, int posizione, const std::function<void(const RigaRegistroIva&)>& riga);
+
+// The register's lines of the period added into the table by code (accumulators cleared
+// first); lines with an empty code count nowhere. False as ScorriRegistro.
+bool TotalizzaRegistro(
+    RegistroIva registro, const Periodo& periodo, TabellaIva& tabella, int posizione);
+
+struct VoceVentilazione {
+    double aliquota = 0;
+    double imponibile = 0; // with its fraction
+    double imposta = 0; // whole lire
+};
+
+struct Ventilazione {
+    QList<VoceVentilazione> voci;
+    double imponibile = 0;
+    double imposta = 0;
+};
+
+// The purchases the ventilation splits the receipts by: from January to the period's end, each
+// line's code looked up in civa by its index (a failure reported at posizioneRicerca); a line
+// counts when its code is deductible, has a rate and is none of the excluded codes (compared
+// exactly). False when a scan read, the open or a lookup failed with a code other than 1.
+bool AcquistiVentilati(const Periodo& periodo, const std::array<QString, 5>& esclusi,
+    TabellaIva& tabella, int posizioneRicerca, int posizioneScansione);
+
+// The receipts amount split over the table's rows in proportion to their purchases. A row whose
+// taxable total is 0 or less gets no entry; with gross purchases of 0 no row does.
+Ventilazione Ventila(const TabellaIva& tabella, double corrispettivi);
+
+// The settlement's page, line by line on the surface.
+struct FormaPagina {
+    QString titolo; // the title line, leading blanks included
+    int righeIniziali = 0; // empty lines before the heading
+    bool intestazione = true; // the company lines, else four empty lines
+    bool separaBlocchi = false; // "  " between the blocks of a section
+    bool esenteAcquistiConImposta = false; // a purchase row with VAT only is exempt-printed
+};
+
+class PaginaLiquidazione {
+public:
+    PaginaLiquidazione(VsPrinter& vs, FormaPagina forma);
+
+    void Testata();
+    // The purchases section; returns the VAT of its "IVA NORMALE" block.
+    double SezioneAcquisti(const TabellaIva& tabella);
+    // The sales section; returns the VAT of its "IVA NORMALE" block.
+    double SezioneVendite(const TabellaIva& tabella);
+    // The receipts by code; returns their VAT.
+    double Corrispettivi(const TabellaIva& tabella);
+    // The ventilation block; returns its VAT.
+    double BloccoVentilazione(const Ventilazione& v);
+    // The closing lines from "Credito precedente:" to the line of one blank; the three figures
+    // already rounded. Returns the balance.
+    double Saldo(double precedente, double acquisti, double vendite, double corrispettivi);
+    void Riga(const QString& testo);
+
+private:
+    enum class Blocco { Normale, Indetraibile, Esente };
+    double blocco(const TabellaIva& tabella, Blocco b, bool conImposta);
+    QString rigaAliquota(const QString& aliquota, double imponibile, double imposta) const;
+
+    VsPrinter& m_vs;
+    FormaPagina m_forma;
+    const QString m_regolaLunga;
+    const QString m_regola;
+};
+
+// The rate as the blocks print it: "20", "10.5".
+QString TestoAliquota(double aliquota);
+
+// What a final run leaves in its slot: the balance when it is carried (a credit, or a debit
+// smaller than the minimum paid), 0 when the debit is paid.
+double SaldoRiportato(double saldo, double minimo);
+
+// "Il saldo della liquidazione non è stato memorizzato".
+void SegnalaSaldoNonMemorizzato();

@@ -1,0 +1,97 @@
+#pragma once
+// A company year with a VAT code table and register lines written through the record layer,
+// for the settlement tests: rows "20" (20%), "A1" (10%), "nd" (20%, not deductible, kept in
+// lower case) and "E1" (exempt, "Art. 10"); the carried balances written as chosen.
+
+#include "archivio/catalogo.h"
+#include "archivio/globali.h"
+#include "conti/ivaprova.h"
+#include "piattaforma/vmx.h"
+
+class LiquidazioneProva : public TabellaIvaProva {
+protected:
+    void SetUp() override
+    {
+        TabellaIvaProva::SetUp();
+        if (HasFatalFailure()) return;
+        riga(0, codice("20", 20));
+        riga(1, codice("A1", 10));
+        riga(2, codice("nd", 20, 100));
+        RecCiva esente = codice("E1", 0);
+        esente.descrizione = QStringLiteral("Art. 10");
+        riga(3, esente);
+        scriviSi(RecSi {});
+    }
+
+    static RecCiva codice(const char* c, double aliquota, qint16 indetraibile = 0)
+    {
+        RecCiva r;
+        r.codiva = QString::fromLatin1(c);
+        r.aliquota = aliquota;
+        r.indetraibile = indetraibile;
+        r.descrizione = QStringLiteral("Codice ") + r.codiva;
+        return r;
+    }
+
+    static void scriviSi(const RecSi& si)
+    {
+        qint32 h = 0;
+        ASSERT_EQ(VmxOpen(nomeArchivio(catalogo::si), 0, 3, h), 0);
+        ASSERT_EQ(VmxPut(h, QStringLiteral("1"), si, 0), 0);
+        VmxClose(h);
+    }
+    static RecSi leggiSi()
+    {
+        qint32 h = 0;
+        RecSi si;
+        EXPECT_EQ(VmxOpen(nomeArchivio(catalogo::si), 0, 3, h), 0);
+        QString valore, chiave;
+        EXPECT_EQ(VmxGet(h, 0, 1, QStringLiteral("1"), valore, chiave, si), 0);
+        VmxClose(h);
+        return si;
+    }
+
+    struct Linea {
+        const char* mese;
+        const char* codice;
+        double imponibile;
+        double imposta;
+        const char* registro = "1";
+    };
+
+    void acquisti(std::initializer_list<Linea> linee)
+    {
+        ApriIa();
+        scrivi<RecIa>(hIa, m_ia, linee);
+        ChiudiIa();
+    }
+    void vendite(std::initializer_list<Linea> linee)
+    {
+        ApriIv();
+        scrivi<RecIv>(hIv, m_iv, linee);
+        ChiudiIv();
+    }
+    void corrispettivi(std::initializer_list<Linea> linee)
+    {
+        ApriIc();
+        scrivi<RecIc>(hIc, m_ic, linee);
+        ChiudiIc();
+    }
+
+private:
+    template <class Rec>
+    static void scrivi(qint32 h, int& contatore, std::initializer_list<Linea> linee)
+    {
+        for (const Linea& l : linee) {
+            Rec r;
+            r.mese = QString::fromLatin1(l.mese);
+            r.codiva = QString::fromLatin1(l.codice);
+            r.imponibile = l.imponibile;
+            r.importoiva = l.imposta;
+            r.registro = QString::fromLatin1(l.registro);
+            EXPECT_EQ(VmxPut(h, chiaveStr(++contatore), r, 1), 0);
+        }
+    }
+
+    int m_ia = 0, m_iv = 0, m_ic = 0;
+};

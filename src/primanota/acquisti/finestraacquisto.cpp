@@ -58,6 +58,8 @@ RigheDocumento::Opzioni opzioniRighe(const acquisti::DescrittoreFinestra& d)
     o.livelli = { QStringLiteral("s"), QStringLiteral("f"), QStringLiteral("ag") };
     o.selezionaConto = d.selezionaConto;
     o.indetraibile = true;
+    o.regola = d.profilo->modo == Modo::Euro ? RigheDocumento::RegolaIva::Euro
+                                             : RigheDocumento::RegolaIva::Lire;
     return o;
 }
 
@@ -236,6 +238,7 @@ void FinestraAcquisto::costruisci()
     focus::SuEntrata(text7, [this] { text7_GotFocus(); });
     focus::SuUscita(text7, [this] { text7_LostFocus(); });
     if (rifData) {
+        focus::SuEntrata(rifNumero, [this] { rifNumero_GotFocus(); });
         focus::SuEntrata(rifData, [this] { rifData_GotFocus(); });
         focus::SuUscita(rifData, [this] { rifData_LostFocus(); });
     }
@@ -342,6 +345,7 @@ void FinestraAcquisto::inEuro()
         righe->importoiva[i]->impostaDecimali(kDecimaliEuro);
     }
     text6->impostaDecimali(kDecimaliEuro);
+    righe->impostaRegolaIva(RigheDocumento::RegolaIva::Euro);
     Command3->setEnabled(true);
     Command1->setEnabled(false);
 }
@@ -475,6 +479,11 @@ void FinestraAcquisto::text7_LostFocus()
     if (!revisione()) ControllaRegistroAcquisti(text1->Text());
 }
 
+void FinestraAcquisto::rifNumero_GotFocus()
+{
+    if (m_d.selezionaTesti) rifNumero->setSelection(0, 100);
+}
+
 void FinestraAcquisto::rifData_GotFocus()
 {
     if (!revisione()) PreparaCampoData(rifData);
@@ -530,6 +539,8 @@ void FinestraAcquisto::convertiInLire()
         n->setValue(InLire(n->Value()));
         n->impostaDecimali(0);
     }
+    // From now on the rows are in lire: a VAT proposed in cents could never balance the total.
+    righe->impostaRegolaIva(RigheDocumento::RegolaIva::Lire);
     Command1->setEnabled(true);
     Command3->setEnabled(false);
 }

@@ -83,6 +83,7 @@ public:
     void text4_GotFocus();
     void text7_GotFocus();
     void text7_LostFocus();
+    void rifNumero_GotFocus();
     void rifData_GotFocus();
     void rifData_LostFocus();
     void text5_GotFocus();

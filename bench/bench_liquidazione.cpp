@@ -1,12 +1,13 @@
-// The periodic VAT settlement, from the first register read to the PDF written, on the bench
-// company with the year of the journal fixture's registrations written as invoices: 10,000
-// registrations, half sales and half purchase invoices of two VAT lines each, over the seeded
-// codes, and a receipts line a day.
+// The periodic VAT settlement and the settlement of one register, from the first register read
+// to the PDF written, on the bench company with the year of the journal fixture's registrations
+// written as invoices: 10,000 registrations, half sales and half purchase invoices of two VAT
+// lines each, over the seeded codes and registers 1 to 3, and a receipts line a day.
 
 #include "archivio/catalogo.h"
 #include "archivio/globali.h"
 #include "giornale_prova.h"
 #include "iva/liquidazione/LIQIVA.h"
+#include "iva/liquidazione/LIQIVASR.h"
 #include "piattaforma/stampanti.h"
 #include "piattaforma/vmx.h"
 #include "piattaforma/vsprinter.h"
@@ -98,15 +99,16 @@ Azienda& azienda()
     return *a;
 }
 
-// A trial settlement printed at once: the window's whole run.
-void liquida(benchmark::State& st, bool trimestrale)
+// A trial settlement printed at once: the window's whole run (the single-register one settles
+// register 1).
+template <class Finestra> void liquida(benchmark::State& st, bool trimestrale)
 {
     if (!azienda().pronta()) {
         st.SkipWithError("fixture");
         return;
     }
     for (auto _ : st) {
-        auto* w = new LIQIVA;
+        auto* w = new Finestra;
         w->mese[12]->setChecked(true);
         if (trimestrale) {
             w->Option2->setChecked(true);
@@ -121,14 +123,26 @@ void liquida(benchmark::State& st, bool trimestrale)
 
 void BM_LiquidazioneMensile(benchmark::State& st)
 {
-    liquida(st, false);
+    liquida<LIQIVA>(st, false);
 }
 BENCHMARK(BM_LiquidazioneMensile)->Unit(benchmark::kMillisecond);
 
 void BM_LiquidazioneQuartoTrimestre(benchmark::State& st)
 {
-    liquida(st, true);
+    liquida<LIQIVA>(st, true);
 }
 BENCHMARK(BM_LiquidazioneQuartoTrimestre)->Unit(benchmark::kMillisecond);
+
+void BM_LiquidazioneRegistroDicembre(benchmark::State& st)
+{
+    liquida<LIQIVASR>(st, false);
+}
+BENCHMARK(BM_LiquidazioneRegistroDicembre)->Unit(benchmark::kMillisecond);
+
+void BM_LiquidazioneRegistroQuartoTrimestre(benchmark::State& st)
+{
+    liquida<LIQIVASR>(st, true);
+}
+BENCHMARK(BM_LiquidazioneRegistroQuartoTrimestre)->Unit(benchmark::kMillisecond);
 
 } // namespace

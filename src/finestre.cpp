@@ -45,7 +45,9 @@
 #include "fineanno/agg.h"
 #include "iva/liquidazione/ELF.h"
 #include "iva/liquidazione/LIQIVA.h"
+#include "iva/liquidazione/LIQIVASR.h"
 #include "iva/liquidazione/elc.h"
+#include "iva/liquidazione/varsi.h"
 #include "iva/registri/STRIA.h"
 #include "iva/registri/STRIV.h"
 #include "manutenzione/BACK1.h"
@@ -158,7 +160,7 @@ const moduli::Modulo kModuli[] = {
     { "STRIC", "Stampa registro iva corrispettivi", nullptr },
     { "LIQIVA", "Liquidazione Iva", crea<LIQIVA> },
     { "LIQIVA1", "Liquidazione Iva annuale", nullptr },
-    { "LIQIVASR", "Liquidazione iva singolo registro", nullptr },
+    { "LIQIVASR", "Liquidazione iva singolo registro", crea<LIQIVASR> },
     { "VIVA", "Situazione Iva", nullptr },
     { "RIEPCORR", "Riepilogo iva corrispettivi", nullptr },
     { "REGCRED", "Registrazione credito Iva anno precedente", nullptr },
@@ -166,7 +168,7 @@ const moduli::Modulo kModuli[] = {
     { "ELF", "Stampa allegato fornitori", crea<ELF> },
     { "RMIVA", "Registrazione manuale nel registro iva", nullptr },
     { "ANNRIVA", "Annullamento registrazione nel registro iva", nullptr },
-    { "varsi", "Variazione saldo liquidazione iva", nullptr },
+    { "varsi", "Variazione saldo liquidazione iva", crea<varsi> },
     { "REGSCA", "Registrazione scadenzario", crea<REGSCA> },
     { "VARSCA", "Variazione scadenzario", crea<VARSCA> },
     { "VISSCA", "Scadenzario", crea<VISSCA> },

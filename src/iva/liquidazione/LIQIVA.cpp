@@ -46,10 +46,7 @@ constexpr int kPosizioneVentilazione = 1974;
 
 QString titolo(const Periodo& p)
 {
-    const QString periodo = p.tipo == Periodo::Tipo::Mensile
-        ? QStringLiteral("LIQUIDAZIONE IVA  Mese: ") + gMesi[p.mese]
-        : QStringLiteral("LIQUIDAZIONE IVA  %1° Trimestre").arg(p.trimestre);
-    return Space(28) + periodo + QStringLiteral("  Anno: ") + gAnnoLavoro;
+    return Space(28) + TitoloPeriodo(p) + QStringLiteral("  Anno: ") + gAnnoLavoro;
 }
 
 } // namespace

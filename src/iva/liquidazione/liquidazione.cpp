@@ -111,13 +111,30 @@ bool ScorriRegistro(
     return letto;
 }
 
-bool TotalizzaRegistro(
-    RegistroIva registro, const Periodo& periodo, TabellaIva& tabella, int posizione)
+namespace {
+
+bool totalizza(RegistroIva registro, const Periodo& periodo, const QString* numero,
+    TabellaIva& tabella, int posizione)
 {
     tabella.Azzera();
     return ScorriRegistro(registro, posizione, [&](const RigaRegistroIva& r) {
+        if (numero && r.registro != *numero) return;
         if (periodo.Comprende(r.mese)) tabella.Aggiungi(r.codiva, r.imponibile, r.importoiva);
     });
+}
+
+} // namespace
+
+bool TotalizzaRegistro(
+    RegistroIva registro, const Periodo& periodo, TabellaIva& tabella, int posizione)
+{
+    return totalizza(registro, periodo, nullptr, tabella, posizione);
+}
+
+bool TotalizzaRegistro(RegistroIva registro, const Periodo& periodo, const QString& numero,
+    TabellaIva& tabella, int posizione)
+{
+    return totalizza(registro, periodo, &numero, tabella, posizione);
 }
 
 bool AcquistiVentilati(const Periodo& periodo, const std::array<QString, 5>& esclusi,
@@ -166,6 +183,13 @@ Ventilazione Ventila(const TabellaIva& tabella, double corrispettivi)
         v.imposta += voce.imposta;
     }
     return v;
+}
+
+QString TitoloPeriodo(const Periodo& p)
+{
+    return p.tipo == Periodo::Tipo::Mensile
+        ? QStringLiteral("LIQUIDAZIONE IVA  Mese: ") + gMesi[p.mese]
+        : QStringLiteral("LIQUIDAZIONE IVA  %1° Trimestre").arg(p.trimestre);
 }
 
 QString TestoAliquota(double aliquota)

@@ -35,6 +35,10 @@ bool ScorriRegistro(
 // first); lines with an empty code count nowhere. False as ScorriRegistro.
 bool TotalizzaRegistro(
     RegistroIva registro, const Periodo& periodo, TabellaIva& tabella, int posizione);
+// The same for the lines of one VAT register only, `numero` ("1" to "9") compared exactly with
+// the line's register.
+bool TotalizzaRegistro(RegistroIva registro, const Periodo& periodo, const QString& numero,
+    TabellaIva& tabella, int posizione);
 
 struct VoceVentilazione {
     double aliquota = 0;
@@ -96,6 +100,10 @@ private:
     const QString m_regolaLunga;
     const QString m_regola;
 };
+
+// The period in a settlement's title: "LIQUIDAZIONE IVA  Mese: Marzo" or
+// "LIQUIDAZIONE IVA  1° Trimestre".
+QString TitoloPeriodo(const Periodo& p);
 
 // The rate as the blocks print it: "20", "10.5".
 QString TestoAliquota(double aliquota);

@@ -6,7 +6,49 @@
 #include "archivio/catalogo.h"
 #include "archivio/globali.h"
 #include "conti/ivaprova.h"
+#include "iva/liquidazione/periodo.h"
 #include "piattaforma/vmx.h"
+#include "piattaforma/vsprinter.h"
+#include "shell/ANTEP.h"
+#include "shell/MDIForm1.h"
+#include "shell/menu.h"
+#include "shell/stampa.h"
+#include "support/stampa.h"
+
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QRadioButton>
+#include <QStringList>
+#include <QTest>
+
+#include <optional>
+
+// What the settlement pages are made of.
+namespace liquidazione_prova {
+
+inline const QString kRegolaLunga = QString(95, QChar(0xAF));
+inline const QString kRegola = QString(50, QChar(0xAF));
+inline const QString kTestaAliquota
+    = QStringLiteral("Aliquota             Imponibile       Imposta");
+inline const QString kTestaArticolo = QStringLiteral("Articolo           Imponibile  ");
+
+inline QString sp(int n)
+{
+    return QString(n, QLatin1Char(' '));
+}
+// An amount as the blocks show it, right-aligned in 14.
+inline QString c(const char* testo)
+{
+    return QString::fromUtf8(testo).rightJustified(14);
+}
+// A closing line: its label and the amount right-aligned in 15.
+inline QString chiusura(const char* etichetta, const char* importo)
+{
+    return QString::fromUtf8(etichetta) + QString::fromUtf8(importo).rightJustified(15);
+}
+
+} // namespace liquidazione_prova
 
 class LiquidazioneProva : public TabellaIvaProva {
 protected:
@@ -94,4 +136,77 @@ private:
     }
 
     int m_ia = 0, m_iv = 0, m_ic = 0;
+};
+
+// The settlement windows at work: direct prints land in a home of their own, the print settings
+// and the company's heading lines are set, the main window is shown for the menu items.
+class StampaLiquidazioneProva : public LiquidazioneProva {
+protected:
+    void SetUp() override
+    {
+        LiquidazioneProva::SetUp();
+        if (HasFatalFailure()) return;
+        casa.emplace();
+        gRighePagina = 65;
+        gCarattereStampa = QStringLiteral("Courier New");
+        gDimensioneCarattere = 10;
+        rDataz.ragsoc = QStringLiteral("ROSSI MARIO S.P.A.");
+        rDataz.indirizzo = QStringLiteral("Via Roma 1");
+        rDataz.citta = QStringLiteral("Milano");
+        rDataz.partitaiva = QStringLiteral("11111111111");
+        principale.emplace();
+        mostraAttiva(&*principale);
+    }
+    void TearDown() override
+    {
+        delete ANTEP::Caricata();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        principale.reset();
+        casa.reset();
+        rDataz = RecDataz();
+        LiquidazioneProva::TearDown();
+    }
+
+    // The window a menu item opens in the main window (named after its class), shown and active.
+    template <class Finestra> Finestra* apriDalMenu(const QString& voce)
+    {
+        menu::Clic(voce);
+        QMdiSubWindow* sotto
+            = menu::Aperta(QString::fromLatin1(Finestra::staticMetaObject.className()));
+        if (!sotto) return nullptr;
+        mostraAttiva(&*principale);
+        return qobject_cast<Finestra*>(sotto->widget());
+    }
+
+    // Types over what the box holds.
+    static void digita(QLineEdit* campo, const char* testo)
+    {
+        campo->setFocus();
+        campo->selectAll();
+        QTest::keyClicks(campo, QString::fromUtf8(testo));
+    }
+
+    // Clicks the month, and for a quarter "Trimestrale" and the quarter.
+    static void scegliPeriodo(CorniciPeriodo& f, bool trimestrale, int mese, int trimestre)
+    {
+        f.mese[mese]->click();
+        if (!trimestrale) return;
+        f.Option2->click();
+        f.trim[trimestre]->click();
+    }
+
+    // Every line of the last document drawn; nothing when no document was started.
+    static QStringList documento()
+    {
+        QStringList tutte;
+        ANTEP* a = ANTEP::Caricata();
+        if (!a) return tutte;
+        for (int n = 1; n <= a->vsPrinter->NumeroPagine(); ++n)
+            tutte += a->vsPrinter->TestoPagina(n);
+        return tutte;
+    }
+
+    std::optional<CasaProvvisoria> casa;
+    std::optional<MDIForm1> principale;
+    ModaleProva modale;
 };

@@ -27,29 +27,11 @@
 #include <optional>
 
 using namespace Qt::StringLiterals;
+using namespace liquidazione_prova;
 
 namespace {
 
-const QString kRegolaLunga = QString(95, QChar(0xAF));
-const QString kRegola = QString(50, QChar(0xAF));
-const QString kTestaAliquota = u"Aliquota             Imponibile       Imposta"_s;
-const QString kTestaArticolo = u"Articolo           Imponibile  "_s;
 const QString kNonMemorizzato = u"Il saldo della liquidazione non è stato memorizzato"_s;
-
-QString sp(int n)
-{
-    return QString(n, QLatin1Char(' '));
-}
-// An amount as the blocks show it, right-aligned in 14.
-QString c(const char* testo)
-{
-    return QString::fromUtf8(testo).rightJustified(14);
-}
-// A closing line: its label and the amount right-aligned in 15.
-QString chiusura(const char* etichetta, const char* importo)
-{
-    return QString::fromUtf8(etichetta) + QString::fromUtf8(importo).rightJustified(15);
-}
 
 struct Scelta {
     bool trimestrale = false;
@@ -65,33 +47,17 @@ struct Scelta {
     const char* importo = "";
 };
 
-class Liquidazione : public LiquidazioneProva {
+class Liquidazione : public StampaLiquidazioneProva {
 protected:
     void SetUp() override
     {
-        LiquidazioneProva::SetUp();
-        if (HasFatalFailure()) return;
-        casa.emplace();
-        gRighePagina = 65;
-        gCarattereStampa = u"Courier New"_s;
-        gDimensioneCarattere = 10;
-        rDataz.ragsoc = u"ROSSI MARIO S.P.A."_s;
-        rDataz.indirizzo = u"Via Roma 1"_s;
-        rDataz.citta = u"Milano"_s;
-        rDataz.partitaiva = u"11111111111"_s;
+        StampaLiquidazioneProva::SetUp();
         rParam.minimoiva = 50000;
-        principale.emplace();
-        mostraAttiva(&*principale);
     }
     void TearDown() override
     {
-        delete ANTEP::Caricata();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        principale.reset();
-        casa.reset();
-        rDataz = RecDataz();
         rParam = RecParam();
-        LiquidazioneProva::TearDown();
+        StampaLiquidazioneProva::TearDown();
     }
 
     // The lines of the example month, March, and around it.
@@ -112,20 +78,7 @@ protected:
         scriviSi(si);
     }
 
-    LIQIVA* apri()
-    {
-        menu::Clic(u"me5"_s);
-        QMdiSubWindow* sotto = menu::Aperta(u"LIQIVA"_s);
-        if (!sotto) return nullptr;
-        mostraAttiva(&*principale);
-        return qobject_cast<LIQIVA*>(sotto->widget());
-    }
-
-    static void digita(QLineEdit* campo, const char* testo)
-    {
-        campo->setFocus();
-        QTest::keyClicks(campo, QString::fromUtf8(testo));
-    }
+    LIQIVA* apri() { return apriDalMenu<LIQIVA>(u"me5"_s); }
 
     // Opens the window, makes the choices and presses OK; true when the window unloaded.
     bool esegui(const Scelta& s)
@@ -133,11 +86,7 @@ protected:
         QPointer<LIQIVA> w = apri();
         EXPECT_TRUE(w);
         if (!w) return false;
-        w->mese[s.mese]->click();
-        if (s.trimestrale) {
-            w->Option2->click();
-            w->trim[s.trimestre]->click();
-        }
+        scegliPeriodo(*w, s.trimestrale, s.mese, s.trimestre);
         w->Check1->setChecked(s.definitiva);
         w->Check3->setChecked(s.anteprima);
         w->Check4->setChecked(s.intestazione);
@@ -153,13 +102,6 @@ protected:
         return w.isNull();
     }
 
-    static QStringList documento()
-    {
-        QStringList tutte;
-        VsPrinter& vs = *ANTEP::Istanza().vsPrinter;
-        for (int n = 1; n <= vs.NumeroPagine(); ++n) tutte += vs.TestoPagina(n);
-        return tutte;
-    }
     static QString testoSaldo(const QStringList& d)
     {
         for (const QString& r : d)
@@ -172,10 +114,6 @@ protected:
             if (r.contains(u"precedente"_s)) return r;
         return {};
     }
-
-    std::optional<CasaProvvisoria> casa;
-    std::optional<MDIForm1> principale;
-    ModaleProva modale;
 };
 
 // The heading, with three blank lines first; the purchases, sales and receipts blocks of the

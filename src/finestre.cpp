@@ -45,6 +45,8 @@
 #include "fineanno/agg.h"
 #include "iva/liquidazione/ELF.h"
 #include "iva/liquidazione/LIQIVA.h"
+#include "iva/liquidazione/LIQIVA1.h"
+#include "iva/liquidazione/VIVA.h"
 #include "iva/liquidazione/elc.h"
 #include "manutenzione/BACK1.h"
 #include "manutenzione/BACK2.h"
@@ -139,9 +141,9 @@ const moduli::Modulo kModuli[] = {
     { "STRIA", "Stampa registro iva acquisti", nullptr },
     { "STRIC", "Stampa registro iva corrispettivi", nullptr },
     { "LIQIVA", "Liquidazione Iva", crea<LIQIVA> },
-    { "LIQIVA1", "Liquidazione Iva annuale", nullptr },
+    { "LIQIVA1", "Liquidazione Iva annuale", crea<LIQIVA1> },
     { "LIQIVASR", "Liquidazione iva singolo registro", nullptr },
-    { "VIVA", "Situazione Iva", nullptr },
+    { "VIVA", "Situazione Iva", crea<VIVA> },
     { "RIEPCORR", "Riepilogo iva corrispettivi", nullptr },
     { "REGCRED", "Registrazione credito Iva anno precedente", nullptr },
     { "elc", "Stampa allegato clienti", crea<elc> },

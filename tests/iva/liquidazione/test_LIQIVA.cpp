@@ -1,7 +1,7 @@
 #include "iva/liquidazione/LIQIVA.h"
 
 #include "iva/liquidazione/saldiiva.h"
-#include "liquidazione_prova.h"
+#include "pagina_prova.h"
 #include "piattaforma/campi.h"
 #include "piattaforma/vsprinter.h"
 #include "shell/ANTEP.h"
@@ -27,29 +27,11 @@
 #include <optional>
 
 using namespace Qt::StringLiterals;
+using namespace paginaprova;
 
 namespace {
 
-const QString kRegolaLunga = QString(95, QChar(0xAF));
-const QString kRegola = QString(50, QChar(0xAF));
-const QString kTestaAliquota = u"Aliquota             Imponibile       Imposta"_s;
-const QString kTestaArticolo = u"Articolo           Imponibile  "_s;
 const QString kNonMemorizzato = u"Il saldo della liquidazione non è stato memorizzato"_s;
-
-QString sp(int n)
-{
-    return QString(n, QLatin1Char(' '));
-}
-// An amount as the blocks show it, right-aligned in 14.
-QString c(const char* testo)
-{
-    return QString::fromUtf8(testo).rightJustified(14);
-}
-// A closing line: its label and the amount right-aligned in 15.
-QString chiusura(const char* etichetta, const char* importo)
-{
-    return QString::fromUtf8(etichetta) + QString::fromUtf8(importo).rightJustified(15);
-}
 
 struct Scelta {
     bool trimestrale = false;
@@ -65,51 +47,19 @@ struct Scelta {
     const char* importo = "";
 };
 
-class Liquidazione : public LiquidazioneProva {
+class Liquidazione : public PaginaLiquidazioneProva {
 protected:
     void SetUp() override
     {
-        LiquidazioneProva::SetUp();
+        PaginaLiquidazioneProva::SetUp();
         if (HasFatalFailure()) return;
-        casa.emplace();
         gRighePagina = 65;
-        gCarattereStampa = u"Courier New"_s;
-        gDimensioneCarattere = 10;
-        rDataz.ragsoc = u"ROSSI MARIO S.P.A."_s;
-        rDataz.indirizzo = u"Via Roma 1"_s;
-        rDataz.citta = u"Milano"_s;
-        rDataz.partitaiva = u"11111111111"_s;
         rParam.minimoiva = 50000;
-        principale.emplace();
-        mostraAttiva(&*principale);
     }
     void TearDown() override
     {
-        delete ANTEP::Caricata();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        principale.reset();
-        casa.reset();
-        rDataz = RecDataz();
         rParam = RecParam();
-        LiquidazioneProva::TearDown();
-    }
-
-    // The lines of the example month, March, and around it.
-    void esempio()
-    {
-        acquisti({ { "03", "20", 1000000, 200000 }, { "03", "20", -100000, -20000, "2" },
-            { "03", "A1", 500000, 50400, "2" }, { "03", "ND", 300000, 60000 },
-            { "03", "E1", 80000, 0 }, { "03", "", 999, 99 }, { "03", "ZZ", 777, 77 },
-            { "02", "20", 5000000, 1000000 } });
-        vendite({ { "03", "20", 2000000, 400000 }, { "03", "E1", 150000, 0, "2" },
-            { "03", "nd", 100000, 20000 }, { "03", "", 1000, 268 },
-            { "04", "20", 1000000, 200000 } });
-        corrispettivi(
-            { { "03", "a1", 181818, 18182 }, { "03", "E1", 10000, 0 }, { "03", "", 5, 5 } });
-        RecSi si;
-        si.saldo[1] = -12000;
-        si.creditoprec = 100000;
-        scriviSi(si);
+        PaginaLiquidazioneProva::TearDown();
     }
 
     LIQIVA* apri()
@@ -153,13 +103,6 @@ protected:
         return w.isNull();
     }
 
-    static QStringList documento()
-    {
-        QStringList tutte;
-        VsPrinter& vs = *ANTEP::Istanza().vsPrinter;
-        for (int n = 1; n <= vs.NumeroPagine(); ++n) tutte += vs.TestoPagina(n);
-        return tutte;
-    }
     static QString testoSaldo(const QStringList& d)
     {
         for (const QString& r : d)
@@ -172,10 +115,6 @@ protected:
             if (r.contains(u"precedente"_s)) return r;
         return {};
     }
-
-    std::optional<CasaProvvisoria> casa;
-    std::optional<MDIForm1> principale;
-    ModaleProva modale;
 };
 
 // The heading, with three blank lines first; the purchases, sales and receipts blocks of the

@@ -48,6 +48,8 @@
 #include "iva/liquidazione/LIQIVA1.h"
 #include "iva/liquidazione/VIVA.h"
 #include "iva/liquidazione/elc.h"
+#include "iva/registri/STRIA.h"
+#include "iva/registri/STRIV.h"
 #include "manutenzione/BACK1.h"
 #include "manutenzione/BACK2.h"
 #include "manutenzione/COPIAPC.h"
@@ -64,6 +66,9 @@
 #include "primanota/generici/MCMG3.h"
 #include "primanota/generici/MCXX.h"
 #include "primanota/generici/regxx.h"
+#include "primanota/giornale/STGC.h"
+#include "primanota/giornale/STMC.h"
+#include "primanota/giornale/STMC1.h"
 #include "primanota/giornale/VERPN.h"
 #include "primanota/giornale/VMC.h"
 #include "primanota/giornale/visched1.h"
@@ -112,8 +117,8 @@ const moduli::Modulo kModuli[] = {
     { "MCMG3", "Registrazione movimento generico in Euro", crea<MCMG3> },
     { "VMC", "Prima Nota", crea<VMC> },
     { "AMC", "Revisione prima nota", nullptr },
-    { "STMC", "Stampa Prima Nota", nullptr },
-    { "STMC1", "Stampa controllo Prima Nota", nullptr },
+    { "STMC", "Stampa Prima Nota", crea<STMC> },
+    { "STMC1", "Stampa controllo Prima Nota", crea<STMC1> },
     { "regxx", "Registrazione schema causale automatizzata", crea<regxx> },
     { "VERPN", "Verifica prima nota", crea<VERPN> },
     { "VARRIFP", "Variazione riferimento partita", nullptr },
@@ -124,7 +129,7 @@ const moduli::Modulo kModuli[] = {
     { "vec", "Estratto Conto", crea<vec> },
     { "STEC", "Stampa estratto conto", crea<STEC> },
     { "BIL", "Stampa Bilancio", crea<BIL> },
-    { "STGC", "Stampa giornale di contabilità", nullptr },
+    { "STGC", "Stampa giornale di contabilità", crea<STGC> },
     { "PROGRES", "Progressivi contabili", crea<PROGRES> },
     { "REGDATI", "Variazione dati aziendali", crea<REGDATI> },
     { "REGCEE", "Registrazione dati bilancio CEE", crea<REGCEE> },
@@ -137,8 +142,8 @@ const moduli::Modulo kModuli[] = {
     { "REGFACIL", "Elenco sottoconti più usati", crea<REGFACIL> },
     { "rtiva", "Registrazione tabella Iva", crea<rtiva> },
     { "vistiva", "Tabella Iva", crea<vistiva> },
-    { "STRIV", "Stampa registro iva vendite", nullptr },
-    { "STRIA", "Stampa registro iva acquisti", nullptr },
+    { "STRIV", "Stampa registro iva vendite", crea<STRIV> },
+    { "STRIA", "Stampa registro iva acquisti", crea<STRIA> },
     { "STRIC", "Stampa registro iva corrispettivi", nullptr },
     { "LIQIVA", "Liquidazione Iva", crea<LIQIVA> },
     { "LIQIVA1", "Liquidazione Iva annuale", crea<LIQIVA1> },

@@ -18,6 +18,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 
+#include <cmath>
+
 using primanota::kRigheDocumento;
 
 namespace {
@@ -59,6 +61,14 @@ bool leggiCodice(const QString& codice)
     QString valore, chiave;
     gEsitoArchivio = VmxGet(hCiva, 1, 1, codice, valore, chiave, rCiva);
     return gEsitoArchivio == 0;
+}
+
+// The VAT in euro of a taxable amount in euro: a fraction of a cent of 0.1 cent or more goes up
+// to the next cent, a smaller one is dropped.
+double ivaInEuro(double aliquota, double imponibile)
+{
+    const double q = aliquota * imponibile / 100;
+    return std::floor((q + 0.009) * 100) / 100 + 0.0;
 }
 
 void importo(CampoNumero* campo, double valore)
@@ -192,7 +202,10 @@ void RigheDocumento::codiva_LostFocus(int i)
         importoiva[i]->clear();
         return;
     }
-    importo(importoiva[i], vendite::IvaProposta(rCiva.aliquota, imponibile[i]->Value()));
+    if (m_opzioni.regola == RegolaIva::Euro)
+        importoiva[i]->setValue(ivaInEuro(rCiva.aliquota, imponibile[i]->Value()));
+    else
+        importo(importoiva[i], vendite::IvaProposta(rCiva.aliquota, imponibile[i]->Value()));
 }
 
 void RigheDocumento::importoiva_GotFocus(int)
@@ -238,5 +251,25 @@ void RigheDocumento::svuota()
         imponibile[i]->clear();
         codiva[i]->clear();
         importoiva[i]->clear();
+    }
+}
+
+void RigheDocumento::mostraDigitate(const QString& numreg)
+{
+    const auto metti = [](QLineEdit* casella, const QString& testo) {
+        if (!testo.isEmpty()) casella->setText(testo);
+    };
+    QString valore, chiave;
+    RecTt riga;
+    int esito = VmxGet(hTt, 1, 1, numreg, valore, chiave, riga);
+    for (int r = 0; esito == 0 && riga.numreg == numreg && r < kRigheDocumento;) {
+        if (r == 0 || !riga.colonna1.isEmpty()) {
+            metti(controp[r], riga.colonna1);
+            metti(imponibile[r], riga.colonna2);
+            metti(codiva[r], riga.colonna3);
+            metti(importoiva[r], riga.colonna4);
+            ++r;
+        }
+        esito = VmxGet(hTt, 1, 2, numreg, valore, chiave, riga);
     }
 }

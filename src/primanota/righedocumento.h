@@ -29,6 +29,10 @@ QString DescrizioneScelta(const QString& scelta);
 class RigheDocumento : public QWidget {
     Q_OBJECT
 public:
+    // How a VAT code left proposes the row's VAT: in whole lire, a computed 0 leaving the box
+    // empty, or in euro and cents, a 0 shown.
+    enum class RegolaIva { Lire, Euro };
+
     struct Opzioni {
         QStringList livelli; // the RecPc.livello values Contropartita takes ("s", "c")
         bool selezionaConto = true; // Contropartita selects its text on entry
@@ -36,6 +40,7 @@ public:
         // A non-deductible VAT code is taken after the notice "Iva indetraibile" (purchases);
         // otherwise it is refused like a code not found.
         bool indetraibile = false;
+        RegolaIva regola = RegolaIva::Lire;
     };
 
     explicit RigheDocumento(const Opzioni& opzioni, QWidget* parent = nullptr);
@@ -66,6 +71,15 @@ public:
 
     // Every box of every row empty.
     void svuota();
+
+    // A registered document's typed rows (tt, open in hTt) back into the grid as text, packed
+    // from row 0 in the order they were written; what does not fit in the nine rows is left out.
+    // No read is reported: a row that cannot be read ends the rows.
+    void mostraDigitate(const QString& numreg);
+
+    // A euro window switches to the lire rule once its amounts are converted.
+    void impostaRegolaIva(RegolaIva regola) { m_opzioni.regola = regola; }
+    RegolaIva regolaIva() const { return m_opzioni.regola; }
 
 private:
     Opzioni m_opzioni;

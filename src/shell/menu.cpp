@@ -374,13 +374,13 @@ void AbilitaAcquisti(const QString& finestra, bool abilitate)
 {
     struct Acquisto {
         const char* finestra;
-        std::array<const char*, 5> voci; // nullptr after the last
+        std::array<const char*, 5> voci; // in the order they are switched; nullptr after the last
     };
     static const Acquisto acquisti[] = {
         { "MCFA", { "mbb6", "rege1", "rege2", "pn5" } },
-        { "mcca", { "mbb3", "rege1", "rege2", "pn3" } },
-        { "MCFA3", { "mbb3", "mbb6", "rege2", "pn3", "pn5" } },
-        { "mcca3", { "mbb3", "mbb6", "rege1", "pn3", "pn5" } },
+        { "mcca", { "mbb3", "pn3", "rege1", "rege2" } },
+        { "MCFA3", { "mbb6", "pn5", "mbb3", "pn3", "rege2" } },
+        { "mcca3", { "mbb3", "pn3", "mbb6", "pn5", "rege1" } },
     };
     for (const Acquisto& a : acquisti) {
         if (finestra != QLatin1String(a.finestra)) continue;

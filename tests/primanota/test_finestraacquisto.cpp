@@ -9,17 +9,26 @@
 #include "primanota/acquisti/mcca.h"
 #include "primanota/acquisti/mcca2.h"
 #include "primanota/acquisti/mcca3.h"
+#include "primanota/registrazione.h"
 #include "primanota/righedocumento.h"
+#include "shell/MDIForm1.h"
 #include "shell/campodata.h"
 #include "shell/globali_shell.h"
+#include "shell/menu.h"
+#include "shell/ricerca.h"
 #include "support/azienda.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QToolBar>
 #include <QUrl>
 #include <cstring>
 
@@ -93,9 +102,10 @@ protected:
         if (!testo.isEmpty()) QTest::keyClicks(campo, testo);
     }
 
-    // The typical document as a user types it: two rows on one account, a deductible and a
-    // non-deductible code, the VAT proposed by each code.
-    void digitaDocumento()
+    // The header of the typical document: number 123 of 10/06/2001 from Verdi, registered on
+    // 15/06/2001 in register 1 under protocol 42; a credit note refers to invoice 42 of
+    // 15/03/2001.
+    void digitaTestata(const QString& importo)
     {
         digita(w->text1, QStringLiteral("15/06/2001"));
         digita(w->casellaRegistro, QStringLiteral("1"));
@@ -108,7 +118,14 @@ protected:
             digita(w->rifData, QStringLiteral("15/03/2001"));
         }
         digita(w->text5, QStringLiteral("Verdi"));
-        digita(w->text6, QStringLiteral("1810"));
+        digita(w->text6, importo);
+    }
+
+    // The typical document as a user types it: two rows on one account, a deductible and a
+    // non-deductible code, the VAT proposed by each code.
+    void digitaDocumento()
+    {
+        digitaTestata(QStringLiteral("1810"));
         RigheDocumento* g = w->righe;
         digita(g->controp[0], QStringLiteral("Abbuoni su vendite"));
         digita(g->imponibile[0], QStringLiteral("1000"));
@@ -119,6 +136,15 @@ protected:
         g->importoiva[2]->setFocus(Qt::TabFocusReason);
     }
     void registra() { QTest::mouseClick(w->Command1, Qt::LeftButton); }
+    // Whether the box, holding the text, selects it when the focus comes from the total.
+    bool selezionato(QLineEdit* campo, const QString& testo)
+    {
+        w->text6->setFocus(Qt::OtherFocusReason);
+        campo->setText(testo);
+        campo->deselect();
+        campo->setFocus(Qt::OtherFocusReason);
+        return campo->selectedText() == testo;
+    }
     QWidget* fuoco() const { return QApplication::focusWidget(); }
 
     // Whether the document typed by digitaDocumento is in the archives, as the save writes it.
@@ -227,9 +253,9 @@ const Gemello kGemelli[] = {
         "Importo nota credito:", "Data", 25, 19,
         "&Registra|&Nuovo fornitore|&Converti in Lire|&Annulla", false, true, 2 },
     { "MCFA2", nuova<MCFA2>, "Revisione fattura acquisto", "Importo fattura:", nullptr, 25, 17,
-        "&Registra|-|-|&Elimina", false, false, 0 },
+        "&Registra|-|-|&Elimina", true, false, 0 },
     { "mcca2", nuova<mcca2>, "Revisione nota credito fornitore",
-        "Importo nota credito:", "Data:", 30, 19, "&Registra|-|-|&Elimina", false, false, 0 },
+        "Importo nota credito:", "Data:", 30, 19, "&Registra|-|-|&Elimina", true, false, 0 },
 };
 
 class GemelliAcquisto : public FinestreAcquisto, public ::testing::WithParamInterface<Gemello> {
@@ -238,10 +264,42 @@ protected:
     {
         FinestreAcquisto::SetUp();
         if (HasFatalFailure()) return;
+        // A revision window shows a registered document, as the journal revision list opens it.
+        if (std::strstr(GetParam().pulsanti, "&Elimina")) gRegistrazione = registrato();
         w = GetParam().crea();
         mostraAttiva(w);
     }
+    void TearDown() override
+    {
+        gRegistrazione.clear();
+        FinestreAcquisto::TearDown();
+    }
     const Gemello& g() const { return GetParam(); }
+    // A document of the window's kind registered on 15/06/2001, protocol 30 in register 1.
+    QString registrato() const
+    {
+        const bool fattura = g().etichettaRifData == nullptr;
+        acquisti::DocumentoAcquisto d;
+        d.datareg = QStringLiteral("15/06/2001");
+        d.numdoc = QStringLiteral("123");
+        d.datadoc = QStringLiteral("10/06/2001");
+        d.descrizione = QStringLiteral("Acquisto");
+        d.fornitore = QStringLiteral("Verdi");
+        d.protocollo = QStringLiteral("30");
+        d.registro = QStringLiteral("1");
+        if (!fattura) {
+            d.rifNumero = QStringLiteral("42");
+            d.rifData = QStringLiteral("15/03/2001");
+        }
+        d.righe[0] = { QStringLiteral("Abbuoni su vendite"), QStringLiteral("1.000"),
+            QStringLiteral("20"), QStringLiteral("200"), 1000, 200 };
+        d.importo = 1200;
+        d.importoTesto = QStringLiteral("1.200");
+        const acquisti::EsitoAcquisto esito
+            = acquisti::RegistraAcquisto(d, fattura ? acquisti::kMCFA : acquisti::kmcca);
+        EXPECT_EQ(esito.esito, acquisti::Esito::Registrato);
+        return QString::number(esito.numreg);
+    }
     // A registration date the window takes, so that leaving it asks nothing (a revision's box
     // shows the working year's mask until a document is loaded, and refuses it).
     void datata() { digita(w->text1, QStringLiteral("15/06/2001")); }
@@ -282,10 +340,11 @@ TEST_P(GemelliAcquisto, ControlliDidascalieEPulsanti)
     }
     EXPECT_EQ(w->Command1->isEnabled(), g().registra);
     if (w->Command3) EXPECT_TRUE(w->Command3->isEnabled());
-    EXPECT_EQ(w->text1->Text(), QStringLiteral("__/__/2001"));
-    EXPECT_EQ(fuoco(), w->text1);
     // A revision shows a registered document, with its dates masked from the start.
     const bool revisione = w->Command2 == nullptr;
+    EXPECT_EQ(
+        w->text1->Text(), revisione ? QStringLiteral("15/06/2001") : QStringLiteral("__/__/2001"));
+    EXPECT_EQ(fuoco(), w->text1);
     EXPECT_EQ(w->text3->maschera(), revisione ? kMascheraData : QString());
     if (w->rifData) EXPECT_EQ(w->rifData->maschera(), revisione ? kMascheraData : QString());
 }
@@ -511,6 +570,481 @@ TEST_F(FinestreAcquisto, SoloGliAcquistiPrendonoLIvaIndetraibile)
     EXPECT_TRUE(risponditore.boxes().isEmpty());
 }
 
+// The windows the entry windows keep closed while they are open, in the order they switch them;
+// their own item and button never change.
+struct Chiusure {
+    const char* voce;
+    const char* nome;
+    QStringList altre;
+    QStringList proprie;
+};
+
+class MenuDegliAcquisti : public FinestreAcquisto {
+protected:
+    void SetUp() override
+    {
+        FinestreAcquisto::SetUp();
+        if (HasFatalFailure()) return;
+        mostraAttiva(&f);
+        // The journal-entry buttons shown: a hidden button counts as disabled.
+        QWidget* pn
+            = f.Toolbar1->widgetForAction(f.Toolbar1->findChild<QAction*>(QStringLiteral("pn")));
+        ASSERT_NE(pn, nullptr);
+        QTest::mouseClick(pn, Qt::LeftButton);
+        for (const char* v : { "mbb3", "mbb6", "rege1", "rege2", "pn3", "pn5" }) {
+            QAction* a = menu::Voce(QLatin1String(v));
+            ASSERT_NE(a, nullptr) << v;
+            QObject::connect(a, &QAction::changed, a, [this, a] {
+                if (a->isEnabled() != abilitate.value(a->objectName(), true))
+                    cambi << a->objectName()
+                            + (a->isEnabled() ? QLatin1Char('+') : QLatin1Char('-'));
+                abilitate[a->objectName()] = a->isEnabled();
+            });
+        }
+    }
+    void TearDown() override
+    {
+        f.area()->closeAllSubWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        FinestreAcquisto::TearDown();
+    }
+    QStringList segnate(const QStringList& voci, QLatin1Char segno)
+    {
+        QStringList out;
+        for (const QString& v : voci) out << v + segno;
+        return out;
+    }
+
+    MDIForm1 f;
+    QHash<QString, bool> abilitate;
+    QStringList cambi;
+};
+
+TEST_F(MenuDegliAcquisti, OgniFinestraChiudeLeAltreFinoAllaChiusura)
+{
+    const Chiusure finestre[] = {
+        { "mbb3", "MCFA", { "mbb6", "rege1", "rege2", "pn5" }, { "mbb3", "pn3" } },
+        { "mbb6", "mcca", { "mbb3", "pn3", "rege1", "rege2" }, { "mbb6", "pn5" } },
+        { "rege1", "MCFA3", { "mbb6", "pn5", "mbb3", "pn3", "rege2" }, { "rege1" } },
+        { "rege2", "mcca3", { "mbb3", "pn3", "mbb6", "pn5", "rege1" }, { "rege2" } },
+    };
+    enum Modo { Annulla, Esc, Chiusura };
+    for (const Chiusure& c : finestre) {
+        for (Modo modo : { Annulla, Esc, Chiusura }) {
+            SCOPED_TRACE(std::string(c.nome) + " " + std::to_string(modo));
+            cambi.clear();
+            menu::Clic(QLatin1String(c.voce));
+            QMdiSubWindow* s = menu::Aperta(QLatin1String(c.nome));
+            ASSERT_NE(s, nullptr);
+            auto* finestra = qobject_cast<FinestraAcquisto*>(s->widget());
+            ASSERT_NE(finestra, nullptr);
+            EXPECT_EQ(cambi, segnate(c.altre, QLatin1Char('-')));
+            for (const QString& v : c.proprie)
+                EXPECT_TRUE(menu::Voce(v)->isEnabled()) << v.toStdString();
+            // Chosen again, its own item brings the same window forward and changes nothing.
+            if (menu::Voce(QLatin1String(c.voce))->isEnabled()) {
+                menu::Clic(QLatin1String(c.voce));
+                EXPECT_EQ(menu::Aperta(QLatin1String(c.nome)), s);
+            }
+            cambi.clear();
+            QPointer<QMdiSubWindow> aperta(s);
+            switch (modo) {
+            case Annulla:
+                QTest::mouseClick(finestra->Command4, Qt::LeftButton);
+                break;
+            case Esc:
+                finestra->text4->setFocus(Qt::OtherFocusReason);
+                QTest::keyClick(finestra->text4, Qt::Key_Escape);
+                break;
+            case Chiusura:
+                s->close();
+                break;
+            }
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_TRUE(aperta.isNull());
+            EXPECT_EQ(cambi, segnate(c.altre, QLatin1Char('+')));
+            for (const char* v : { "mbb3", "mbb6", "rege1", "rege2", "pn3", "pn5" })
+                EXPECT_TRUE(menu::Voce(QLatin1String(v))->isEnabled()) << v;
+            // Whatever was answered on the way out, nothing was asked.
+            EXPECT_TRUE(risponditore.boxes().isEmpty())
+                << risponditore.testi().join('|').toStdString();
+        }
+    }
+}
+
+// The widest amounts, cents included in euro, show whole in the total and in the rows.
+TEST_P(GemelliAcquisto, GliImportiPiuLunghiSiVedonoInteri)
+{
+    const double centesimi = g().decimali == 2 ? 0.99 : 0;
+    QList<QPair<CampoNumero*, double>> casi { { w->text6, 99999999999 + centesimi },
+        { w->righe->imponibile[0], -9999999999 - centesimi },
+        { w->righe->importoiva[8], 99999999999 + centesimi } };
+    for (const auto& [campo, valore] : casi) {
+        campo->setValue(valore);
+        EXPECT_GT(
+            campo->contentsRect().width(), campo->fontMetrics().horizontalAdvance(campo->text()))
+            << campo->text().toStdString();
+    }
+}
+
+// The VAT each profile proposes when a code is left: whole lire (a 0 empties the box), or euro
+// and cents (a 0 is shown) until the euro window has converted its amounts to lire.
+TEST_P(GemelliAcquisto, LaPropostaDellIva)
+{
+    struct Caso {
+        const char* imponibile;
+        const char* iva;
+    };
+    const Caso lire[]
+        = { { "1000", "200" }, { "1003", "201" }, { "1", "1" }, { "", "" }, { "-1003", "-200" } };
+    const Caso euro[] = { { "10,00", "2,00" }, { "10,01", "2,01" }, { "10,03", "2,01" },
+        { "10,06", "2,02" }, { "0,01", "0,01" }, { "", "0,00" } };
+    const auto prova = [this](const Caso& c) {
+        SCOPED_TRACE(c.imponibile);
+        RigheDocumento* g = w->righe;
+        digita(g->importoiva[1], QStringLiteral("5"));
+        digita(g->imponibile[1], QString::fromLatin1(c.imponibile));
+        digita(g->codiva[1], QStringLiteral("20"));
+        g->importoiva[1]->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(g->importoiva[1]->text(), QString::fromLatin1(c.iva));
+    };
+    datata();
+    if (g().decimali == 2) {
+        for (const Caso& c : euro) prova(c);
+        QTest::mouseClick(w->Command3, Qt::LeftButton);
+    }
+    for (const Caso& c : lire) prova(c);
+    EXPECT_TRUE(risponditore.boxes().isEmpty()) << risponditore.testi().join('|').toStdString();
+
+    // A non-deductible code is taken with its notice, a rate of 0 shows the code's description
+    // and empties the VAT; a code that is both shows the two, in that order.
+    RecCiva esente;
+    esente.codiva = QStringLiteral("N0");
+    esente.descrizione = QStringLiteral("Esente art. 10");
+    esente.indetraibile = 1;
+    ASSERT_EQ(VmxPut(hCiva, esente.codiva, esente, 0), 0);
+    digita(w->righe->importoiva[2], QStringLiteral("7"));
+    digita(w->righe->imponibile[2], QStringLiteral("100"));
+    digita(w->righe->codiva[2], QStringLiteral("N0"));
+    w->righe->importoiva[2]->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(risponditore.testi(),
+        QStringList({ QStringLiteral("Iva indetraibile"), QStringLiteral("Esente art. 10") }));
+    for (const auto& b : risponditore.boxes()) {
+        EXPECT_EQ(b.titolo, QStringLiteral("CODICE IVA"));
+        EXPECT_EQ(b.stile, vbInformation);
+    }
+    EXPECT_EQ(w->righe->importoiva[2]->text(), QString());
+    EXPECT_EQ(fuoco(), w->righe->importoiva[2]);
+}
+
+// Contropartita takes sub-accounts, suppliers and agents; the supplier box suppliers and agents.
+// mcca and mcca3 select nothing on entering them.
+TEST_P(GemelliAcquisto, LeContropartiteEIlFornitore)
+{
+    datata();
+    conto(QStringLiteral("00053"), QStringLiteral("Bianchi"), QStringLiteral("ag"), QString());
+    conto(QStringLiteral("00054"), QStringLiteral("Mastro prova"), QStringLiteral("m"), QString());
+    conto(QStringLiteral("00055"), QStringLiteral("Conto prova"), QStringLiteral("cc"), QString());
+    struct Caso {
+        const char* nome;
+        bool preso;
+    };
+    const Caso casi[] = { { "Abbuoni su vendite", true }, { "Verdi", true }, { "Bianchi", true },
+        { "Rossi", false }, { "Mastro prova", false }, { "Conto prova", false },
+        { "Nessuno", false } };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        const int beep = risponditore.beeps();
+        digita(w->righe->controp[4], QString::fromLatin1(c.nome));
+        w->righe->imponibile[4]->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(fuoco(),
+            c.preso ? static_cast<QWidget*>(w->righe->imponibile[4]) : w->righe->controp[4]);
+        EXPECT_EQ(risponditore.beeps(), beep + (c.preso ? 0 : 1));
+        EXPECT_EQ(w->righe->controp[4]->text(), QString::fromLatin1(c.nome));
+    }
+    digita(w->righe->controp[4], QString());
+    EXPECT_TRUE(risponditore.boxes().isEmpty());
+
+    const bool seleziona = g().nome != std::string("mcca") && g().nome != std::string("mcca3");
+    EXPECT_EQ(selezionato(w->text5, QStringLiteral("Verdi")), seleziona);
+    EXPECT_EQ(selezionato(w->righe->controp[0], QStringLiteral("Verdi")), seleziona);
+    EXPECT_TRUE(selezionato(w->righe->codiva[0], QStringLiteral("20")));
+}
+
+// F5 and F9 in the supplier box and in Contropartita: a pick padded with blanks is found on
+// leaving; giving up leaves the box empty.
+TEST_P(GemelliAcquisto, F5EF9NelFornitoreENelleContropartite)
+{
+    datata();
+    ModaleProva modale;
+    for (const char* nome : { "ricerca3", "ricerca5", "RICERCAF" }) {
+        ricerca::Imposta(QLatin1String(nome), [nome] {
+            auto* d = new QDialog;
+            d->setWindowTitle(QLatin1String(nome));
+            return d;
+        });
+    }
+    QString chiave;
+    const auto sceglie = [&](const QString& scelta) {
+        modale.quandoAperta([&, scelta](QWidget* f) {
+            chiave = gChiaveRicerca;
+            gRisultatoRicerca = scelta;
+            if (scelta.isEmpty())
+                qobject_cast<QDialog*>(f)->reject();
+            else
+                qobject_cast<QDialog*>(f)->accept();
+        });
+    };
+    // The search window closed, the document window is the active one again.
+    const auto premi = [this](QLineEdit* campo, Qt::Key tasto) {
+        QTest::keyClick(campo, tasto);
+        mostraAttiva(w);
+    };
+    digita(w->text5, QStringLiteral("Ver"));
+    sceglie(QStringLiteral("Verdi").leftJustified(30));
+    premi(w->text5, Qt::Key_F5);
+    EXPECT_EQ(chiave, QStringLiteral("Ver"));
+    w->text6->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(fuoco(), w->text6);
+    EXPECT_EQ(risponditore.beeps(), 0);
+    for (QLineEdit* campo :
+        { static_cast<QLineEdit*>(w->text5), static_cast<QLineEdit*>(w->righe->controp[3]) }) {
+        for (Qt::Key tasto : { Qt::Key_F5, Qt::Key_F9 }) {
+            digita(campo, QStringLiteral("Verdi"));
+            sceglie(QString());
+            premi(campo, tasto);
+            EXPECT_EQ(campo->text(), QString());
+            EXPECT_EQ(fuoco(), campo);
+        }
+    }
+    // The most-used line gives the account's description, found on leaving.
+    sceglie(QStringLiteral("Verdi").leftJustified(40) + QStringLiteral("00050"));
+    premi(w->righe->controp[3], Qt::Key_F9);
+    EXPECT_EQ(w->righe->controp[3]->text(), QStringLiteral("Verdi"));
+    w->righe->imponibile[3]->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(fuoco(), w->righe->imponibile[3]);
+    EXPECT_EQ(modale.finestre(),
+        QStringList({ "ricerca3", "ricerca3", "RICERCAF", "ricerca5", "RICERCAF", "RICERCAF" }));
+    for (const char* nome : { "ricerca3", "ricerca5", "RICERCAF" })
+        ricerca::Imposta(QLatin1String(nome), {});
+}
+
+// The date boxes left untouched, the masks given again on entry, the text selected on entry.
+TEST_P(GemelliAcquisto, IDateIntatteELaSelezione)
+{
+    const bool revisione = w->Command2 == nullptr;
+    const QString intatta = revisione ? QStringLiteral("__/__/____") : gMascheraData;
+    // An untouched registration date is today's.
+    w->text1->setText(intatta);
+    w->text1->setFocus(Qt::TabFocusReason);
+    w->casellaRegistro->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(w->text1->Text(), QStringLiteral("15/06/2001"));
+    EXPECT_EQ(fuoco(), w->casellaRegistro);
+    // An untouched document date is the registration date.
+    digita(w->text1, QStringLiteral("14/06/2001"));
+    w->text3->setFocus(Qt::TabFocusReason);
+    if (revisione) w->text3->setText(intatta);
+    EXPECT_EQ(w->text3->Text(), intatta);
+    w->text4->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(w->text3->Text(), QStringLiteral("14/06/2001"));
+    // Entering it again: the entry windows start from the mask, a revision keeps the date.
+    digita(w->text3, QStringLiteral("10/06/2001"));
+    w->text4->setFocus(Qt::TabFocusReason);
+    w->text3->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(w->text3->Text(), revisione ? QStringLiteral("10/06/2001") : gMascheraData);
+    digita(w->text3, QStringLiteral("10/06/2001"));
+    w->text4->setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(risponditore.boxes().isEmpty()) << risponditore.testi().join('|').toStdString();
+    if (w->rifData) {
+        // The credited invoice's date has no default: untouched, it is refused.
+        w->rifData->setFocus(Qt::TabFocusReason);
+        if (revisione) w->rifData->setText(intatta);
+        w->text5->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(
+            risponditore.testi(), QStringList(QStringLiteral("La data inserita non è valida")));
+        EXPECT_EQ(fuoco(), w->rifData);
+        EXPECT_EQ(w->rifData->Text(), intatta);
+        digita(w->rifData, QStringLiteral("15/03/2001"));
+        w->text5->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(fuoco(), w->text5);
+    }
+
+    // Today outside the working year: the untouched registration date becomes today and is
+    // refused, the focus kept.
+    const qsizetype n = risponditore.boxes().size();
+    gOggi = QStringLiteral("15/06/2002");
+    w->text1->setFocus(Qt::TabFocusReason);
+    w->text1->setText(intatta);
+    w->casellaRegistro->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(
+        risponditore.testi().mid(n), QStringList(QStringLiteral("La data inserita non è valida")));
+    EXPECT_EQ(fuoco(), w->text1);
+    EXPECT_EQ(w->text1->Text(), QStringLiteral("15/06/2002"));
+    digita(w->text1, QStringLiteral("15/06/2001"));
+    w->casellaRegistro->setFocus(Qt::TabFocusReason);
+
+    // Which boxes select their text on entry.
+    const bool nota = w->rifNumero != nullptr;
+    const bool selezionaTesti = g().nome != std::string("mcca") && g().nome != std::string("mcca3");
+    EXPECT_TRUE(selezionato(w->casellaRegistro, QStringLiteral("2")));
+    EXPECT_EQ(selezionato(w->text2, QStringLiteral("123")), selezionaTesti);
+    EXPECT_EQ(selezionato(w->text4, QStringLiteral("Acquisto")), selezionaTesti);
+    if (nota)
+        EXPECT_EQ(
+            selezionato(w->rifNumero, QStringLiteral("42")), g().nome == std::string("mcca2"));
+    if (revisione)
+        EXPECT_EQ(selezionato(w->text7, QStringLiteral("42")), g().nome == std::string("mcca2"));
+}
+
+// The protocol of a new year's register, the register printed up to March, the purchase
+// register closed after each check.
+TEST_P(GemelliAcquisto, IlProtocolloEIlRegistroStampato)
+{
+    const bool entrata = w->Command2 != nullptr;
+    ASSERT_EQ(VmxPut(hPr, QStringLiteral("prot2"), RecPr { 0, QString() }, 0), 0);
+    ASSERT_EQ(VmxPut(hPr, QStringLiteral("regia2"), RecPr { 0, QStringLiteral("03") }, 0), 0);
+    protocolloPreso(QStringLiteral("2"), 5);
+    struct Caso {
+        const char* data;
+        const char* protocollo;
+        QStringList avvisi;
+    };
+    const QString marzo
+        = QStringLiteral("Il registro iva acquisti è stato stampato al mese di Marzo");
+    const Caso casi[] = {
+        { "31/03/2001", "1", { marzo } },
+        { "01/04/2001", "1", {} },
+        { "31/03/2001", "5", { QStringLiteral("Protocollo già registrato") } },
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(std::string(c.data) + " " + c.protocollo);
+        digita(w->text1, QString::fromLatin1(c.data));
+        const qsizetype n = risponditore.boxes().size();
+        digita(w->casellaRegistro, QStringLiteral("2"));
+        w->text7->setFocus(Qt::TabFocusReason);
+        if (entrata) {
+            EXPECT_EQ(w->text7->text(), QStringLiteral("1"));
+        }
+        digita(w->text7, QString::fromLatin1(c.protocollo));
+        w->text5->setFocus(Qt::TabFocusReason);
+        QStringList attesi = c.avvisi;
+        if (!entrata && c.avvisi.value(0) == marzo) attesi.clear();
+        EXPECT_EQ(risponditore.testi().mid(n), attesi);
+        if (!attesi.isEmpty()) {
+            EXPECT_EQ(risponditore.ultimo().titolo,
+                attesi.first() == marzo ? QStringLiteral("ATTENZIONE") : QStringLiteral("Errore"));
+        }
+        // ia is open only during the check.
+        QString valore, chiave;
+        RecIa r;
+        EXPECT_NE(VmxGet(hIa, 11, 1, QStringLiteral("200005"), valore, chiave, r), 0);
+    }
+    if (entrata) {
+        EXPECT_EQ(gUltimoProtocollo, 0);
+        EXPECT_EQ(gNumeroProtocollo, 1);
+    }
+}
+
+struct InEuro : public RegistrazioneDaFinestra {
+    void SetUp() override
+    {
+        cambio = gCambioEuro;
+        RegistrazioneDaFinestra::SetUp();
+        gCambioEuro = 1936.27;
+    }
+    void TearDown() override
+    {
+        gCambioEuro = cambio;
+        RegistrazioneDaFinestra::TearDown();
+    }
+    double cambio = 1;
+};
+
+// 1,20 = 1,00 + 0,20 converted is 2324 against 1936 + 387: refused, the window left in lire;
+// the VAT code left again proposes 388 in lire and the document balances.
+TEST_P(InEuro, UnDocumentoConvertitoSbilanciatoPoiCorretto)
+{
+    digitaTestata(QStringLiteral("1,20"));
+    RigheDocumento* g = w->righe;
+    digita(g->controp[0], QStringLiteral("Abbuoni su vendite"));
+    digita(g->imponibile[0], QStringLiteral("1,00"));
+    digita(g->codiva[0], QStringLiteral("20"));
+    g->importoiva[0]->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(g->importoiva[0]->text(), QStringLiteral("0,20"));
+
+    // "&Registra" waits for the conversion, by mouse and by its key alike.
+    QTest::mouseClick(w->Command1, Qt::LeftButton);
+    QTest::keyClick(g->importoiva[0], Qt::Key_R, Qt::AltModifier);
+    QApplication::processEvents();
+    EXPECT_TRUE(records<RecMc>(catalogo::mc).isEmpty());
+    EXPECT_TRUE(risponditore.boxes().isEmpty());
+
+    QTest::mouseClick(w->Command3, Qt::LeftButton);
+    QTest::mouseClick(w->Command3, Qt::LeftButton);
+    const auto lire = [&](const char* totale, const char* iva) {
+        EXPECT_EQ(w->text6->text(), QString::fromLatin1(totale));
+        EXPECT_EQ(g->imponibile[0]->text(), QStringLiteral("1.936"));
+        EXPECT_EQ(g->importoiva[0]->text(), QString::fromLatin1(iva));
+        EXPECT_EQ(g->imponibile[8]->text(), QStringLiteral("0"));
+        EXPECT_EQ(w->text6->decimali(), 0);
+        EXPECT_TRUE(w->Command1->isEnabled());
+        EXPECT_FALSE(w->Command3->isEnabled());
+    };
+    lire("2.324", "387");
+    registra();
+    EXPECT_EQ(risponditore.ultimo().prompt, QStringLiteral(" 1"));
+    EXPECT_EQ(risponditore.ultimo().titolo, QStringLiteral("SBILANCIO"));
+    EXPECT_TRUE(records<RecMc>(catalogo::mc).isEmpty());
+    lire("2.324", "387");
+
+    digita(g->codiva[0], QStringLiteral("20"));
+    g->importoiva[0]->setFocus(Qt::TabFocusReason);
+    lire("2.324", "388");
+    const qsizetype n = risponditore.boxes().size();
+    registra();
+    EXPECT_EQ(risponditore.boxes().size(), n) << risponditore.testi().join('|').toStdString();
+    const auto registro = records<RecIa>(catalogo::ia);
+    ASSERT_EQ(registro.size(), 1);
+    const double segno = GetParam().fattura ? 1 : -1;
+    EXPECT_EQ(registro[0].second.imponibile, 1936 * segno);
+    EXPECT_EQ(registro[0].second.importoiva, 388 * segno);
+    double dare = 0, avere = 0;
+    for (const auto& [k, m] : records<RecMc>(catalogo::mc)) {
+        dare += m.dare;
+        avere += m.avere;
+    }
+    EXPECT_EQ(dare, 2324);
+    EXPECT_EQ(avere, 2324);
+
+    // Back in euro for the next document: cents, the euro rule, the conversion waiting.
+    EXPECT_FALSE(w->Command1->isEnabled());
+    EXPECT_TRUE(w->Command3->isEnabled());
+    digita(g->imponibile[0], QStringLiteral("10,01"));
+    digita(g->codiva[0], QStringLiteral("20"));
+    g->importoiva[0]->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(g->importoiva[0]->text(), QStringLiteral("2,01"));
+}
+
+// After the conversion an amount is typed in lire: no decimals, and the box holds what it shows.
+TEST_P(InEuro, DopoLaConversioneGliImportiSonoInLire)
+{
+    digita(w->righe->imponibile[2], QStringLiteral("3,5"));
+    QTest::mouseClick(w->Command3, Qt::LeftButton);
+    EXPECT_EQ(w->righe->imponibile[2]->text(), QStringLiteral("6.777"));
+    digita(w->righe->imponibile[2], QStringLiteral("12,5"));
+    digita(w->text6, QStringLiteral("2500"));
+    EXPECT_EQ(w->righe->imponibile[2]->text(), QStringLiteral("125"));
+    EXPECT_EQ(w->righe->imponibile[2]->Value(), 125);
+    w->righe->imponibile[2]->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(w->text6->text(), QStringLiteral("2.500"));
+    EXPECT_EQ(w->text6->Value(), 2500);
+}
+
+INSTANTIATE_TEST_SUITE_P(Finestre, InEuro,
+    ::testing::Values(Entrata { "MCFA3", nuova<MCFA3>, true, true },
+        Entrata { "mcca3", nuova<mcca3>, false, true }),
+    [](const auto& info) { return std::string(info.param.nome); });
+
 } // namespace
 
 bool entrata(const Gemello& g)
@@ -522,12 +1056,12 @@ TEST_P(GemelliAcquisto, SiApreConIValoriIniziali)
 {
     const bool e = entrata(g());
     EXPECT_EQ(w->text4->text(),
-        !e                         ? QString()
+        !e                         ? QStringLiteral("Acquisto")
             : g().etichettaRifData ? QStringLiteral("Nota credito")
                                    : QStringLiteral("Fattura acquisto"));
-    EXPECT_EQ(w->casellaRegistro->text(), e ? QStringLiteral("1") : QString());
-    EXPECT_EQ(w->text1->Text(), QStringLiteral("__/__/2001"));
-    EXPECT_EQ(w->text3->text(), e ? QString() : w->text3->text());
+    EXPECT_EQ(w->casellaRegistro->text(), QStringLiteral("1"));
+    EXPECT_EQ(w->text1->Text(), e ? QStringLiteral("__/__/2001") : QStringLiteral("15/06/2001"));
+    EXPECT_EQ(w->text3->text(), e ? QString() : QStringLiteral("10/06/2001"));
 }
 
 // Dates refused by each date box of the header, each with the date message and the focus kept.

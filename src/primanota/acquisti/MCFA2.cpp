@@ -15,6 +15,8 @@ const acquisti::DescrittoreFinestra kFinestra {
     .selezionaTesti = true,
     .posizioneProposta = 0,
     .selezionaProtocollo = false,
+    .posizioneRiga = 566,
+    .posizioneFornitore = 567,
 };
 
 } // namespace

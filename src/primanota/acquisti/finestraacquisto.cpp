@@ -3,6 +3,7 @@
 #include "archivio/catalogo.h"
 #include "archivio/contatori.h"
 #include "archivio/date.h"
+#include "archivio/errori.h"
 #include "archivio/euro.h"
 #include "archivio/globali.h"
 #include "archivio/stampati.h"
@@ -11,8 +12,11 @@
 #include "piattaforma/finestre.h"
 #include "piattaforma/focus.h"
 #include "piattaforma/messaggi.h"
+#include "piattaforma/runtime.h"
 #include "piattaforma/vmx.h"
+#include "primanota/acquisti/rimozioneacquisto.h"
 #include "primanota/caratteri.h"
+#include "primanota/registrazione.h"
 #include "primanota/righedocumento.h"
 #include "shell/campodata.h"
 #include "shell/globali_shell.h"
@@ -54,6 +58,8 @@ RigheDocumento::Opzioni opzioniRighe(const acquisti::DescrittoreFinestra& d)
     o.livelli = { QStringLiteral("s"), QStringLiteral("f"), QStringLiteral("ag") };
     o.selezionaConto = d.selezionaConto;
     o.indetraibile = true;
+    o.regola = d.profilo->modo == Modo::Euro ? RigheDocumento::RegolaIva::Euro
+                                             : RigheDocumento::RegolaIva::Lire;
     return o;
 }
 
@@ -93,6 +99,7 @@ FinestraAcquisto::FinestraAcquisto(const acquisti::DescrittoreFinestra& d)
 {
     setObjectName(QLatin1String(d.nome));
     setWindowTitle(QString::fromUtf8(d.titolo));
+    setAttribute(Qt::WA_DeleteOnClose);
     if (!fattura()) {
         FrameRiferimento = new QGroupBox(QStringLiteral("Riferimento partita:"), this);
         LabelRifNumero = new QLabel(QStringLiteral("N."), FrameRiferimento);
@@ -105,7 +112,6 @@ FinestraAcquisto::FinestraAcquisto(const acquisti::DescrittoreFinestra& d)
     } else {
         // An entry window stays open for one document after another; the other purchase entry
         // windows wait until it closes.
-        setAttribute(Qt::WA_DeleteOnClose);
         Command2 = new QPushButton(QStringLiteral("&Nuovo fornitore"), this);
         Command3
             = new QPushButton(d.profilo->modo == Modo::Euro ? QStringLiteral("&Converti in Lire")
@@ -232,6 +238,7 @@ void FinestraAcquisto::costruisci()
     focus::SuEntrata(text7, [this] { text7_GotFocus(); });
     focus::SuUscita(text7, [this] { text7_LostFocus(); });
     if (rifData) {
+        focus::SuEntrata(rifNumero, [this] { rifNumero_GotFocus(); });
         focus::SuEntrata(rifData, [this] { rifData_GotFocus(); });
         focus::SuUscita(rifData, [this] { rifData_LostFocus(); });
     }
@@ -242,8 +249,7 @@ void FinestraAcquisto::costruisci()
     connect(Command1, &QPushButton::clicked, this, &FinestraAcquisto::Command1_Click);
     if (Command2) connect(Command2, &QPushButton::clicked, this, &FinestraAcquisto::Command2_Click);
     if (Command3) connect(Command3, &QPushButton::clicked, this, &FinestraAcquisto::Command3_Click);
-    if (!revisione())
-        connect(Command4, &QPushButton::clicked, this, &FinestraAcquisto::Command4_Click);
+    connect(Command4, &QPushButton::clicked, this, &FinestraAcquisto::Command4_Click);
 
     QList<QWidget*> ordine { text1, casellaRegistro, text2, text3, text4, text7 };
     if (rifNumero) ordine << rifNumero << rifData;
@@ -271,8 +277,65 @@ void FinestraAcquisto::Form_Load()
     if (!revisione()) casellaRegistro->setText(QStringLiteral("1"));
     text1->setText(gMascheraData);
     if (m_d.profilo->modo == Modo::Euro) inEuro();
-    // The revision's "&Registra" waits for the loading of the document it replaces.
-    if (revisione()) Command1->setEnabled(false);
+    if (revisione()) caricaRegistrazione();
+}
+
+void FinestraAcquisto::caricaRegistrazione()
+{
+    ApriMc();
+    ApriTt();
+    QString valore, chiave;
+    RecMc prima;
+    gEsitoArchivio = VmxGet(hMc, 8, 1, gRegistrazione, valore, chiave, prima);
+    SegnalaErroreArchivio(OpLettura, catalogo::mc.numero, m_d.posizioneRiga);
+    m_letta = gEsitoArchivio == 0;
+    // Nothing is shown from a line that could not be read, and there is nothing to save over.
+    Command1->setEnabled(m_letta);
+    if (m_letta) {
+        m_prima = prima;
+        const auto data
+            = [](const QString& archivio) { return DataConBarre(DataDaArchivio(archivio)); };
+        text1->setText(data(prima.datareg));
+        text2->setText(Format(prima.numdoc, QStringLiteral("######")));
+        text3->setText(data(prima.datadoc));
+        text4->setText(prima.descrizione);
+        RecPc fornitore;
+        gEsitoArchivio = VmxGet(hPc, 0, 1, prima.conto, valore, chiave, fornitore);
+        SegnalaErroreArchivio(OpLettura, catalogo::pc.numero, m_d.posizioneFornitore);
+        if (gEsitoArchivio == 0) text5->setText(fornitore.descrizione);
+        text6->setValue(fattura() ? prima.avere : prima.dare);
+        text7->setText(Format(prima.protocollo, QStringLiteral("#####")));
+        casellaRegistro->setText(prima.registro);
+        if (rifNumero) {
+            // The reference ends with the credited invoice's date and number.
+            rifNumero->setText(Format(prima.partita.right(6), QStringLiteral("######")));
+            rifData->setText(data(prima.partita.right(14).left(8)));
+        }
+    }
+    righe->mostraDigitate(gRegistrazione);
+    ChiudiMc();
+    ChiudiTt();
+}
+
+acquisti::Revisione FinestraAcquisto::revisioneCaricata() const
+{
+    acquisti::Revisione r;
+    // Its own register lines do not make the loaded protocol taken.
+    r.regprot = m_prima.registro + m_prima.protocollo;
+    r.rimozione = acquisti::RimozioneAcquisto(m_d.profilo->tipo, m_prima.numreg, m_prima);
+    return r;
+}
+
+bool FinestraAcquisto::ancoraRegistrata() const
+{
+    ApriMc();
+    if (gEsitoArchivio != 0) return true;
+    QString valore, chiave;
+    RecMc riga;
+    const int esito = VmxGet(hMc, 8, 1, m_prima.numreg, valore, chiave, riga);
+    ChiudiMc();
+    // Only "not found" says it is gone; any other failure is met again by the removal.
+    return esito != vmx::NON_TROVATO;
 }
 
 void FinestraAcquisto::inEuro()
@@ -282,6 +345,7 @@ void FinestraAcquisto::inEuro()
         righe->importoiva[i]->impostaDecimali(kDecimaliEuro);
     }
     text6->impostaDecimali(kDecimaliEuro);
+    righe->impostaRegolaIva(RigheDocumento::RegolaIva::Euro);
     Command3->setEnabled(true);
     Command1->setEnabled(false);
 }
@@ -308,14 +372,20 @@ acquisti::DocumentoAcquisto FinestraAcquisto::documento() const
 
 void FinestraAcquisto::Command1_Click()
 {
-    if (revisione()) return;
+    if (revisione() && !m_letta) return;
     acquisti::DocumentoAcquisto d = documento();
-    const acquisti::EsitoAcquisto esito = acquisti::RegistraAcquisto(d, *m_d.profilo);
+    const acquisti::Revisione caricata = revisione() ? revisioneCaricata() : acquisti::Revisione {};
+    const acquisti::EsitoAcquisto esito
+        = acquisti::RegistraAcquisto(d, *m_d.profilo, revisione() ? &caricata : nullptr);
     // The save may have filled the document date and moved the protocol to the next free one.
     text3->setText(d.datadoc);
     text7->setText(d.protocollo);
     if (esito.esito != acquisti::Esito::Registrato) {
         vaiA(esito.campo, esito.riga);
+        return;
+    }
+    if (revisione()) {
+        ChiudiFinestra(this);
         return;
     }
     acquisti::SvuotaDopoRegistrazione(d);
@@ -397,6 +467,8 @@ void FinestraAcquisto::text7_LostFocus()
         trovato = gEsitoArchivio == 0;
     }
     ChiudiIa();
+    // A revised document's own protocol is free for it.
+    if (revisione() && m_letta && chiave == m_prima.registro + m_prima.protocollo) trovato = false;
     if (trovato) {
         Beep();
         MsgBox(
@@ -405,6 +477,11 @@ void FinestraAcquisto::text7_LostFocus()
         return;
     }
     if (!revisione()) ControllaRegistroAcquisti(text1->Text());
+}
+
+void FinestraAcquisto::rifNumero_GotFocus()
+{
+    if (m_d.selezionaTesti) rifNumero->setSelection(0, 100);
 }
 
 void FinestraAcquisto::rifData_GotFocus()
@@ -462,12 +539,23 @@ void FinestraAcquisto::convertiInLire()
         n->setValue(InLire(n->Value()));
         n->impostaDecimali(0);
     }
+    // From now on the rows are in lire: a VAT proposed in cents could never balance the total.
+    righe->impostaRegolaIva(RigheDocumento::RegolaIva::Lire);
     Command1->setEnabled(true);
     Command3->setEnabled(false);
 }
 
 void FinestraAcquisto::Command4_Click()
 {
+    // "&Elimina" removes the loaded document as one unit; one already gone just closes the
+    // window, one that cannot be removed keeps it open.
+    if (revisione() && m_letta && ancoraRegistrata()) {
+        const primanota::EsitoRimozione esito = primanota::RimuoviRegistrazione(
+            revisioneCaricata().rimozione, m_d.profilo->posizioni.sblocco);
+        if (esito == primanota::EsitoRimozione::Saldata
+            || esito == primanota::EsitoRimozione::Fallita)
+            return;
+    }
     ChiudiFinestra(this);
 }
 

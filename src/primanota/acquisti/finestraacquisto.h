@@ -3,6 +3,7 @@
 // or revised): one window whose differences come from a descriptor. "&Registra" hands the
 // boxes to the one purchase save with the window's profile.
 
+#include "archivio/record.h"
 #include "primanota/acquisti/acquisto.h"
 
 #include <QWidget>
@@ -33,6 +34,10 @@ struct DescrittoreFinestra {
     int posizioneProposta; // where a failed read of the protocol counter is reported; 0: no
                            // proposal (revisions)
     bool selezionaProtocollo; // Protocollo selects its text on entry (instead of a proposal)
+    // Revisions: where the reads of the loading are reported (the first journal line, the
+    // supplier); 0 in the entry windows.
+    int posizioneRiga = 0;
+    int posizioneFornitore = 0;
 };
 
 } // namespace acquisti
@@ -78,6 +83,7 @@ public:
     void text4_GotFocus();
     void text7_GotFocus();
     void text7_LostFocus();
+    void rifNumero_GotFocus();
     void rifData_GotFocus();
     void rifData_LostFocus();
     void text5_GotFocus();
@@ -103,6 +109,12 @@ protected:
 private:
     void costruisci();
     void Form_Load();
+    // A revision's loading: only reads, the registration stays as it is until "&Registra" or
+    // "&Elimina".
+    void caricaRegistrazione();
+    // What a revision's save and deletion remove: the registration loaded.
+    acquisti::Revisione revisioneCaricata() const;
+    bool ancoraRegistrata() const;
     // After a save: what the save leaves of the document back in the boxes, the date boxes of
     // an entry window without their mask until they get the focus again, the focus on text1.
     void svuota(const acquisti::DocumentoAcquisto& d);
@@ -116,5 +128,8 @@ private:
     bool revisione() const { return m_d.profilo->modo == acquisti::Modo::Revisione; }
 
     bool m_caricata = false;
+    // A revision's first journal line as loaded; m_letta false when it could not be read.
+    RecMc m_prima;
+    bool m_letta = false;
     const acquisti::DescrittoreFinestra& m_d;
 };

@@ -15,6 +15,8 @@ const acquisti::DescrittoreFinestra kFinestra {
     .selezionaTesti = true,
     .posizioneProposta = 0,
     .selezionaProtocollo = true,
+    .posizioneRiga = 484,
+    .posizioneFornitore = 485,
 };
 
 } // namespace

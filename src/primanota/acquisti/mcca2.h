@@ -1,6 +1,7 @@
 #pragma once
 // Supplier credit note revision: a registered note shown again, in its own modal window, to be
-// corrected and saved anew.
+// corrected and saved anew, or deleted. Loading only reads: the registration is replaced or
+// removed only by "&Registra" or "&Elimina".
 
 #include "primanota/acquisti/finestraacquisto.h"
 

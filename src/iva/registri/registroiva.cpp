@@ -1,0 +1,525 @@
+#include "iva/registri/registroiva.h"
+
+#include "archivio/catalogo.h"
+#include "archivio/errori.h"
+#include "archivio/globali.h"
+#include "archivio/stampati.h"
+#include "iva/tabellaiva.h"
+#include "piattaforma/campi.h"
+#include "piattaforma/clessidra.h"
+#include "piattaforma/finestre.h"
+#include "piattaforma/focus.h"
+#include "piattaforma/messaggi.h"
+#include "piattaforma/runtime.h"
+#include "piattaforma/vmx.h"
+#include "piattaforma/vsprinter.h"
+#include "shell/ANTEP.h"
+#include "shell/stampa.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
+#include <QShowEvent>
+
+namespace {
+
+// Offsets from the first report position, after the 25 table rows.
+enum Scostamento {
+    PosParte = TabellaIva::kRighe,
+    PosCodice,
+    PosMemorizza,
+    PosCaricamento,
+    PosRegistro,
+};
+
+const QString kImportoRiga = QStringLiteral("##########");
+const QString kImportoTotale = QStringLiteral("##,###,###,###");
+const int kRegolaTotali = 50;
+
+// One register line, whichever register it comes from. `numero` orders the register and tells
+// its documents apart: the document number of a sale, the protocol of a purchase.
+struct RigaRegistro {
+    QString mese;
+    QString numero;
+    QString numdoc;
+    QString datadoc;
+    QString parte;
+    double imponibile = 0;
+    QString codiva;
+    QString aliquota;
+    double importoiva = 0;
+    QString registro;
+    QString datareg;
+};
+
+int leggi(bool acquisti, int modo, const QString& chiave, RigaRegistro& r)
+{
+    QString valore, primaria;
+    if (acquisti) {
+        const int esito = VmxGet(hIa, 2, modo, chiave, valore, primaria, rIa);
+        if (esito == vmx::OK)
+            r = { rIa.mese, rIa.protocollo, rIa.numdoc, rIa.datadoc, rIa.fornitore, rIa.imponibile,
+                rIa.codiva, rIa.aliquota, rIa.importoiva, rIa.registro, rIa.datareg };
+        return esito;
+    }
+    const int esito = VmxGet(hIv, 2, modo, chiave, valore, primaria, rIv);
+    if (esito == vmx::OK)
+        r = { rIv.mese, rIv.numdoc, rIv.numdoc, rIv.datadoc, rIv.cliente, rIv.imponibile,
+            rIv.codiva, rIv.aliquota, rIv.importoiva, rIv.registro, rIv.datareg };
+    return esito;
+}
+
+// A text in its column: cut where wider, padded where narrower.
+QString colonna(const QString& testo, int larghezza)
+{
+    return Left(testo, larghezza).leftJustified(larghezza);
+}
+
+// A number right-aligned in its column; one wider than the column keeps every digit.
+QString aDestra(const QString& testo, int larghezza)
+{
+    return testo.rightJustified(larghezza);
+}
+
+QString numero(const QString& testo)
+{
+    return Trim(Str(Val(testo)));
+}
+
+QString aliquota(double valore)
+{
+    return Trim(Str(valore));
+}
+
+// A read that failed leaves nothing to print.
+QString nomeParte(const QString& conto, int posizione)
+{
+    QString valore, chiave;
+    gEsitoArchivio = VmxGet(hPc, 0, 1, conto, valore, chiave, rPc);
+    SegnalaErroreArchivio(OpLettura, catalogo::pc.numero, posizione);
+    return gEsitoArchivio == vmx::OK ? rPc.descrizione : QString();
+}
+
+QString descrizioneCodice(const QString& codice, int posizione)
+{
+    QString valore, chiave;
+    gEsitoArchivio = VmxGet(hCiva, 1, 1, codice, valore, chiave, rCiva);
+    SegnalaErroreArchivio(OpLettura, catalogo::civa.numero, posizione);
+    const int esito = gEsitoArchivio;
+    gEsitoArchivio = vmx::OK;
+    if (esito == vmx::NON_TROVATO)
+        MsgBox(QStringLiteral("Il codice iva ") + codice
+                + QStringLiteral(" non risulta più registrato nella tabella iva. Il registro "
+                                 "non sarà stampato correttamente."),
+            vbExclamation, QStringLiteral("Errore"));
+    return esito == vmx::OK ? rCiva.descrizione : QString();
+}
+
+// The pages of one print: headings, the line count and the page breaks.
+class Pagine {
+public:
+    Pagine(VsPrinter& vs, const StampaRegistroIva::Registro& r, const QString& registro, int mese,
+        bool intestazione, int salto)
+        : m_vs(vs)
+        , m_r(r)
+        , m_regola(String(r.larghezzaRegola, Chr(175)))
+        , m_titolo(Space(23) + QString::fromUtf8(r.intestazione) + registro
+              + QStringLiteral("   Mese: ") + gMesi[mese] + QStringLiteral("  Anno: ")
+              + gAnnoLavoro)
+        , m_salto(salto)
+    {
+        if (intestazione)
+            m_azienda = { rDataz.ragsoc, rDataz.indirizzo, rDataz.citta,
+                QStringLiteral("P.IVA ") + rDataz.partitaiva };
+        else
+            m_azienda = { QString(), QString(), QString(), QString() };
+        testa();
+    }
+
+    void riga(const QString& testo)
+    {
+        m_vs.RigaTesto(testo);
+        ++m_righe;
+    }
+    void provaPagina()
+    {
+        if (m_righe <= gRighePagina) return;
+        m_vs.RigaTesto(m_regola);
+        m_vs.Azione(VsPrinter::NuovaPagina);
+        testa();
+    }
+    int righe() const { return m_righe; }
+
+    // The page rule after the last line; then the heading of the totals on a new page.
+    void chiudiRighe(bool nuovaPagina)
+    {
+        m_vs.RigaTesto(m_regola);
+        if (!nuovaPagina) return;
+        m_vs.Azione(VsPrinter::NuovaPagina);
+        righeVuote();
+        m_vs.RigaTesto(m_regola);
+        m_vs.RigaTesto(m_titolo);
+        for (const QString& a : m_azienda) m_vs.RigaTesto(a);
+        m_vs.RigaTesto(m_regola);
+    }
+
+private:
+    void righeVuote()
+    {
+        for (int n = 1; n <= m_salto; ++n) m_vs.RigaTesto(QString());
+    }
+    void testa()
+    {
+        righeVuote();
+        m_vs.RigaTesto(m_regola);
+        m_vs.RigaTesto(m_titolo);
+        for (const QString& a : m_azienda) m_vs.RigaTesto(a);
+        m_vs.RigaTesto(m_regola);
+        m_vs.RigaTesto(QString::fromUtf8(m_r.colonne1));
+        m_vs.RigaTesto(QString::fromUtf8(m_r.colonne2));
+        m_righe = m_salto + 9;
+    }
+
+    VsPrinter& m_vs;
+    const StampaRegistroIva::Registro& m_r;
+    const QString m_regola;
+    const QString m_titolo;
+    const int m_salto;
+    QStringList m_azienda;
+    int m_righe = 0;
+};
+
+QString rigaDocumento(bool acquisti, const RigaRegistro& r)
+{
+    if (acquisti)
+        return aDestra(numero(r.numero), 6) + QLatin1Char(' ') + r.datareg
+            + aDestra(numero(r.numdoc), 8) + QLatin1Char(' ') + r.datadoc;
+    return (r.datareg.isEmpty() ? Space(8) : r.datareg) + Space(2) + aDestra(numero(r.numdoc), 5)
+        + QLatin1Char(' ') + r.datadoc;
+}
+
+// Columns from the taxable amount on, the same on an amount line and on a continuation line.
+QString importi(const StampaRegistroIva::Registro& p, const RigaRegistro& r, const QString& nota)
+{
+    const QString testoAliquota = numero(r.aliquota);
+    return aDestra(Format(r.imponibile, kImportoRiga), p.larghezzaImponibile) + QLatin1Char(' ')
+        + (p.acquisti ? testoAliquota.leftJustified(4) : aDestra(testoAliquota, 4))
+        + aDestra(Format(r.importoiva, kImportoRiga), 10)
+        + aDestra(Format(r.imponibile + r.importoiva, kImportoRiga), 11) + QLatin1Char(' ') + nota;
+}
+
+QString totale(double valore)
+{
+    return aDestra(Format(valore, kImportoTotale), 14);
+}
+
+void totaliVendite(VsPrinter& vs, const TabellaIva& tabella)
+{
+    vs.RigaTesto(QStringLiteral("T O T A L I"));
+    vs.RigaTesto(QStringLiteral("Aliquota             Imponibile       Imposta"));
+    double imponibile = 0, imposta = 0;
+    for (int n = 0; n < TabellaIva::kRighe; ++n) {
+        const RigaIva& riga = tabella[n];
+        if (riga.imponibile == 0 && riga.imposta == 0) continue;
+        const QString voce = riga.aliquota != 0
+            ? aliquota(riga.aliquota).leftJustified(4) + Space(13)
+            : colonna(riga.descrizione, 17);
+        vs.RigaTesto(voce + totale(riga.imponibile) + totale(riga.imposta));
+        imponibile += riga.imponibile;
+        imposta += riga.imposta;
+    }
+    const QString regola = String(kRegolaTotali, Chr(175));
+    vs.RigaTesto(regola);
+    vs.RigaTesto(Space(17) + totale(imponibile) + totale(imposta));
+    vs.RigaTesto(regola);
+}
+
+void totaliAcquisti(VsPrinter& vs, const TabellaIva& tabella)
+{
+    const QString regola = String(kRegolaTotali, Chr(175));
+    const QString colonne = QStringLiteral("Aliquota             Imponibile       Imposta");
+    const auto sezione = [&](const QStringList& prima, bool indetraibile) {
+        for (const QString& r : prima) vs.RigaTesto(r);
+        double imponibile = 0, imposta = 0;
+        for (int n = 0; n < TabellaIva::kRighe; ++n) {
+            const RigaIva& riga = tabella[n];
+            if ((riga.imponibile == 0 && riga.imposta == 0) || riga.aliquota == 0
+                || (riga.indetraibile > 0) != indetraibile)
+                continue;
+            vs.RigaTesto(aliquota(riga.aliquota).leftJustified(4) + Space(13)
+                + totale(riga.imponibile) + totale(riga.imposta));
+            imponibile += riga.imponibile;
+            imposta += riga.imposta;
+        }
+        vs.RigaTesto(regola);
+        vs.RigaTesto(Space(17) + totale(imponibile) + totale(imposta));
+        vs.RigaTesto(regola);
+    };
+    sezione({ QStringLiteral("  "), QStringLiteral("IVA NORMALE"), colonne }, false);
+    sezione(
+        { QStringLiteral("  "), QStringLiteral("  "), QStringLiteral("IVA INDETRAIBILE"), colonne },
+        true);
+    for (const QString& r :
+        { QStringLiteral("  "), QStringLiteral("  "), QStringLiteral("ESENTE - NON SOGGETTO"),
+            QStringLiteral("Articolo           Imponibile  ") })
+        vs.RigaTesto(r);
+    double esente = 0;
+    for (int n = 0; n < TabellaIva::kRighe; ++n) {
+        const RigaIva& riga = tabella[n];
+        if (riga.imponibile == 0 || riga.aliquota != 0) continue;
+        vs.RigaTesto(colonna(riga.descrizione, 15) + totale(riga.imponibile));
+        esente += riga.imponibile;
+    }
+    vs.RigaTesto(regola);
+    vs.RigaTesto(Space(15) + totale(esente));
+    vs.RigaTesto(regola);
+}
+
+} // namespace
+
+StampaRegistroIva::Esito StampaRegistroIva::Stampa(VsPrinter& vs, const Registro& p,
+    const QString& registro, int mese, bool intestazione, int salto)
+{
+    const int pos = p.primaPosizione;
+    TabellaIva tabella;
+    tabella.Carica(pos);
+    Pagine pagine(vs, p, registro, mese, intestazione, salto);
+
+    if (p.acquisti)
+        ApriIa();
+    else
+        ApriIv();
+    const bool aperto = gEsitoArchivio == vmx::OK;
+    const QString testoMese = QStringLiteral("%1").arg(mese, 2, 10, QLatin1Char('0'));
+    RigaRegistro r;
+    gEsitoArchivio = leggi(p.acquisti, 1, QStringLiteral("00000"), r);
+    QString precedente = QStringLiteral("0");
+    int esito;
+    while ((esito = leggi(p.acquisti, 2, QString(), r)) == vmx::OK) {
+        if (r.registro != registro || r.mese != testoMese) continue;
+        const QString nome = nomeParte(r.parte, pos + PosParte);
+        const QString nota = descrizioneCodice(r.codiva, pos + PosCodice);
+        tabella.Aggiungi(r.codiva, r.imponibile, r.importoiva);
+        if (r.numero == precedente) {
+            pagine.riga(Space(p.rientro + 30) + importi(p, r, nota));
+        } else {
+            pagine.riga(rigaDocumento(p.acquisti, r));
+            pagine.riga(Space(p.rientro) + colonna(nome, 30) + importi(p, r, nota));
+        }
+        const double prima = Val(precedente);
+        const double questo = Val(r.numero);
+        if (prima > 0 && r.numero != precedente && prima + 1 - questo != 0)
+            MsgBox(QString::fromUtf8(p.salto) + QLatin1Char(' ') + numero(precedente)
+                    + QStringLiteral("- ") + numero(r.numero),
+                vbInformation, QStringLiteral("Zelvo"));
+        precedente = r.numero;
+        pagine.provaPagina();
+    }
+    gEsitoArchivio = esito;
+
+    if (p.acquisti) {
+        pagine.chiudiRighe(true);
+        totaliAcquisti(vs, tabella);
+    } else {
+        const bool nuovaPagina = pagine.righe() > gRighePagina - 15;
+        pagine.chiudiRighe(nuovaPagina);
+        if (nuovaPagina) vs.RigaTesto(QString());
+        totaliVendite(vs, tabella);
+    }
+    if (p.acquisti)
+        ChiudiIa();
+    else
+        ChiudiIv();
+    return { aperto && esito == vmx::NON_TROVATO };
+}
+
+StampaRegistroIva::StampaRegistroIva(const Registro& registro)
+    : Label3(new QLabel(QStringLiteral("Registro:"), this))
+    , Text1(new QLineEdit(this))
+    , Label1(new QLabel(QStringLiteral("Ultimo mese stampato:"), this))
+    , Label2(new QLabel(this))
+    , Frame1(new QGroupBox(QStringLiteral("Stampa mese"), this))
+    , Check1(new QCheckBox(QStringLiteral("Stampa definitiva"), this))
+    , Check2(new QCheckBox(QStringLiteral("Anteprima di stampa"), this))
+    , Check3(new QCheckBox(QStringLiteral("Intestazione azienda"), this))
+    , Label4(new QLabel(QStringLiteral("Salto righe iniziali:"), this))
+    , text40(new CampoNumero(this))
+    , Line1(new QFrame(this))
+    , Line2(new QFrame(this))
+    , Command1(new QPushButton(QStringLiteral("OK"), this))
+    , Command2(new QPushButton(QStringLiteral("&Annulla"), this))
+    , m_registro(registro)
+{
+    setObjectName(QLatin1String(registro.nome));
+    setWindowTitle(QString::fromUtf8(registro.titolo));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFixedSize(TwipsInPixel(6135), TwipsInPixel(3660));
+    CollocaTwips(Label3, 240, 270, 855, 255);
+    CollocaTwips(Text1, 1140, 240, 375, 285);
+    CollocaTwips(Label1, 1800, 270, 2295, 255);
+    CollocaTwips(Label2, 4140, 270, 1815, 255);
+    CollocaTwips(Frame1, 240, 720, 3255, 2055);
+    for (int m = 1; m <= 12; ++m) {
+        mese[m] = new QRadioButton(gMesi[m], Frame1);
+        mese[m]->setObjectName(QStringLiteral("mese%1").arg(m));
+        CollocaTwips(mese[m], m <= 6 ? 120 : 1680, 300 + ((m - 1) % 6) * 285, 1455, 255);
+    }
+    CollocaTwips(Check1, 3720, 840, 2295, 255);
+    CollocaTwips(Check2, 3720, 1200, 2295, 255);
+    CollocaTwips(Check3, 3720, 1560, 2295, 255);
+    CollocaTwips(Label4, 3720, 2070, 1695, 255);
+    CollocaTwips(text40, 5460, 2040, 495, 285);
+    CollocaTwips(Line1, 120, 2940, 5895, 15);
+    CollocaTwips(Line2, 120, 2955, 5895, 15);
+    CollocaTwips(Command1, 3600, 3120, 1095, 375);
+    CollocaTwips(Command2, 4860, 3120, 1095, 375);
+    SeparatoreInciso(Line1, Line2);
+    Command1->setIcon(QIcon::fromTheme(QStringLiteral("document-print")));
+    Command2->setIcon(QIcon::fromTheme(QStringLiteral("dialog-cancel")));
+
+    // Registers go from 1 to 9: one digit, and no other character.
+    Text1->setMaxLength(1);
+    campi::SoloCaratteri(Text1, QStringLiteral("123456789"));
+    Text1->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[1-9]?")), Text1));
+    campi::OffriMenuModifica(Text1);
+    text40->impostaIntervallo(0, 99);
+    text40->impostaMigliaia(false);
+    text40->setValue(0);
+    Check3->setChecked(true);
+
+    setTabOrder(Text1, mese[1]);
+    for (int m = 1; m < 12; ++m) setTabOrder(mese[m], mese[m + 1]);
+    setTabOrder(mese[12], Check1);
+    setTabOrder(Check1, Check2);
+    setTabOrder(Check2, Check3);
+    setTabOrder(Check3, text40);
+    setTabOrder(text40, Command1);
+    setTabOrder(Command1, Command2);
+    Text1->setFocus();
+
+    focus::SuEntrata(Text1, [this] { TEXT1_GotFocus(); });
+    focus::SuUscita(Text1, [this] { TEXT1_LostFocus(); });
+    focus::ImpostaPulsanti(this, Command1, Command2);
+    connect(Command1, &QPushButton::clicked, this, &StampaRegistroIva::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &StampaRegistroIva::Command2_Click);
+}
+
+void StampaRegistroIva::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (!m_caricata) {
+        m_caricata = true;
+        Form_Load();
+    }
+}
+
+void StampaRegistroIva::Form_Load()
+{
+    PosizionaFinestra(this, Posizione::Alta);
+    Text1->setText(QStringLiteral("1"));
+    mostraUltimoMese(m_registro.primaPosizione + PosCaricamento);
+    mese[orologio::Oggi().month()]->setChecked(true);
+}
+
+QString StampaRegistroIva::chiave() const
+{
+    return QString::fromLatin1(m_registro.contatore) + Text1->text();
+}
+
+int StampaRegistroIva::meseScelto() const
+{
+    for (int m = 1; m <= 12; ++m)
+        if (mese[m]->isChecked()) return m;
+    return 0;
+}
+
+// The month of the register's last final print; nothing when the counter cannot be read.
+void StampaRegistroIva::mostraUltimoMese(int posizione)
+{
+    QString valore, primaria;
+    gEsitoArchivio = VmxGet(hPr, 0, 1, chiave(), valore, primaria, rPr);
+    SegnalaErroreArchivio(OpLettura, catalogo::pr.numero, posizione);
+    const int m = gEsitoArchivio == vmx::OK ? int(Val(rPr.testo)) : 0;
+    Label2->setText(m >= 1 && m <= 12 ? gMesi[m] : QString());
+}
+
+void StampaRegistroIva::TEXT1_GotFocus()
+{
+    Text1->setSelection(0, 100);
+}
+
+void StampaRegistroIva::TEXT1_LostFocus()
+{
+    if (Text1->text().isEmpty()) Text1->setText(QStringLiteral("1"));
+    mostraUltimoMese(m_registro.primaPosizione + PosRegistro);
+}
+
+void StampaRegistroIva::Command1_Click()
+{
+    // Enter presses OK with the focus still in the register field, whose own rule has not run.
+    if (Text1->text().isEmpty()) Text1->setText(QStringLiteral("1"));
+    const int m = meseScelto();
+    if (m == 0) return;
+    const QString testoMese = QStringLiteral("%1").arg(m, 2, 10, QLatin1Char('0'));
+    const bool definitiva = Check1->isChecked();
+    const int posMemorizza = m_registro.primaPosizione + PosMemorizza;
+    if (definitiva) {
+        // A final print never takes the register's mark backwards: refused before printing.
+        QString valore, primaria;
+        gEsitoArchivio = VmxGet(hPr, 0, 1, chiave(), valore, primaria, rPr);
+        SegnalaErroreArchivio(OpLettura, catalogo::pr.numero, posMemorizza);
+        if (gEsitoArchivio != vmx::OK) return;
+        if (!rPr.testo.isEmpty() && rPr.testo > testoMese) {
+            const int stampato = int(Val(rPr.testo));
+            Beep();
+            MsgBox(QStringLiteral("Il registro è già stato stampato in definitiva fino al mese di ")
+                    + (stampato >= 1 && stampato <= 12 ? gMesi[stampato] : rPr.testo),
+                vbExclamation, QStringLiteral("Errore"));
+            return;
+        }
+    }
+
+    const bool anteprima = Check2->isChecked();
+    Esito esito;
+    bool stampato = false;
+    {
+        Clessidra clessidra;
+        VsPrinter& vs = *ANTEP::Istanza().vsPrinter;
+        vs.Anteprima(anteprima);
+        vs.Azione(VsPrinter::InizioDoc);
+        vs.NomeDocumento(QString::fromUtf8(m_registro.documento));
+        vs.Carattere(gCarattereStampa);
+        vs.Dimensione(gDimensioneCarattere);
+        esito = Stampa(vs, m_registro, Text1->text(), m, Check3->isChecked(), int(text40->Value()));
+        vs.Azione(VsPrinter::FineDoc);
+        stampato = vs.Stampato();
+    }
+    if (anteprima)
+        stampato = ANTEP::Mostra();
+    else
+        ANTEP::Istanza().vsPrinter->Anteprima(false);
+
+    if (definitiva && stampato) {
+        if (!esito.completo)
+            SegnalaStampaNonMemorizzata();
+        else
+            MemorizzaStampaDefinitiva(chiave(), SegnoStampa { testoMese, 0 },
+                [&testoMese](
+                    const SegnoStampa& memorizzato) { return memorizzato.testo <= testoMese; },
+                { posMemorizza, posMemorizza });
+    }
+    ChiudiFinestra(this);
+}
+
+void StampaRegistroIva::Command2_Click()
+{
+    ChiudiFinestra(this);
+}

@@ -1,0 +1,288 @@
+#include "primanota/giornale/STGC.h"
+
+#include "archivio/catalogo.h"
+#include "archivio/date.h"
+#include "archivio/errori.h"
+#include "archivio/globali.h"
+#include "archivio/stampati.h"
+#include "piattaforma/campi.h"
+#include "piattaforma/finestre.h"
+#include "piattaforma/focus.h"
+#include "piattaforma/messaggi.h"
+#include "piattaforma/runtime.h"
+#include "piattaforma/vmx.h"
+#include "piattaforma/vsprinter.h"
+#include "primanota/giornale/stampagiornale.h"
+#include "shell/campodata.h"
+#include "shell/globali_shell.h"
+#include "shell/stampa.h"
+
+#include <QCheckBox>
+#include <QFont>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+#include <utility>
+
+namespace {
+
+const QString kContatore = QStringLiteral("giornale");
+const QString kTotale = QStringLiteral("###,###,###,###");
+// The running number is printed in seven digits.
+constexpr double kNumeroMassimo = 9999999;
+
+QStringList testa(bool intestazione)
+{
+    const QString regola = giornale::RegolaStampa();
+    QStringList righe { regola, Space(37) + QStringLiteral("GIORNALE CONTABILITA'") };
+    if (intestazione)
+        righe << rDataz.ragsoc << rDataz.indirizzo << rDataz.citta
+              << QStringLiteral("P.IVA ") + rDataz.partitaiva;
+    else
+        righe << QString() << QString() << QString() << QString();
+    righe << regola << QStringLiteral("Numero  Data reg.    N. e data doc.   Prot.")
+          << giornale::ColonneStampaB();
+    return righe;
+}
+
+// The stored mark of the last final print; false when it cannot be read (reported).
+bool leggiSegno(SegnoStampa& segno)
+{
+    RecPr letto;
+    QString valore, chiave;
+    gEsitoArchivio = VmxGet(hPr, 0, 1, kContatore, valore, chiave, letto);
+    SegnalaErroreArchivio(OpLettura, catalogo::pr.numero, STGC::kPosizioneContatore);
+    if (gEsitoArchivio != 0) return false;
+    segno = SegnoStampa { letto.testo, letto.numero };
+    return true;
+}
+
+QString dataSegno(const QString& testo)
+{
+    return DataConBarre(DataDaArchivio(testo.isEmpty() ? QStringLiteral("000000") : testo));
+}
+
+void errore(const QString& testo)
+{
+    Beep();
+    MsgBox(testo, vbExclamation, QStringLiteral("Errore"));
+}
+
+} // namespace
+
+qint32 STGC::Stampa(VsPrinter& vs, const QString& inizio, const QString& fine, qint32 numero,
+    bool intestazione, bool& completa)
+{
+    ApriMc();
+    giornale::ContiStampa conti(kPosizioneConto);
+    const bool aperto = gEsitoArchivio == 0;
+    const QStringList righeTesta = testa(intestazione);
+    giornale::PagineGiornale pagine(vs, [&](int) { return righeTesta; });
+    double dare = 0, avere = 0;
+    const int esito = giornale::LeggiAnno(hMc, fine, [&](const RecMc& riga) {
+        dare += riga.dare;
+        avere += riga.avere;
+        if (riga.datareg < inizio) return;
+        const QString conto = conti.Descrizione(riga.conto);
+        ++numero;
+        // Seven digits with leading zeros, as the picture "0000000" gives them.
+        const QString capo = QStringLiteral("%1 ").arg(numero, 7, 10, QLatin1Char('0'));
+        pagine.Riga(giornale::RigaStampaA(capo, riga), riga, conto);
+    });
+    completa = aperto && giornale::LetturaCompleta(esito);
+    const QString regola = giornale::RegolaStampa();
+    pagine.Testo(regola);
+    pagine.Testo(QStringLiteral("Totali progressivi "));
+    pagine.Testo(QStringLiteral("Dare : ") + Format(dare, kTotale));
+    pagine.Testo(QStringLiteral("Avere: ") + Format(avere, kTotale));
+    pagine.Testo(regola);
+    ChiudiMc();
+    return numero;
+}
+
+STGC::STGC()
+    : Label3(new QLabel(QStringLiteral("Data ultima stampa:"), this))
+    , Label4(new QLabel(this))
+    , Label1(new QLabel(QStringLiteral("Dalla data:"), this))
+    , text1(new CampoData(this))
+    , Label2(new QLabel(QStringLiteral("Alla data:"), this))
+    , text2(new CampoData(this))
+    , Label5(new QLabel(QStringLiteral("Numero progr.:"), this))
+    , text3(new CampoNumero(this))
+    , Check1(new QCheckBox(QStringLiteral("Stampa definitiva"), this))
+    , Check3(new QCheckBox(QStringLiteral("Intestazione azienda"), this))
+    , Check2(new QCheckBox(QStringLiteral("Anteprima di stampa"), this))
+    , Line1(new QFrame(this))
+    , Line2(new QFrame(this))
+    , Command1(new QPushButton(QStringLiteral("OK"), this))
+    , Command2(new QPushButton(QStringLiteral("&Annulla"), this))
+{
+    setObjectName(QStringLiteral("STGC"));
+    setWindowTitle(QStringLiteral("Stampa giornale di contabilità"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    Command1->setIcon(QIcon::fromTheme(QStringLiteral("document-print")));
+    Command2->setIcon(QIcon::fromTheme(QStringLiteral("dialog-cancel")));
+
+    QFont fisso(QStringLiteral("Courier New"));
+    fisso.setPointSizeF(8.25);
+    const int larghezzaData
+        = QFontMetrics(fisso).horizontalAdvance(QStringLiteral("00/00/00000")) + 12;
+    for (CampoData* data : { text1, text2 }) {
+        data->setFont(fisso);
+        data->setFixedWidth(larghezzaData);
+        // Empty until they first get the focus.
+        data->impostaMaschera(QString());
+    }
+    text3->impostaIntervallo(0, kNumeroMassimo);
+    text3->setFixedWidth(larghezzaData);
+    text3->setAlignment(Qt::AlignRight);
+    Label4->setFrameShape(QFrame::Panel);
+    Label4->setFrameShadow(QFrame::Sunken);
+    Label4->setFixedWidth(larghezzaData);
+    Check3->setChecked(true);
+
+    auto* campi = new QGridLayout;
+    campi->addWidget(Label3, 0, 0);
+    campi->addWidget(Label4, 0, 1);
+    campi->addWidget(Label1, 1, 0);
+    campi->addWidget(text1, 1, 1);
+    campi->addWidget(Label2, 2, 0);
+    campi->addWidget(text2, 2, 1);
+    campi->addWidget(Label5, 3, 0);
+    campi->addWidget(text3, 3, 1);
+    auto* caselle = new QVBoxLayout;
+    caselle->addWidget(Check1);
+    caselle->addWidget(Check3);
+    caselle->addWidget(Check2);
+    caselle->addStretch(1);
+    auto* alto = new QHBoxLayout;
+    alto->addLayout(campi);
+    alto->addSpacing(24);
+    alto->addLayout(caselle);
+    auto* pulsanti = new QHBoxLayout;
+    pulsanti->addStretch(1);
+    pulsanti->addWidget(Command1);
+    pulsanti->addWidget(Command2);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(alto);
+    layout->addLayout(Separatore(Line1, Line2));
+    layout->addLayout(pulsanti);
+
+    setTabOrder(text1, text2);
+    setTabOrder(text2, text3);
+    setTabOrder(text3, Check1);
+    setTabOrder(Check1, Check3);
+    setTabOrder(Check3, Check2);
+    setTabOrder(Check2, Command1);
+    setTabOrder(Command1, Command2);
+    text1->setFocus();
+
+    campi::SoloCaratteri(text2, QStringLiteral("0123456789"));
+    giornale::EscChiudeVMC(text1);
+    focus::SuEntrata(text1, [this] { TEXT1_GotFocus(); });
+    focus::SuUscita(text1, [this] { TEXT1_LostFocus(); });
+    focus::SuEntrata(text2, [this] { text2_GotFocus(); });
+    focus::SuUscita(text2, [this] { text2_LostFocus(); });
+    focus::ImpostaPulsanti(this, Command1, Command2);
+    campi::VirgolaDalTastierino(this);
+    connect(Command1, &QPushButton::clicked, this, &STGC::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &STGC::Command2_Click);
+    adjustSize();
+}
+
+void STGC::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (!std::exchange(m_caricata, true)) Form_Load();
+}
+
+void STGC::Form_Load()
+{
+    PosizionaFinestra(this, Posizione::Alta);
+    // The window opens with the focus in "Dalla data:", which shows its mask at once.
+    text1->setFocus();
+    TEXT1_GotFocus();
+    SegnoStampa segno;
+    // A counter that cannot be read shows nothing of what it may hold.
+    if (!leggiSegno(segno)) return;
+    Label4->setText(dataSegno(segno.testo));
+    text3->setValue(double(segno.numero) + 1);
+}
+
+void STGC::TEXT1_GotFocus()
+{
+    PreparaCampoData(text1);
+}
+
+void STGC::TEXT1_LostFocus()
+{
+    giornale::LasciaDataInizio(text1);
+}
+
+void STGC::text2_GotFocus()
+{
+    PreparaCampoData(text2);
+}
+
+void STGC::text2_LostFocus()
+{
+    giornale::LasciaDataFine(text2, text1);
+}
+
+bool STGC::ammessaDefinitiva(const QString& fine, qint32 primo)
+{
+    SegnoStampa segno;
+    if (!leggiSegno(segno)) return false;
+    if (fine < segno.testo) {
+        errore(QStringLiteral("Il giornale è già stato stampato in definitiva al ")
+            + dataSegno(segno.testo));
+        text2->setFocus();
+        return false;
+    }
+    if (primo <= segno.numero) {
+        errore(QStringLiteral("Il numero progressivo deve essere maggiore di ")
+            + QString::number(segno.numero));
+        text3->setFocus();
+        return false;
+    }
+    return true;
+}
+
+void STGC::Command1_Click()
+{
+    QString inizio, fine;
+    if (!giornale::PeriodoStampa(text1, text2, inizio, fine)) return;
+    const qint32 primo = CLng(text3->Value());
+    const bool definitiva = Check1->isChecked();
+    if (definitiva && !ammessaDefinitiva(fine, primo)) return;
+
+    const bool intestazione = Check3->isChecked();
+    qint32 ultimo = 0;
+    bool completa = false;
+    const bool stampato = giornale::StampaDocumento(
+        QStringLiteral("Giornale"), Check2->isChecked(), [&](VsPrinter& vs) {
+            ultimo = Stampa(vs, inizio, fine, primo - 1, intestazione, completa);
+        });
+    if (definitiva && stampato) {
+        // A print that missed journal lines is no record of the book.
+        if (!completa)
+            SegnalaStampaNonMemorizzata();
+        else
+            MemorizzaStampaDefinitiva(kContatore, SegnoStampa { fine, ultimo },
+                [&](const SegnoStampa& m) { return fine >= m.testo && ultimo >= m.numero; },
+                { kPosizioneContatore, kPosizioneMemorizza });
+    }
+    ChiudiFinestra(this);
+}
+
+void STGC::Command2_Click()
+{
+    ChiudiFinestra(this);
+}

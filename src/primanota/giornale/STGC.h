@@ -1,0 +1,65 @@
+#pragma once
+// The general journal print: the journal lines of a period numbered on from a running number, and
+// the progressive totals of the year. A final print leaves its end date and last line number in
+// the counter "giornale", from which the next print numbers on.
+
+#include <QWidget>
+
+class CampoData;
+class CampoNumero;
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QPushButton;
+class QShowEvent;
+class VsPrinter;
+
+class STGC : public QWidget {
+    Q_OBJECT
+public:
+    STGC();
+
+    static constexpr int kPosizioneContatore = 775;
+    static constexpr int kPosizioneConto = 773;
+    static constexpr int kPosizioneMemorizza = 774;
+
+    QLabel* Label3; // "Data ultima stampa:"
+    QLabel* Label4; // the end date of the last final print
+    QLabel* Label1; // "Dalla data:"
+    CampoData* text1;
+    QLabel* Label2; // "Alla data:"
+    CampoData* text2;
+    QLabel* Label5; // "Numero progr.:"
+    CampoNumero* text3;
+    QCheckBox* Check1; // "Stampa definitiva"
+    QCheckBox* Check3; // "Intestazione azienda"
+    QCheckBox* Check2; // "Anteprima di stampa"
+    QFrame* Line1;
+    QFrame* Line2;
+    QPushButton* Command1; // "OK"
+    QPushButton* Command2; // "&Annulla"
+
+    void TEXT1_GotFocus();
+    void TEXT1_LostFocus();
+    void text2_GotFocus();
+    void text2_LostFocus();
+    void Command1_Click();
+    void Command2_Click();
+
+    // The print of the journal from `inizio` to `fine` ("yyyymmdd") on the surface, its lines
+    // numbered from `numero` + 1, from the first heading to the totals; the caller begins and ends
+    // the document. Returns the number of the last line printed (`numero` when none was), and in
+    // `completa` whether the journal opened and was read without a failure.
+    static qint32 Stampa(VsPrinter& vs, const QString& inizio, const QString& fine, qint32 numero,
+        bool intestazione, bool& completa);
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void Form_Load();
+    // The checks of a final print against the stored mark; false when it was refused (said).
+    bool ammessaDefinitiva(const QString& fine, qint32 primo);
+
+    bool m_caricata = false;
+};

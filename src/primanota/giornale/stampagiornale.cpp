@@ -1,0 +1,208 @@
+#include "primanota/giornale/stampagiornale.h"
+
+#include "archivio/catalogo.h"
+#include "archivio/colonne.h"
+#include "archivio/date.h"
+#include "archivio/errori.h"
+#include "archivio/globali.h"
+#include "archivio/rigascheda.h"
+#include "piattaforma/campi.h"
+#include "piattaforma/clessidra.h"
+#include "piattaforma/finestre.h"
+#include "piattaforma/messaggi.h"
+#include "piattaforma/runtime.h"
+#include "piattaforma/vmx.h"
+#include "piattaforma/vsprinter.h"
+#include "shell/ANTEP.h"
+#include "shell/globali_shell.h"
+#include "shell/menu.h"
+#include "shell/stampa.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QMdiSubWindow>
+
+#include <utility>
+
+namespace giornale {
+
+namespace {
+
+const QString kImporto = QStringLiteral("#,###,###,###");
+
+class FiltroEsc : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* oggetto, QEvent* e) override
+    {
+        if (e->type() != QEvent::KeyPress) return QObject::eventFilter(oggetto, e);
+        const auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() != Qt::Key_Escape || k->modifiers() != Qt::NoModifier) return false;
+        QMdiSubWindow* vmc = menu::Aperta(QStringLiteral("VMC"));
+        if (!vmc) return false;
+        ChiudiFinestra(vmc->widget());
+        return true;
+    }
+};
+
+} // namespace
+
+QString SeparatoreStampa()
+{
+    return String(kLarghezzaStampa, QLatin1Char('-'));
+}
+
+QString RegolaStampa()
+{
+    return String(kLarghezzaStampa, Chr(175));
+}
+
+QString ColonneStampaB()
+{
+    return QStringLiteral("  Descrizione movimento") + Space(16) + QStringLiteral("Conto")
+        + Space(35) + QStringLiteral("Dare") + Space(9) + QStringLiteral("Avere");
+}
+
+QString RigaStampaA(const QString& capo, const RecMc& riga)
+{
+    const double protocollo = Val(riga.protocollo);
+    return capo + DataScheda(riga.datareg) + DocumentoScheda(riga)
+        + (protocollo == 0 ? Space(6) : ADestra(Str(protocollo), 6));
+}
+
+QString RigaStampaB(const RecMc& riga, const QString& conto)
+{
+    return Space(2) + Colonna(riga.descrizione, 37) + Colonna(conto, 30)
+        + ADestra(Format(riga.dare, kImporto), 14) + ADestra(Format(riga.avere, kImporto), 14);
+}
+
+QString ContiStampa::Descrizione(const QString& conto)
+{
+    const auto letto = m_letti.constFind(conto);
+    if (letto != m_letti.cend()) return *letto;
+    RecPc voce;
+    QString valore, chiave;
+    gEsitoArchivio = VmxGet(hPc, 0, 1, conto, valore, chiave, voce);
+    SegnalaErroreArchivio(OpLettura, catalogo::pc.numero, m_posizione);
+    if (gEsitoArchivio != 0) return QString();
+    m_letti.insert(conto, voce.descrizione);
+    return voce.descrizione;
+}
+
+PagineGiornale::PagineGiornale(VsPrinter& vs, Testa testa)
+    : m_vs(vs)
+    , m_testa(std::move(testa))
+    , m_regola(RegolaStampa())
+    , m_separatore(SeparatoreStampa())
+{
+    this->testa();
+}
+
+void PagineGiornale::testa()
+{
+    const QStringList righe = m_testa(m_pagina);
+    for (const QString& r : righe) m_vs.RigaTesto(r);
+    m_righe = int(righe.size());
+}
+
+void PagineGiornale::Riga(const QString& rigaA, const RecMc& riga, const QString& conto)
+{
+    if (riga.numreg != m_registrazione) {
+        m_vs.RigaTesto(m_separatore);
+        ++m_righe;
+        m_registrazione = riga.numreg;
+    }
+    m_vs.RigaTesto(rigaA);
+    m_vs.RigaTesto(RigaStampaB(riga, conto));
+    m_righe += 2;
+    if (m_righe <= gRighePagina) return;
+    m_vs.RigaTesto(m_regola);
+    m_vs.Azione(VsPrinter::NuovaPagina);
+    ++m_pagina;
+    testa();
+}
+
+void PagineGiornale::Testo(const QString& testo)
+{
+    m_vs.RigaTesto(testo);
+}
+
+void LasciaDataInizio(CampoTesto* dal)
+{
+    if (dal->Text() == gMascheraData || dal->Text() == QLatin1String("__/__/____"))
+        dal->setText(gOggi);
+    QString data = dal->Text();
+    if (!ControllaData(data)) dal->setFocus();
+}
+
+void LasciaDataFine(CampoTesto* al, const CampoTesto* dal)
+{
+    if (al->Text() == gMascheraData || al->Text() == QLatin1String("__/__/____"))
+        al->setText(dal->Text());
+}
+
+bool PeriodoStampa(CampoTesto* dal, CampoTesto* al, QString& inizio, QString& fine)
+{
+    // Enter presses OK with the focus still in "Dalla data:", whose own check has not run.
+    QString data = dal->Text();
+    if (!ControllaData(data)) {
+        dal->setFocus();
+        return false;
+    }
+    data = al->Text();
+    if (!ControllaDataAnno(data)) {
+        al->setFocus();
+        return false;
+    }
+    inizio = DataInArchivio(dal->Text());
+    fine = DataInArchivio(al->Text());
+    if (fine >= inizio) return true;
+    Beep();
+    MsgBox(QStringLiteral("La data finale è minore della data iniziale"), vbExclamation,
+        QStringLiteral("Errore"));
+    al->setFocus();
+    return false;
+}
+
+bool StampaDocumento(
+    const QString& nome, bool anteprima, const std::function<void(VsPrinter&)>& disegna)
+{
+    {
+        Clessidra clessidra;
+        VsPrinter& vs = *ANTEP::Istanza().vsPrinter;
+        vs.Anteprima(anteprima);
+        vs.Azione(VsPrinter::InizioDoc);
+        vs.NomeDocumento(nome);
+        vs.Carattere(gCarattereStampa);
+        vs.Dimensione(gDimensioneCarattere);
+        disegna(vs);
+        vs.Azione(VsPrinter::FineDoc);
+        if (!anteprima) return vs.Stampato();
+    }
+    return ANTEP::Mostra();
+}
+
+void EscChiudeVMC(QWidget* campo)
+{
+    campo->installEventFilter(new FiltroEsc(campo));
+}
+
+int LeggiAnno(qint32 handle, const QString& fine, const std::function<void(const RecMc&)>& riga)
+{
+    RecMc letta;
+    QString valore, chiave;
+    // No line's index value is as short as the year: the read only places the reading before the
+    // year's first line.
+    gEsitoArchivio = VmxGet(handle, 12, 1, gAnnoLavoro, valore, chiave, letta);
+    if (!LetturaCompleta(gEsitoArchivio)) return gEsitoArchivio;
+    for (;;) {
+        gEsitoArchivio = VmxGet(handle, 12, 2, QString(), valore, chiave, letta);
+        if (gEsitoArchivio != 0) return gEsitoArchivio;
+        if (letta.datareg > fine) return 0;
+        riga(letta);
+    }
+}
+
+} // namespace giornale

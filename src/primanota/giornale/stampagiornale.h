@@ -1,0 +1,113 @@
+#pragma once
+// What the three journal prints (the journal listing, its control listing and the general
+// journal) share: the two printed lines of a journal line, the page with its heading, the
+// registration separator and the page test, and the reading of the year's journal by date.
+
+#include "archivio/record.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class CampoTesto;
+class QWidget;
+class VsPrinter;
+
+namespace giornale {
+
+// The width of a printed journal line's second line, of the separator and of the rules.
+inline constexpr int kLarghezzaStampa = 97;
+
+// The separator printed before each new registration.
+QString SeparatoreStampa();
+// The rule that frames the headings and the totals and closes each page.
+QString RegolaStampa();
+// The heading over the second printed lines: "Descrizione movimento", "Conto", "Dare", "Avere".
+QString ColonneStampaB();
+
+// The first printed line of a journal line: `capo` (what leads it: the running or stored line
+// number with its blank, or nothing), the registration date, the document number right-aligned in
+// 7, a blank, the document date and the protocol right-aligned in 6 (blanks when there is none).
+QString RigaStampaA(const QString& capo, const RecMc& riga);
+// The second: two blanks, the description in 37, the account in 30 (texts cut at their column),
+// debit and credit right-aligned in 14 (blank when zero; a wider amount keeps all its digits).
+QString RigaStampaB(const RecMc& riga, const QString& conto);
+
+// The descriptions of the printed lines' accounts. Each account is looked up once a print, since a
+// year's journal names the same accounts over and over; a look-up that failed is reported at
+// `posizione` (operation 5, archive 1), gives an empty description and is tried again for the next
+// line of that account.
+class ContiStampa {
+public:
+    explicit ContiStampa(int posizione)
+        : m_posizione(posizione)
+    {
+    }
+    QString Descrizione(const QString& conto);
+
+private:
+    int m_posizione;
+    QHash<QString, QString> m_letti;
+};
+
+// The pages of a journal print on the surface: the heading (its lines, given the page number) at
+// the start and after each break, a separator before a journal line of another registration than
+// the one printed before, and the page test after each journal line.
+class PagineGiornale {
+public:
+    using Testa = std::function<QStringList(int pagina)>;
+
+    // Prints the first heading.
+    PagineGiornale(VsPrinter& vs, Testa testa);
+
+    // One journal line: the separator when its registration changes, `rigaA` and its second line.
+    void Riga(const QString& rigaA, const RecMc& riga, const QString& conto);
+    // A line outside the count (closing rule, totals).
+    void Testo(const QString& testo);
+
+private:
+    void testa();
+
+    VsPrinter& m_vs;
+    Testa m_testa;
+    const QString m_regola;
+    const QString m_separatore;
+    QString m_registrazione = QStringLiteral("0");
+    int m_pagina = 1;
+    int m_righe = 0;
+};
+
+// Reads the journal on `handle` by its date-and-number index from the first line of the working
+// year to the last one dated on or before `fine` ("yyyymmdd"), giving each line to `riga`. Returns
+// the code that ended the reading: 0 at a line past `fine`, 1 at the end of the journal, any
+// other a failed read (the reading stops there).
+int LeggiAnno(qint32 handle, const QString& fine, const std::function<void(const RecMc&)>& riga);
+
+// Whether a reading ended as LeggiAnno's or a scan to the end of the journal ends when nothing
+// failed.
+inline bool LetturaCompleta(int esito)
+{
+    return esito == 0 || esito == 1;
+}
+
+// "Dalla data:" being left: an untouched mask takes today, and a date that is not valid (years 1950
+// to 2050) is refused and keeps the focus.
+void LasciaDataInizio(CampoTesto* dal);
+// "Alla data:" being left: an untouched mask takes the start date.
+void LasciaDataFine(CampoTesto* al, const CampoTesto* dal);
+// The period at "OK": a valid start date, an end date of the working year and not before the
+// start, as "yyyymmdd"; false when refused (said, and the focus on the field to correct).
+bool PeriodoStampa(CampoTesto* dal, CampoTesto* al, QString& inizio, QString& fine);
+
+// Draws a document named `nome` on the preview's surface, with the hourglass, from InizioDoc to
+// FineDoc, and shows the preview when asked. True when the document reached a printer.
+bool StampaDocumento(
+    const QString& nome, bool anteprima, const std::function<void(VsPrinter&)>& disegna);
+
+// Esc typed in the first date field of a print window unloads the journal browse when it is loaded
+// and goes no further, so the print window stays open; otherwise it reaches the window.
+void EscChiudeVMC(QWidget* campo);
+
+} // namespace giornale

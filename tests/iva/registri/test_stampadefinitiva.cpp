@@ -1,0 +1,290 @@
+#include "registri.h"
+
+#include "archivio/stampati.h"
+#include "piattaforma/finestre.h"
+#include "support/figlio.h"
+
+#include <QClipboard>
+#include <QLabel>
+#include <QPrinter>
+
+#include <iostream>
+
+namespace {
+
+class StampaDefinitiva : public RegistriIva {
+protected:
+    static void segna(const QString& chiave, const char* mese)
+    {
+        RecPr r;
+        r.testo = QString::fromLatin1(mese);
+        ASSERT_EQ(VmxPut(hPr, chiave, r, 0), 0);
+    }
+    static QString segnato(const QString& chiave) { return contatore(chiave).testo; }
+};
+
+enum class Strada {
+    Diretta,
+    StampaFallita, // the PDF file cannot be written
+    PdfAnnullato, // preview, "S&tampante", the PDF printer's file dialog cancelled
+    AnteprimaStampa,
+    AnteprimaAnnulla,
+    ArchivioGuasto, // the register archive does not open
+    LetturaGuasta, // the register's scan ends on a failure
+};
+
+const QString kNonMemorizzata = QStringLiteral("La stampa definitiva non è stata memorizzata");
+
+} // namespace
+
+// Stored month, month asked and the road the document takes → the month afterwards and the last
+// box shown; for both registers, on register 2.
+TEST_F(StampaDefinitiva, MeseMemorizzatoSoloPerUnaStampaRiuscita)
+{
+    const QString giaStampato
+        = QStringLiteral("Il registro è già stato stampato in definitiva fino al mese di Maggio");
+    const struct {
+        const char* nome;
+        const char* prima;
+        int mese;
+        Strada strada;
+        const char* dopo;
+        QString box; // how the last box shown begins; empty: none
+        bool chiusa; // the window closed
+    } casi[] = {
+        { "prima stampa", "", 3, Strada::Diretta, "03", {}, true },
+        { "avanti", "02", 3, Strada::Diretta, "03", {}, true },
+        { "ristampa", "03", 3, Strada::Diretta, "03", {}, true },
+        { "indietro", "05", 3, Strada::Diretta, "05", giaStampato, false },
+        { "stampa fallita", "02", 3, Strada::StampaFallita, "02",
+            QStringLiteral("Impossibile scrivere il file "), true },
+        { "anteprima stampata", "02", 3, Strada::AnteprimaStampa, "03", {}, true },
+        { "anteprima annullata", "02", 3, Strada::AnteprimaAnnulla, "02", {}, true },
+        { "file non scelto", "02", 3, Strada::PdfAnnullato, "02", {}, true },
+        { "archivio guasto", "02", 3, Strada::ArchivioGuasto, "02", kNonMemorizzata, true },
+        { "lettura guasta", "02", 3, Strada::LetturaGuasta, "02", kNonMemorizzata, true },
+    };
+    for (bool acquisti : { false, true }) {
+        const QString chiave = acquisti ? QStringLiteral("regia2") : QStringLiteral("regiv2");
+        const QString archivio = acquisti ? QStringLiteral("ia") : QStringLiteral("iv");
+        scrivi(acquisti,
+            { { "2", "03", "00001", acquisti ? "00070" : "00060", 1000, "20", " 20", 200 } });
+        for (const auto& c : casi) {
+            SCOPED_TRACE(std::string(acquisti ? "acquisti " : "vendite ") + c.nome);
+            segna(chiave, c.prima);
+            const int pdfPrima = int(casa->pdf().size());
+            RisponditoreProva r;
+            ModaleProva m;
+            bool anteprima = false;
+            switch (c.strada) {
+            case Strada::AnteprimaStampa:
+            case Strada::AnteprimaAnnulla:
+                anteprima = true;
+                m.quandoAperta([c](QWidget* f) {
+                    auto* a = qobject_cast<ANTEP*>(f);
+                    ASSERT_NE(a, nullptr);
+                    QTest::mouseClick(
+                        c.strada == Strada::AnteprimaStampa ? a->Command1 : a->Command3,
+                        Qt::LeftButton);
+                });
+                break;
+            case Strada::PdfAnnullato:
+                anteprima = true;
+                m.sceglieStampante(true, [](QPrinter* p) { p->setOutputFileName(QString()); });
+                m.sceglieFile(std::nullopt);
+                m.quandoAperta([](QWidget* f) {
+                    auto* a = qobject_cast<ANTEP*>(f);
+                    ASSERT_NE(a, nullptr);
+                    QTest::mouseClick(a->Command2, Qt::LeftButton);
+                });
+                break;
+            case Strada::ArchivioGuasto:
+                vmx::prova::Fallisci(vmx::Chiamata::Open, archivio, 14);
+                break;
+            case Strada::LetturaGuasta:
+                vmx::prova::Fallisci(vmx::Chiamata::Get, archivio, 14, 1);
+                break;
+            case Strada::StampaFallita:
+                qputenv("HOME", (casa->percorso() + QStringLiteral("/manca")).toUtf8());
+                break;
+            case Strada::Diretta:
+                break;
+            }
+            Scelte s;
+            s.registro = QStringLiteral("2");
+            s.mese = c.mese;
+            s.definitiva = true;
+            s.anteprima = anteprima;
+            EXPECT_EQ(stampa(acquisti, s), c.chiusa);
+            vmx::prova::Azzera();
+            qputenv("HOME", casa->percorso().toUtf8());
+            EXPECT_EQ(segnato(chiave), QString::fromLatin1(c.dopo));
+            if (c.box.isEmpty()) {
+                for (const BoxRegistrato& b : r.boxes()) ADD_FAILURE() << b.prompt.toStdString();
+            } else {
+                EXPECT_TRUE(r.ultimo().prompt.startsWith(c.box)) << r.ultimo().prompt.toStdString();
+                EXPECT_EQ(r.ultimo().stile, 48);
+                EXPECT_EQ(r.ultimo().titolo, QStringLiteral("Errore"));
+            }
+            const bool suCarta = c.strada == Strada::Diretta || c.strada == Strada::AnteprimaStampa
+                || c.strada == Strada::ArchivioGuasto || c.strada == Strada::LetturaGuasta;
+            EXPECT_EQ(int(casa->pdf().size()) - pdfPrima, c.chiusa && suCarta ? 1 : 0);
+            if (!c.chiusa) ChiudiFinestra(apri(acquisti));
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+}
+
+// A counter that cannot be read refuses the final print before anything is printed.
+TEST_F(StampaDefinitiva, ContatoreIlleggibile)
+{
+    QPointer<StampaRegistroIva> w = apri(false);
+    ASSERT_TRUE(w);
+    w->mese[3]->setChecked(true);
+    w->Check1->setChecked(true);
+    // Every read fails: the register field's own read as the focus leaves it, then OK's.
+    vmx::prova::Fallisci(vmx::Chiamata::Get, QStringLiteral("pr"), 14, 0, 0);
+    QTest::mouseClick(w->Command1, Qt::LeftButton);
+    vmx::prova::Azzera();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(w.isNull());
+    EXPECT_TRUE(risponditore.ultimo().prompt.endsWith(QStringLiteral("Posizione:  804")));
+    EXPECT_EQ(ANTEP::Istanza().vsPrinter->NumeroPagine(), 0);
+    EXPECT_TRUE(casa->pdf().isEmpty());
+    EXPECT_EQ(segnato(QStringLiteral("regiv1")), QString());
+}
+
+// The purchase register's mark is what the purchase entry windows warn against, for that register
+// only.
+TEST_F(StampaDefinitiva, IlMeseStampatoAvvisaLeRegistrazioniDiAcquisto)
+{
+    Scelte s;
+    s.registro = QStringLiteral("2");
+    s.definitiva = true;
+    ASSERT_TRUE(stampa(true, s));
+    EXPECT_EQ(segnato(QStringLiteral("regia2")), QStringLiteral("03"));
+    EXPECT_EQ(segnato(QStringLiteral("regiv2")), QString());
+
+    gChiaveProtocollo = QStringLiteral("prot2");
+    RisponditoreProva r;
+    ControllaRegistroAcquisti(QStringLiteral("15/03/2001"));
+    ASSERT_EQ(r.boxes().size(), 1);
+    EXPECT_EQ(r.ultimo().prompt,
+        QStringLiteral("Il registro iva acquisti è stato stampato al mese di Marzo"));
+    ControllaRegistroAcquisti(QStringLiteral("01/04/2001"));
+    gChiaveProtocollo = QStringLiteral("prot1");
+    ControllaRegistroAcquisti(QStringLiteral("15/03/2001"));
+    EXPECT_EQ(r.boxes().size(), 1);
+}
+
+// The register field: one digit 1 to 9, empty becomes "1" when left; the last month printed of
+// the register shown; the current month ticked.
+TEST_F(StampaDefinitiva, CampoRegistroEUltimoMeseStampato)
+{
+    segna(QStringLiteral("regiv1"), "02");
+    segna(QStringLiteral("regiv3"), "11");
+    QPointer<StampaRegistroIva> w = apri(false);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Stampa registro iva vendite"));
+    EXPECT_EQ(w->Text1->text(), QStringLiteral("1"));
+    EXPECT_EQ(w->Label2->text(), QStringLiteral("Febbraio"));
+    EXPECT_TRUE(w->mese[6]->isChecked());
+    EXPECT_TRUE(w->Check3->isChecked());
+    EXPECT_FALSE(w->Check1->isChecked());
+    EXPECT_FALSE(w->Check2->isChecked());
+
+    w->Check1->setFocus();
+    w->Text1->setFocus();
+    EXPECT_EQ(w->Text1->selectedText(), QStringLiteral("1"));
+    QTest::keyClick(w->Text1, Qt::Key_Backspace);
+    QTest::keyClicks(w->Text1, QStringLiteral("a0"));
+    EXPECT_EQ(risponditore.beeps(), 2);
+    QTest::keyClicks(w->Text1, QStringLiteral("34"));
+    EXPECT_EQ(w->Text1->text(), QStringLiteral("3"));
+    // Nor can a paste put anything else there.
+    w->Text1->selectAll();
+    QApplication::clipboard()->setText(QStringLiteral("x"));
+    w->Text1->paste();
+    EXPECT_EQ(w->Text1->text(), QStringLiteral("3"));
+    QTest::keyClick(w->Text1, Qt::Key_Tab);
+    EXPECT_EQ(w->Label2->text(), QStringLiteral("Novembre"));
+
+    w->Text1->setFocus();
+    QTest::keyClick(w->Text1, Qt::Key_Backspace);
+    QTest::keyClick(w->Text1, Qt::Key_Tab);
+    EXPECT_EQ(w->Text1->text(), QStringLiteral("1"));
+    EXPECT_EQ(w->Label2->text(), QStringLiteral("Febbraio"));
+
+    // A counter that cannot be read shows no month.
+    vmx::prova::Fallisci(vmx::Chiamata::Get, QStringLiteral("pr"), 14);
+    w->Text1->setFocus();
+    QTest::keyClick(w->Text1, Qt::Key_Tab);
+    EXPECT_EQ(w->Label2->text(), QString());
+    EXPECT_TRUE(risponditore.ultimo().prompt.endsWith(QStringLiteral("Posizione:  806")));
+
+    QTest::mouseClick(w->Command2, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w.isNull());
+    EXPECT_TRUE(casa->pdf().isEmpty());
+}
+
+// Two workstations: B stores April while A's March preview is open; A's store then finds the
+// register already past March, keeps April and says so.
+TEST_F(StampaDefinitiva, DueStazioni)
+{
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("ZELVO_FIGLIO_DATI"), gPercorsoDati);
+    env.insert(QStringLiteral("ZELVO_FIGLIO_ANNO"), gAnnoLavoro);
+    ModaleProva m;
+    bool figlioBene = false;
+    m.quandoAperta([&](QWidget* f) {
+        auto* a = qobject_cast<ANTEP*>(f);
+        ASSERT_NE(a, nullptr);
+        auto figlio = avviaFiglio(QStringLiteral("RegistriIvaFiglio.*"), env);
+        figlioBene = figlioRiuscito(*figlio);
+        QTest::mouseClick(a->Command1, Qt::LeftButton);
+    });
+    Scelte s;
+    s.registro = QStringLiteral("2");
+    s.definitiva = true;
+    s.anteprima = true;
+    ASSERT_TRUE(stampa(true, s));
+    EXPECT_TRUE(figlioBene);
+    EXPECT_EQ(segnato(QStringLiteral("regia2")), QStringLiteral("04"));
+    EXPECT_EQ(risponditore.ultimo().prompt, kNonMemorizzata);
+    EXPECT_EQ(casa->pdf().size(), 1) << "A's register was printed all the same";
+}
+
+// Workstation B of the test above: a direct final print of April, purchase register 2.
+TEST(RegistriIvaFiglio, StampaAprile)
+{
+    const QString cartella = qEnvironmentVariable("ZELVO_FIGLIO_DATI");
+    if (cartella.isEmpty()) GTEST_SKIP() << "runs only as the child of a register test";
+    gPercorsoDati = cartella;
+    gCodAzienda = QStringLiteral("AB");
+    gAnnoLavoro = qEnvironmentVariable("ZELVO_FIGLIO_ANNO");
+    gRighePagina = 65;
+    RisponditoreProva risponditore;
+    CasaProvvisoria casa;
+    const char* nomi[] = { "Gennaio", "Febbraio", "Marzo", "Aprile", "Maggio", "Giugno", "Luglio",
+        "Agosto", "Settembre", "Ottobre", "Novembre", "Dicembre" };
+    for (int m = 1; m <= 12; ++m) gMesi[m] = QString::fromLatin1(nomi[m - 1]);
+    ASSERT_EQ(VmxOpen(nomeArchivio(catalogo::pc), 0, 3, hPc), 0);
+    ASSERT_EQ(VmxOpen(nomeArchivio(catalogo::pr), 0, 3, hPr), 0);
+    ASSERT_EQ(VmxOpen(nomeArchivio(catalogo::civa), 0, 3, hCiva), 0);
+    QPointer<STRIA> w = new STRIA;
+    w->show();
+    w->Text1->setText(QStringLiteral("2"));
+    w->mese[4]->setChecked(true);
+    w->Check1->setChecked(true);
+    w->Command1_Click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w.isNull());
+    RecPr r;
+    QString valore, chiave;
+    ASSERT_EQ(VmxGet(hPr, 0, 1, QStringLiteral("regia2"), valore, chiave, r), 0);
+    EXPECT_EQ(r.testo, QStringLiteral("04"));
+    EXPECT_TRUE(risponditore.boxes().isEmpty());
+    delete ANTEP::Caricata();
+    vmx::ChiudiTutto();
+}

@@ -1,0 +1,502 @@
+#include "primanota/giornale/STGC.h"
+
+#include "archivio/stampati.h"
+#include "piattaforma/campi.h"
+#include "primanota/giornale/VMC.h"
+#include "stampe_prova.h"
+#include "support/figlio.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPointer>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+const QString kDocumento = QStringLiteral("     12 05/01/2001      ");
+
+QStringList testaGiornale(bool azienda = true)
+{
+    QStringList t { kRegolaGiornale,
+        QString(37, QLatin1Char(' ')) + QStringLiteral("GIORNALE CONTABILITA'") };
+    if (azienda)
+        t << QStringLiteral("ROSSI MARIO S.P.A.") << QStringLiteral("Via Roma 1")
+          << QStringLiteral("Milano") << QStringLiteral("P.IVA 01234567890");
+    else
+        t << QString() << QString() << QString() << QString();
+    t << kRegolaGiornale << QStringLiteral("Numero  Data reg.    N. e data doc.   Prot.")
+      << kColonneGiornale;
+    return t;
+}
+
+QString rigaA(int numero, const char* data)
+{
+    return QStringLiteral("%1 ").arg(numero, 7, 10, QLatin1Char('0')) + QLatin1String(data)
+        + kDocumento;
+}
+
+QString rigaB(const QString& conto, const QString& dare, const QString& avere)
+{
+    return QStringLiteral("  ") + QStringLiteral("Movimento").leftJustified(37)
+        + conto.leftJustified(30) + dare.rightJustified(14) + avere.rightJustified(14);
+}
+
+// The two journal lines of one registration of the fixture, from line `numero`.
+QStringList registrazioneStampata(int numero, const char* data, const QString& importo)
+{
+    return { rigaA(numero, data), rigaB(QStringLiteral("Banca Popolare"), importo, QString()),
+        rigaA(numero + 1, data), rigaB(QStringLiteral("Cassa"), QString(), importo) };
+}
+
+QStringList totali(const QString& dare, const QString& avere)
+{
+    return { kRegolaGiornale, QStringLiteral("Totali progressivi "),
+        QStringLiteral("Dare : ") + dare, QStringLiteral("Avere: ") + avere, kRegolaGiornale };
+}
+
+struct Scelte {
+    const char* dal = "0103";
+    const char* al = "3103";
+    const char* numero = nullptr; // nullptr: the number proposed
+    bool definitiva = false;
+    bool azienda = true;
+    bool anteprima = false;
+};
+
+class StampaGiornale : public ProvaStampeGiornale {
+protected:
+    STGC* apri() { return ProvaStampeGiornale::apri<STGC>("mc7", "STGC"); }
+
+    static void digita(CampoTesto* campo, const char* cifre)
+    {
+        campo->setFocus();
+        QTest::keyClicks(campo, QLatin1String(cifre));
+    }
+    static void imposta(QCheckBox* casella, bool spuntata)
+    {
+        if (casella->isChecked() != spuntata) QTest::mouseClick(casella, Qt::LeftButton);
+    }
+    // Fills the window as the choices say and presses OK; the window is left to the caller.
+    QPointer<STGC> premiOk(const Scelte& s)
+    {
+        QPointer<STGC> w = apri();
+        if (!w) return w;
+        digita(w->text1, s.dal);
+        digita(w->text2, s.al);
+        w->text3->setFocus();
+        if (s.numero) {
+            w->text3->selectAll();
+            QTest::keyClicks(w->text3, QLatin1String(s.numero));
+        }
+        imposta(w->Check1, s.definitiva);
+        imposta(w->Check3, s.azienda);
+        imposta(w->Check2, s.anteprima);
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return w;
+    }
+    void stampa(const Scelte& s)
+    {
+        const QPointer<STGC> w = premiOk(s);
+        EXPECT_TRUE(w.isNull()) << "the window unloads after the print";
+    }
+    // Registrations on days 1, 2, ... of March, registration n of 1000 × n lire.
+    void marzo(int quante)
+    {
+        for (int n = 1; n <= quante; ++n)
+            registrazione(QStringLiteral("200103%1").arg(n, 2, 10, QLatin1Char('0')),
+                QString::number(n), 1000.0 * n);
+    }
+};
+
+// Twelve registrations of two lines: the page breaks after the first line of the twelfth, and
+// the next page goes on with its second line without a separator.
+TEST_F(StampaGiornale, PaginaPienaERegistrazioneSpezzata)
+{
+    marzo(12);
+    stampa({});
+    const QList<QStringList> p = pagine();
+    ASSERT_EQ(p.size(), 2);
+    QStringList prima = testaGiornale();
+    for (int n = 1; n <= 11; ++n) {
+        const QString data = QStringLiteral("%1/03/2001").arg(n, 2, 10, QLatin1Char('0'));
+        prima << kTrattiniGiornale
+              << registrazioneStampata(
+                     2 * n - 1, qPrintable(data), Format(1000.0 * n, QStringLiteral("#,###")));
+    }
+    prima << kTrattiniGiornale << rigaA(23, "12/03/2001")
+          << rigaB(QStringLiteral("Banca Popolare"), QStringLiteral("12.000"), QString())
+          << kRegolaGiornale;
+    EXPECT_EQ(prima.size(), 68);
+    EXPECT_EQ(righe(p.at(0)), righe(prima));
+    QStringList seconda = testaGiornale();
+    seconda << rigaA(24, "12/03/2001")
+            << rigaB(QStringLiteral("Cassa"), QString(), QStringLiteral("12.000"))
+            << totali(QStringLiteral("78.000"), QStringLiteral("78.000"));
+    EXPECT_EQ(righe(p.at(1)), righe(seconda));
+    EXPECT_EQ(rigaA(1, "01/03/2001").size(), 42);
+    EXPECT_EQ(
+        ANTEP::Istanza().vsPrinter->Pagine().at(0).at(0).carattere, QStringLiteral("Courier New"));
+    EXPECT_EQ(casa.pdf().size(), 1) << "straight to the printer";
+    EXPECT_TRUE(risponditore.boxes().isEmpty());
+    EXPECT_EQ(segno().testo, QString()) << "a trial print stores nothing";
+}
+
+// The number typed leads the first line; the company lines stay empty when unticked.
+TEST_F(StampaGiornale, NumeroDigitatoESenzaAzienda)
+{
+    marzo(1);
+    Scelte s;
+    s.numero = "1000";
+    s.azienda = false;
+    stampa(s);
+    QStringList attese = testaGiornale(false);
+    attese << kTrattiniGiornale
+           << registrazioneStampata(1000, "01/03/2001", QStringLiteral("1.000"))
+           << totali(QStringLiteral("1.000"), QStringLiteral("1.000"));
+    ASSERT_EQ(pagine().size(), 1);
+    EXPECT_EQ(righe(pagine().at(0)), righe(attese));
+    EXPECT_TRUE(pagine().at(0).at(10).startsWith(QStringLiteral("0001000 01/03/2001")));
+}
+
+// The totals run from the first line of the year to the end date, whatever the start date.
+TEST_F(StampaGiornale, TotaliDallInizioDellAnno)
+{
+    registrazione(QStringLiteral("20010115"), QStringLiteral("1"), 100);
+    registrazione(QStringLiteral("20010215"), QStringLiteral("2"), 200);
+    registrazione(QStringLiteral("20010315"), QStringLiteral("3"), 300);
+
+    Scelte aprile;
+    aprile.dal = "0104";
+    aprile.al = "3004";
+    stampa(aprile);
+    QStringList vuota = testaGiornale();
+    vuota << totali(QStringLiteral("600"), QStringLiteral("600"));
+    ASSERT_EQ(pagine().size(), 1);
+    EXPECT_EQ(righe(pagine().at(0)), righe(vuota));
+
+    registrazione(QStringLiteral("20010410"), QStringLiteral("4"), 4000);
+    registrazione(QStringLiteral("20010502"), QStringLiteral("5"), 50000);
+    stampa(aprile);
+    QStringList attese = testaGiornale();
+    attese << kTrattiniGiornale << registrazioneStampata(1, "10/04/2001", QStringLiteral("4.000"))
+           << totali(QStringLiteral("4.600"), QStringLiteral("4.600"));
+    ASSERT_EQ(pagine().size(), 1);
+    EXPECT_EQ(righe(pagine().at(0)), righe(attese));
+    EXPECT_TRUE(risponditore.boxes().isEmpty());
+}
+
+TEST_F(StampaGiornale, ApreConLUltimaStampaDefinitiva)
+{
+    const struct {
+        const char* testo;
+        qint32 numero;
+        const char* data;
+        double proposto;
+    } casi[] = { { "", 0, "00/00/0000", 1 }, { "20010331", 250, "31/03/2001", 251 } };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.data);
+        segna(QLatin1String(c.testo), c.numero);
+        STGC* w = apri();
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->Label4->text(), QLatin1String(c.data));
+        EXPECT_EQ(w->text3->Value(), c.proposto);
+        EXPECT_TRUE(w->Check3->isChecked());
+        EXPECT_FALSE(w->Check1->isChecked());
+        EXPECT_FALSE(w->Check2->isChecked());
+        EXPECT_EQ(QApplication::focusWidget(), w->text1);
+        EXPECT_EQ(w->text1->Text(), QStringLiteral("__/__/2001"));
+        w->Command2_Click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // A counter that cannot be read shows nothing.
+    vmx::prova::Fallisci(vmx::Chiamata::Get, QStringLiteral("pr"), 14);
+    STGC* w = apri();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->Label4->text(), QString());
+    EXPECT_EQ(w->text3->Value(), 0);
+    EXPECT_TRUE(risponditore.ultimo().prompt.endsWith(QStringLiteral("Posizione:  775")));
+}
+
+TEST_F(StampaGiornale, DateRifiutate)
+{
+    marzo(1);
+    const struct {
+        const char* dal;
+        const char* al;
+        const char* messaggio;
+        bool fuocoInizio;
+    } casi[] = {
+        { "3103", "0103", "La data finale è minore della data iniziale", false },
+        { "0103", "3102", "La data inserita non è valida", false },
+        { "", "3103", "La data inserita non è valida", true },
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.messaggio);
+        RisponditoreProva r;
+        QPointer<STGC> w = apri();
+        ASSERT_TRUE(w);
+        digita(w->text2, c.al);
+        // Enter in "Dalla data:" presses OK before that field is left.
+        digita(w->text1, c.dal);
+        QTest::keyClick(w->text1, Qt::Key_Return);
+        ASSERT_FALSE(r.boxes().isEmpty());
+        EXPECT_EQ(r.ultimo().prompt, QString::fromUtf8(c.messaggio));
+        EXPECT_EQ(r.ultimo().stile, 48);
+        EXPECT_EQ(r.ultimo().titolo, QStringLiteral("Errore"));
+        EXPECT_EQ(QApplication::focusWidget(), c.fuocoInizio ? w->text1 : w->text2);
+        EXPECT_FALSE(w.isNull());
+        EXPECT_EQ(ANTEP::Istanza().vsPrinter->NumeroPagine(), 0);
+        w->Command2_Click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// A final print that would take the mark back is refused at OK, before anything is printed;
+// the same end date passes with a number above the stored one.
+TEST_F(StampaGiornale, DefinitivaCheTornaIndietroRifiutata)
+{
+    marzo(2);
+    const struct {
+        const char* al;
+        const char* numero;
+        bool definitiva;
+        const char* messaggio; // nullptr: printed
+        qint32 numeroDopo;
+    } casi[] = {
+        { "3003", "251", true, "Il giornale è già stato stampato in definitiva al 31/03/2001",
+            250 },
+        { "3103", "250", true, "Il numero progressivo deve essere maggiore di 250", 250 },
+        { "3003", "251", false, nullptr, 250 },
+        { "3103", "251", true, nullptr, 254 },
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(std::string(c.al) + " " + c.numero);
+        segna(QStringLiteral("20010331"), 250);
+        RisponditoreProva r;
+        Scelte s;
+        s.al = c.al;
+        s.numero = c.numero;
+        s.definitiva = c.definitiva;
+        ANTEP::Istanza().vsPrinter->Azione(VsPrinter::InizioDoc);
+        QPointer<STGC> w = premiOk(s);
+        EXPECT_EQ(segno().numero, c.numeroDopo);
+        EXPECT_EQ(segno().testo, QStringLiteral("20010331"));
+        if (!c.messaggio) {
+            EXPECT_TRUE(w.isNull());
+            EXPECT_TRUE(r.boxes().isEmpty());
+            continue;
+        }
+        ASSERT_EQ(r.boxes().size(), 1);
+        EXPECT_EQ(r.ultimo().prompt, QString::fromUtf8(c.messaggio));
+        EXPECT_EQ(r.ultimo().stile, 48);
+        EXPECT_EQ(r.ultimo().titolo, QStringLiteral("Errore"));
+        EXPECT_EQ(r.beeps(), 1);
+        EXPECT_TRUE(ANTEP::Istanza().vsPrinter->TestoPagina(1).isEmpty()) << "nothing printed";
+        ASSERT_FALSE(w.isNull());
+        EXPECT_EQ(QApplication::focusWidget(),
+            c.numero == QLatin1String("250") ? static_cast<QWidget*>(w->text3)
+                                             : static_cast<QWidget*>(w->text2));
+        w->Command2_Click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+enum class Strada { Diretta, StampaFallita, Stampa, Annulla, FileAnnullato, McChiuso, Lettura };
+
+// A final print of March, lines 247 to 250, after a final print of February that ended at 246:
+// the mark moves only when the whole journal of the period reached a printer.
+TEST_F(StampaGiornale, MemorizzaSoloCioCheArrivaAllaStampante)
+{
+    marzo(2);
+    const QString nonMemorizzata = QStringLiteral("La stampa definitiva non è stata memorizzata");
+    const struct {
+        const char* nome;
+        Strada strada;
+        bool memorizzata;
+        QString ultimoBox; // null: no box
+    } casi[] = {
+        { "diretta", Strada::Diretta, true, QString() },
+        { "anteprima, Stampa", Strada::Stampa, true, QString() },
+        { "anteprima, Annulla", Strada::Annulla, false, QString() },
+        { "file PDF annullato", Strada::FileAnnullato, false, QString() },
+        { "mc non apribile", Strada::McChiuso, false, nonMemorizzata },
+        { "lettura fallita", Strada::Lettura, false, nonMemorizzata },
+        { "stampa non riuscita", Strada::StampaFallita, false, QString() },
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        segna(QStringLiteral("20010228"), 246);
+        RisponditoreProva r;
+        ModaleProva m;
+        Scelte s;
+        s.definitiva = true;
+        s.anteprima = c.strada == Strada::Stampa || c.strada == Strada::Annulla
+            || c.strada == Strada::FileAnnullato;
+        if (s.anteprima)
+            m.quandoAperta([&](QWidget* f) {
+                auto* a = qobject_cast<ANTEP*>(f);
+                ASSERT_NE(a, nullptr);
+                EXPECT_EQ(segno().numero, 246) << "nothing stored before the preview closes";
+                QPushButton* b = c.strada == Strada::Stampa ? a->Command1
+                    : c.strada == Strada::Annulla           ? a->Command3
+                                                            : a->Command2;
+                QTest::mouseClick(b, Qt::LeftButton);
+            });
+        if (c.strada == Strada::FileAnnullato) {
+            m.sceglieStampante(true, [](QPrinter* p) { p->setOutputFileName(QString()); });
+            m.sceglieFile(std::nullopt);
+        }
+        if (c.strada == Strada::StampaFallita)
+            qputenv("HOME", (casa.percorso() + QStringLiteral("/manca")).toUtf8());
+        if (c.strada == Strada::McChiuso)
+            vmx::prova::Fallisci(vmx::Chiamata::Open, QStringLiteral("mc"), 14);
+        if (c.strada == Strada::Lettura)
+            vmx::prova::Fallisci(vmx::Chiamata::Get, QStringLiteral("mc"), 14, 2);
+        stampa(s);
+        vmx::prova::Azzera();
+        qputenv("HOME", casa.percorso().toUtf8());
+
+        const RecPr dopo = segno();
+        EXPECT_EQ(
+            dopo.testo, c.memorizzata ? QStringLiteral("20010331") : QStringLiteral("20010228"));
+        EXPECT_EQ(dopo.numero, c.memorizzata ? 250 : 246);
+        if (c.ultimoBox.isNull() && c.strada != Strada::StampaFallita) {
+            EXPECT_TRUE(r.boxes().isEmpty()) << righe(r.testi());
+        } else if (!c.ultimoBox.isNull()) {
+            ASSERT_FALSE(r.boxes().isEmpty());
+            EXPECT_EQ(r.ultimo().prompt, c.ultimoBox);
+            EXPECT_EQ(r.ultimo().stile, 48);
+            EXPECT_EQ(r.ultimo().titolo, QStringLiteral("Errore"));
+        } else {
+            EXPECT_FALSE(r.testi().contains(nonMemorizzata));
+        }
+    }
+
+    // The entry windows' warning and the next print follow the stored mark.
+    segna(QStringLiteral("20010228"), 246);
+    stampa({ "0103", "3103", nullptr, true });
+    RisponditoreProva avvisi;
+    ControllaGiornale(QStringLiteral("31/03/2001"));
+    ControllaGiornale(QStringLiteral("01/04/2001"));
+    EXPECT_EQ(avvisi.testi(),
+        QStringList {
+            QStringLiteral("Il giornale di contabilità è stato stampato al 31/03/2001") });
+    STGC* w = apri();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->text3->Value(), 251);
+    EXPECT_EQ(w->Label4->text(), QStringLiteral("31/03/2001"));
+}
+
+// Another workstation stores a final print while this one's preview is open: its mark stays,
+// and this print says it stored nothing.
+TEST_F(StampaGiornale, UnAltraPostazioneStampaNelFrattempo)
+{
+    marzo(2);
+    segna(QStringLiteral("20010228"), 246);
+    ModaleProva m;
+    bool figlio = false;
+    m.quandoAperta([&](QWidget* f) {
+        auto* a = qobject_cast<ANTEP*>(f);
+        ASSERT_NE(a, nullptr);
+        QProcessEnvironment env;
+        env.insert(QStringLiteral("ZELVO_FIGLIO_DATI"), gPercorsoDati);
+        env.insert(QStringLiteral("ZELVO_FIGLIO_ANNO"), gAnnoLavoro);
+        env.insert(QStringLiteral("HOME"), casa.percorso());
+        auto processo = avviaFiglio(QStringLiteral("StampaGiornaleFiglio.*"), env);
+        figlio = figlioRiuscito(*processo);
+        QTest::mouseClick(a->Command1, Qt::LeftButton);
+    });
+    Scelte s;
+    s.definitiva = true;
+    s.anteprima = true;
+    stampa(s);
+    EXPECT_TRUE(figlio);
+    EXPECT_EQ(risponditore.testi(),
+        QStringList { QStringLiteral("La stampa definitiva non è stata memorizzata") });
+    const RecPr dopo = segno();
+    EXPECT_EQ(dopo.testo, QStringLiteral("20010430"));
+    EXPECT_EQ(dopo.numero, 300);
+}
+
+// The other workstation of the test above: a final print to the end of April numbered from 297.
+TEST(StampaGiornaleFiglio, Stazione)
+{
+    const QString cartella = qEnvironmentVariable("ZELVO_FIGLIO_DATI");
+    if (cartella.isEmpty()) GTEST_SKIP() << "runs only as the child of a journal print test";
+    gPercorsoDati = cartella;
+    gCodAzienda = QStringLiteral("AB");
+    gAnnoLavoro = qEnvironmentVariable("ZELVO_FIGLIO_ANNO");
+    gMascheraData = QStringLiteral("__/__/") + gAnnoLavoro;
+    gOggi = QStringLiteral("15/06/") + gAnnoLavoro;
+    gRighePagina = 65;
+    RisponditoreProva risponditore;
+    ASSERT_EQ(VmxOpen(nomeArchivio(catalogo::pc), 0, 3, hPc), 0);
+    ASSERT_EQ(VmxOpen(nomeArchivio(catalogo::pr), 0, 3, hPr), 0);
+    {
+        STGC w;
+        w.show();
+        EXPECT_EQ(w.text3->Value(), 247);
+        w.text1->setText(QStringLiteral("01/03/") + gAnnoLavoro);
+        w.text2->setText(QStringLiteral("30/04/") + gAnnoLavoro);
+        w.text3->setValue(297);
+        w.Check1->setChecked(true);
+        w.Command1_Click();
+    }
+    delete ANTEP::Caricata();
+    vmx::ChiudiTutto();
+    EXPECT_TRUE(risponditore.boxes().isEmpty()) << righe(risponditore.testi());
+}
+
+// Esc in "Dalla data:" closes the journal browse when it is open and leaves the print window
+// open; otherwise it presses "&Annulla".
+TEST_F(StampaGiornale, EscChiudeLaPrimaNota)
+{
+    menu::Clic(QStringLiteral("mb2"));
+    ASSERT_NE(menu::Aperta(QStringLiteral("VMC")), nullptr);
+    QPointer<STGC> w = apri();
+    ASSERT_TRUE(w);
+    w->text1->setFocus();
+    QTest::keyClick(w->text1, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(menu::Aperta(QStringLiteral("VMC")), nullptr);
+    ASSERT_FALSE(w.isNull());
+
+    QTest::keyClick(w->text1, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w.isNull());
+}
+
+} // namespace
+
+namespace {
+
+// An account that cannot be read is reported for its line, whose account column stays blank
+// instead of showing the account of the line before.
+TEST_F(StampaGiornale, ContoIlleggibileInBianco)
+{
+    RigaProva p;
+    p.datareg = QStringLiteral("20010301");
+    p.numreg = QStringLiteral("1");
+    p.conto = QStringLiteral("00050");
+    p.dare = 10;
+    riga(p);
+    p.conto = QStringLiteral("00099");
+    p.dare = 0;
+    p.avere = 10;
+    riga(p);
+    stampa({});
+    const QStringList pagina = pagine().value(0);
+    ASSERT_EQ(pagina.size(), 9 + 5 + 5);
+    EXPECT_EQ(pagina.at(13), rigaB(QString(), QString(), QStringLiteral("10")));
+    ASSERT_EQ(risponditore.boxes().size(), 1);
+    EXPECT_EQ(
+        risponditore.ultimo().titolo, QStringLiteral("Errore durante operazione sugli archivi"));
+    EXPECT_TRUE(risponditore.ultimo().prompt.endsWith(QStringLiteral("Posizione:  773")));
+}
+
+} // namespace

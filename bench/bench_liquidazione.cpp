@@ -1,12 +1,13 @@
-// The periodic VAT settlement, from the first register read to the PDF written, on the bench
-// company with the year of the journal fixture's registrations written as invoices: 10,000
-// registrations, half sales and half purchase invoices of two VAT lines each, over the seeded
-// codes, and a receipts line a day.
+// The periodic and the annual VAT settlement, from the first register read to the PDF written, on
+// the bench company with the year of the journal fixture's registrations written as invoices:
+// 10,000 registrations, half sales and half purchase invoices of two VAT lines each, over the
+// seeded codes, and a receipts line a day.
 
 #include "archivio/catalogo.h"
 #include "archivio/globali.h"
 #include "giornale_prova.h"
 #include "iva/liquidazione/LIQIVA.h"
+#include "iva/liquidazione/LIQIVA1.h"
 #include "piattaforma/stampanti.h"
 #include "piattaforma/vmx.h"
 #include "piattaforma/vsprinter.h"
@@ -130,5 +131,22 @@ void BM_LiquidazioneQuartoTrimestre(benchmark::State& st)
     liquida(st, true);
 }
 BENCHMARK(BM_LiquidazioneQuartoTrimestre)->Unit(benchmark::kMillisecond);
+
+// The annual settlement printed at once: every line of the year's three registers.
+void BM_LiquidazioneAnnuale(benchmark::State& st)
+{
+    if (!azienda().pronta()) {
+        st.SkipWithError("fixture");
+        return;
+    }
+    for (auto _ : st) {
+        auto* w = new LIQIVA1;
+        w->Command1_Click();
+        delete w;
+        benchmark::DoNotOptimize(ANTEP::Istanza().vsPrinter->NumeroPagine());
+    }
+    st.counters["righe"] = static_cast<double>(ANTEP::Istanza().vsPrinter->TestoPagina(1).size());
+}
+BENCHMARK(BM_LiquidazioneAnnuale)->Unit(benchmark::kMillisecond);
 
 } // namespace

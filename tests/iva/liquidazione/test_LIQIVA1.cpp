@@ -225,15 +225,32 @@ TEST_F(LiquidazioneAnnuale, SaldiIlleggibili)
     EXPECT_TRUE(casa->pdf().isEmpty());
 }
 
-// A failed read of a table row is reported at its own position and the print goes on.
-TEST_F(LiquidazioneAnnuale, RigaDellaTabellaIllegibile)
+// A failed read of a table row or of a register is reported at its own position and the print
+// goes on.
+TEST_F(LiquidazioneAnnuale, LettureFallite)
 {
-    vmx::prova::Fallisci(vmx::Chiamata::Get, u"civa"_s, vmx::ASSENTE, 3);
-    ASSERT_TRUE(esegui({}));
-    vmx::prova::Azzera();
-    ASSERT_EQ(risponditore.boxes().size(), 1) << righe(risponditore.testi());
-    EXPECT_TRUE(risponditore.ultimo().prompt.endsWith(u"Posizione:  1004"_s));
-    EXPECT_FALSE(documento().isEmpty());
+    esempio();
+    const struct {
+        const char* archivio;
+        int dopo;
+        const char* posizione;
+    } casi[] = {
+        { "civa", 3, "Posizione:  1004" },
+        { "ia", 2, "Posizione:  2001" },
+        { "iv", 0, "Posizione:  2002" },
+        { "ic", 1, "Posizione:  2003" },
+    };
+    int n = 0;
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.archivio);
+        vmx::prova::Fallisci(
+            vmx::Chiamata::Get, QString::fromLatin1(caso.archivio), vmx::ASSENTE, caso.dopo);
+        ASSERT_TRUE(esegui({}));
+        vmx::prova::Azzera();
+        ASSERT_EQ(risponditore.boxes().size(), ++n) << righe(risponditore.testi());
+        EXPECT_TRUE(risponditore.ultimo().prompt.endsWith(QString::fromLatin1(caso.posizione)));
+        EXPECT_TRUE(documento().constLast() == u" "_s);
+    }
 }
 
 // The window as it opens, centred, with the year in its title; Esc closes it unprinted.

@@ -69,11 +69,13 @@ VIVA::VIVA()
 
     // The sunken panel around the five rows, the total rule under the figures, the etched
     // separator above the buttons.
-    linea(this, 240, 2400, 3240, 2400, Qt::gray);
-    linea(this, 240, 2400, 240, 3840, Qt::gray);
+    // The panel starts a little further left and the rule under the figures only, so that the
+    // longest caption stays clear of both.
+    linea(this, 120, 2400, 3240, 2400, Qt::gray);
+    linea(this, 120, 2400, 120, 3840, Qt::gray);
     linea(this, 3240, 2400, 3240, 3840, Qt::white);
-    linea(this, 240, 3840, 3255, 3840, Qt::white);
-    linea(this, 1680, 3480, 3120, 3480, palette().color(QPalette::WindowText));
+    linea(this, 120, 3840, 3255, 3840, Qt::white);
+    linea(this, 1800, 3495, 3120, 3495, palette().color(QPalette::WindowText));
     linea(this, 120, 3960, 6840, 3960, Qt::gray);
     linea(this, 120, 3975, 6840, 3975, Qt::white);
 
@@ -82,7 +84,7 @@ VIVA::VIVA()
     const int alti[] = { 2520, 2760, 3000, 3240, 3600 };
     for (int i = 0; i < 5; ++i) {
         // The captions all end where the figures begin.
-        CollocaTwips(didascalie[i], 120, alti[i], 1575, 255);
+        CollocaTwips(didascalie[i], 135, alti[i], 1560, 255);
         CollocaTwips(figure[i], 1800, alti[i], 1335, 255);
         didascalie[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         figure[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -1,4 +1,4 @@
-// The periodic VAT settlement and the settlement of one register, from the first register read
+// The periodic, the annual and the single-register VAT settlement, from the first register read
 // to the PDF written, on the bench company with the year of the journal fixture's registrations
 // written as invoices: 10,000 registrations, half sales and half purchase invoices of two VAT
 // lines each, over the seeded codes and registers 1 to 3, and a receipts line a day.
@@ -7,6 +7,7 @@
 #include "archivio/globali.h"
 #include "giornale_prova.h"
 #include "iva/liquidazione/LIQIVA.h"
+#include "iva/liquidazione/LIQIVA1.h"
 #include "iva/liquidazione/LIQIVASR.h"
 #include "piattaforma/stampanti.h"
 #include "piattaforma/vmx.h"
@@ -144,5 +145,22 @@ void BM_LiquidazioneRegistroQuartoTrimestre(benchmark::State& st)
     liquida<LIQIVASR>(st, true);
 }
 BENCHMARK(BM_LiquidazioneRegistroQuartoTrimestre)->Unit(benchmark::kMillisecond);
+
+// The annual settlement printed at once: every line of the year's three registers.
+void BM_LiquidazioneAnnuale(benchmark::State& st)
+{
+    if (!azienda().pronta()) {
+        st.SkipWithError("fixture");
+        return;
+    }
+    for (auto _ : st) {
+        auto* w = new LIQIVA1;
+        w->Command1_Click();
+        delete w;
+        benchmark::DoNotOptimize(ANTEP::Istanza().vsPrinter->NumeroPagine());
+    }
+    st.counters["righe"] = static_cast<double>(ANTEP::Istanza().vsPrinter->TestoPagina(1).size());
+}
+BENCHMARK(BM_LiquidazioneAnnuale)->Unit(benchmark::kMillisecond);
 
 } // namespace

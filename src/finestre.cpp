@@ -45,7 +45,9 @@
 #include "fineanno/agg.h"
 #include "iva/liquidazione/ELF.h"
 #include "iva/liquidazione/LIQIVA.h"
+#include "iva/liquidazione/LIQIVA1.h"
 #include "iva/liquidazione/LIQIVASR.h"
+#include "iva/liquidazione/VIVA.h"
 #include "iva/liquidazione/elc.h"
 #include "iva/liquidazione/varsi.h"
 #include "iva/registri/STRIA.h"
@@ -159,9 +161,9 @@ const moduli::Modulo kModuli[] = {
     { "STRIA", "Stampa registro iva acquisti", crea<STRIA> },
     { "STRIC", "Stampa registro iva corrispettivi", nullptr },
     { "LIQIVA", "Liquidazione Iva", crea<LIQIVA> },
-    { "LIQIVA1", "Liquidazione Iva annuale", nullptr },
+    { "LIQIVA1", "Liquidazione Iva annuale", crea<LIQIVA1> },
     { "LIQIVASR", "Liquidazione iva singolo registro", crea<LIQIVASR> },
-    { "VIVA", "Situazione Iva", nullptr },
+    { "VIVA", "Situazione Iva", crea<VIVA> },
     { "RIEPCORR", "Riepilogo iva corrispettivi", nullptr },
     { "REGCRED", "Registrazione credito Iva anno precedente", nullptr },
     { "elc", "Stampa allegato clienti", crea<elc> },

@@ -2,7 +2,6 @@
 
 #include "archivio/catalogo.h"
 #include "archivio/globali.h"
-#include "iva/arrotondamento.h"
 #include "iva/liquidazione/liquidazione.h"
 #include "iva/liquidazione/saldiiva.h"
 #include "iva/tabellaiva.h"
@@ -26,6 +25,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShowEvent>
+
+#include <optional>
 
 namespace {
 
@@ -164,11 +165,7 @@ void LIQIVA::Command1_Click()
 {
     const bool ventilazione = Check2->isChecked();
     const double importoCorrispettivi = Val(Text3->text());
-    if (ventilazione && importoCorrispettivi <= 0) {
-        MsgBox(QStringLiteral("Non è stato inserito l'importo"), vbExclamation,
-            QStringLiteral("Errore"));
-        return;
-    }
+    if (!ImportoVentilazioneInserito(ventilazione, importoCorrispettivi)) return;
     Clessidra clessidra;
     TabellaIva tabella;
     // Whether every read the balance rests on succeeded: a final run stores nothing otherwise.
@@ -180,12 +177,7 @@ void LIQIVA::Command1_Click()
     const Periodo periodo = PeriodoScelto();
     const bool anteprima = Check3->isChecked();
     const bool definitiva = Check1->isChecked();
-    VsPrinter& vs = *ANTEP::Istanza().vsPrinter;
-    if (anteprima) vs.Anteprima(true);
-    vs.Azione(VsPrinter::InizioDoc);
-    vs.NomeDocumento(QStringLiteral("Liquidazione Iva"));
-    vs.Carattere(gCarattereStampa);
-    vs.Dimensione(gDimensioneCarattere);
+    VsPrinter& vs = IniziaDocumento(anteprima, QStringLiteral("Liquidazione Iva"));
 
     FormaPagina forma;
     forma.titolo = titolo(periodo);
@@ -195,40 +187,22 @@ void LIQIVA::Command1_Click()
     pagina.Testata();
     const double precedente = saldiiva::Valore(si, periodo.CasellaPrecedente());
 
-    integra &= TotalizzaRegistro(RegistroIva::Acquisti, periodo, tabella, kPosizioneAcquisti);
-    double acquisti = pagina.SezioneAcquisti(tabella);
-    integra &= TotalizzaRegistro(RegistroIva::Vendite, periodo, tabella, kPosizioneVendite);
-    double vendite = pagina.SezioneVendite(tabella);
-    double corrispettivi = 0;
-    if (!ventilazione) {
-        integra &= TotalizzaRegistro(
-            RegistroIva::Corrispettivi, periodo, tabella, kPosizioneCorrispettivi);
-        corrispettivi = pagina.Corrispettivi(tabella);
-    } else {
-        const std::array<QString, 5> esclusi { Text4->text(), Text5->text(), Text6->text(),
-            Text7->text(), Text8->text() };
-        const int posizioneRicerca
-            = periodo.tipo == Periodo::Tipo::Mensile ? 995 : 995 + periodo.trimestre;
-        integra &= AcquistiVentilati(
-            periodo, esclusi, tabella, posizioneRicerca, kPosizioneVentilazione);
-        corrispettivi = pagina.BloccoVentilazione(Ventila(tabella, importoCorrispettivi));
-    }
-    acquisti = ArrotondaMigliaia(acquisti);
-    vendite = ArrotondaMigliaia(vendite);
-    corrispettivi = ArrotondaMigliaia(corrispettivi);
-    const double saldo = pagina.Saldo(precedente, acquisti, vendite, corrispettivi);
+    std::optional<SceltaVentilazione> ventilata;
+    if (ventilazione)
+        ventilata = SceltaVentilazione { importoCorrispettivi,
+            { Text4->text(), Text5->text(), Text6->text(), Text7->text(), Text8->text() } };
+    const int posizioneRicerca
+        = periodo.tipo == Periodo::Tipo::Mensile ? 995 : 995 + periodo.trimestre;
+    const EsitoLiquidazione esito
+        = CorpoLiquidazione(pagina, periodo, tabella, precedente, ventilata ? &*ventilata : nullptr,
+            { kPosizioneAcquisti, kPosizioneVendite, kPosizioneCorrispettivi,
+                kPosizioneVentilazione, posizioneRicerca });
+    integra &= esito.integra;
+    const double saldo = esito.saldo;
     pagina.Riga(Text1->text());
     pagina.Riga(Text2->text());
-    vs.Azione(VsPrinter::FineDoc);
-
     clessidra.fine();
-    bool stampato;
-    if (anteprima) {
-        stampato = ANTEP::Mostra();
-    } else {
-        stampato = vs.Stampato();
-        vs.Anteprima(false);
-    }
+    const bool stampato = ConcludiDocumento(vs, anteprima);
     // Only a settlement that reached paper carries its balance.
     if (definitiva && stampato) {
         if (!integra

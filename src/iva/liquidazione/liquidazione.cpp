@@ -3,10 +3,13 @@
 #include "archivio/catalogo.h"
 #include "archivio/errori.h"
 #include "archivio/globali.h"
+#include "iva/arrotondamento.h"
 #include "piattaforma/messaggi.h"
 #include "piattaforma/runtime.h"
 #include "piattaforma/vmx.h"
 #include "piattaforma/vsprinter.h"
+#include "shell/ANTEP.h"
+#include "shell/stampa.h"
 
 #include <cmath>
 
@@ -350,6 +353,60 @@ double PaginaLiquidazione::Saldo(
     Riga(m_regola);
     Riga(QStringLiteral(" "));
     return saldo;
+}
+
+EsitoLiquidazione CorpoLiquidazione(PaginaLiquidazione& pagina, const Periodo& periodo,
+    TabellaIva& tabella, double precedente, const SceltaVentilazione* ventilazione,
+    const PosizioniLiquidazione& posizioni)
+{
+    EsitoLiquidazione esito;
+    esito.integra &= TotalizzaRegistro(RegistroIva::Acquisti, periodo, tabella, posizioni.acquisti);
+    double acquisti = pagina.SezioneAcquisti(tabella);
+    esito.integra &= TotalizzaRegistro(RegistroIva::Vendite, periodo, tabella, posizioni.vendite);
+    double vendite = pagina.SezioneVendite(tabella);
+    double corrispettivi = 0;
+    if (!ventilazione) {
+        esito.integra &= TotalizzaRegistro(
+            RegistroIva::Corrispettivi, periodo, tabella, posizioni.corrispettivi);
+        corrispettivi = pagina.Corrispettivi(tabella);
+    } else {
+        esito.integra &= AcquistiVentilati(periodo, ventilazione->esclusi, tabella,
+            posizioni.ricercaVentilazione, posizioni.ventilazione);
+        corrispettivi = pagina.BloccoVentilazione(Ventila(tabella, ventilazione->importo));
+    }
+    acquisti = ArrotondaMigliaia(acquisti);
+    vendite = ArrotondaMigliaia(vendite);
+    corrispettivi = ArrotondaMigliaia(corrispettivi);
+    esito.saldo = pagina.Saldo(precedente, acquisti, vendite, corrispettivi);
+    return esito;
+}
+
+bool ImportoVentilazioneInserito(bool ventilazione, double importo)
+{
+    if (!ventilazione || importo > 0) return true;
+    MsgBox(
+        QStringLiteral("Non è stato inserito l'importo"), vbExclamation, QStringLiteral("Errore"));
+    return false;
+}
+
+VsPrinter& IniziaDocumento(bool anteprima, const QString& documento)
+{
+    VsPrinter& vs = *ANTEP::Istanza().vsPrinter;
+    if (anteprima) vs.Anteprima(true);
+    vs.Azione(VsPrinter::InizioDoc);
+    vs.NomeDocumento(documento);
+    vs.Carattere(gCarattereStampa);
+    vs.Dimensione(gDimensioneCarattere);
+    return vs;
+}
+
+bool ConcludiDocumento(VsPrinter& vs, bool anteprima)
+{
+    vs.Azione(VsPrinter::FineDoc);
+    if (anteprima) return ANTEP::Mostra();
+    const bool stampato = vs.Stampato();
+    vs.Anteprima(false);
+    return stampato;
 }
 
 double SaldoRiportato(double saldo, double minimo)

@@ -105,6 +105,43 @@ private:
 // "LIQUIDAZIONE IVA  1° Trimestre".
 QString TitoloPeriodo(const Periodo& p);
 
+// Where a settlement's register scans and ventilation lookups report a failed read.
+struct PosizioniLiquidazione {
+    int acquisti;
+    int vendite;
+    int corrispettivi;
+    int ventilazione; // the purchases scan of the ventilation
+    int ricercaVentilazione; // each code looked up in civa
+};
+
+// The receipts amount to ventilate and the codes whose purchases stay out of the split.
+struct SceltaVentilazione {
+    double importo = 0;
+    std::array<QString, 5> esclusi;
+};
+
+struct EsitoLiquidazione {
+    double saldo = 0;
+    bool integra = true; // every scan and lookup the balance rests on succeeded
+};
+
+// The body of a settlement after its heading: the purchases and sales sections, the receipts by
+// code or (with `ventilazione`) their ventilation, the three VAT figures brought to thousands and
+// the closing lines from `precedente`. The table's accumulators are reused for each register.
+EsitoLiquidazione CorpoLiquidazione(PaginaLiquidazione& pagina, const Periodo& periodo,
+    TabellaIva& tabella, double precedente, const SceltaVentilazione* ventilazione,
+    const PosizioniLiquidazione& posizioni);
+
+// False, after "Non è stato inserito l'importo", when the ventilation is asked without a
+// receipts amount to split.
+bool ImportoVentilazioneInserito(bool ventilazione, double importo);
+
+// Starts the settlement's document on the preview's surface, in the print font.
+VsPrinter& IniziaDocumento(bool anteprima, const QString& documento);
+// Ends it: the preview shown, or the printed document left. True when it reached a printer.
+// The hourglass must be gone by then: the preview waits for the user.
+bool ConcludiDocumento(VsPrinter& vs, bool anteprima);
+
 // The rate as the blocks print it: "20", "10.5".
 QString TestoAliquota(double aliquota);
 

@@ -65,6 +65,24 @@ protected:
         scriviSi(RecSi {});
     }
 
+    // The lines of the example month, March, and around it.
+    void esempio()
+    {
+        acquisti({ { "03", "20", 1000000, 200000 }, { "03", "20", -100000, -20000, "2" },
+            { "03", "A1", 500000, 50400, "2" }, { "03", "ND", 300000, 60000 },
+            { "03", "E1", 80000, 0 }, { "03", "", 999, 99 }, { "03", "ZZ", 777, 77 },
+            { "02", "20", 5000000, 1000000 } });
+        vendite({ { "03", "20", 2000000, 400000 }, { "03", "E1", 150000, 0, "2" },
+            { "03", "nd", 100000, 20000 }, { "03", "", 1000, 268 },
+            { "04", "20", 1000000, 200000 } });
+        corrispettivi(
+            { { "03", "a1", 181818, 18182 }, { "03", "E1", 10000, 0 }, { "03", "", 5, 5 } });
+        RecSi si;
+        si.saldo[1] = -12000;
+        si.creditoprec = 100000;
+        scriviSi(si);
+    }
+
     static RecCiva codice(const char* c, double aliquota, qint16 indetraibile = 0)
     {
         RecCiva r;

@@ -47,6 +47,7 @@
 #include "iva/liquidazione/LIQIVA.h"
 #include "iva/liquidazione/elc.h"
 #include "iva/registri/STRIA.h"
+#include "iva/registri/STRIC.h"
 #include "iva/registri/STRIV.h"
 #include "manutenzione/BACK1.h"
 #include "manutenzione/BACK2.h"
@@ -142,7 +143,7 @@ const moduli::Modulo kModuli[] = {
     { "vistiva", "Tabella Iva", crea<vistiva> },
     { "STRIV", "Stampa registro iva vendite", crea<STRIV> },
     { "STRIA", "Stampa registro iva acquisti", crea<STRIA> },
-    { "STRIC", "Stampa registro iva corrispettivi", nullptr },
+    { "STRIC", "Stampa registro iva corrispettivi", crea<STRIC> },
     { "LIQIVA", "Liquidazione Iva", crea<LIQIVA> },
     { "LIQIVA1", "Liquidazione Iva annuale", nullptr },
     { "LIQIVASR", "Liquidazione iva singolo registro", nullptr },

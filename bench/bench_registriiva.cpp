@@ -1,11 +1,13 @@
-// The sales and the purchase VAT register of one month, from the register read to the PDF
-// written, on the bench company of 100,000 journal lines whose registrations are entered in the
-// registers as invoices: half sales, half purchases, two VAT codes each (goal: at most 1 s each).
+// The sales and the purchase VAT register of one month and the receipts register of December,
+// from the register read to the PDF written, on the bench company of 100,000 journal lines whose
+// registrations are entered in the registers as invoices: half sales, half purchases, two VAT
+// codes each; every fourth one also as a day's takings (goal: at most 1 s each).
 
 #include "archivio/catalogo.h"
 #include "archivio/globali.h"
 #include "giornale_prova.h"
 #include "iva/registri/STRIA.h"
+#include "iva/registri/STRIC.h"
 #include "iva/registri/STRIV.h"
 #include "piattaforma/runtime.h"
 #include "piattaforma/stampanti.h"
@@ -31,9 +33,10 @@ constexpr int kRegistrazioni = 100000 / giornale_prova::kRigheRegistrazione;
 // the taxable amount split over the codes 22 and 10, in the month of the registration.
 bool ScriviRegistri()
 {
-    qint32 ia = 0, iv = 0;
+    qint32 ia = 0, iv = 0, ic = 0;
     if (VmxOpen(nomeArchivio(catalogo::ia), 0, 3, ia) != 0
-        || VmxOpen(nomeArchivio(catalogo::iv), 0, 3, iv) != 0)
+        || VmxOpen(nomeArchivio(catalogo::iv), 0, 3, iv) != 0
+        || VmxOpen(nomeArchivio(catalogo::ic), 0, 3, ic) != 0)
         return false;
     vmx::InizioTransazione();
     int chiave = 0;
@@ -76,11 +79,25 @@ bool ScriviRegistri()
                 r.datareg = data;
                 VmxPut(iv, primaria, r, 1);
             }
+            if (i % 4) continue;
+            RecIc c;
+            c.mese = testoMese;
+            c.numdoc = numero;
+            c.datadoc = gAnnoLavoro + testoMese
+                + QStringLiteral("%1").arg(i % 28 + 1, 2, 10, QLatin1Char('0'));
+            c.imponibile = imponibile;
+            c.codiva = QString::fromLatin1(codice);
+            c.aliquota = Str(aliquota);
+            c.importoiva = imponibile * aliquota / 100;
+            c.registro = QStringLiteral("1");
+            c.regnum = c.registro + numero;
+            VmxPut(ic, primaria, c, 1);
         }
     }
     const bool scritti = vmx::FineTransazione() == 0;
     VmxClose(ia);
     VmxClose(iv);
+    VmxClose(ic);
     return scritti;
 }
 
@@ -126,7 +143,7 @@ Azienda* azienda()
     return a.get();
 }
 
-template <class Finestra> void stampaMese(benchmark::State& st)
+template <class Finestra, int numeroMese = 6> void stampaMese(benchmark::State& st)
 {
     giornale_prova::NessunBox nessunBox;
     if (!azienda()->pronta()) {
@@ -138,7 +155,7 @@ template <class Finestra> void stampaMese(benchmark::State& st)
         st.PauseTiming();
         auto* w = new Finestra;
         w->show();
-        w->mese[6]->setChecked(true);
+        w->mese[numeroMese]->setChecked(true);
         st.ResumeTiming();
         w->Command1_Click();
         st.PauseTiming();
@@ -159,7 +176,12 @@ void BM_RegistroIvaAcquisti(benchmark::State& st)
 {
     stampaMese<STRIA>(st);
 }
+void BM_RegistroIvaCorrispettivi(benchmark::State& st)
+{
+    stampaMese<STRIC, 12>(st);
+}
 BENCHMARK(BM_RegistroIvaVendite)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RegistroIvaAcquisti)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RegistroIvaCorrispettivi)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 } // namespace

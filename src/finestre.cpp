@@ -51,6 +51,7 @@
 #include "iva/liquidazione/elc.h"
 #include "iva/liquidazione/varsi.h"
 #include "iva/registri/STRIA.h"
+#include "iva/registri/STRIC.h"
 #include "iva/registri/STRIV.h"
 #include "manutenzione/BACK1.h"
 #include "manutenzione/BACK2.h"
@@ -159,7 +160,7 @@ const moduli::Modulo kModuli[] = {
     { "vistiva", "Tabella Iva", crea<vistiva> },
     { "STRIV", "Stampa registro iva vendite", crea<STRIV> },
     { "STRIA", "Stampa registro iva acquisti", crea<STRIA> },
-    { "STRIC", "Stampa registro iva corrispettivi", nullptr },
+    { "STRIC", "Stampa registro iva corrispettivi", crea<STRIC> },
     { "LIQIVA", "Liquidazione Iva", crea<LIQIVA> },
     { "LIQIVA1", "Liquidazione Iva annuale", crea<LIQIVA1> },
     { "LIQIVASR", "Liquidazione iva singolo registro", crea<LIQIVASR> },

@@ -1,6 +1,7 @@
 #include "iva/registri/registroiva.h"
 
 #include "archivio/catalogo.h"
+#include "archivio/date.h"
 #include "archivio/errori.h"
 #include "archivio/globali.h"
 #include "archivio/stampati.h"
@@ -42,6 +43,9 @@ enum Scostamento {
 const QString kImportoRiga = QStringLiteral("##########");
 const QString kImportoTotale = QStringLiteral("##,###,###,###");
 const int kRegolaTotali = 50;
+const int kRegolaCorrispettivi = 65;
+// Receipts: past this many lines the totals start on a page of their own.
+const int kRigheTotaliCorrispettivi = 50;
 
 // One register line, whichever register it comes from. `numero` orders the register and tells
 // its documents apart: the document number of a sale, the protocol of a purchase.
@@ -59,10 +63,21 @@ struct RigaRegistro {
     QString datareg;
 };
 
-int leggi(bool acquisti, int modo, const QString& chiave, RigaRegistro& r)
+using Tipo = StampaRegistroIva::Tipo;
+
+// Receipts are read by document date, the others by document or protocol number.
+int leggi(Tipo tipo, int modo, const QString& chiave, RigaRegistro& r)
 {
     QString valore, primaria;
-    if (acquisti) {
+    if (tipo == StampaRegistroIva::Corrispettivi) {
+        const int esito = VmxGet(hIc, 3, modo, chiave, valore, primaria, rIc);
+        if (esito == vmx::OK)
+            r = { rIc.mese, rIc.numdoc, rIc.numdoc, DataConBarre(DataDaArchivio(rIc.datadoc)),
+                QString(), rIc.imponibile, rIc.codiva, rIc.aliquota, rIc.importoiva, rIc.registro,
+                QString() };
+        return esito;
+    }
+    if (tipo == StampaRegistroIva::Acquisti) {
         const int esito = VmxGet(hIa, 2, modo, chiave, valore, primaria, rIa);
         if (esito == vmx::OK)
             r = { rIa.mese, rIa.protocollo, rIa.numdoc, rIa.datadoc, rIa.fornitore, rIa.imponibile,
@@ -130,9 +145,8 @@ public:
         : m_vs(vs)
         , m_r(r)
         , m_regola(String(r.larghezzaRegola, Chr(175)))
-        , m_titolo(Space(23) + QString::fromUtf8(r.intestazione) + registro
-              + QStringLiteral("   Mese: ") + gMesi[mese] + QStringLiteral("  Anno: ")
-              + gAnnoLavoro)
+        , m_titolo(Space(r.rientroTitolo) + QString::fromUtf8(r.intestazione) + registro
+              + QString::fromUtf8(r.mese) + gMesi[mese] + QStringLiteral("  Anno: ") + gAnnoLavoro)
         , m_salto(salto)
     {
         if (intestazione)
@@ -183,8 +197,10 @@ private:
         for (const QString& a : m_azienda) m_vs.RigaTesto(a);
         m_vs.RigaTesto(m_regola);
         m_vs.RigaTesto(QString::fromUtf8(m_r.colonne1));
+        m_righe = m_salto + 8;
+        if (!m_r.colonne2) return;
         m_vs.RigaTesto(QString::fromUtf8(m_r.colonne2));
-        m_righe = m_salto + 9;
+        ++m_righe;
     }
 
     VsPrinter& m_vs;
@@ -196,9 +212,9 @@ private:
     int m_righe = 0;
 };
 
-QString rigaDocumento(bool acquisti, const RigaRegistro& r)
+QString rigaDocumento(Tipo tipo, const RigaRegistro& r)
 {
-    if (acquisti)
+    if (tipo == StampaRegistroIva::Acquisti)
         return aDestra(numero(r.numero), 6) + QLatin1Char(' ') + r.datareg
             + aDestra(numero(r.numdoc), 8) + QLatin1Char(' ') + r.datadoc;
     return (r.datareg.isEmpty() ? Space(8) : r.datareg) + Space(2) + aDestra(numero(r.numdoc), 5)
@@ -210,7 +226,8 @@ QString importi(const StampaRegistroIva::Registro& p, const RigaRegistro& r, con
 {
     const QString testoAliquota = numero(r.aliquota);
     return aDestra(Format(r.imponibile, kImportoRiga), p.larghezzaImponibile) + QLatin1Char(' ')
-        + (p.acquisti ? testoAliquota.leftJustified(4) : aDestra(testoAliquota, 4))
+        + (p.tipo == StampaRegistroIva::Acquisti ? testoAliquota.leftJustified(4)
+                                                 : aDestra(testoAliquota, 4))
         + aDestra(Format(r.importoiva, kImportoRiga), 10)
         + aDestra(Format(r.imponibile + r.importoiva, kImportoRiga), 11) + QLatin1Char(' ') + nota;
 }
@@ -220,24 +237,42 @@ QString totale(double valore)
     return aDestra(Format(valore, kImportoTotale), 14);
 }
 
-void totaliVendite(VsPrinter& vs, const TabellaIva& tabella)
+// One receipts line: date, amounts, the rate stored with it and its code's description.
+QString rigaCorrispettivo(const RigaRegistro& r, const QString& nota)
 {
+    return r.datadoc + QLatin1Char(' ') + aDestra(Format(r.imponibile, kImportoRiga), 11) + Space(3)
+        + numero(r.aliquota).leftJustified(4) + Space(2)
+        + aDestra(Format(r.importoiva, kImportoRiga), 11)
+        + aDestra(Format(r.imponibile + r.importoiva, kImportoRiga), 11) + QLatin1Char(' ') + nota;
+}
+
+// The totals by code under the table's present rate, or the description of a rate-0 code. The
+// receipts add a total column, list only rows with a taxable total and keep a description whole
+// should it be wider than its column.
+void totaliPerCodice(VsPrinter& vs, const TabellaIva& tabella, bool corrispettivi)
+{
+    const QString colonne = QStringLiteral("Aliquota             Imponibile       Imposta");
     vs.RigaTesto(QStringLiteral("T O T A L I"));
-    vs.RigaTesto(QStringLiteral("Aliquota             Imponibile       Imposta"));
+    vs.RigaTesto(corrispettivi ? colonne + QStringLiteral("        Totale") : colonne);
+    const auto importi = [corrispettivi](double imponibile, double imposta) {
+        return totale(imponibile) + totale(imposta)
+            + (corrispettivi ? totale(imponibile + imposta) : QString());
+    };
     double imponibile = 0, imposta = 0;
     for (int n = 0; n < TabellaIva::kRighe; ++n) {
         const RigaIva& riga = tabella[n];
-        if (riga.imponibile == 0 && riga.imposta == 0) continue;
+        if (riga.imponibile == 0 && (corrispettivi || riga.imposta == 0)) continue;
         const QString voce = riga.aliquota != 0
             ? aliquota(riga.aliquota).leftJustified(4) + Space(13)
-            : colonna(riga.descrizione, 17);
-        vs.RigaTesto(voce + totale(riga.imponibile) + totale(riga.imposta));
+            : corrispettivi ? riga.descrizione.leftJustified(17)
+                            : colonna(riga.descrizione, 17);
+        vs.RigaTesto(voce + importi(riga.imponibile, riga.imposta));
         imponibile += riga.imponibile;
         imposta += riga.imposta;
     }
-    const QString regola = String(kRegolaTotali, Chr(175));
+    const QString regola = String(corrispettivi ? kRegolaCorrispettivi : kRegolaTotali, Chr(175));
     vs.RigaTesto(regola);
-    vs.RigaTesto(Space(17) + totale(imponibile) + totale(imposta));
+    vs.RigaTesto(Space(17) + importi(imponibile, imposta));
     vs.RigaTesto(regola);
 }
 
@@ -288,29 +323,42 @@ StampaRegistroIva::Esito StampaRegistroIva::Stampa(VsPrinter& vs, const Registro
     const QString& registro, int mese, bool intestazione, int salto)
 {
     const int pos = p.primaPosizione;
+    const bool corrispettivi = p.tipo == Corrispettivi;
+    // Receipts name no party, so their code lookup takes the party's place.
+    const int posCodice = pos + (corrispettivi ? PosParte : PosCodice);
     TabellaIva tabella;
     tabella.Carica(pos);
     Pagine pagine(vs, p, registro, mese, intestazione, salto);
 
-    if (p.acquisti)
+    if (p.tipo == Acquisti)
         ApriIa();
-    else
+    else if (p.tipo == Vendite)
         ApriIv();
+    else
+        ApriIc();
     const bool aperto = gEsitoArchivio == vmx::OK;
     const QString testoMese = QStringLiteral("%1").arg(mese, 2, 10, QLatin1Char('0'));
     RigaRegistro r;
-    gEsitoArchivio = leggi(p.acquisti, 1, QStringLiteral("00000"), r);
+    gEsitoArchivio
+        = leggi(p.tipo, 1, corrispettivi ? QStringLiteral("0") : QStringLiteral("00000"), r);
     QString precedente = QStringLiteral("0");
     int esito;
-    while ((esito = leggi(p.acquisti, 2, QString(), r)) == vmx::OK) {
+    while ((esito = leggi(p.tipo, 2, QString(), r)) == vmx::OK) {
         if (r.registro != registro || r.mese != testoMese) continue;
+        if (corrispettivi) {
+            const QString nota = descrizioneCodice(r.codiva, posCodice);
+            tabella.Aggiungi(r.codiva, r.imponibile, r.importoiva);
+            pagine.riga(rigaCorrispettivo(r, nota));
+            pagine.provaPagina();
+            continue;
+        }
         const QString nome = nomeParte(r.parte, pos + PosParte);
-        const QString nota = descrizioneCodice(r.codiva, pos + PosCodice);
+        const QString nota = descrizioneCodice(r.codiva, posCodice);
         tabella.Aggiungi(r.codiva, r.imponibile, r.importoiva);
         if (r.numero == precedente) {
             pagine.riga(Space(p.rientro + 30) + importi(p, r, nota));
         } else {
-            pagine.riga(rigaDocumento(p.acquisti, r));
+            pagine.riga(rigaDocumento(p.tipo, r));
             pagine.riga(Space(p.rientro) + colonna(nome, 30) + importi(p, r, nota));
         }
         const double prima = Val(precedente);
@@ -324,19 +372,24 @@ StampaRegistroIva::Esito StampaRegistroIva::Stampa(VsPrinter& vs, const Registro
     }
     gEsitoArchivio = esito;
 
-    if (p.acquisti) {
+    if (p.tipo == Acquisti) {
         pagine.chiudiRighe(true);
         totaliAcquisti(vs, tabella);
-    } else {
+    } else if (p.tipo == Vendite) {
         const bool nuovaPagina = pagine.righe() > gRighePagina - 15;
         pagine.chiudiRighe(nuovaPagina);
         if (nuovaPagina) vs.RigaTesto(QString());
-        totaliVendite(vs, tabella);
+        totaliPerCodice(vs, tabella, false);
+    } else {
+        pagine.chiudiRighe(pagine.righe() > kRigheTotaliCorrispettivi);
+        totaliPerCodice(vs, tabella, true);
     }
-    if (p.acquisti)
+    if (p.tipo == Acquisti)
         ChiudiIa();
-    else
+    else if (p.tipo == Vendite)
         ChiudiIv();
+    else
+        ChiudiIc();
     return { aperto && esito == vmx::NON_TROVATO };
 }
 
@@ -397,10 +450,21 @@ StampaRegistroIva::StampaRegistroIva(const Registro& registro)
 
     setTabOrder(Text1, mese[1]);
     for (int m = 1; m < 12; ++m) setTabOrder(mese[m], mese[m + 1]);
-    setTabOrder(mese[12], Check1);
-    setTabOrder(Check1, Check2);
-    setTabOrder(Check2, Check3);
-    setTabOrder(Check3, text40);
+    if (registro.contatore) {
+        setTabOrder(mese[12], Check1);
+        setTabOrder(Check1, Check2);
+        setTabOrder(Check2, Check3);
+        setTabOrder(Check3, text40);
+    } else {
+        // Nothing to store: no last month, no final print; the company heading comes first.
+        Label1->hide();
+        Label2->hide();
+        Check1->hide();
+        CollocaTwips(Check3, 3720, 840, 2295, 255);
+        setTabOrder(mese[12], Check3);
+        setTabOrder(Check3, Check2);
+        setTabOrder(Check2, text40);
+    }
     setTabOrder(text40, Command1);
     setTabOrder(Command1, Command2);
     Text1->setFocus();
@@ -444,6 +508,7 @@ int StampaRegistroIva::meseScelto() const
 // The month of the register's last final print; nothing when the counter cannot be read.
 void StampaRegistroIva::mostraUltimoMese(int posizione)
 {
+    if (!m_registro.contatore) return;
     QString valore, primaria;
     gEsitoArchivio = VmxGet(hPr, 0, 1, chiave(), valore, primaria, rPr);
     SegnalaErroreArchivio(OpLettura, catalogo::pr.numero, posizione);
@@ -464,12 +529,13 @@ void StampaRegistroIva::TEXT1_LostFocus()
 
 void StampaRegistroIva::Command1_Click()
 {
-    // Enter presses OK with the focus still in the register field, whose own rule has not run.
-    if (Text1->text().isEmpty()) Text1->setText(QStringLiteral("1"));
+    // Enter presses OK with the focus still in the register field, whose own rule has not run;
+    // a final print must not store its month under no register. A plain print matches nothing.
+    if (m_registro.contatore && Text1->text().isEmpty()) Text1->setText(QStringLiteral("1"));
     const int m = meseScelto();
     if (m == 0) return;
     const QString testoMese = QStringLiteral("%1").arg(m, 2, 10, QLatin1Char('0'));
-    const bool definitiva = Check1->isChecked();
+    const bool definitiva = m_registro.contatore && Check1->isChecked();
     const int posMemorizza = m_registro.primaPosizione + PosMemorizza;
     if (definitiva) {
         // A final print never takes the register's mark backwards: refused before printing.

@@ -1,8 +1,9 @@
 #pragma once
-// The sales and the purchase VAT register print, one window for both: the lines of one register
-// and month in document (sales) or protocol (purchases) order, with a warning where the
-// numbering jumps, and the month's totals by VAT code. A final print stores the month in the
-// register's counter, never going backwards and only once the document reached a printer.
+// The VAT register prints, one window for the three registers: the lines of one register and
+// month in document (sales), protocol (purchases) or document-date (receipts) order, and the
+// month's totals by VAT code. Sales and purchases warn where the numbering jumps and have a final
+// print, which stores the month in the register's counter, never going backwards and only once
+// the document reached a printer; the receipts register is only ever printed.
 
 #include <QString>
 #include <QWidget>
@@ -23,18 +24,27 @@ class VsPrinter;
 class StampaRegistroIva : public QWidget {
     Q_OBJECT
 public:
-    // What tells the two registers apart.
+    enum Tipo {
+        Vendite,
+        Acquisti, // ia by protocol, totals in three sections on a page of their own
+        Corrispettivi, // ic by document date, one line each, no final print
+    };
+    // What tells the registers apart.
     struct Registro {
         const char* nome; // the window's name
         const char* titolo; // its caption
         const char* documento; // the print's name (PDF file)
-        bool acquisti; // ia by protocol, totals in three sections on a page of their own
-        int primaPosizione; // the 25 table rows; then party, code, store, load, register field
-        const char* contatore; // "regiv" / "regia", followed by the register digit
+        Tipo tipo;
+        // The 25 table rows; then party (none for receipts), code, store, load, register field.
+        int primaPosizione;
+        // "regiv" / "regia", followed by the register digit; none: no final print.
+        const char* contatore;
         int larghezzaRegola;
+        int rientroTitolo; // blanks before the title
         const char* intestazione; // the title before the register digit
+        const char* mese; // between the register digit and the month's name
         const char* colonne1;
-        const char* colonne2;
+        const char* colonne2; // none: a one-line column heading
         const char* salto; // the gap box, before the two numbers
         int rientro; // blanks before the party's name on the amount line
         int larghezzaImponibile;

@@ -6,6 +6,7 @@
 #include "conti/ivaprova.h"
 
 #include "iva/registri/STRIA.h"
+#include "iva/registri/STRIC.h"
 #include "iva/registri/STRIV.h"
 #include "piattaforma/campi.h"
 #include "piattaforma/vsprinter.h"
@@ -48,6 +49,18 @@ struct LineaIva {
     const char* datareg = "15/03/2001";
     const char* datadoc = "10/03/2001";
     const char* numdoc = "123"; // purchases only
+};
+
+// One receipts register line; the document date in the archive's form "yyyymmdd".
+struct Corrispettivo {
+    const char* registro;
+    const char* mese;
+    const char* datadoc;
+    double imponibile;
+    const char* codiva;
+    const char* aliquota;
+    double importoiva;
+    const char* numdoc = "00001";
 };
 
 class RegistriIva : public TabellaIvaProva {
@@ -148,11 +161,40 @@ protected:
         VmxClose(h);
     }
 
+    void corrispettivi(const QList<Corrispettivo>& righe)
+    {
+        qint32 h = 0;
+        ASSERT_EQ(VmxOpen(nomeArchivio(catalogo::ic), 0, 3, h), 0);
+        for (const Corrispettivo& c : righe) {
+            RecIc r;
+            r.mese = QString::fromLatin1(c.mese);
+            r.numdoc = QString::fromLatin1(c.numdoc);
+            r.datadoc = QString::fromLatin1(c.datadoc);
+            r.imponibile = c.imponibile;
+            r.codiva = QString::fromLatin1(c.codiva);
+            r.aliquota = QString::fromLatin1(c.aliquota);
+            r.importoiva = c.importoiva;
+            r.registro = QString::fromLatin1(c.registro);
+            r.regnum = r.registro + r.numdoc;
+            ASSERT_EQ(
+                VmxPut(h, QStringLiteral("%1").arg(++m_chiave, 8, 10, QLatin1Char('0')), r, 1), 0);
+        }
+        VmxClose(h);
+    }
+
+    StampaRegistroIva* apriCorrispettivi()
+    {
+        return apriDa(QStringLiteral("me13"), QStringLiteral("STRIC"));
+    }
     StampaRegistroIva* apri(bool acquisti)
     {
-        menu::Clic(acquisti ? QStringLiteral("me4") : QStringLiteral("me3"));
-        QMdiSubWindow* sotto
-            = menu::Aperta(acquisti ? QStringLiteral("STRIA") : QStringLiteral("STRIV"));
+        return acquisti ? apriDa(QStringLiteral("me4"), QStringLiteral("STRIA"))
+                        : apriDa(QStringLiteral("me3"), QStringLiteral("STRIV"));
+    }
+    StampaRegistroIva* apriDa(const QString& voce, const QString& nome)
+    {
+        menu::Clic(voce);
+        QMdiSubWindow* sotto = menu::Aperta(nome);
         if (!sotto) return nullptr;
         mostraAttiva(&*principale);
         return qobject_cast<StampaRegistroIva*>(sotto->widget());
@@ -167,9 +209,11 @@ protected:
         bool intestazione = true;
     };
     // Fills the window as a user does and presses OK; true when the window closed.
-    bool stampa(bool acquisti, const Scelte& s)
+    bool stampa(bool acquisti, const Scelte& s) { return compila(apri(acquisti), s); }
+    bool stampaCorrispettivi(const Scelte& s) { return compila(apriCorrispettivi(), s); }
+    bool compila(StampaRegistroIva* finestra, const Scelte& s)
     {
-        QPointer<StampaRegistroIva> w = apri(acquisti);
+        QPointer<StampaRegistroIva> w = finestra;
         EXPECT_TRUE(w);
         if (!w) return false;
         w->Text1->setFocus();

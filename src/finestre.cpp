@@ -45,6 +45,7 @@
 #include "fineanno/agg.h"
 #include "iva/liquidazione/ELF.h"
 #include "iva/liquidazione/LIQIVA.h"
+#include "iva/liquidazione/REGCRED.h"
 #include "iva/liquidazione/elc.h"
 #include "iva/registri/STRIA.h"
 #include "iva/registri/STRIV.h"
@@ -148,7 +149,7 @@ const moduli::Modulo kModuli[] = {
     { "LIQIVASR", "Liquidazione iva singolo registro", nullptr },
     { "VIVA", "Situazione Iva", nullptr },
     { "RIEPCORR", "Riepilogo iva corrispettivi", nullptr },
-    { "REGCRED", "Registrazione credito Iva anno precedente", nullptr },
+    { "REGCRED", "Registrazione credito Iva anno precedente", crea<REGCRED> },
     { "elc", "Stampa allegato clienti", crea<elc> },
     { "ELF", "Stampa allegato fornitori", crea<ELF> },
     { "RMIVA", "Registrazione manuale nel registro iva", nullptr },

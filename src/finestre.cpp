@@ -47,6 +47,7 @@
 #include "iva/liquidazione/LIQIVA.h"
 #include "iva/liquidazione/REGCRED.h"
 #include "iva/liquidazione/elc.h"
+#include "iva/registri/RIEPCORR.h"
 #include "iva/registri/STRIA.h"
 #include "iva/registri/STRIV.h"
 #include "manutenzione/BACK1.h"
@@ -148,7 +149,7 @@ const moduli::Modulo kModuli[] = {
     { "LIQIVA1", "Liquidazione Iva annuale", nullptr },
     { "LIQIVASR", "Liquidazione iva singolo registro", nullptr },
     { "VIVA", "Situazione Iva", nullptr },
-    { "RIEPCORR", "Riepilogo iva corrispettivi", nullptr },
+    { "RIEPCORR", "Riepilogo iva corrispettivi", crea<RIEPCORR> },
     { "REGCRED", "Registrazione credito Iva anno precedente", crea<REGCRED> },
     { "elc", "Stampa allegato clienti", crea<elc> },
     { "ELF", "Stampa allegato fornitori", crea<ELF> },

@@ -48,6 +48,7 @@
 #include "iva/liquidazione/REGCRED.h"
 #include "iva/liquidazione/elc.h"
 #include "iva/registri/RIEPCORR.h"
+#include "iva/registri/RMIVA.h"
 #include "iva/registri/STRIA.h"
 #include "iva/registri/STRIV.h"
 #include "manutenzione/BACK1.h"
@@ -153,7 +154,7 @@ const moduli::Modulo kModuli[] = {
     { "REGCRED", "Registrazione credito Iva anno precedente", crea<REGCRED> },
     { "elc", "Stampa allegato clienti", crea<elc> },
     { "ELF", "Stampa allegato fornitori", crea<ELF> },
-    { "RMIVA", "Registrazione manuale nel registro iva", nullptr },
+    { "RMIVA", "Registrazione manuale nel registro iva", crea<RMIVA> },
     { "ANNRIVA", "Annullamento registrazione nel registro iva", nullptr },
     { "varsi", "Variazione saldo liquidazione iva", nullptr },
     { "REGSCA", "Registrazione scadenzario", crea<REGSCA> },

@@ -47,9 +47,12 @@
 #include "iva/liquidazione/LIQIVA.h"
 #include "iva/liquidazione/LIQIVA1.h"
 #include "iva/liquidazione/LIQIVASR.h"
+#include "iva/liquidazione/REGCRED.h"
 #include "iva/liquidazione/VIVA.h"
 #include "iva/liquidazione/elc.h"
 #include "iva/liquidazione/varsi.h"
+#include "iva/registri/RIEPCORR.h"
+#include "iva/registri/RMIVA.h"
 #include "iva/registri/STRIA.h"
 #include "iva/registri/STRIC.h"
 #include "iva/registri/STRIV.h"
@@ -165,11 +168,11 @@ const moduli::Modulo kModuli[] = {
     { "LIQIVA1", "Liquidazione Iva annuale", crea<LIQIVA1> },
     { "LIQIVASR", "Liquidazione iva singolo registro", crea<LIQIVASR> },
     { "VIVA", "Situazione Iva", crea<VIVA> },
-    { "RIEPCORR", "Riepilogo iva corrispettivi", nullptr },
-    { "REGCRED", "Registrazione credito Iva anno precedente", nullptr },
+    { "RIEPCORR", "Riepilogo iva corrispettivi", crea<RIEPCORR> },
+    { "REGCRED", "Registrazione credito Iva anno precedente", crea<REGCRED> },
     { "elc", "Stampa allegato clienti", crea<elc> },
     { "ELF", "Stampa allegato fornitori", crea<ELF> },
-    { "RMIVA", "Registrazione manuale nel registro iva", nullptr },
+    { "RMIVA", "Registrazione manuale nel registro iva", crea<RMIVA> },
     { "ANNRIVA", "Annullamento registrazione nel registro iva", nullptr },
     { "varsi", "Variazione saldo liquidazione iva", crea<varsi> },
     { "REGSCA", "Registrazione scadenzario", crea<REGSCA> },

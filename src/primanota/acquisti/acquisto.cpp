@@ -10,6 +10,7 @@
 #include "piattaforma/runtime.h"
 #include "primanota/controllorighe.h"
 #include "primanota/registrazione.h"
+#include "primanota/rigaiva.h"
 
 #include <cmath>
 #include <optional>
@@ -344,24 +345,19 @@ bool completaRegistro(primanota::Registrazione& r, const DocumentoAcquisto& d, c
         RecCiva codice;
         QString chiave;
         VmxGet(hCiva, 1, 1, g.chiave, valore, chiave, codice);
-        RecIa riga;
-        riga.mese = d.datareg.mid(3, 2);
-        riga.protocollo = r.testata.protocollo;
-        riga.numdoc = r.testata.numdoc;
-        riga.datadoc = d.datadoc;
-        riga.fornitore = numeroFornitore;
-        riga.imponibile = fattura(p) ? g.imponibile : opposto(g.imponibile);
-        riga.codiva = g.chiave;
-        riga.aliquota = Str(codice.aliquota);
-        riga.importoiva = fattura(p) ? g.iva : opposto(g.iva);
-        riga.registro = d.registro;
-        riga.regprot = d.registro + r.testata.protocollo;
-        riga.datareg = d.datareg;
-        primanota::RigaRegistro linea;
-        linea.handle = &hIa;
-        linea.archivio = catalogo::ia.numero;
-        linea.contatore = QStringLiteral("ia");
-        linea.record = vmx::inValori(riga);
+        primanota::DatiRigaIva dati;
+        dati.mese = d.datareg.mid(3, 2);
+        dati.protocollo = r.testata.protocollo;
+        dati.numdoc = r.testata.numdoc;
+        dati.datadoc = d.datadoc;
+        dati.conto = numeroFornitore;
+        dati.imponibile = fattura(p) ? g.imponibile : opposto(g.imponibile);
+        dati.codiva = g.chiave;
+        dati.aliquota = codice.aliquota;
+        dati.importoiva = fattura(p) ? g.iva : opposto(g.iva);
+        dati.registro = d.registro;
+        dati.datareg = d.datareg;
+        primanota::RigaRegistro linea = primanota::RigaIva(primanota::TipoRegistro::Acquisti, dati);
         linea.posContatore = p.posizioni.numeroRegistro;
         linea.posScrittura = p.posizioni.rigaRegistro;
         r.registro.append(linea);

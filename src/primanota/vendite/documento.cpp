@@ -9,6 +9,7 @@
 #include "piattaforma/runtime.h"
 #include "primanota/controllorighe.h"
 #include "primanota/registrazione.h"
+#include "primanota/rigaiva.h"
 
 #include <algorithm>
 #include <cmath>
@@ -179,41 +180,23 @@ primanota::RigaRegistro rigaRegistro(
     QString valore, chiave;
     RecCiva codice;
     VmxGet(hCiva, 1, 1, g.chiave, valore, chiave, codice);
-    primanota::RigaRegistro linea;
-    if (k.registro == Registro::Vendite) {
-        RecIv riga;
-        riga.mese = d.datareg.mid(3, 2);
-        riga.numdoc = numero5;
-        riga.datadoc = d.datadoc;
-        riga.cliente = numeroConto;
-        riga.imponibile = segnato(g.imponibile, k.segnoRegistro);
-        riga.codiva = g.chiave;
-        riga.aliquota = Str(codice.aliquota);
-        riga.importoiva = segnato(g.iva, k.segnoRegistro);
-        riga.registro = d.registro;
-        riga.regnum = d.registro + numero5;
-        riga.datareg = d.datareg;
-        linea.handle = &hIv;
-        linea.archivio = catalogo::iv.numero;
-        linea.contatore = QStringLiteral("iv");
-        linea.record = vmx::inValori(riga);
-    } else {
-        // The receipts register goes by the month of the document.
-        RecIc riga;
-        riga.mese = d.datadoc.mid(3, 2);
-        riga.numdoc = numero5;
-        riga.datadoc = DataInArchivio(d.datadoc);
-        riga.imponibile = segnato(g.imponibile, k.segnoRegistro);
-        riga.codiva = g.chiave;
-        riga.aliquota = Str(codice.aliquota);
-        riga.importoiva = segnato(g.iva, k.segnoRegistro);
-        riga.registro = d.registro;
-        riga.regnum = d.registro + numero5;
-        linea.handle = &hIc;
-        linea.archivio = catalogo::ic.numero;
-        linea.contatore = QStringLiteral("ic");
-        linea.record = vmx::inValori(riga);
+    primanota::DatiRigaIva dati;
+    const bool vendite = k.registro == Registro::Vendite;
+    // The receipts register goes by the month of the document.
+    dati.mese = (vendite ? d.datareg : d.datadoc).mid(3, 2);
+    dati.numdoc = numero5;
+    dati.datadoc = d.datadoc;
+    dati.imponibile = segnato(g.imponibile, k.segnoRegistro);
+    dati.codiva = g.chiave;
+    dati.aliquota = codice.aliquota;
+    dati.importoiva = segnato(g.iva, k.segnoRegistro);
+    dati.registro = d.registro;
+    if (vendite) {
+        dati.conto = numeroConto;
+        dati.datareg = d.datareg;
     }
+    primanota::RigaRegistro linea = primanota::RigaIva(
+        vendite ? primanota::TipoRegistro::Vendite : primanota::TipoRegistro::Corrispettivi, dati);
     linea.posContatore = k.pos.numeroRegistro;
     linea.posScrittura = k.pos.rigaRegistro;
     return linea;

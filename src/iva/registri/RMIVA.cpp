@@ -1,0 +1,336 @@
+#include "iva/registri/RMIVA.h"
+
+#include "archivio/catalogo.h"
+#include "archivio/date.h"
+#include "archivio/globali.h"
+#include "iva/registri/registrimanuali.h"
+#include "piattaforma/campi.h"
+#include "piattaforma/finestre.h"
+#include "piattaforma/focus.h"
+#include "piattaforma/messaggi.h"
+#include "piattaforma/runtime.h"
+#include "piattaforma/vmx.h"
+#include "primanota/caratteri.h"
+#include "shell/globali_shell.h"
+#include "shell/ricerca.h"
+
+#include <QFrame>
+#include <QGroupBox>
+#include <QIcon>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShowEvent>
+
+using primanota::TipoRegistro;
+
+namespace {
+
+constexpr int kPosizioneSblocco = 1910;
+const QString kMaschera = QStringLiteral("__/__/____");
+
+} // namespace
+
+RMIVA::RMIVA()
+    : Frame1(new QGroupBox(QStringLiteral("Iva"), this))
+    , Option1(new QRadioButton(QStringLiteral("Acquisti"), Frame1))
+    , Option2(new QRadioButton(QStringLiteral("Vendite"), Frame1))
+    , Option3(new QRadioButton(QStringLiteral("Corrispettivi"), Frame1))
+    , Label1(new QLabel(QStringLiteral("Registro numero:"), this))
+    , text1(new CampoTesto(this))
+    , Label9(new QLabel(QStringLiteral("Data registr.:"), this))
+    , text9(new CampoData(this))
+    , Label2(new QLabel(QStringLiteral("Numero doc.:"), this))
+    , text2(new CampoNumero(this))
+    , Label3(new QLabel(QStringLiteral("Data doc.:"), this))
+    , text3(new CampoData(this))
+    , Label4(new QLabel(QStringLiteral("Protocollo:"), this))
+    , text4(new CampoNumero(this))
+    , Label5(new QLabel(QStringLiteral("Fornitore:"), this))
+    , text5(new CampoTesto(this))
+    , Label6(new QLabel(QStringLiteral("Imponibile:"), this))
+    , text6(new CampoNumero(this))
+    , Label7(new QLabel(QStringLiteral("Codice iva:"), this))
+    , text7(new CampoTesto(this))
+    , Label8(new QLabel(QStringLiteral("Importo iva:"), this))
+    , text8(new CampoNumero(this))
+    , Line1(new QFrame(this))
+    , Line2(new QFrame(this))
+    , Command1(new QPushButton(QStringLiteral("&Registra"), this))
+    , Command2(new QPushButton(QStringLiteral("&Annulla"), this))
+{
+    setObjectName(QStringLiteral("RMIVA"));
+    setWindowTitle(QStringLiteral("Registrazione manuale nel registro iva"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFixedSize(TwipsInPixel(6375), TwipsInPixel(5715));
+    CollocaTwips(Frame1, 240, 120, 2175, 1275);
+    CollocaTwips(Option1, 180, 300, 1815, 255);
+    CollocaTwips(Option2, 180, 600, 1815, 255);
+    CollocaTwips(Option3, 180, 900, 1815, 255);
+    CollocaTwips(Label1, 2640, 450, 1695, 255);
+    CollocaTwips(text1, 4440, 420, 375, 285);
+
+    struct Riga {
+        QLabel* etichetta;
+        QWidget* campo;
+        int caratteri;
+    };
+    const Riga righe[] = { { Label9, text9, 11 }, { Label2, text2, 7 }, { Label3, text3, 11 },
+        { Label4, text4, 7 }, { Label5, text5, 31 }, { Label6, text6, 15 }, { Label7, text7, 3 },
+        { Label8, text8, 15 } };
+    for (int i = 0; i < int(std::size(righe)); ++i) {
+        const int alto = 1560 + 420 * i;
+        CollocaTwips(righe[i].etichetta, 240, alto + 15, 1455, 255);
+        righe[i].etichetta->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        CollocaTwips(righe[i].campo, 1800, alto, 1335, 285);
+        righe[i].campo->setFont(primanota::CarattereFisso());
+        righe[i].campo->setFixedWidth(primanota::LarghezzaFissa(righe[i].caratteri));
+    }
+    text1->setFont(primanota::CarattereFisso());
+    text1->setMaxLength(1);
+    text1->setFixedWidth(primanota::LarghezzaFissa(2));
+    primanota::SoloCaratteri(text1, QStringLiteral("123456789"));
+    for (CampoNumero* n : { text2, text4 }) {
+        n->impostaMigliaia(false);
+        campi::LimitaDigitazione(n, 6);
+    }
+    for (CampoNumero* n : { text6, text8 }) n->impostaIntervallo(-99999999999.0, 99999999999.0);
+    campi::LimitaDigitazione(text5, 30);
+    text7->setMaxLength(2);
+
+    CollocaTwips(Line1, 120, 4980, 6135, 15);
+    CollocaTwips(Line2, 120, 4995, 6135, 15);
+    SeparatoreInciso(Line1, Line2);
+    CollocaTwips(Command1, 3480, 5160, 1335, 375);
+    CollocaTwips(Command2, 4920, 5160, 1335, 375);
+    Command1->setIcon(QIcon::fromTheme(QStringLiteral("document-save")));
+    Command2->setIcon(QIcon::fromTheme(QStringLiteral("dialog-cancel")));
+    Option1->setChecked(true);
+
+    QWidget* const ordine[] = { Option1, Option2, Option3, text1, text9, text2, text3, text4, text5,
+        text6, text7, text8, Command1, Command2 };
+    for (size_t i = 1; i < std::size(ordine); ++i) setTabOrder(ordine[i - 1], ordine[i]);
+
+    // Enter writes nothing: only Esc has a button.
+    focus::ImpostaPulsanti(this, nullptr, Command2);
+    campi::VirgolaDalTastierino(this);
+    connect(Option1, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) Option1_Click();
+    });
+    connect(Option2, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) option2_Click();
+    });
+    connect(Option3, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) Option3_Click();
+    });
+    focus::SuUscita(text1, [this] { TEXT1_LostFocus(); });
+    focus::SuEntrata(text9, [this] { text9_GotFocus(); });
+    focus::SuUscita(text9, [this] { Text9_LostFocus(); });
+    focus::SuEntrata(text3, [this] { text3_GotFocus(); });
+    focus::SuUscita(text3, [this] { text3_LostFocus(); });
+    ricerca::Collega(
+        text5, [this] { return QString::fromLatin1(registrimanuali::DelTipo(tipo()).ricerca); },
+        QString());
+    focus::SuUscita(text5, [this] { Text5_LostFocus(); });
+    focus::SuUscita(text7, [this] { text7_LostFocus(); });
+    connect(Command1, &QPushButton::clicked, this, &RMIVA::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &RMIVA::Command2_Click);
+}
+
+void RMIVA::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (!m_caricata) {
+        m_caricata = true;
+        Form_Load();
+    }
+}
+
+void RMIVA::Form_Load()
+{
+    PosizionaFinestra(this, Posizione::Alta);
+    text1->setText(QStringLiteral("1"));
+}
+
+TipoRegistro RMIVA::tipo() const
+{
+    if (Option2->isChecked()) return TipoRegistro::Vendite;
+    if (Option3->isChecked()) return TipoRegistro::Corrispettivi;
+    return TipoRegistro::Acquisti;
+}
+
+void RMIVA::Option1_Click()
+{
+    Label5->setText(QStringLiteral("Fornitore:"));
+    for (QWidget* w : { static_cast<QWidget*>(Label5), static_cast<QWidget*>(text5),
+             static_cast<QWidget*>(Label4), static_cast<QWidget*>(text4) })
+        w->setEnabled(true);
+}
+
+void RMIVA::option2_Click()
+{
+    Label5->setText(QStringLiteral("Cliente:"));
+    Label5->setEnabled(true);
+    text5->setEnabled(true);
+    Label4->setEnabled(false);
+    text4->setEnabled(false);
+    text4->clear();
+}
+
+void RMIVA::Option3_Click()
+{
+    for (QWidget* w : { static_cast<QWidget*>(Label5), static_cast<QWidget*>(text5),
+             static_cast<QWidget*>(Label4), static_cast<QWidget*>(text4) })
+        w->setEnabled(false);
+    text4->clear();
+    text5->clear();
+}
+
+void RMIVA::TEXT1_LostFocus()
+{
+    if (Val(text1->text()) == 0) text1->setText(QStringLiteral("1"));
+}
+
+void RMIVA::text9_GotFocus()
+{
+    text9->setText(gMascheraData);
+}
+
+void RMIVA::Text9_LostFocus()
+{
+    if (text9->Text() == gMascheraData) text9->setText(gOggi);
+    QString copia = text9->Text();
+    if (!ControllaDataAnno(copia)) text9->setFocus();
+}
+
+void RMIVA::text3_GotFocus()
+{
+    text3->setText(gMascheraData);
+}
+
+void RMIVA::text3_LostFocus()
+{
+    if (text3->Text() == gMascheraData) text3->setText(text9->Text());
+    QString copia = text3->Text();
+    if (!ControllaData(copia)) text3->setFocus();
+}
+
+bool RMIVA::parteValida(QString& numero)
+{
+    QString valore;
+    gEsitoArchivio = VmxGet(hPc, 1, 1, text5->text(), valore, numero, rPc);
+    if (gEsitoArchivio == vmx::OK
+        && registrimanuali::DelTipo(tipo()).livelli.contains(rPc.livello.trimmed()))
+        return true;
+    numero.clear();
+    Beep();
+    text5->setFocus();
+    return false;
+}
+
+void RMIVA::Text5_LostFocus()
+{
+    if (text5->text().isEmpty()) return;
+    QString numero;
+    if (parteValida(numero)) gChiaveConto = numero;
+}
+
+bool RMIVA::codiceValido()
+{
+    QString valore, chiave;
+    gEsitoArchivio = VmxGet(hCiva, 1, 1, text7->text(), valore, chiave, rCiva);
+    if (gEsitoArchivio == vmx::OK) return true;
+    Beep();
+    text7->setFocus();
+    return false;
+}
+
+void RMIVA::text7_LostFocus()
+{
+    if (text7->text().isEmpty() || !codiceValido()) return;
+    if (rCiva.aliquota == 0) {
+        text8->setValue(0);
+        return;
+    }
+    text8->setValue(Int(text6->Value() * rCiva.aliquota / 100 + 0.9));
+}
+
+void RMIVA::errore(const QString& testo, QWidget* campo)
+{
+    Beep();
+    MsgBox(testo, vbExclamation, QStringLiteral("Errore"));
+    campo->setFocus();
+}
+
+void RMIVA::Command1_Click()
+{
+    const TipoRegistro t = tipo();
+    const registrimanuali::Registro& reg = registrimanuali::DelTipo(t);
+    const bool conParte = t != TipoRegistro::Corrispettivi;
+    QString numeroParte;
+    if (conParte && !text5->text().isEmpty() && !parteValida(numeroParte)) return;
+    if (text1->text().isEmpty()) {
+        Beep();
+        text1->setFocus();
+        return;
+    }
+    if (conParte && text5->text().isEmpty())
+        return errore(QStringLiteral("Non è stato inserito il cliente/fornitore"), text5);
+    if (text9->Text() == kMaschera || text9->Text() == gMascheraData)
+        return errore(QStringLiteral("Non è stata inserita la data"), text9);
+    // A date pulled back by its own check may still be what the field holds.
+    QString copia = text9->Text();
+    if (!ControllaDataAnno(copia)) return text9->setFocus();
+    if (text3->Text() == kMaschera || text3->Text().isEmpty())
+        return errore(QStringLiteral("Non è stata inserita la data"), text3);
+    copia = text3->Text();
+    if (!ControllaData(copia)) return text3->setFocus();
+    if (text2->Value() == 0)
+        return errore(QStringLiteral("Non è stata inserito il documento"), text2);
+    // The number must fit its place in the line's keys.
+    if (text2->Value() > reg.numeroMassimo)
+        return errore(
+            QStringLiteral("Il numero non può superare ") + QString::number(reg.numeroMassimo),
+            text2);
+    if (t == TipoRegistro::Acquisti && text4->Value() == 0)
+        return errore(QStringLiteral("Non è stata inserito il protocollo"), text4);
+    if (t == TipoRegistro::Acquisti && text4->Value() > 99999)
+        return errore(QStringLiteral("Il numero non può superare 99999"), text4);
+    if (text7->text().isEmpty())
+        return errore(QStringLiteral("Non è stata inserito il codice iva"), text7);
+    if (!codiceValido()) return;
+
+    primanota::DatiRigaIva d;
+    d.mese = text9->Text().mid(3, 2);
+    d.numdoc = Format(text2->Value(),
+        t == TipoRegistro::Acquisti ? QStringLiteral("000000") : QStringLiteral("00000"));
+    d.datadoc = text3->Text();
+    d.imponibile = text6->Value();
+    d.codiva = text7->text();
+    d.aliquota = rCiva.aliquota;
+    d.importoiva = text8->Value();
+    d.registro = text1->text();
+    if (conParte) {
+        gChiaveConto = numeroParte;
+        d.conto = numeroParte;
+        d.datareg = text9->Text();
+    }
+    if (t == TipoRegistro::Acquisti) d.protocollo = Format(text4->Value(), QStringLiteral("00000"));
+    // A failed write keeps what was typed, for the user to try again.
+    if (!registrimanuali::ScriviRiga(reg, primanota::RigaIva(t, d), kPosizioneSblocco)) return;
+
+    text9->clear();
+    text2->clear();
+    text3->clear();
+    text4->clear();
+    text5->clear();
+    text6->clear();
+    text7->clear();
+    text8->clear();
+    text9->setFocus();
+}
+
+void RMIVA::Command2_Click()
+{
+    ChiudiFinestra(this);
+}

@@ -1,0 +1,77 @@
+#pragma once
+// VAT register lines written by hand, one a click, into the purchase, sales or receipts register,
+// numbered from the register's counter under the registration lock.
+
+#include "primanota/rigaiva.h"
+
+#include <QWidget>
+
+class CampoData;
+class CampoNumero;
+class CampoTesto;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QShowEvent;
+
+class RMIVA : public QWidget {
+    Q_OBJECT
+public:
+    RMIVA();
+
+    QGroupBox* Frame1; // "Iva"
+    QRadioButton* Option1; // "Acquisti"
+    QRadioButton* Option2; // "Vendite"
+    QRadioButton* Option3; // "Corrispettivi"
+    QLabel* Label1;
+    CampoTesto* text1; // register number
+    QLabel* Label9;
+    CampoData* text9; // registration date
+    QLabel* Label2;
+    CampoNumero* text2; // document number
+    QLabel* Label3;
+    CampoData* text3; // document date
+    QLabel* Label4;
+    CampoNumero* text4; // protocol
+    QLabel* Label5;
+    CampoTesto* text5; // party
+    QLabel* Label6;
+    CampoNumero* text6; // taxable amount
+    QLabel* Label7;
+    CampoTesto* text7; // VAT code
+    QLabel* Label8;
+    CampoNumero* text8; // VAT amount
+    QFrame* Line1;
+    QFrame* Line2;
+    QPushButton* Command1; // "&Registra"
+    QPushButton* Command2; // "&Annulla"
+
+    void Option1_Click();
+    void option2_Click();
+    void Option3_Click();
+    void TEXT1_LostFocus();
+    void text9_GotFocus();
+    void Text9_LostFocus();
+    void text3_GotFocus();
+    void text3_LostFocus();
+    void Text5_LostFocus();
+    void text7_LostFocus();
+    void Command1_Click();
+    void Command2_Click();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void Form_Load();
+    primanota::TipoRegistro tipo() const;
+    // The party typed, looked up by description: its number, or empty (with a beep and the focus
+    // back in the field) when it is not an account of the register's levels.
+    bool parteValida(QString& numero);
+    // The VAT code typed, read into rCiva; a code not in the table beeps and keeps the focus.
+    bool codiceValido();
+    void errore(const QString& testo, QWidget* campo);
+    bool m_caricata = false;
+};

@@ -57,13 +57,17 @@
 #include "manutenzione/cancella.h"
 #include "piattaforma/utilitaarchivi.h"
 #include "primanota/acquisti/MCFA.h"
+#include "primanota/acquisti/MCFA2.h"
 #include "primanota/acquisti/MCFA3.h"
 #include "primanota/acquisti/mcca.h"
+#include "primanota/acquisti/mcca2.h"
 #include "primanota/acquisti/mcca3.h"
 #include "primanota/generici/MCMG.h"
+#include "primanota/generici/MCMG2.h"
 #include "primanota/generici/MCMG3.h"
 #include "primanota/generici/MCXX.h"
 #include "primanota/generici/regxx.h"
+#include "primanota/giornale/AMC.h"
 #include "primanota/giornale/STGC.h"
 #include "primanota/giornale/STMC.h"
 #include "primanota/giornale/STMC1.h"
@@ -77,8 +81,11 @@
 #include "primanota/incassi/MCPF.h"
 #include "primanota/incassi/MCPF2.h"
 #include "primanota/vendite/mcco.h"
+#include "primanota/vendite/mcco2.h"
 #include "primanota/vendite/mccv.h"
+#include "primanota/vendite/mccv2.h"
 #include "primanota/vendite/mcfv.h"
+#include "primanota/vendite/mcfv2.h"
 #include "scadenzari/REGSCA.h"
 #include "scadenzari/STSCAD.h"
 #include "scadenzari/VARSCA.h"
@@ -105,9 +112,12 @@ const moduli::Modulo kModuli[] = {
     { "APRIAZ", "Apertura archivi nuova azienda", crea<APRIAZ> },
     { "MCMG", "Registrazione movimento generico", crea<MCMG> },
     { "mcfv", "Registrazione fattura vendita", crea<mcfv> },
+    { "mcfv2", "Revisione fattura vendita", crea<mcfv2> },
     { "MCFA", "Registrazione fattura acquisto", crea<MCFA> },
     { "mcco", "Registrazione corrispettivo", crea<mcco> },
     { "mccv", "Registrazione nota credito cliente", crea<mccv> },
+    { "mccv2", "Revisione nota credito cliente", crea<mccv2> },
+    { "mcco2", "Revisione corrispettivo", crea<mcco2> },
     { "mcca", "Registrazione nota credito fornitore", crea<mcca> },
     { "MCIF", "Registrazione incasso fattura", crea<MCIF> },
     { "MCPF", "Registrazione pagamento fattura", crea<MCPF> },
@@ -115,8 +125,11 @@ const moduli::Modulo kModuli[] = {
     { "MCFA3", "Registrazione fattura acquisto in Euro", crea<MCFA3> },
     { "mcca3", "Registrazione nota credito fornitore in Euro", crea<mcca3> },
     { "MCMG3", "Registrazione movimento generico in Euro", crea<MCMG3> },
+    { "MCMG2", "Revisione movimento generico", crea<MCMG2> },
+    { "MCFA2", "Revisione fattura acquisto", crea<MCFA2> },
+    { "mcca2", "Revisione nota credito fornitore", crea<mcca2> },
     { "VMC", "Prima Nota", crea<VMC> },
-    { "AMC", "Revisione prima nota", nullptr },
+    { "AMC", "Revisione prima nota", crea<AMC> },
     { "STMC", "Stampa Prima Nota", crea<STMC> },
     { "STMC1", "Stampa controllo Prima Nota", crea<STMC1> },
     { "regxx", "Registrazione schema causale automatizzata", crea<regxx> },

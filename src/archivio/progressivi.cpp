@@ -58,10 +58,15 @@ void CalcolaSaldo()
 
 bool AggiornaProgressivi()
 {
+    return AggiornaProgressivi(PosizioniProgressivi {});
+}
+
+bool AggiornaProgressivi(const PosizioniProgressivi& p)
+{
     QString mastro, conto;
-    const Esito primo = posta({ gContoMovimento, 10, 11 }, &mastro, &conto);
+    const Esito primo = posta({ gContoMovimento, p.letturaVoce, p.scritturaVoce }, &mastro, &conto);
     if (primo == Esito::NonLetto) return false;
-    const Esito secondo = posta({ mastro, 13, 14 });
-    const Esito terzo = posta({ conto, 16, 17 });
+    const Esito secondo = posta({ mastro, p.letturaMastro, p.scritturaMastro });
+    const Esito terzo = posta({ conto, p.letturaConto, p.scritturaConto });
     return primo == Esito::Scritto && secondo == Esito::Scritto && terzo == Esito::Scritto;
 }

@@ -8,6 +8,7 @@
 #include "piattaforma/runtime.h"
 
 #include <QSet>
+#include <optional>
 
 QString gRegistrazione;
 
@@ -34,7 +35,8 @@ struct ContoTrovato {
 struct RigaVecchia {
     QString chiave;
     RecMc riga;
-    bool contoPresente = false;
+    bool contoPresente = false; // its postings are reversed
+    std::optional<RigaRimossa> regola;
 };
 
 // The work of one save inside its unit. Every step returns false at the first failure, which
@@ -88,7 +90,7 @@ private:
         RecMc riga;
         int esito = VmxGet(hMc, 8, 1, m_r.sostituisce, valore, chiave, riga);
         while (esito == 0 && riga.numreg == m_r.sostituisce) {
-            m_vecchie.append({ chiave, riga, false });
+            m_vecchie.append({ chiave, riga, false, std::nullopt });
             esito = VmxGet(hMc, 8, 2, m_r.sostituisce, valore, chiave, riga);
         }
         const PosizioniRimozione& pos = m_r.rimozione;
@@ -119,6 +121,10 @@ private:
         }
         for (qsizetype i = 0; i < m_vecchie.size(); ++i) {
             RigaVecchia& v = m_vecchie[i];
+            if (m_r.righeSostituite) {
+                if (!leggiContoSecondoRegola(v, m_r.righeSostituite(i))) return false;
+                continue;
+            }
             RecPc conto;
             gEsitoArchivio = VmxGet(hPc, 0, 1, v.riga.conto, valore, chiave, conto);
             if (gEsitoArchivio == vmx::NON_TROVATO) continue;
@@ -128,6 +134,24 @@ private:
             v.contoPresente = true;
             m_daBloccare << v.riga.conto << conto.mastro << conto.conto;
         }
+        return true;
+    }
+
+    // A line under the caller's rule: its account read when the rule says where to report it,
+    // and any failure of that read stops the removal.
+    bool leggiContoSecondoRegola(RigaVecchia& v, const RigaRimossa& regola)
+    {
+        v.regola = regola;
+        const bool storna = regola.trattamento == TrattamentoRiga::StornaECancella;
+        if (!storna && regola.livelli.letturaVoce == 0) return true;
+        RecPc conto;
+        QString valore, chiave;
+        gEsitoArchivio = VmxGet(hPc, 0, 1, v.riga.conto, valore, chiave, conto);
+        SegnalaErroreArchivio(OpLettura, catalogo::pc.numero, regola.livelli.letturaVoce);
+        if (gEsitoArchivio != 0) return false;
+        if (!storna) return true;
+        v.contoPresente = true;
+        m_daBloccare << v.riga.conto << conto.mastro << conto.conto;
         return true;
     }
 
@@ -197,11 +221,15 @@ private:
                 gContoMovimento = v.riga.conto;
                 gDareMovimento = -v.riga.dare;
                 gAvereMovimento = -v.riga.avere;
-                if (!AggiornaProgressivi()) return false;
+                const bool postata
+                    = v.regola ? AggiornaProgressivi(v.regola->livelli) : AggiornaProgressivi();
+                if (!postata) return false;
             }
             gEsitoArchivio = VmxDelete(hMc, v.chiave);
             SegnalaErroreArchivio(OpCancellazione, catalogo::mc.numero,
-                i == 0 ? m_r.rimozione.cancellazione : m_r.rimozione.cancellazioneSeguenti);
+                v.regola     ? v.regola->cancellazione
+                    : i == 0 ? m_r.rimozione.cancellazione
+                             : m_r.rimozione.cancellazioneSeguenti);
             if (gEsitoArchivio != 0) return false;
         }
         if (m_vecchie.isEmpty()) return true;
@@ -346,7 +374,8 @@ EsitoRimozione RimuoviRegistrazione(const Rimozione& rimozione, int posSblocco)
 
 bool EliminaRegistrazione(const QString& numreg, const PosizioniRimozione& pos, int posSblocco)
 {
-    return RimuoviRegistrazione({ numreg, pos, {}, {} }, posSblocco) == EsitoRimozione::Rimossa;
+    return RimuoviRegistrazione({ numreg, pos, {}, {}, {}, {} }, posSblocco)
+        == EsitoRimozione::Rimossa;
 }
 
 QString ImportoDigitato(double importo)

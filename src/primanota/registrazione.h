@@ -106,6 +106,8 @@ struct Registrazione {
     QList<ScadenzeRimosse> scadenzeSostituite;
     // The due dates it settled, reopened.
     QList<ScadenzeSaldate> saldateSostituite;
+    // How each of its lines is treated and reported; empty: as the revision windows do.
+    RegolaRighe righeSostituite;
 
     // Makes this registration replace the one `r` describes.
     void rimuove(const Rimozione& r)
@@ -115,6 +117,7 @@ struct Registrazione {
         registriSostituiti = r.registri;
         scadenzeSostituite = r.scadenze;
         saldateSostituite = r.saldate;
+        righeSostituite = r.righe;
     }
 
     // Under the lock, after the accounts were found and before anything is written: completes

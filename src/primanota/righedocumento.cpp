@@ -115,7 +115,7 @@ RigheDocumento::RigheDocumento(const Opzioni& opzioni, QWidget* parent)
         codiva[i]->setMaxLength(2);
         importoiva[i] = new CampoNumero(this);
         for (CampoNumero* n : { imponibile[i], importoiva[i] }) {
-            n->impostaIntervallo(kMinimo, kMassimo);
+            n->impostaIntervallo(m_opzioni.soloPositivi ? 0 : kMinimo, kMassimo);
             n->setFixedWidth(larghezzaImporto);
         }
         for (QLineEdit* c : std::initializer_list<QLineEdit*> {

@@ -40,6 +40,7 @@ public:
         // A non-deductible VAT code is taken after the notice "Iva indetraibile" (purchases);
         // otherwise it is refused like a code not found.
         bool indetraibile = false;
+        bool soloPositivi = false; // the amounts take no sign (receipts revision)
         RegolaIva regola = RegolaIva::Lire;
     };
 

@@ -6,10 +6,12 @@
 // it runs for them.
 
 #include "archivio/catalogo.h"
+#include "archivio/progressivi.h"
 #include "archivio/scadenze.h"
 
 #include <QList>
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace primanota {
@@ -54,6 +56,34 @@ struct PosizioniRimozione {
     int lettura = 0;
 };
 
+// What the removal does with one journal line of the registration.
+enum class TrattamentoRiga {
+    StornaECancella, // its postings reversed at the three levels, then the line deleted
+    SoloCancella, // only the line deleted: no account changes
+};
+
+// One line of a removal that treats and reports each line on its own: the read and rewrite of
+// each level of its account, then its deletion. A line only deleted reads its account when
+// `livelli.letturaVoce` is not 0 (the read is reported, nothing written to it).
+struct RigaRimossa {
+    TrattamentoRiga trattamento = TrattamentoRiga::StornaECancella;
+    PosizioniProgressivi livelli;
+    int cancellazione = 0;
+};
+
+// A line only deleted; its account read first when `letturaConto` says where to report it.
+inline RigaRimossa SoloCancellazione(int cancellazione, int letturaConto = 0)
+{
+    RigaRimossa r { TrattamentoRiga::SoloCancella, {}, cancellazione };
+    r.livelli.letturaVoce = letturaConto;
+    return r;
+}
+
+// The rule for each line, by its place in the registration (0 = the first line, in the order
+// the lines were written). Under such a rule an account that cannot be read, also one no longer
+// in the chart, stops the removal, so that a reversal is never skipped.
+using RegolaRighe = std::function<RigaRimossa(qsizetype riga)>;
+
 // What became of a removal.
 enum class EsitoRimozione {
     Rimossa,
@@ -69,6 +99,9 @@ struct Rimozione {
     QList<RegistroRimosso> registri;
     QList<ScadenzeRimosse> scadenze;
     QList<ScadenzeSaldate> saldate;
+    // Each line treated and reported as the rule says; empty: every line whose account is in the
+    // chart reversed and deleted, at the positions above.
+    RegolaRighe righe;
 };
 
 // The registration number that settled a due date of the invoice (the settled item's reserved

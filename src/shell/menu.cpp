@@ -244,13 +244,6 @@ void inTrappola(Trappola t, const std::function<void()>& passi)
     }
 }
 
-void mostraModale(const QString& nome)
-{
-    QPointer<QWidget> w(moduli::Crea(nome));
-    MostraModale(w);
-    delete w;
-}
-
 void chiudiAnno()
 {
     Clessidra clessidra;
@@ -285,7 +278,7 @@ void esegui(const Riga& v)
             }
             if (v.modo & SvuotaNome) gNomeTrovato.clear();
             if (modale)
-                mostraModale(finestra);
+                MostraFinestraModale(finestra);
             else
                 MostraFinestra(finestra, v.modo & Ripristina);
         });
@@ -312,6 +305,13 @@ void ImpostaAzione(const QString& codice, std::function<void()> azione)
 void Clic(const QString& codice)
 {
     if (const Riga* v = riga(codice)) esegui(*v);
+}
+
+void MostraFinestraModale(const QString& nome)
+{
+    QPointer<QWidget> w(moduli::Crea(nome));
+    MostraModale(w);
+    delete w;
 }
 
 bool Guardia(const QString& testo)

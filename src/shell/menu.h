@@ -46,6 +46,10 @@ QWidget* ApertaAParte(const QString& nome);
 // minimised one to its normal size first. Throws what loading the window throws.
 void MostraFinestra(const QString& nome, bool ripristina = false);
 
+// Loads the window of that name, shows it modally and unloads it once it has closed. Throws what
+// loading the window throws.
+void MostraFinestraModale(const QString& nome);
+
 // The purchase entry windows (MCFA, mcca, MCFA3, mcca3) disable, while one of them is loaded, the
 // menu items and toolbar buttons that open the other three: false from their load, true from
 // their closing. Any other window name changes nothing.

@@ -30,6 +30,18 @@ inline void clienteProva(const QString& numero, const QString& nome, const QStri
     ASSERT_EQ(VmxPut(hPc, numero, c, 1), 0);
 }
 
+// The sub-account Cassa (00060) that collections and receipts go to.
+inline void cassaProva()
+{
+    RecPc c;
+    c.descrizione = QStringLiteral("Cassa");
+    c.livello = QStringLiteral("s");
+    c.natura = QStringLiteral("p");
+    c.mastro = QStringLiteral("00002");
+    c.conto = QStringLiteral("00006");
+    ASSERT_EQ(VmxPut(hPc, QStringLiteral("00060"), c, 1), 0);
+}
+
 // The counters and the transport revenue before the invoice.
 struct PrimaDellaFattura {
     qint32 mc = 0;

@@ -60,6 +60,19 @@ protected:
     // Leaves the box that has the focus for the description, which checks nothing.
     void lascia() { w->text4->setFocus(Qt::TabFocusReason); }
     QWidget* fuoco() const { return QApplication::focusWidget(); }
+    // Lets a window closed with WA_DeleteOnClose go.
+    static void chiudiEventi()
+    {
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // The chart of accounts with its progressives.
+    static QList<RecPc> piano()
+    {
+        QList<RecPc> out;
+        for (const auto& [k, r] : records<RecPc>(catalogo::pc)) out << r;
+        return out;
+    }
 
     QPointer<FinestraVendita> w;
 };

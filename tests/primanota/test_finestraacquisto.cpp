@@ -339,14 +339,18 @@ TEST_P(GemelliAcquisto, ControlliDidascalieEPulsanti)
         EXPECT_FALSE(comandi[i]->isDefault() || comandi[i]->autoDefault());
     }
     EXPECT_EQ(w->Command1->isEnabled(), g().registra);
-    if (w->Command3) EXPECT_TRUE(w->Command3->isEnabled());
+    if (w->Command3) {
+        EXPECT_TRUE(w->Command3->isEnabled());
+    }
     // A revision shows a registered document, with its dates masked from the start.
     const bool revisione = w->Command2 == nullptr;
     EXPECT_EQ(
         w->text1->Text(), revisione ? QStringLiteral("15/06/2001") : QStringLiteral("__/__/2001"));
     EXPECT_EQ(fuoco(), w->text1);
     EXPECT_EQ(w->text3->maschera(), revisione ? kMascheraData : QString());
-    if (w->rifData) EXPECT_EQ(w->rifData->maschera(), revisione ? kMascheraData : QString());
+    if (w->rifData) {
+        EXPECT_EQ(w->rifData->maschera(), revisione ? kMascheraData : QString());
+    }
 }
 
 TEST_P(GemelliAcquisto, LunghezzeDeiCampi)
@@ -889,11 +893,13 @@ TEST_P(GemelliAcquisto, IDateIntatteELaSelezione)
     EXPECT_TRUE(selezionato(w->casellaRegistro, QStringLiteral("2")));
     EXPECT_EQ(selezionato(w->text2, QStringLiteral("123")), selezionaTesti);
     EXPECT_EQ(selezionato(w->text4, QStringLiteral("Acquisto")), selezionaTesti);
-    if (nota)
+    if (nota) {
         EXPECT_EQ(
             selezionato(w->rifNumero, QStringLiteral("42")), g().nome == std::string("mcca2"));
-    if (revisione)
+    }
+    if (revisione) {
         EXPECT_EQ(selezionato(w->text7, QStringLiteral("42")), g().nome == std::string("mcca2"));
+    }
 }
 
 // The protocol of a new year's register, the register printed up to March, the purchase

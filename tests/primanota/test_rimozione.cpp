@@ -189,19 +189,7 @@ protected:
         return out;
     }
 
-    // The archive error boxes as "operation archive position".
-    QStringList errori() const
-    {
-        QStringList out;
-        for (const BoxRegistrato& box : risponditore.boxes()) {
-            if (box.titolo != QLatin1String("Errore durante operazione sugli archivi")) continue;
-            QStringList terna;
-            for (const QString& riga : box.prompt.split(QChar(13)).mid(1))
-                terna << riga.section(QLatin1Char(':'), 1).trimmed();
-            out << terna.join(QLatin1Char('/'));
-        }
-        return out;
-    }
+    QStringList errori() const { return SegnalazioniArchivio(risponditore); }
 };
 
 // One invoice removed among documents that share its supplier, number or accounts.

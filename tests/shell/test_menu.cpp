@@ -459,8 +459,15 @@ TEST_F(Menu, LaGuardiaContaLeFinestreVisibili)
             }
             ModaleProva m;
             if (c.passa) m.quandoAperta([](QWidget*) {});
+            // The revision list opens the journal of the chosen company's year when it loads.
+            const bool revisione = g.voce == QLatin1String("mb3");
+            if (revisione) {
+                gCodAzienda = QStringLiteral("AB");
+                gAnnoLavoro = QString::number(orologio::Oggi().year());
+            }
             RisponditoreProva box;
             menu::Clic(QLatin1String(g.voce));
+            if (revisione) gCodAzienda.clear();
             if (c.passa) {
                 EXPECT_EQ(m.finestre(), QStringList({ QString::fromUtf8(g.titolo) }));
                 if (g.voce == QLatin1String("mf4"))

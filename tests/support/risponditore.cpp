@@ -191,3 +191,16 @@ void mostraAttiva(QWidget* finestra)
         ADD_FAILURE() << "la finestra non è diventata attiva: "
                       << finestra->windowTitle().toStdString();
 }
+
+QStringList SegnalazioniArchivio(const RisponditoreProva& r)
+{
+    QStringList out;
+    for (const BoxRegistrato& box : r.boxes()) {
+        if (box.titolo != QLatin1String("Errore durante operazione sugli archivi")) continue;
+        QStringList terna;
+        for (const QString& riga : box.prompt.split(QChar(13)).mid(1))
+            terna << riga.section(QLatin1Char(':'), 1).trimmed();
+        out << terna.join(QLatin1Char('/'));
+    }
+    return out;
+}

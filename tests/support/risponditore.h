@@ -60,6 +60,9 @@ private:
     int m_beep = 0;
 };
 
+// The boxes of the archive error reporter as "operation/archive/position", in order.
+QStringList SegnalazioniArchivio(const RisponditoreProva& r);
+
 // For tests of the real boxes: takes away whatever answers boxes for its lifetime.
 class BoxVeri {
 public:

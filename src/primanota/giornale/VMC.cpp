@@ -17,17 +17,13 @@
 #include "shell/globali_shell.h"
 #include "shell/menu.h"
 
-#include <QFontMetrics>
-#include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMdiSubWindow>
 #include <QRadioButton>
 #include <QScrollBar>
-#include <QVBoxLayout>
 
 #include <utility>
 
@@ -54,33 +50,7 @@ VMC::VMC()
     // The heading ends at "Avere": the account key at the end of each line stays out of sight.
     ImpostaElencoFisso(Label3, List1, 109);
 
-    for (CampoData* data : { TEXT1, text2 }) {
-        data->setMinimumWidth(
-            QFontMetrics(data->font()).horizontalAdvance(QStringLiteral("00/00/00000")) + 8);
-        data->setMaximumWidth(data->minimumWidth() + 16);
-    }
-
-    auto* date = new QGridLayout;
-    date->addWidget(Label1, 0, 0);
-    date->addWidget(TEXT1, 0, 1);
-    date->addWidget(Label2, 1, 0);
-    date->addWidget(text2, 1, 1);
-    date->setRowStretch(2, 1);
-    auto* alto = new QHBoxLayout;
-    alto->addWidget(Frame1);
-    alto->addSpacing(12);
-    alto->addLayout(date);
-    alto->addStretch(1);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(alto);
-    layout->addWidget(Label3);
-    layout->setSpacing(6);
-    layout->addWidget(List1, 1);
-
-    for (QWidget* opzione : Option) opzione->setFocusPolicy(Qt::StrongFocus);
-    setTabOrder(Option[0], TEXT1);
-    setTabOrder(TEXT1, text2);
-    setTabOrder(text2, List1);
+    giornale::ImpaginaElenco(this, Frame1, Option, Label1, TEXT1, Label2, text2, Label3, List1);
 
     focus::SuEntrata(TEXT1, [this] { TEXT1_GotFocus(); });
     focus::SuUscita(TEXT1, [this] { TEXT1_LostFocus(); });

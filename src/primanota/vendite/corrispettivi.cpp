@@ -15,7 +15,7 @@ const QString kMascheraVuota = QStringLiteral("__/__/____");
 constexpr qint32 kMassimoNumero = 99999; // the register keys hold five digits
 constexpr PosizioniContatore kProtocollo { 2451, 2451 };
 
-const Descrittore& descrittore()
+const Descrittore& descrittore(bool revisione)
 {
     static const Descrittore k {
         .tipo = QStringLiteral("co"),
@@ -42,27 +42,35 @@ const Descrittore& descrittore()
             .rigaDigitata = 300,
             .sblocco = 301 },
     };
-    return k;
+    // The revision's save leaves the mouse pointer as it is.
+    static const Descrittore kRevisione = [] {
+        Descrittore r = InRevisione(k, 492);
+        r.clessidra = false;
+        return r;
+    }();
+    return revisione ? kRevisione : k;
 }
 
-// The register's line with this number: 0 found, NON_TROVATO free, another code reported.
-int cerca(const QString& registro, qint32 numero)
+// The register's line with this number: 0 found, NON_TROVATO free, another code reported. The
+// lines of `propria` (the register key of the receipts a revision replaces) count as free.
+int cerca(const QString& registro, qint32 numero, const QString& propria, const Descrittore& k)
 {
     QString valore, chiave;
     RecIc trovata;
-    gEsitoArchivio
-        = VmxGet(hIc, 10, 1, registro + QString::number(numero).rightJustified(5, QLatin1Char('0')),
-            valore, chiave, trovata);
+    const QString regnum = registro + QString::number(numero).rightJustified(5, QLatin1Char('0'));
+    gEsitoArchivio = VmxGet(hIc, 10, 1, regnum, valore, chiave, trovata);
+    if (gEsitoArchivio == 0 && regnum == propria) gEsitoArchivio = vmx::NON_TROVATO;
     if (gEsitoArchivio != 0 && gEsitoArchivio != vmx::NON_TROVATO)
-        SegnalaErroreArchivio(OpLettura, catalogo::ic.numero, descrittore().pos.rigaRegistro);
+        SegnalaErroreArchivio(OpLettura, catalogo::ic.numero, k.pos.rigaRegistro);
     return gEsitoArchivio;
 }
 
 // Under the register's lock: the typed number, or after a Yes the first free one above it.
-EsitoDocumento riservaNumero(Corrispettivo& c, qint32& numero)
+EsitoDocumento riservaNumero(
+    Corrispettivo& c, qint32& numero, const QString& propria, const Descrittore& k)
 {
     numero = qint32(Val(c.numdoc));
-    int esito = cerca(c.registro, numero);
+    int esito = cerca(c.registro, numero, propria, k);
     if (esito == 0) {
         Beep();
         const int risposta = MsgBox(
@@ -79,7 +87,7 @@ EsitoDocumento riservaNumero(Corrispettivo& c, qint32& numero)
                     vbExclamation, QStringLiteral("Errore"));
                 return { false, Campo::NumDoc };
             }
-            esito = cerca(c.registro, ++numero);
+            esito = cerca(c.registro, ++numero, propria, k);
         }
         c.numdoc = QString::number(numero);
     }
@@ -89,13 +97,15 @@ EsitoDocumento riservaNumero(Corrispettivo& c, qint32& numero)
 
 } // namespace
 
-EsitoCorrispettivo RegistraCorrispettivi(Corrispettivo& c)
+EsitoCorrispettivo RegistraCorrispettivi(Corrispettivo& c, const primanota::Rimozione* sostituita)
 {
-    if (c.datadoc.isEmpty() || c.datadoc == kMascheraVuota) c.datadoc = c.datareg;
+    const Descrittore& k = descrittore(sostituita != nullptr);
+    if ((c.datadoc.isEmpty() && !k.dataDaMascheraSola) || c.datadoc == kMascheraVuota)
+        c.datadoc = c.datareg;
     if (Val(c.registro) == 0) return { false };
 
     Documento d = ComeDocumento(c, c.sottoconto);
-    EsitoDocumento esito = Controlla(d, descrittore());
+    EsitoDocumento esito = Controlla(d, k);
     if (!esito.riuscita) return esito;
 
     // The register's counter is locked before "mc" and held to the end of the unit, so that two
@@ -109,13 +119,19 @@ EsitoCorrispettivo RegistraCorrispettivi(Corrispettivo& c)
     }
     ApriIc();
     qint32 numero = 0;
-    esito = gEsitoArchivio == 0 ? riservaNumero(c, numero) : EsitoDocumento {};
+    Completamento completamento;
+    completamento.sostituita = sostituita;
+    esito = gEsitoArchivio == 0
+        ? riservaNumero(c, numero, ChiaveSostituita(completamento, catalogo::ic), k)
+        : EsitoDocumento {};
     ChiudiIc();
     if (esito.riuscita) {
         d.numdoc = c.numdoc;
         gNumeroProtocollo = numero;
-        // The counter is read again under its lock and only ever moves forward.
-        esito = Scrivi(d, descrittore(), { {}, [] { return RegistraProtocollo(kProtocollo); } });
+        // The counter is read again under its lock and only ever moves forward; a revision
+        // leaves it as it is.
+        if (!sostituita) completamento.chiusura = [] { return RegistraProtocollo(kProtocollo); };
+        esito = Scrivi(d, k, completamento);
     }
     SbloccaProtocollo();
     if (!esito.riuscita) {
@@ -124,7 +140,7 @@ EsitoCorrispettivo RegistraCorrispettivi(Corrispettivo& c)
     }
     gEsitoArchivio = vmx::FineTransazione();
     if (gEsitoArchivio != 0) {
-        SegnalaErroreArchivio(OpScrittura, catalogo::mc.numero, descrittore().pos.sblocco);
+        SegnalaErroreArchivio(OpScrittura, catalogo::mc.numero, k.pos.sblocco);
         return { false };
     }
     return { true };

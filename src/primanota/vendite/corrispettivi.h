@@ -33,6 +33,13 @@ using EsitoCorrispettivo = EsitoDocumento;
 // giving up (No: nothing written, campo NumDoc, where the window proposes the counter's next
 // number again). On a refusal or a failure the user has been told and nothing is written.
 // Sets gChiaveProtocollo and gNumeroProtocollo.
-EsitoCorrispettivo RegistraCorrispettivi(Corrispettivo& c);
+//
+// With `sostituita` the save is the revision's: the receipts' own register lines do not make
+// their number taken, the counter is locked but not moved, the registration it names is read
+// again under the lock on "mc" (gone: reported, nothing written) and removed in the same unit
+// just before the receipts are written anew; only the untouched mask of the document date takes
+// the registration date.
+EsitoCorrispettivo RegistraCorrispettivi(
+    Corrispettivo& c, const primanota::Rimozione* sostituita = nullptr);
 
 } // namespace vendite

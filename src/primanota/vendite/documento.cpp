@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace vendite {
 
@@ -222,14 +223,16 @@ primanota::RigaRegistro rigaRegistro(
 // (the receipts have made sure under their register's lock), the account of the total is still
 // of its level, every VAT code is still in the table; then the register lines take the account's
 // number and the rates.
-bool completaRegistro(
-    primanota::Registrazione& r, const Documento& d, const Descrittore& k, EsitoDocumento& esito)
+bool completaRegistro(primanota::Registrazione& r, const Documento& d, const Descrittore& k,
+    const Completamento& c, EsitoDocumento& esito)
 {
     QString valore, chiave;
     if (k.registro == Registro::Vendite) {
+        const QString regnum = d.registro + Numero5(d.numdoc);
         RecIv trovata;
-        gEsitoArchivio
-            = VmxGet(hIv, 10, 1, d.registro + Numero5(d.numdoc), valore, chiave, trovata);
+        gEsitoArchivio = VmxGet(hIv, 10, 1, regnum, valore, chiave, trovata);
+        if (gEsitoArchivio == 0 && regnum == ChiaveSostituita(c, catalogo::iv))
+            gEsitoArchivio = vmx::NON_TROVATO;
         if (gEsitoArchivio == 0) {
             esito = errore(QStringLiteral("Fattura già registrata"), Campo::NumDoc);
             return false;
@@ -303,6 +306,14 @@ QList<Gruppo> Raggruppa(const QList<Gruppo>& righe)
     return gruppi;
 }
 
+QString ChiaveSostituita(const Completamento& c, const Archivio& registro)
+{
+    if (!c.sostituita) return QString();
+    for (const primanota::RegistroRimosso& r : c.sostituita->registri)
+        if (r.archivio == &registro) return r.chiave;
+    return QString();
+}
+
 QString Numero6(const QString& numero)
 {
     return QString::number(qint64(Val(numero))).rightJustified(6, QLatin1Char('0'));
@@ -313,9 +324,31 @@ QString Numero5(const QString& numero)
     return QString::number(qint64(Val(numero))).rightJustified(5, QLatin1Char('0'));
 }
 
+Descrittore InRevisione(const Descrittore& k, int prima)
+{
+    Descrittore r = k;
+    r.dataDaMascheraSola = true;
+    const int p = prima;
+    r.pos = { .numeroConto = { p, p + 1 },
+        .contoConto = p + 2,
+        .rigaConto = p + 3,
+        .numeroContropartita = { p + 4, p + 5 },
+        .contoContropartita = p + 6,
+        .rigaContropartita = p + 7,
+        .numeroIva = { p + 8, p + 9 },
+        .rigaIva = p + 10,
+        .numeroRegistro = { p + 11, p + 12 },
+        .rigaRegistro = p + 13,
+        .numeroDigitata = { p + 14, p + 15 },
+        .rigaDigitata = p + 16,
+        .sblocco = p + 17 };
+    return r;
+}
+
 EsitoDocumento Controlla(Documento& d, const Descrittore& k)
 {
-    if (d.datadoc.isEmpty() || d.datadoc == kMascheraVuota) d.datadoc = d.datareg;
+    if ((d.datadoc.isEmpty() && !k.dataDaMascheraSola) || d.datadoc == kMascheraVuota)
+        d.datadoc = d.datareg;
     // The dates are checked again: a box left by a way that ran no check cannot reach the books.
     QString copia = d.datareg;
     if (!ControllaDataAnno(copia)) return { false, Campo::DataReg };
@@ -331,14 +364,16 @@ EsitoDocumento Controlla(Documento& d, const Descrittore& k)
 
 EsitoDocumento Scrivi(const Documento& d, const Descrittore& k, const Completamento& c)
 {
-    Clessidra clessidra;
+    std::optional<Clessidra> clessidra;
+    if (k.clessidra) clessidra.emplace();
     EsitoDocumento esito;
     primanota::Registrazione r = registrazione(d, k);
-    r.primaDiScrivere = [&d, &k, &esito](primanota::Registrazione& reg) {
-        return completaRegistro(reg, d, k, esito);
+    r.primaDiScrivere = [&d, &k, &c, &esito](primanota::Registrazione& reg) {
+        return completaRegistro(reg, d, k, c, esito);
     };
     r.altriBlocchi = c.altriBlocchi;
     r.chiusura = c.chiusura;
+    if (c.sostituita) r.rimuove(*c.sostituita);
 
     const bool vendite = k.registro == Registro::Vendite;
     vendite ? ApriIv() : ApriIc();

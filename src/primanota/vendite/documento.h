@@ -7,6 +7,7 @@
 
 #include "archivio/contatori.h"
 #include "primanota/controllorighe.h"
+#include "primanota/rimozione.h"
 
 #include <QList>
 #include <QString>
@@ -115,6 +116,9 @@ struct PosizioniDocumento {
 
 struct Descrittore {
     QString tipo; // RecMc.tipo
+    // Only the untouched mask of the document date takes the registration date (the revision
+    // windows, whose date boxes are masked from the start); otherwise an empty box does too.
+    bool dataDaMascheraSola = false;
     QList<Controllo> controlli;
     QString messaggioConto; // the empty customer or sub-account box
     QString messaggioImporto;
@@ -128,17 +132,27 @@ struct Descrittore {
     QString contoIva; // the VAT account, taken by its number
     Registro registro = Registro::Vendite;
     double segnoRegistro = 1; // the register lines' amounts
+    bool clessidra = true; // the hourglass while writing
     PosizioniDocumento pos;
 };
+
+// The save of a revision window: the entry save's descriptor with the revision's positions, which
+// follow one another from `prima` (counter read and write, account, line for the total, the
+// counter-entries and the VAT; counter and line of the register, of the typed rows; the
+// release of "mc"); only the untouched mask of the document date takes the registration date.
+Descrittore InRevisione(const Descrittore& k, int prima);
 
 // The empty document date takes the registration date (also when a later check refuses), then
 // the checks run in the descriptor's order; the first that fails has told the user.
 EsitoDocumento Controlla(Documento& d, const Descrittore& k);
 
-// What a document adds to the unit of work (the invoice's due dates).
+// What a document adds to the unit of work: the invoice's due dates and, for a revision, the
+// registration it replaces. The replaced registration's own register lines do not make its
+// number taken: they go in the same unit.
 struct Completamento {
     QStringList altriBlocchi;
     std::function<bool()> chiusura;
+    const primanota::Rimozione* sostituita = nullptr;
 };
 
 // Writes the checked document as one unit of work, with the hourglass. Under the lock on "mc",
@@ -146,6 +160,10 @@ struct Completamento {
 // must still be of its level, every account and VAT code must still exist. On a refusal or a
 // failure the user has been told and nothing is written.
 EsitoDocumento Scrivi(const Documento& d, const Descrittore& k, const Completamento& c = {});
+
+// The register key (regnum) whose lines in `registro` the replaced registration takes with it;
+// empty for a new document.
+QString ChiaveSostituita(const Completamento& c, const Archivio& registro);
 
 // The six-digit and five-digit forms of a typed number ("42": "000042", "00042").
 QString Numero6(const QString& numero);

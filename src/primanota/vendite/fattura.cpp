@@ -10,7 +10,7 @@ namespace vendite {
 
 namespace {
 
-const Descrittore& descrittore()
+const Descrittore& descrittore(bool revisione)
 {
     static const Descrittore k {
         .tipo = QStringLiteral("fv"),
@@ -34,15 +34,17 @@ const Descrittore& descrittore()
             .rigaDigitata = 250,
             .sblocco = 251 },
     };
-    return k;
+    static const Descrittore kRevisione = InRevisione(k, 575);
+    return revisione ? kRevisione : k;
 }
 
 } // namespace
 
-EsitoFattura RegistraFattura(Fattura& f)
+EsitoFattura RegistraFattura(Fattura& f, const primanota::Rimozione* sostituita)
 {
+    const Descrittore& k = descrittore(sostituita != nullptr);
     Documento d = ComeDocumento(f, f.cliente);
-    const EsitoDocumento esito = Controlla(d, descrittore());
+    const EsitoDocumento esito = Controlla(d, k);
     f.datadoc = d.datadoc;
     if (!esito.riuscita) return esito;
 
@@ -50,6 +52,7 @@ EsitoFattura RegistraFattura(Fattura& f)
     QString valore, chiave;
     VmxGet(hPc, 1, 1, f.cliente, valore, chiave, cliente);
     Completamento c;
+    c.sostituita = sostituita;
     if (!cliente.pagamento.isEmpty())
         c.altriBlocchi = { QStringLiteral("scaclird"), QStringLiteral("scaclitr") };
     // The due dates belong to the same unit: an invoice never stands without them.
@@ -58,7 +61,7 @@ EsitoFattura RegistraFattura(Fattura& f)
     c.chiusura = [&f, &numeroScadenze, &dataScadenze] {
         return GeneraScadenze(f.cliente, f.importo, numeroScadenze, dataScadenze);
     };
-    return Scrivi(d, descrittore(), c);
+    return Scrivi(d, k, c);
 }
 
 } // namespace vendite

@@ -28,6 +28,11 @@ using EsitoFattura = EsitoDocumento;
 // Checks the invoice in its fixed order and, when it passes, writes it whole. An empty document
 // date takes the registration date (also when a later check refuses). On a refusal or a failure
 // the user has been told and nothing is written.
-EsitoFattura RegistraFattura(Fattura& f);
+//
+// With `sostituita` the save is the revision's: the registration it names is read again under
+// the lock on "mc" (gone: reported, nothing written), refused when a due date of its invoice is
+// settled, and removed in the same unit just before the invoice is written anew; only the
+// untouched mask of the document date takes the registration date.
+EsitoFattura RegistraFattura(Fattura& f, const primanota::Rimozione* sostituita = nullptr);
 
 } // namespace vendite

@@ -3,6 +3,7 @@
 #include "archivio/catalogo.h"
 #include "archivio/contatori.h"
 #include "archivio/date.h"
+#include "archivio/errori.h"
 #include "archivio/globali.h"
 #include "archivio/stampati.h"
 #include "piattaforma/campi.h"
@@ -12,7 +13,9 @@
 #include "piattaforma/runtime.h"
 #include "piattaforma/vmx.h"
 #include "primanota/caratteri.h"
+#include "primanota/registrazione.h"
 #include "primanota/righedocumento.h"
+#include "primanota/vendite/rimozionevendita.h"
 #include "shell/campodata.h"
 #include "shell/globali_shell.h"
 #include "shell/menu.h"
@@ -32,6 +35,9 @@ using vendite::Campo;
 
 namespace {
 
+// A masked date box the user has emptied.
+const QString kDataSvuotata = QStringLiteral("__/__/____");
+
 constexpr int kPosizioneProposta = 274;
 
 QStringList livelli(const char* lettere)
@@ -47,6 +53,7 @@ RigheDocumento::Opzioni opzioniRighe(const vendite::DescrittoreFinestra& d)
     o.livelli = livelli(d.livelliContropartita);
     o.selezionaConto = d.selezionaContropartita;
     o.scorporo = d.scorporo;
+    o.soloPositivi = d.importiPositivi;
     return o;
 }
 
@@ -69,8 +76,8 @@ FinestraVendita::FinestraVendita(const vendite::DescrittoreFinestra& d)
     , text6(new CampoNumero(this))
     , righe(new RigheDocumento(opzioniRighe(d), this))
     , Command1(new QPushButton(QStringLiteral("&Registra"), this))
-    , Command3(new QPushButton(QStringLiteral("Nuovo &sottoconto"), this))
-    , Command4(new QPushButton(QStringLiteral("&Annulla"), this))
+    , Command4(new QPushButton(
+          d.revisione ? QStringLiteral("&Elimina") : QStringLiteral("&Annulla"), this))
     , m_d(d)
 {
     setObjectName(QLatin1String(d.nome));
@@ -84,6 +91,7 @@ FinestraVendita::FinestraVendita(const vendite::DescrittoreFinestra& d)
         rifData = new CampoTesto(FrameRiferimento);
     }
     if (d.nuovoCliente) Command2 = new QPushButton(QStringLiteral("&Nuovo cliente"), this);
+    if (!d.revisione) Command3 = new QPushButton(QStringLiteral("Nuovo &sottoconto"), this);
     costruisci();
     Form_Load();
 }
@@ -110,6 +118,10 @@ void FinestraVendita::costruisci()
     text6->impostaIntervallo(-9999999999.0, 99999999999.0);
     text6->setFixedWidth(QFontMetrics(primanota::CarattereFisso())
                              .horizontalAdvance(QStringLiteral(" -9.999.999.999 ")));
+    if (m_d.revisione) {
+        // A revision shows a registered document: its dates are masked from the start.
+        text3->impostaMaschera(kMascheraData);
+    }
 
     // Captions in one column, each line's boxes after them.
     const auto linea = [](std::initializer_list<QWidget*> controlli) {
@@ -132,6 +144,7 @@ void FinestraVendita::costruisci()
         rifNumero->setFixedWidth(primanota::LarghezzaFissa(6));
         primanota::SoloCaratteri(rifNumero, QStringLiteral("0123456789"));
         rifData->setFixedWidth(primanota::LarghezzaFissa(11));
+        if (m_d.revisione) rifData->impostaMaschera(kMascheraData);
         auto* riferimento = new QHBoxLayout(FrameRiferimento);
         riferimento->addWidget(LabelRifNumero);
         riferimento->addWidget(rifNumero);
@@ -146,15 +159,14 @@ void FinestraVendita::costruisci()
 
     Command1->setIcon(QIcon::fromTheme(QStringLiteral("document-save")));
     if (Command2) Command2->setIcon(QIcon::fromTheme(QStringLiteral("contact-new")));
-    Command3->setIcon(QIcon::fromTheme(QStringLiteral("list-add")));
-    Command4->setIcon(QIcon::fromTheme(QStringLiteral("dialog-cancel")));
+    if (Command3) Command3->setIcon(QIcon::fromTheme(QStringLiteral("list-add")));
+    Command4->setIcon(QIcon::fromTheme(
+        m_d.revisione ? QStringLiteral("edit-delete") : QStringLiteral("dialog-cancel")));
     Command1->setEnabled(m_d.registra != nullptr);
     auto* pulsanti = new QHBoxLayout;
     pulsanti->addStretch();
-    pulsanti->addWidget(Command1);
-    if (Command2) pulsanti->addWidget(Command2);
-    pulsanti->addWidget(Command3);
-    pulsanti->addWidget(Command4);
+    for (QPushButton* b : { Command1, Command2, Command3, Command4 })
+        if (b) pulsanti->addWidget(b);
     pulsanti->addStretch();
 
     auto* tutto = new QVBoxLayout(this);
@@ -181,14 +193,16 @@ void FinestraVendita::costruisci()
         [this] { text5->setText(primanota::DescrizioneScelta(text5->text())); });
     focus::SuEntrata(text5, [this] { text5_GotFocus(); });
     focus::SuUscita(text5, [this] { Text5_LostFocus(); });
-    focus::ImpostaPulsanti(this, nullptr, Command4);
+    // Esc presses "&Annulla" in an entry window; "&Elimina" is never pressed by a key.
+    focus::ImpostaPulsanti(this, nullptr, m_d.revisione ? nullptr : Command4);
     campi::VirgolaDalTastierino(this);
     connect(Command1, &QPushButton::clicked, this, &FinestraVendita::Command1_Click);
     if (Command2) connect(Command2, &QPushButton::clicked, this, &FinestraVendita::Command2_Click);
-    connect(Command3, &QPushButton::clicked, this, &FinestraVendita::Command3_Click);
+    if (Command3) connect(Command3, &QPushButton::clicked, this, &FinestraVendita::Command3_Click);
     connect(Command4, &QPushButton::clicked, this, &FinestraVendita::Command4_Click);
 
     QList<QWidget*> ordine { TEXT1, casellaRegistro, text2, text3, text4 };
+    if (m_d.registroDopoNumero) ordine.move(1, 2);
     if (rifNumero) ordine << rifNumero << rifData;
     ordine << text5 << text6 << righe->primo();
     for (qsizetype k = 1; k < ordine.size(); ++k) setTabOrder(ordine[k - 1], ordine[k]);
@@ -204,20 +218,99 @@ void FinestraVendita::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
     if (std::exchange(m_caricata, true)) return;
-    PosizionaFinestra(this, Posizione::Alta);
+    PosizionaFinestra(this, m_d.revisione ? Posizione::Centrata : Posizione::Alta);
     TEXT1->setFocus();
 }
 
 void FinestraVendita::Form_Load()
 {
+    if (m_d.revisione) {
+        caricaRegistrazione();
+        return;
+    }
     text4->setText(QString::fromUtf8(m_d.descrizione));
     casellaRegistro->setText(QStringLiteral("1"));
     TEXT1->setText(gMascheraData);
 }
 
+// The registration as it was typed, read and nothing else: it stays in the archives until
+// "&Registra" or "&Elimina" removes it.
+void FinestraVendita::caricaRegistrazione()
+{
+    const vendite::Revisione& rv = *m_d.revisione;
+    m_numreg = gRegistrazione;
+    ApriMc();
+    ApriTt();
+    QString valore, chiave;
+    gEsitoArchivio = VmxGet(hMc, 8, 1, m_numreg, valore, chiave, m_prima);
+    SegnalaErroreArchivio(OpLettura, catalogo::mc.numero, rv.posLettura);
+    m_letta = gEsitoArchivio == 0 && m_prima.numreg == m_numreg;
+    // Nothing is shown from a read that failed: the boxes stay empty and "&Registra" refuses.
+    if (!m_letta) m_prima = RecMc {};
+    if (m_letta) {
+        TEXT1->setText(DataConBarre(DataDaArchivio(m_prima.datareg)));
+        const qint64 numero = m_prima.numdoc.toLongLong();
+        text2->setText(numero == 0 ? QString() : QString::number(numero));
+        text3->setText(DataConBarre(DataDaArchivio(m_prima.datadoc)));
+        text4->setText(m_prima.descrizione);
+        RecPc conto;
+        gEsitoArchivio = VmxGet(hPc, 0, 1, m_prima.conto, valore, chiave, conto);
+        SegnalaErroreArchivio(OpLettura, catalogo::pc.numero, rv.posConto);
+        if (gEsitoArchivio == 0) text5->setText(conto.descrizione);
+        text6->setValue(rv.importoInAvere ? m_prima.avere : m_prima.dare);
+        casellaRegistro->setText(m_prima.registro);
+        if (rifNumero) {
+            // The customer line's partita: the account, then the credited invoice's date and
+            // number.
+            const QString partita = m_prima.partita.right(14);
+            const qint64 numero = partita.right(6).toLongLong();
+            rifNumero->setText(numero == 0 ? QString() : QString::number(numero));
+            rifData->setText(DataConBarre(DataDaArchivio(partita.left(8))));
+        }
+        caricaRighe();
+    }
+    ChiudiMc();
+    ChiudiTt();
+}
+
+// The typed rows in the order the save wrote them; a row without its account after the first
+// was never written by a save, and a tenth has no box.
+void FinestraVendita::caricaRighe()
+{
+    QString valore, chiave;
+    RecTt t;
+    int riga = 0;
+    int esito = VmxGet(hTt, 1, 1, m_numreg, valore, chiave, t);
+    while (esito == 0 && t.numreg == m_numreg && riga < vendite::kRighe) {
+        if (riga == 0 || !t.colonna1.isEmpty()) {
+            const std::pair<QLineEdit*, const QString*> caselle[] = {
+                { righe->controp[riga], &t.colonna1 },
+                { righe->imponibile[riga], &t.colonna2 },
+                { righe->codiva[riga], &t.colonna3 },
+                { righe->importoiva[riga], &t.colonna4 },
+            };
+            for (const auto& [casella, testo] : caselle)
+                if (!testo->isEmpty()) casella->setText(*testo);
+            ++riga;
+        }
+        esito = VmxGet(hTt, 1, 2, m_numreg, valore, chiave, t);
+    }
+}
+
+primanota::Rimozione FinestraVendita::sostituita() const
+{
+    return vendite::RimozioneVendita(
+        QString::fromLatin1(m_d.revisione ? m_d.revisione->tipo : ""), m_numreg, m_prima);
+}
+
+QString FinestraVendita::dataIntatta() const
+{
+    return m_d.revisione ? kDataSvuotata : gMascheraData;
+}
+
 void FinestraVendita::TEXT1_LostFocus()
 {
-    LasciaDataRegistrazione(TEXT1);
+    LasciaDataRegistrazione(TEXT1, dataIntatta());
 }
 
 void FinestraVendita::registro_GotFocus()
@@ -254,9 +347,11 @@ void FinestraVendita::propostaNumero()
 
 void FinestraVendita::text2_LostFocus()
 {
-    text3->setText(TEXT1->Text());
+    if (!m_d.revisione) text3->setText(TEXT1->Text());
     const QString chiave
         = casellaRegistro->text() + text2->text().rightJustified(5, QLatin1Char('0'));
+    // A revised document's own register lines go when it is saved: its number is free.
+    const QString propria = m_letta ? vendite::ChiaveRegistro(m_prima) : QString();
     QString valore, primaria;
     bool trovato = false;
     if (m_d.corrispettivi) {
@@ -272,7 +367,7 @@ void FinestraVendita::text2_LostFocus()
             trovato = VmxGet(hIv, 10, 1, chiave, valore, primaria, r) == 0;
         }
     }
-    if (trovato) {
+    if (trovato && chiave != propria) {
         Beep();
         MsgBox(m_d.corrispettivi ? QStringLiteral("Documento già registrato")
                                  : QStringLiteral("Fattura già registrata"),
@@ -287,12 +382,13 @@ void FinestraVendita::text2_LostFocus()
 
 void FinestraVendita::text3_GotFocus()
 {
-    PreparaCampoData(text3);
+    // A revision's date boxes keep their mask and the date loaded.
+    if (!m_d.revisione) PreparaCampoData(text3);
 }
 
 void FinestraVendita::text3_LostFocus()
 {
-    if (text3->Text() == gMascheraData) text3->setText(TEXT1->Text());
+    if (text3->Text() == dataIntatta()) text3->setText(TEXT1->Text());
     QString copia = text3->Text();
     const bool valida = m_d.dataDocumentoNellAnno ? ControllaDataAnno(copia) : ControllaData(copia);
     if (!valida) text3->setFocus();
@@ -310,7 +406,7 @@ void FinestraVendita::rifNumero_GotFocus()
 
 void FinestraVendita::rifData_GotFocus()
 {
-    PreparaCampoData(rifData);
+    if (!m_d.revisione) PreparaCampoData(rifData);
 }
 
 void FinestraVendita::rifData_LostFocus()
@@ -340,7 +436,17 @@ void FinestraVendita::Text5_LostFocus()
 void FinestraVendita::Command1_Click()
 {
     if (!m_d.registra) return;
-    if (m_d.registra(*this)) svuota();
+    if (m_d.revisione && !m_letta) {
+        // Nothing was loaded that the save could replace.
+        Beep();
+        return;
+    }
+    const primanota::Rimozione vecchia = m_d.revisione ? sostituita() : primanota::Rimozione {};
+    if (!m_d.registra(*this, m_d.revisione ? &vecchia : nullptr)) return;
+    if (m_d.revisione)
+        ChiudiFinestra(this);
+    else
+        svuota();
 }
 
 void FinestraVendita::Command2_Click()
@@ -355,6 +461,33 @@ void FinestraVendita::Command3_Click()
 
 void FinestraVendita::Command4_Click()
 {
+    if (m_d.revisione)
+        elimina();
+    else
+        ChiudiFinestra(this);
+}
+
+// "&Elimina": the registration removed as one unit, then the window closes; one no longer there
+// has nothing left to remove. A refusal (a settled due date) or a failure keeps the window.
+void FinestraVendita::elimina()
+{
+    bool presente = m_letta;
+    if (presente) {
+        ApriMc();
+        if (gEsitoArchivio == 0) {
+            QString valore, chiave;
+            RecMc riga;
+            presente = VmxGet(hMc, 8, 1, m_numreg, valore, chiave, riga) != vmx::NON_TROVATO;
+            ChiudiMc();
+        }
+    }
+    if (presente) {
+        const primanota::EsitoRimozione esito
+            = primanota::RimuoviRegistrazione(sostituita(), m_d.revisione->posSblocco);
+        if (esito == primanota::EsitoRimozione::Saldata
+            || esito == primanota::EsitoRimozione::Fallita)
+            return;
+    }
     ChiudiFinestra(this);
 }
 

@@ -3,6 +3,8 @@
 // differences come from a descriptor. The fields check themselves as the user leaves them; the
 // save behind "&Registra" is the descriptor's and repeats the checks that matter to the archives.
 
+#include "archivio/record.h"
+#include "primanota/rimozione.h"
 #include "primanota/vendite/fattura.h"
 
 #include <QWidget>
@@ -20,9 +22,21 @@ class RigheDocumento;
 namespace vendite {
 
 // Reads the window, writes the registration and returns true when it is in the archives;
-// otherwise the user has been told and the focus put where it belongs. The window clears itself
-// after a true.
-using Salvataggio = bool (*)(FinestraVendita& finestra);
+// otherwise the user has been told and the focus put where it belongs. After a true an entry
+// window clears itself and a revision window closes. A revision window passes the registration
+// its save replaces.
+using Salvataggio = bool (*)(FinestraVendita& finestra, const primanota::Rimozione* sostituita);
+
+// What makes the window a revision window: the registration gRegistrazione names is read into
+// the boxes (nothing is written while loading); "&Registra" replaces it and "&Elimina" removes
+// it, each as one unit under the lock on "mc".
+struct Revisione {
+    const char* tipo; // RecMc.tipo of the documents revised
+    int posLettura; // the read of the registration's first line
+    int posConto; // the read of the account of Cliente / Sottoconto
+    bool importoInAvere; // the total is the first line's credit (credit note), not its debit
+    int posSblocco; // the release of the lock on "mc" when "&Elimina" removes
+};
 
 struct DescrittoreFinestra {
     const char* nome; // "mcfv"
@@ -43,7 +57,10 @@ struct DescrittoreFinestra {
     bool selezionaContropartita;
     bool scorporo; // F6 split in Importo iva
     bool nuovoCliente; // the "&Nuovo cliente" button
+    bool registroDopoNumero = false; // Registro follows N. doc. in the tab order
+    bool importiPositivi = false; // the grid's amounts take no sign
     Salvataggio registra; // nullptr: "&Registra" stays disabled
+    const Revisione* revisione = nullptr; // nullptr: an entry window
 };
 
 } // namespace vendite
@@ -73,8 +90,8 @@ public:
     RigheDocumento* righe;
     QPushButton* Command1; // "&Registra"
     QPushButton* Command2 = nullptr; // "&Nuovo cliente"
-    QPushButton* Command3; // "Nuovo &sottoconto"
-    QPushButton* Command4; // "&Annulla"
+    QPushButton* Command3 = nullptr; // "Nuovo &sottoconto" (entry windows)
+    QPushButton* Command4; // "&Annulla", or "&Elimina" in a revision window
 
     void TEXT1_LostFocus();
     void registro_GotFocus();
@@ -102,6 +119,11 @@ public:
     // description and register stay for the next document; the focus on the registration date.
     void svuota();
 
+    // A revision window: the registration it replaces or removes, as loaded. Only meaningful
+    // when its first line was read (letta()).
+    primanota::Rimozione sostituita() const;
+    bool letta() const { return m_letta; }
+
 protected:
     explicit FinestraVendita(const vendite::DescrittoreFinestra& d);
 
@@ -110,7 +132,15 @@ protected:
 private:
     void costruisci();
     void Form_Load();
+    void caricaRegistrazione();
+    void caricaRighe();
+    void elimina();
     void propostaNumero();
+    QString dataIntatta() const;
     bool m_caricata = false;
     const vendite::DescrittoreFinestra& m_d;
+    // A revision: the registration number and its first line as loaded.
+    QString m_numreg;
+    RecMc m_prima;
+    bool m_letta = false;
 };

@@ -3,9 +3,9 @@
 #include "piattaforma/campi.h"
 #include "primanota/vendite/corrispettivi.h"
 
-namespace {
+namespace vendite {
 
-bool registraCorrispettivo(FinestraVendita& w)
+bool RegistraCorrispettiviDaFinestra(FinestraVendita& w, const primanota::Rimozione* sostituita)
 {
     vendite::Corrispettivo c;
     c.datareg = w.TEXT1->Text();
@@ -17,7 +17,7 @@ bool registraCorrispettivo(FinestraVendita& w)
     c.importo = w.text6->Value();
     c.registro = w.casellaRegistro->text();
     c.righe = w.righeDocumento();
-    const vendite::EsitoCorrispettivo esito = vendite::RegistraCorrispettivi(c);
+    const vendite::EsitoCorrispettivo esito = vendite::RegistraCorrispettivi(c, sostituita);
     w.text3->setText(c.datadoc);
     // After a "Yes" to a number taken meanwhile, the number actually used.
     w.text2->setText(c.numdoc);
@@ -25,6 +25,10 @@ bool registraCorrispettivo(FinestraVendita& w)
     w.vaiA(esito.campo, esito.riga);
     return false;
 }
+
+} // namespace vendite
+
+namespace {
 
 const vendite::DescrittoreFinestra kCorrispettivo {
     .nome = "mcco",
@@ -45,7 +49,7 @@ const vendite::DescrittoreFinestra kCorrispettivo {
     .selezionaContropartita = true,
     .scorporo = true,
     .nuovoCliente = false,
-    .registra = registraCorrispettivo,
+    .registra = vendite::RegistraCorrispettiviDaFinestra,
 };
 
 } // namespace

@@ -3,9 +3,9 @@
 #include "piattaforma/campi.h"
 #include "primanota/vendite/notacredito.h"
 
-namespace {
+namespace vendite {
 
-bool registraNotaCredito(FinestraVendita& w)
+bool RegistraNotaCreditoDaFinestra(FinestraVendita& w, const primanota::Rimozione* sostituita)
 {
     vendite::NotaCredito n;
     n.datareg = w.TEXT1->Text();
@@ -19,13 +19,17 @@ bool registraNotaCredito(FinestraVendita& w)
     n.righe = w.righeDocumento();
     n.numeroFattura = w.rifNumero->text();
     n.dataFattura = w.rifData->text();
-    const vendite::EsitoNotaCredito esito = vendite::RegistraNotaCredito(n);
+    const vendite::EsitoNotaCredito esito = vendite::RegistraNotaCredito(n, sostituita);
     // An empty document date has taken the registration date, also when a check refused.
     w.text3->setText(n.datadoc);
     if (esito.riuscita) return true;
     w.vaiA(esito.campo, esito.riga);
     return false;
 }
+
+} // namespace vendite
+
+namespace {
 
 const vendite::DescrittoreFinestra kNotaCredito {
     .nome = "mccv",
@@ -46,7 +50,7 @@ const vendite::DescrittoreFinestra kNotaCredito {
     .selezionaContropartita = false,
     .scorporo = false,
     .nuovoCliente = true,
-    .registra = registraNotaCredito,
+    .registra = vendite::RegistraNotaCreditoDaFinestra,
 };
 
 } // namespace

@@ -3,6 +3,16 @@
 
 #include "primanota/vendite/finestravendita.h"
 
+namespace vendite {
+
+// The credit note the window holds, saved; with `sostituita`, in place of the registration a
+// revision window loaded. True when in the archives; otherwise the user has been told and the focus
+// put on the faulty box.
+bool RegistraNotaCreditoDaFinestra(
+    FinestraVendita& w, const primanota::Rimozione* sostituita = nullptr);
+
+} // namespace vendite
+
 class mccv : public FinestraVendita {
     Q_OBJECT
 public:

@@ -3,9 +3,9 @@
 #include "piattaforma/campi.h"
 #include "primanota/vendite/fattura.h"
 
-namespace {
+namespace vendite {
 
-bool registraFattura(FinestraVendita& w)
+bool RegistraFatturaDaFinestra(FinestraVendita& w, const primanota::Rimozione* sostituita)
 {
     vendite::Fattura f;
     f.datareg = w.TEXT1->Text();
@@ -17,13 +17,17 @@ bool registraFattura(FinestraVendita& w)
     f.importo = w.text6->Value();
     f.registro = w.casellaRegistro->text();
     f.righe = w.righeDocumento();
-    const vendite::EsitoFattura esito = vendite::RegistraFattura(f);
+    const vendite::EsitoFattura esito = vendite::RegistraFattura(f, sostituita);
     // An empty document date has taken the registration date, also when a check refused.
     w.text3->setText(f.datadoc);
     if (esito.riuscita) return true;
     w.vaiA(esito.campo, esito.riga);
     return false;
 }
+
+} // namespace vendite
+
+namespace {
 
 const vendite::DescrittoreFinestra kFattura {
     .nome = "mcfv",
@@ -44,7 +48,7 @@ const vendite::DescrittoreFinestra kFattura {
     .selezionaContropartita = true,
     .scorporo = false,
     .nuovoCliente = true,
-    .registra = registraFattura,
+    .registra = vendite::RegistraFatturaDaFinestra,
 };
 
 } // namespace

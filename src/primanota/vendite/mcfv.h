@@ -4,6 +4,16 @@
 
 #include "primanota/vendite/finestravendita.h"
 
+namespace vendite {
+
+// The invoice the window holds, saved; with `sostituita`, in place of the registration a revision
+// window loaded. True when it is in the archives; otherwise the user has been told and the focus
+// put on the faulty box.
+bool RegistraFatturaDaFinestra(
+    FinestraVendita& w, const primanota::Rimozione* sostituita = nullptr);
+
+} // namespace vendite
+
 class mcfv : public FinestraVendita {
     Q_OBJECT
 public:

@@ -4,7 +4,7 @@ namespace vendite {
 
 namespace {
 
-const Descrittore& descrittore()
+const Descrittore& descrittore(bool revisione)
 {
     static const Descrittore k {
         .tipo = QStringLiteral("cv"),
@@ -32,20 +32,24 @@ const Descrittore& descrittore()
             .rigaDigitata = 319,
             .sblocco = 320 },
     };
-    return k;
+    static const Descrittore kRevisione = InRevisione(k, 519);
+    return revisione ? kRevisione : k;
 }
 
 } // namespace
 
-EsitoNotaCredito RegistraNotaCredito(NotaCredito& n)
+EsitoNotaCredito RegistraNotaCredito(NotaCredito& n, const primanota::Rimozione* sostituita)
 {
+    const Descrittore& k = descrittore(sostituita != nullptr);
     Documento d = ComeDocumento(n, n.cliente);
     d.riferimentoNumero = n.numeroFattura;
     d.riferimentoData = n.dataFattura;
-    const EsitoDocumento esito = Controlla(d, descrittore());
+    const EsitoDocumento esito = Controlla(d, k);
     n.datadoc = d.datadoc;
     if (!esito.riuscita) return esito;
-    return Scrivi(d, descrittore());
+    Completamento c;
+    c.sostituita = sostituita;
+    return Scrivi(d, k, c);
 }
 
 } // namespace vendite

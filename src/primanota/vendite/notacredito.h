@@ -21,6 +21,12 @@ using EsitoNotaCredito = EsitoDocumento;
 // Checks the credit note in its fixed order and, when it passes, writes it whole. An empty
 // document date takes the registration date (also when a later check refuses). On a refusal or
 // a failure the user has been told and nothing is written.
-EsitoNotaCredito RegistraNotaCredito(NotaCredito& n);
+//
+// With `sostituita` the save is the revision's: the registration it names is read again under
+// the lock on "mc" (gone: reported, nothing written) and removed in the same unit just before
+// the credit note is written anew; only the untouched mask of the document date takes the
+// registration date.
+EsitoNotaCredito RegistraNotaCredito(
+    NotaCredito& n, const primanota::Rimozione* sostituita = nullptr);
 
 } // namespace vendite

@@ -15,6 +15,7 @@
 #include "piattaforma/vmx.h"
 #include "primanota/giornale/elencogiornale.h"
 #include "primanota/giornale/righegiornale.h"
+#include "primanota/registrazione.h"
 #include "primanota/rimozione.h"
 #include "shell/campodata.h"
 #include "shell/elencofisso.h"
@@ -42,6 +43,7 @@ constexpr int kIndiceConto = 3; // of the due dates
 constexpr int kPosizioneApertura = 2201;
 constexpr int kPosizioneLettura = 2202;
 constexpr int kPosizioneScadenze = 2203;
+constexpr int kPosizioneCancellazione = 2204;
 
 // The journal lines of registration numreg; false after a failed read (reported).
 bool righeRegistrazione(qint32 h, const QString& numreg, QList<RecMc>& righe)
@@ -238,54 +240,81 @@ void annsr::Command2_Click()
     Command1->setFocus();
 }
 
+bool annsr::Rifiutata(const QString& numreg, const QList<RecMc>& righe)
+{
+    const RecMc& prima = righe.first();
+    if (prima.tipo == QLatin1String("fv") || prima.tipo == QLatin1String("fa")) {
+        const primanota::ScadenzeRimosse fattura {
+            prima.tipo == QLatin1String("fv") ? Scadenzario::Sd : Scadenzario::Sf, prima.conto,
+            prima.numdoc, prima.datadoc, kPosizioneScadenze
+        };
+        return primanota::RifiutoPerSaldata(fattura).has_value();
+    }
+    if (prima.tipo != QLatin1String("if") && prima.tipo != QLatin1String("pf")) return false;
+    QStringList conti;
+    for (const RecMc& r : righe) conti << r.conto;
+    conti.removeDuplicates();
+    const std::optional<bool> saldata = prima.tipo == QLatin1String("if")
+        ? saldataDa(catalogo::sd, conti, numreg, &RecSd::cliente)
+        : saldataDa(catalogo::sf, conti, numreg, &RecSf::fornitore);
+    if (!saldata) return true;
+    if (*saldata) {
+        Beep();
+        MsgBox(QStringLiteral("Questa registrazione ha saldato delle scadenze. Eliminarla dalla "
+                              "revisione prima nota."),
+            vbExclamation, QStringLiteral("Errore"));
+    }
+    return *saldata;
+}
+
 void annsr::Elimina(const QString& numreg)
 {
+    if (m_hMc == 0) return;
+    // The checks and the deletion run under one hold of the lock on "mc", so that no collection
+    // settles a due date and no other workstation deletes the registration in between.
+    vmx::InizioTransazione();
     gEsitoArchivio = BloccaRegistrazione();
     if (gEsitoArchivio != 0) {
         SegnalaErroreArchivio(OpLettura, catalogo::pr.numero, kPosizioneLettura);
+        vmx::AnnullaTransazione();
         return;
     }
-    if (m_hMc == 0) return;
     QList<RecMc> righe;
     const bool letta = righeRegistrazione(m_hMc, numreg, righe);
-    const auto rifiuto = [&]() -> bool {
-        if (!letta) return true;
-        const RecMc& prima = righe.first();
-        if (prima.tipo == QLatin1String("fv") || prima.tipo == QLatin1String("fa")) {
-            const primanota::ScadenzeRimosse fattura {
-                prima.tipo == QLatin1String("fv") ? Scadenzario::Sd : Scadenzario::Sf, prima.conto,
-                prima.numdoc, prima.datadoc, kPosizioneScadenze
-            };
-            return primanota::RifiutoPerSaldata(fattura).has_value();
-        }
-        if (prima.tipo != QLatin1String("if") && prima.tipo != QLatin1String("pf")) return false;
-        QStringList conti;
-        for (const RecMc& r : std::as_const(righe)) conti << r.conto;
-        conti.removeDuplicates();
-        const std::optional<bool> saldata = prima.tipo == QLatin1String("if")
-            ? saldataDa(catalogo::sd, conti, numreg, &RecSd::cliente)
-            : saldataDa(catalogo::sf, conti, numreg, &RecSf::fornitore);
-        if (!saldata) return true;
-        if (*saldata) {
-            Beep();
-            MsgBox(QStringLiteral("Questa registrazione ha saldato delle scadenze. Eliminarla "
-                                  "dalla revisione prima nota."),
-                vbExclamation, QStringLiteral("Errore"));
-        }
-        return *saldata;
-    };
     // A registration deleted meanwhile leaves nothing to do but show what the journal holds.
     if (letta && righe.isEmpty()) {
         SbloccaRegistrazione();
+        vmx::AnnullaTransazione();
         Riempi();
         return;
     }
-    const bool rifiutata = rifiuto();
+    bool eliminata = letta && !Rifiutata(numreg, righe);
+    if (eliminata) {
+        primanota::Rimozione r;
+        r.numreg = numreg;
+        r.righe = [](qsizetype) { return primanota::SoloCancellazione(kPosizioneCancellazione); };
+        eliminata = primanota::RimuoviRegistrazione(r, kPosizioneLettura)
+            == primanota::EsitoRimozione::Rimossa;
+    }
     SbloccaRegistrazione();
-    if (rifiutata) return;
-    MsgBox(QStringLiteral("La cancellazione dal solo giornale non è ancora disponibile: nessuna "
-                          "riga è stata cancellata."),
-        vbInformation, QStringLiteral("Attenzione"));
+    if (eliminata) {
+        gEsitoArchivio = vmx::FineTransazione();
+        eliminata = gEsitoArchivio == 0;
+        if (!eliminata)
+            SegnalaErroreArchivio(OpCancellazione, catalogo::mc.numero, kPosizioneCancellazione);
+    } else {
+        vmx::AnnullaTransazione();
+    }
+    if (!eliminata) return;
+    for (int i = List1->count() - 1; i >= 0; --i)
+        if (List1->item(i)->text().mid(giornale::kInizioNumreg - 1) == numreg)
+            delete List1->takeItem(i);
+    // The separator that stood before the registration goes with it.
+    for (int i = List1->count() - 1; i >= 0; --i) {
+        const bool seguito
+            = i + 1 == List1->count() || List1->item(i + 1)->text() == giornale::kSeparatore;
+        if (List1->item(i)->text() == giornale::kSeparatore && seguito) delete List1->takeItem(i);
+    }
 }
 
 void annsr::Command1_Click()

@@ -4,7 +4,10 @@
 // registration is deleted after a question. Progressives, register lines, typed rows, due dates
 // and counters stay as they are, as the window tells the user.
 
+#include "archivio/record.h"
+
 #include <QDialog>
+#include <QList>
 #include <QString>
 
 class CampoData;
@@ -42,8 +45,12 @@ protected:
 
 private:
     void Riempi();
-    // Under the lock on "mc": the registration read again and the checks that forbid deleting it.
+    // Under the lock on "mc": the registration read again, the checks that forbid deleting it,
+    // then every journal line of it deleted in one unit of work.
     void Elimina(const QString& numreg);
+    // True, after the user has been told, when the registration may not leave the journal alone:
+    // an invoice with a settled due date, or a collection or payment that settled due dates.
+    bool Rifiutata(const QString& numreg, const QList<RecMc>& righe);
 
     qint32 m_hMc = 0; // the journal, from the first list to the window's close
     bool m_caricata = false;

@@ -15,6 +15,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace {
 
 class AnnullamentoRegistrazione : public ProvaGiornale {
@@ -229,4 +231,59 @@ TEST_F(AnnullamentoRegistrazione, SoloCifreEdEscChiude)
     QTest::keyClick(w->List1, Qt::Key_Escape);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(w.isNull());
+}
+
+// The chosen line's registration leaves the journal whole, whichever of its rows was chosen;
+// the accounts' figures and the counters stay as they were.
+TEST_F(AnnullamentoRegistrazione, EliminaTutteLeRigheDellaRegistrazione)
+{
+    conto(QStringLiteral("00052"), QStringLiteral("Banca"), 0, 300, 0);
+    registrazione(QStringLiteral("20010610"), QStringLiteral("1"), 100);
+    RigaProva p;
+    p.datareg = QStringLiteral("20010611");
+    p.numreg = QStringLiteral("2");
+    for (const auto& [conto, dare, avere] : { std::tuple { "00050", 300.0, 0.0 },
+             std::tuple { "00051", 0.0, 200.0 }, std::tuple { "00052", 0.0, 100.0 } }) {
+        p.conto = QLatin1String(conto);
+        p.dare = dare;
+        p.avere = avere;
+        riga(p);
+    }
+    registrazione(QStringLiteral("20010612"), QStringLiteral("3"), 50);
+    RecPr prima;
+    QString valore, chiave;
+    ASSERT_EQ(VmxGet(hPr, 0, 1, QStringLiteral("mc"), valore, chiave, prima), 0);
+    apri();
+    dalla(QStringLiteral("01012001"));
+    ASSERT_EQ(numeri(), QStringList({ "-", "1", "1", "-", "2", "2", "2", "-", "3", "3" }));
+    scegli(5);
+    risponditore.rispondi(vbYes);
+    w->Command2->click();
+    EXPECT_EQ(risponditore.boxes().size(), 1);
+    EXPECT_EQ(numeri(), QStringList({ "-", "1", "1", "-", "3", "3" }));
+    EXPECT_EQ(righeMc(), 4);
+    EXPECT_EQ(QApplication::focusWidget(), w->Command1);
+    RecPc banca;
+    ASSERT_EQ(VmxGet(hPc, 0, 1, QStringLiteral("00052"), valore, chiave, banca), 0);
+    EXPECT_EQ(banca.progdare, 300);
+    RecPr dopo;
+    ASSERT_EQ(VmxGet(hPr, 0, 1, QStringLiteral("mc"), valore, chiave, dopo), 0);
+    EXPECT_EQ(dopo.numero, prima.numero);
+}
+
+// A deletion that fails is reported and undone: every line stays, in the journal and the list.
+TEST_F(AnnullamentoRegistrazione, CancellazioneFallitaNonTogliNulla)
+{
+    registrazione(QStringLiteral("20010610"), QStringLiteral("1"), 100);
+    apri();
+    dalla(QStringLiteral("01012001"));
+    scegli(1);
+    risponditore.rispondi(vbYes);
+    vmx::prova::Fallisci(vmx::Chiamata::Delete, QStringLiteral("mc"), 14, 1);
+    w->Command2->click();
+    ASSERT_GE(risponditore.boxes().size(), 2);
+    EXPECT_TRUE(risponditore.ultimo().prompt.endsWith(QStringLiteral(" 2204")))
+        << risponditore.ultimo().prompt.toStdString();
+    EXPECT_EQ(righeMc(), 2);
+    EXPECT_EQ(numeri(), QStringList({ "-", "1", "1" }));
 }

@@ -79,8 +79,10 @@
 #include "primanota/giornale/STGC.h"
 #include "primanota/giornale/STMC.h"
 #include "primanota/giornale/STMC1.h"
+#include "primanota/giornale/VARRIFP.h"
 #include "primanota/giornale/VERPN.h"
 #include "primanota/giornale/VMC.h"
+#include "primanota/giornale/annsr.h"
 #include "primanota/giornale/visched1.h"
 #include "primanota/incassi/MCIF.h"
 #include "primanota/incassi/MCIF2.h"
@@ -140,8 +142,8 @@ const moduli::Modulo kModuli[] = {
     { "STMC1", "Stampa controllo Prima Nota", crea<STMC1> },
     { "regxx", "Registrazione schema causale automatizzata", crea<regxx> },
     { "VERPN", "Verifica prima nota", crea<VERPN> },
-    { "VARRIFP", "Variazione riferimento partita", nullptr },
-    { "annsr", "Annullamento singola registrazione", nullptr },
+    { "VARRIFP", "Variazione riferimento partita", crea<VARRIFP> },
+    { "annsr", "Annullamento singola registrazione", crea<annsr> },
     { "visched1", "Scheda Contabile", crea<visched1> },
     { "visched", "Scheda Contabile", crea<visched> },
     { "STSCHED", "Stampa scheda contabile", crea<STSCHED> },

@@ -51,6 +51,7 @@
 #include "iva/liquidazione/VIVA.h"
 #include "iva/liquidazione/elc.h"
 #include "iva/liquidazione/varsi.h"
+#include "iva/registri/ANNRIVA.h"
 #include "iva/registri/RIEPCORR.h"
 #include "iva/registri/RMIVA.h"
 #include "iva/registri/STRIA.h"
@@ -175,7 +176,7 @@ const moduli::Modulo kModuli[] = {
     { "elc", "Stampa allegato clienti", crea<elc> },
     { "ELF", "Stampa allegato fornitori", crea<ELF> },
     { "RMIVA", "Registrazione manuale nel registro iva", crea<RMIVA> },
-    { "ANNRIVA", "Annullamento registrazione nel registro iva", nullptr },
+    { "ANNRIVA", "Annullamento registrazione nel registro iva", crea<ANNRIVA> },
     { "varsi", "Variazione saldo liquidazione iva", crea<varsi> },
     { "REGSCA", "Registrazione scadenzario", crea<REGSCA> },
     { "VARSCA", "Variazione scadenzario", crea<VARSCA> },

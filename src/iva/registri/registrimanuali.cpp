@@ -12,12 +12,12 @@ namespace {
 const Registro kRegistri[] = {
     { primanota::TipoRegistro::Acquisti, ApriIa, ChiudiIa, &hIa, catalogo::ia.numero, "ia",
         { QStringLiteral("f"), QStringLiteral("ag") }, "ricerca3",
-        "Fornitore:", "Protocollo:", { 1901, 1902 }, 1903, 999999 },
+        "Fornitore:", "Numero protocollo:", 9, 1, { 1901, 1902 }, 1903, 999999 },
     { primanota::TipoRegistro::Vendite, ApriIv, ChiudiIv, &hIv, catalogo::iv.numero, "iv",
-        { QStringLiteral("c") }, "ricerca2", "Cliente:", "Numero documento:", { 1904, 1905 }, 1906,
-        99999 },
+        { QStringLiteral("c") }, "ricerca2", "Cliente:", "Numero fattura:", 8, 1, { 1904, 1905 },
+        1906, 99999 },
     { primanota::TipoRegistro::Corrispettivi, ApriIc, ChiudiIc, &hIc, catalogo::ic.numero, "ic", {},
-        "", "", "Numero documento:", { 1907, 1908 }, 1909, 99999 },
+        "", "", "Numero documento:", 8, 1, { 1907, 1908 }, 1909, 99999 },
 };
 
 } // namespace
@@ -27,36 +27,43 @@ const Registro& DelTipo(primanota::TipoRegistro tipo)
     return kRegistri[static_cast<int>(tipo)];
 }
 
-bool ScriviRiga(const Registro& r, primanota::RigaRegistro riga, int posSblocco)
+bool InUnitaBloccata(const Registro& r, int posBlocco, int operazione, int posFine,
+    const std::function<bool()>& lavoro)
 {
     r.apri();
     if (gEsitoArchivio != vmx::OK) return false;
     vmx::InizioTransazione();
-    bool scritta = false;
+    bool fatto = false;
     gEsitoArchivio = BloccaRegistrazione();
-    SegnalaErroreArchivio(OpLettura, catalogo::pr.numero, posSblocco);
+    SegnalaErroreArchivio(OpLettura, catalogo::pr.numero, posBlocco);
     if (gEsitoArchivio == vmx::OK) {
-        for (;;) {
-            const qint32 n = PrendiNumero(QString::fromLatin1(r.contatore), r.posContatore);
-            if (n == 0) break;
-            gEsitoArchivio = VmxPut(*r.handle, chiaveStr(n), riga.record, 1);
-            if (gEsitoArchivio == vmx::DUPLICATO) continue;
-            SegnalaErroreArchivio(OpScrittura, r.archivio, r.posScrittura);
-            scritta = gEsitoArchivio == vmx::OK;
-            break;
-        }
+        fatto = lavoro();
         SbloccaRegistrazione();
     }
-    if (scritta) {
+    if (fatto) {
         gEsitoArchivio = vmx::FineTransazione();
-        scritta = gEsitoArchivio == vmx::OK;
+        fatto = gEsitoArchivio == vmx::OK;
         // A unit that could not be committed has not been reported yet.
-        if (!scritta) SegnalaErroreArchivio(OpScrittura, r.archivio, r.posScrittura);
+        if (!fatto) SegnalaErroreArchivio(operazione, r.archivio, posFine);
     } else {
         vmx::AnnullaTransazione();
     }
     r.chiudi();
-    return scritta;
+    return fatto;
+}
+
+bool ScriviRiga(const Registro& r, primanota::RigaRegistro riga, int posSblocco)
+{
+    return InUnitaBloccata(r, posSblocco, OpScrittura, r.posScrittura, [&] {
+        for (;;) {
+            const qint32 n = PrendiNumero(QString::fromLatin1(r.contatore), r.posContatore);
+            if (n == 0) return false;
+            gEsitoArchivio = VmxPut(*r.handle, chiaveStr(n), riga.record, 1);
+            if (gEsitoArchivio == vmx::DUPLICATO) continue;
+            SegnalaErroreArchivio(OpScrittura, r.archivio, r.posScrittura);
+            return gEsitoArchivio == vmx::OK;
+        }
+    });
 }
 
 } // namespace registrimanuali

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace registrimanuali {
 
 struct Registro {
@@ -22,12 +24,20 @@ struct Registro {
     const char* ricerca; // the party's search window
     const char* etichettaParte;
     const char* etichettaNumero; // the number the cancellation matches
+    int campoRegistro; // the line's register and matched number, as field ordinals from 0
+    int campoNumero;
     PosizioniContatore posContatore;
     int posScrittura;
     int numeroMassimo; // the widest document number the register's key holds
 };
 
 const Registro& DelTipo(primanota::TipoRegistro tipo);
+
+// Runs the work with the register's archive open, as one unit of work under the lock on "mc",
+// kept only when the work returns true. A refused lock is reported at posBlocco (the counters'
+// archive), a unit that cannot be committed as the operation on the register at posFine.
+bool InUnitaBloccata(const Registro& r, int posBlocco, int operazione, int posFine,
+    const std::function<bool()>& lavoro);
 
 // Writes the line as one unit of work under the lock on "mc": the counter raised and the line put
 // under its number. A number already taken in the register (a counter behind its archive) is

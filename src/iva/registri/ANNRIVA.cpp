@@ -1,0 +1,234 @@
+#include "iva/registri/ANNRIVA.h"
+
+#include "archivio/catalogo.h"
+#include "archivio/errori.h"
+#include "archivio/globali.h"
+#include "iva/registri/registrimanuali.h"
+#include "piattaforma/campi.h"
+#include "piattaforma/finestre.h"
+#include "piattaforma/focus.h"
+#include "piattaforma/messaggi.h"
+#include "piattaforma/runtime.h"
+#include "piattaforma/vmx.h"
+#include "primanota/caratteri.h"
+
+#include <QFrame>
+#include <QGroupBox>
+#include <QIcon>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShowEvent>
+
+using primanota::TipoRegistro;
+using registrimanuali::Registro;
+
+namespace {
+
+constexpr int kPosizioneConteggio = 1911;
+constexpr int kPosizioneBlocco = 1912;
+constexpr int kPosizioneRilettura = 1913;
+constexpr int kPosizioneCancellazione = 1914;
+
+bool corrisponde(
+    const Registro& r, const vmx::Valori& riga, const QString& registro, const QString& numero)
+{
+    return riga.value(r.campoRegistro).toString() == registro
+        && riga.value(r.campoNumero).toString() == numero;
+}
+
+// The keys of the matching lines, read in key order; false (reported) when a read failed.
+bool conta(const Registro& r, const QString& registro, const QString& numero, QStringList& chiavi)
+{
+    r.apri();
+    if (gEsitoArchivio != vmx::OK) return true;
+    QString valore, chiave;
+    vmx::Valori riga;
+    int esito;
+    while ((esito = VmxGet(*r.handle, 0, 2, QString(), valore, chiave, riga)) == vmx::OK)
+        if (corrisponde(r, riga, registro, numero)) chiavi << chiave;
+    if (esito != vmx::NON_TROVATO) {
+        gEsitoArchivio = esito;
+        SegnalaErroreArchivio(OpLettura, r.archivio, kPosizioneConteggio);
+    }
+    r.chiudi();
+    return esito == vmx::NON_TROVATO;
+}
+
+// Deletes the counted lines that still match, as one unit under the registration lock; a line
+// added meanwhile was never confirmed and stays. False, nothing deleted, when a call failed.
+bool elimina(
+    const Registro& r, const QString& registro, const QString& numero, const QStringList& chiavi)
+{
+    return registrimanuali::InUnitaBloccata(
+        r, kPosizioneBlocco, OpCancellazione, kPosizioneCancellazione, [&] {
+            for (const QString& chiave : chiavi) {
+                QString valore, primaria;
+                vmx::Valori riga;
+                const int esito = VmxGet(*r.handle, 0, 1, chiave, valore, primaria, riga);
+                if (esito == vmx::NON_TROVATO) continue;
+                if (esito != vmx::OK) {
+                    gEsitoArchivio = esito;
+                    SegnalaErroreArchivio(OpLettura, r.archivio, kPosizioneRilettura);
+                    return false;
+                }
+                if (!corrisponde(r, riga, registro, numero)) continue;
+                gEsitoArchivio = VmxDelete(*r.handle, chiave);
+                SegnalaErroreArchivio(OpCancellazione, r.archivio, kPosizioneCancellazione);
+                if (gEsitoArchivio != vmx::OK) return false;
+            }
+            return true;
+        });
+}
+
+} // namespace
+
+ANNRIVA::ANNRIVA()
+    : Frame1(new QGroupBox(QStringLiteral("Registro iva"), this))
+    , Option1(new QRadioButton(QStringLiteral("Acquisti"), Frame1))
+    , Option2(new QRadioButton(QStringLiteral("Vendite"), Frame1))
+    , Option3(new QRadioButton(QStringLiteral("Corrispettivi"), Frame1))
+    , Label1(new QLabel(QStringLiteral("Registro:"), this))
+    , Label2(new QLabel(QStringLiteral("Numero protocollo:"), this))
+    , text1(new CampoTesto(this))
+    , text2(new CampoNumero(this))
+    , Line1(new QFrame(this))
+    , Line2(new QFrame(this))
+    , Command1(new QPushButton(QStringLiteral("&Elimina"), this))
+    , Command2(new QPushButton(QStringLiteral("&Annulla"), this))
+{
+    setObjectName(QStringLiteral("ANNRIVA"));
+    setWindowTitle(QStringLiteral("Annullamento registrazione nel registro iva"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFixedSize(TwipsInPixel(5655), TwipsInPixel(2550));
+    CollocaTwips(Frame1, 240, 120, 2175, 1275);
+    CollocaTwips(Option1, 180, 300, 1815, 255);
+    CollocaTwips(Option2, 180, 600, 1815, 255);
+    CollocaTwips(Option3, 180, 900, 1815, 255);
+    CollocaTwips(Label1, 2520, 375, 1695, 255);
+    CollocaTwips(text1, 4320, 345, 375, 285);
+    CollocaTwips(Label2, 2520, 855, 1695, 255);
+    CollocaTwips(text2, 4320, 825, 1095, 285);
+    for (QLabel* l : { Label1, Label2 }) l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    text1->setFont(primanota::CarattereFisso());
+    text1->setMaxLength(1);
+    text1->setFixedWidth(primanota::LarghezzaFissa(2));
+    primanota::SoloCaratteri(text1, QStringLiteral("123456789"));
+    text2->setFont(primanota::CarattereFisso());
+    text2->setFixedWidth(primanota::LarghezzaFissa(8));
+    text2->impostaMigliaia(false);
+    campi::LimitaDigitazione(text2, 6);
+
+    CollocaTwips(Line1, 120, 1560, 5415, 15);
+    CollocaTwips(Line2, 120, 1575, 5415, 15);
+    SeparatoreInciso(Line1, Line2);
+    CollocaTwips(Command1, 2760, 1800, 1335, 375);
+    CollocaTwips(Command2, 4200, 1800, 1335, 375);
+    Command1->setIcon(QIcon::fromTheme(QStringLiteral("edit-delete")));
+    Command2->setIcon(QIcon::fromTheme(QStringLiteral("dialog-cancel")));
+    Option1->setChecked(true);
+
+    QWidget* const ordine[] = { Option1, Option2, Option3, text1, text2, Command1, Command2 };
+    for (size_t i = 1; i < std::size(ordine); ++i) setTabOrder(ordine[i - 1], ordine[i]);
+
+    // Enter deletes nothing: only Esc has a button.
+    focus::ImpostaPulsanti(this, nullptr, Command2);
+    connect(Option1, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) Option1_Click();
+    });
+    connect(Option2, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) option2_Click();
+    });
+    connect(Option3, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) Option3_Click();
+    });
+    focus::SuUscita(text1, [this] { TEXT1_LostFocus(); });
+    connect(Command1, &QPushButton::clicked, this, &ANNRIVA::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &ANNRIVA::Command2_Click);
+}
+
+void ANNRIVA::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (!m_caricata) {
+        m_caricata = true;
+        Form_Load();
+    }
+}
+
+void ANNRIVA::Form_Load()
+{
+    PosizionaFinestra(this, Posizione::Alta);
+    text1->setText(QStringLiteral("1"));
+    MsgBox(QStringLiteral("Vengono annullate le registrazioni solo nel registro iva"),
+        vbInformation, QStringLiteral("ATTENZIONE"));
+}
+
+TipoRegistro ANNRIVA::tipo() const
+{
+    if (Option2->isChecked()) return TipoRegistro::Vendite;
+    if (Option3->isChecked()) return TipoRegistro::Corrispettivi;
+    return TipoRegistro::Acquisti;
+}
+
+void ANNRIVA::Option1_Click()
+{
+    Label2->setText(
+        QString::fromUtf8(registrimanuali::DelTipo(TipoRegistro::Acquisti).etichettaNumero));
+}
+
+void ANNRIVA::option2_Click()
+{
+    Label2->setText(
+        QString::fromUtf8(registrimanuali::DelTipo(TipoRegistro::Vendite).etichettaNumero));
+}
+
+void ANNRIVA::Option3_Click()
+{
+    Label2->setText(
+        QString::fromUtf8(registrimanuali::DelTipo(TipoRegistro::Corrispettivi).etichettaNumero));
+}
+
+void ANNRIVA::TEXT1_LostFocus()
+{
+    if (text1->text().isEmpty()) text1->setText(QStringLiteral("1"));
+}
+
+void ANNRIVA::Command1_Click()
+{
+    if (text1->text().isEmpty()) {
+        Beep();
+        text1->setFocus();
+        return;
+    }
+    if (text2->Value() == 0) {
+        Beep();
+        text2->setFocus();
+        return;
+    }
+    const QString numero = Format(text2->Value(), QStringLiteral("00000"));
+    const QString registro = text1->text();
+    const Registro& r = registrimanuali::DelTipo(tipo());
+    QStringList chiavi;
+    // A pass cut short by an error would confirm a count that is not the register's.
+    if (!conta(r, registro, numero, chiavi)) return;
+    if (chiavi.isEmpty()) {
+        Beep();
+        MsgBox(QStringLiteral("Non è stata trovata nessuna registrazione corrispondente"),
+            vbExclamation, QStringLiteral("Attenzione"));
+        return;
+    }
+    const QString domanda = QStringLiteral("Sono state trovate n. ")
+        + QString::number(chiavi.size())
+        + QStringLiteral(" registrazione/i. Si vogliono annullare?");
+    if (MsgBox(domanda, vbYesNo | vbQuestion | vbDefaultButton2, QStringLiteral("Attenzione"))
+        != vbYes)
+        return;
+    if (!elimina(r, registro, numero, chiavi)) return;
+    ChiudiFinestra(this);
+}
+
+void ANNRIVA::Command2_Click()
+{
+    ChiudiFinestra(this);
+}

@@ -1,0 +1,51 @@
+#pragma once
+// Removes from one VAT register every line of one document (register and number), leaving the
+// journal, the progressives, the due dates and the counters as they are.
+
+#include "primanota/rigaiva.h"
+
+#include <QStringList>
+#include <QWidget>
+
+class CampoNumero;
+class CampoTesto;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QShowEvent;
+
+class ANNRIVA : public QWidget {
+    Q_OBJECT
+public:
+    ANNRIVA();
+
+    QGroupBox* Frame1; // "Registro iva"
+    QRadioButton* Option1; // "Acquisti"
+    QRadioButton* Option2; // "Vendite"
+    QRadioButton* Option3; // "Corrispettivi"
+    QLabel* Label1;
+    QLabel* Label2;
+    CampoTesto* text1; // register number
+    CampoNumero* text2; // protocol, invoice or document number
+    QFrame* Line1;
+    QFrame* Line2;
+    QPushButton* Command1; // "&Elimina"
+    QPushButton* Command2; // "&Annulla"
+
+    void Option1_Click();
+    void option2_Click();
+    void Option3_Click();
+    void TEXT1_LostFocus();
+    void Command1_Click();
+    void Command2_Click();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void Form_Load();
+    primanota::TipoRegistro tipo() const;
+    bool m_caricata = false;
+};

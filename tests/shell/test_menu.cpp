@@ -304,8 +304,11 @@ TEST_F(Menu, OgniVoceApreLaSuaFinestraNelModoDato)
         }
         chiudiTutte();
     }
-    // The balance-sheet closing warns whenever it opens; no other window shows a box.
-    EXPECT_EQ(r.testi(), QStringList { kAvvisoCHP });
+    // The cancellation of register lines and the balance-sheet closing warn whenever they open;
+    // no other window shows a box.
+    EXPECT_EQ(r.testi(),
+        (QStringList { QStringLiteral("Vengono annullate le registrazioni solo nel registro iva"),
+            kAvvisoCHP }));
 }
 
 // Access keys of the active window clash with the menu titles ("&Variazione" and "I&va",

@@ -105,9 +105,9 @@ ANNRIVA::ANNRIVA()
     CollocaTwips(Option1, 180, 300, 1815, 255);
     CollocaTwips(Option2, 180, 600, 1815, 255);
     CollocaTwips(Option3, 180, 900, 1815, 255);
-    CollocaTwips(Label1, 2520, 375, 1695, 255);
+    CollocaTwips(Label1, 2430, 375, 1800, 255);
     CollocaTwips(text1, 4320, 345, 375, 285);
-    CollocaTwips(Label2, 2520, 855, 1695, 255);
+    CollocaTwips(Label2, 2430, 855, 1800, 255);
     CollocaTwips(text2, 4320, 825, 1095, 285);
     for (QLabel* l : { Label1, Label2 }) l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     text1->setFont(primanota::CarattereFisso());

@@ -53,6 +53,22 @@ const Archivio* daNomeFile(const QString& nome)
     return nullptr;
 }
 
+namespace {
+
+bool specDelCatalogo(const QString& nome, QString& spec, int& lunghezzaChiave)
+{
+    const Archivio* a = daNomeFile(nome);
+    if (!a) return false;
+    spec = QLatin1String(a->spec);
+    lunghezzaChiave = a->lunghezzaChiave;
+    return true;
+}
+
+// Every open checks the file against the catalogue from the first one on.
+const bool gCatalogoImpostato = (vmx::ImpostaCatalogo(&specDelCatalogo), true);
+
+} // namespace
+
 } // namespace catalogo
 
 QString nomeArchivio(const Archivio& a, const QString& azienda, const QString& anno)

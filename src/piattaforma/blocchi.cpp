@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vmx::blocchi {
@@ -28,16 +29,6 @@ quint64 fnv(const QString& testo)
     return h;
 }
 
-int descrittore(const QString& cartella)
-{
-    auto it = gDescrittori.find(cartella);
-    if (it != gDescrittori.end()) return *it;
-    const QByteArray nome = (cartella + QStringLiteral("zelvo.lck")).toLocal8Bit();
-    const int fd = ::open(nome.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (fd >= 0) gDescrittori.insert(cartella, fd);
-    return fd;
-}
-
 bool imposta(int fd, short tipo, qint64 posizione)
 {
     struct flock fl { };
@@ -46,6 +37,38 @@ bool imposta(int fd, short tipo, qint64 posizione)
     fl.l_start = posizione;
     fl.l_len = 1;
     return ::fcntl(fd, F_OFD_SETLK, &fl) == 0;
+}
+
+bool stessoFile(int fd, const QByteArray& nome)
+{
+    struct stat aperto {
+    }, suDisco {};
+    return ::fstat(fd, &aperto) == 0 && ::stat(nome.constData(), &suDisco) == 0
+        && aperto.st_dev == suDisco.st_dev && aperto.st_ino == suDisco.st_ino;
+}
+
+// The lock file of a data directory. When it was deleted or replaced since it was opened, the
+// programs started since then lock the new file: this one moves there too, with its holds.
+int descrittore(const QString& cartella)
+{
+    const QByteArray nome = (cartella + QStringLiteral("zelvo.lck")).toLocal8Bit();
+    auto it = gDescrittori.find(cartella);
+    if (it != gDescrittori.end() && stessoFile(*it, nome)) return *it;
+    const int fd = ::open(nome.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (it == gDescrittori.end()) {
+        if (fd >= 0) gDescrittori.insert(cartella, fd);
+        return fd;
+    }
+    if (fd < 0) return *it;
+    const QString prefisso = cartella + QChar(0);
+    for (auto ib = gTenuteByte.cbegin(); ib != gTenuteByte.cend(); ++ib) {
+        if (!ib.key().startsWith(prefisso)) continue;
+        const qint64 posizione = QStringView(ib.key()).mid(prefisso.size()).toLongLong();
+        imposta(fd, posizione >= kBaseRecord ? F_WRLCK : F_RDLCK, posizione);
+    }
+    ::close(*it);
+    *it = fd;
+    return fd;
 }
 
 qint64 byteRecord(const QString& archivio, const QString& chiave)

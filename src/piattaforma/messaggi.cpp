@@ -9,9 +9,43 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <utility>
+
 namespace messaggi {
 namespace {
 Risponditore* gRisponditore = nullptr;
+
+struct Trattenuto {
+    bool beep = false;
+    QString prompt;
+    int stile = 0;
+    QString titolo;
+};
+int gTrattieni = 0;
+QList<Trattenuto> gTrattenuti;
+} // namespace
+
+void Trattieni()
+{
+    ++gTrattieni;
+}
+
+void Rilascia()
+{
+    if (gTrattieni == 0 || --gTrattieni > 0) return;
+    const QList<Trattenuto> elenco = std::exchange(gTrattenuti, {});
+    for (const Trattenuto& t : elenco) {
+        if (t.beep)
+            Beep();
+        else
+            MsgBox(t.prompt, t.stile, t.titolo);
+    }
+}
+
+void Scarta()
+{
+    gTrattieni = 0;
+    gTrattenuti.clear();
 }
 
 void ImpostaRisponditore(Risponditore* r)
@@ -93,6 +127,10 @@ QString conCapiRiga(const QString& testo)
 
 int MsgBox(const QString& prompt, int stile, const QString& titolo)
 {
+    if (messaggi::gTrattieni > 0 && (stile & 7) == vbOKOnly) {
+        messaggi::gTrattenuti.append({ false, prompt, stile, titolo });
+        return vbOK;
+    }
     if (auto* r = messaggi::RisponditoreCorrente()) return r->msgBox(prompt, stile, titolo);
 
     QMessageBox box(QApplication::activeWindow());
@@ -122,6 +160,10 @@ int MsgBox(const QString& prompt, int stile, const QString& titolo)
 
 void Beep()
 {
+    if (messaggi::gTrattieni > 0) {
+        messaggi::gTrattenuti.append({ true, {}, 0, {} });
+        return;
+    }
     if (auto* r = messaggi::RisponditoreCorrente()) {
         r->beep();
         return;

@@ -45,6 +45,13 @@ public:
         = 0;
 };
 
+// While a unit of work holds its write locks no box may wait for the user: from Trattieni to
+// the matching Rilascia, the boxes that only inform (OK alone) and the beeps are kept and shown
+// in order at the last Rilascia. Scarta forgets them (the program or the test is ending).
+void Trattieni();
+void Rilascia();
+void Scarta();
+
 // nullptr restores the real boxes.
 void ImpostaRisponditore(Risponditore* r);
 Risponditore* RisponditoreCorrente();

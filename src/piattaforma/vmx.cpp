@@ -1,9 +1,11 @@
 #include "piattaforma/vmx.h"
 
 #include "piattaforma/blocchi.h"
+#include "piattaforma/messaggi.h"
 #include "piattaforma/tracciato.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -49,7 +51,7 @@ namespace {
 
 constexpr const char* kEstensione = ".isd";
 constexpr int kAttesaOccupatoMs = 2;
-constexpr int kAttesaOccupatoMaxMs = 10000;
+int gAttesaOccupatoMaxMs = 10000;
 
 // ---- test seam ---------------------------------------------------------------------
 
@@ -82,7 +84,7 @@ int guasto(Chiamata c, const QString& archivio)
 
 int occupato(void*, int volte)
 {
-    if (volte * kAttesaOccupatoMs >= kAttesaOccupatoMaxMs) return 0;
+    if (volte * kAttesaOccupatoMs >= gAttesaOccupatoMaxMs) return 0;
     QThread::msleep(kAttesaOccupatoMs);
     return 1;
 }
@@ -156,11 +158,16 @@ struct Passo {
         : s(st)
     {
     }
-    ~Passo()
+    Passo(const Passo&) = delete;
+    Passo& operator=(const Passo&) = delete;
+    ~Passo() { chiudi(); }
+    // Before a failed write rolls its unit back: the rollback finalizes the unit's statements.
+    void chiudi()
     {
         if (s) {
             sqlite3_reset(s);
             sqlite3_clear_bindings(s);
+            s = nullptr;
         }
     }
 };
@@ -217,6 +224,7 @@ struct Handle {
 };
 
 QHash<QString, Archivio*> gArchivi; // by "dev:ino"
+SpecCatalogo gCatalogo = nullptr;
 QHash<qint32, Handle> gHandle;
 qint32 gProssimoHandle = 0;
 
@@ -540,10 +548,16 @@ bool leggiMeta(Archivio* a)
         const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
         a->testoSpec = QString::fromUtf8(t ? t : "");
         a->lunghezzaChiave = sqlite3_column_int(s, 1);
-        ok = AnalizzaSpec(a->testoSpec, a->spec) && a->lunghezzaChiave > 0;
+        ok = AnalizzaSpec(a->testoSpec, a->spec) && a->lunghezzaChiave > 0
+            && a->lunghezzaChiave <= kLunghezzaChiaveMax;
     }
     sqlite3_finalize(s);
     if (!ok) return false;
+    QString specAttesa;
+    int lunghezzaAttesa = 0;
+    if (gCatalogo && gCatalogo(a->nome, specAttesa, lunghezzaAttesa)
+        && (a->testoSpec != specAttesa || a->lunghezzaChiave != lunghezzaAttesa))
+        return false;
     // A table laid out otherwise than its spec asks (another layout of the file) would be
     // read field by field into the wrong places.
     int indicizzati = 0;
@@ -745,6 +759,11 @@ void rimuoviProvvisoriMorti(const QString& cartella)
 
 // ---- public interface ------------------------------------------------------------------
 
+void ImpostaCatalogo(SpecCatalogo catalogo)
+{
+    gCatalogo = catalogo;
+}
+
 int BloccaRecord(qint32 handle, const QString& chiave)
 {
     for (;;) {
@@ -757,6 +776,7 @@ int BloccaRecord(qint32 handle, const QString& chiave)
 int InizioTransazione()
 {
     if (gUnita.livello++ > 0) return OK;
+    messaggi::Trattieni();
     gUnita.fallita = false;
     gUnita.codice = OK;
     gUnita.segnalata = false;
@@ -774,9 +794,12 @@ int FineTransazione()
     if (!gUnita.fallita && gUnita.db) {
         int rc = guasto(Chiamata::Commit, QString()) ? SQLITE_IOERR : SQLITE_OK;
         if (rc == SQLITE_OK) {
-            for (int prova = 0; prova < kAttesaOccupatoMaxMs / kAttesaOccupatoMs; ++prova) {
+            // A reader that never lets go gets the same wait as any busy archive, not one per try.
+            QElapsedTimer attesa;
+            attesa.start();
+            for (;;) {
                 rc = sqlite3_exec(gUnita.db, "COMMIT", nullptr, nullptr, nullptr);
-                if (rc != SQLITE_BUSY) break;
+                if (rc != SQLITE_BUSY || attesa.elapsed() >= gAttesaOccupatoMaxMs) break;
                 QThread::msleep(kAttesaOccupatoMs);
             }
         }
@@ -789,6 +812,7 @@ int FineTransazione()
     rilasciaBlocchiUnita(esito != OK);
     gUnita.fallita = false;
     gUnita.crediti.clear();
+    messaggi::Rilascia();
     return esito;
 }
 
@@ -797,7 +821,10 @@ void AnnullaTransazione()
     if (gUnita.livello == 0) return;
     if (!gUnita.fallita) fallisciUnita(ERRORE_DOS);
     gUnita.segnalata = true;
-    if (--gUnita.livello == 0) gUnita.fallita = false;
+    if (--gUnita.livello == 0) {
+        gUnita.fallita = false;
+        messaggi::Rilascia();
+    }
 }
 
 bool InTransazione()
@@ -842,6 +869,7 @@ void ChiudiTutto()
     if (gUnita.livello > 0) {
         fallisciUnita(ERRORE_DOS);
         gUnita = Unita {};
+        messaggi::Scarta();
     }
     gHandle.clear();
     const auto archivi = gArchivi.values();
@@ -856,6 +884,11 @@ void Fallisci(Chiamata chiamata, const QString& archivio, int codice, int dopo, 
 void Azzera()
 {
     gGuasti.clear();
+    gAttesaOccupatoMaxMs = 10000;
+}
+void AttesaOccupato(int ms)
+{
+    gAttesaOccupatoMaxMs = ms;
 }
 } // namespace prova
 
@@ -867,7 +900,9 @@ int VmxCreate(const QString& nome, int lunghezzaChiave, int, int, int, const QSt
 {
     if (const int g = guasto(Chiamata::Create, nome)) return g;
     Spec spec;
-    if (!AnalizzaSpec(testoSpec, spec) || lunghezzaChiave < 1) return SPEC_ERRATA;
+    if (!AnalizzaSpec(testoSpec, spec) || lunghezzaChiave < 1
+        || lunghezzaChiave > kLunghezzaChiaveMax)
+        return SPEC_ERRATA;
     const QString finale = percorsoDi(nome);
     if (QFileInfo::exists(finale)) return DUPLICATO;
 
@@ -1135,9 +1170,11 @@ int VmxPut(qint32 handle, const QString& chiave, const Valori& record, int modo)
         }
     }
     const int rc = sqlite3_step(s);
+    const int cambiati = sqlite3_changes(acc.db);
+    passo.chiudi();
     if (rc == SQLITE_CONSTRAINT) return DUPLICATO;
     if (rc != SQLITE_DONE) return esitoScrittura(CodiceSqlite(rc));
-    if (modo == 2 && sqlite3_changes(acc.db) == 0) return NON_TROVATO;
+    if (modo == 2 && cambiati == 0) return NON_TROVATO;
     return OK;
 }
 
@@ -1159,8 +1196,10 @@ int VmxDelete(qint32 handle, const QString& chiave)
     const QByteArray k = normalizza(chiave, a->lunghezzaChiave).toUtf8();
     sqlite3_bind_text(s, 1, k.constData(), int(k.size()), SQLITE_TRANSIENT);
     const int rc = sqlite3_step(s);
+    const int cambiati = sqlite3_changes(acc.db);
+    passo.chiudi();
     if (rc != SQLITE_DONE) return esitoScrittura(CodiceSqlite(rc));
-    return sqlite3_changes(acc.db) == 0 ? NON_TROVATO : OK;
+    return cambiati == 0 ? NON_TROVATO : OK;
 }
 
 int VmxLock(qint32 handle, const QString& chiave)

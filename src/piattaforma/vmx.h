@@ -113,6 +113,16 @@ void ImpostaConnessione(sqlite3* db);
 // The code of a SQLite result code, for the layers beside the record manager.
 int CodiceSqlite(int rc);
 
+// What an archive file must hold, by its name (file name without folder and extension): the
+// create spec and primary-key length the catalogue gives it. False for a name it does not know.
+using SpecCatalogo = bool (*)(const QString& nome, QString& spec, int& lunghezzaChiave);
+// Installed by the catalogue: an open refuses (14) a file whose stored spec or key length is
+// not the catalogue's, so that an archive of another kind is never read as this one.
+void ImpostaCatalogo(SpecCatalogo catalogo);
+
+// The longest primary key an archive can have.
+inline constexpr int kLunghezzaChiaveMax = 255;
+
 // True when the archive's file exists (used where a year's presence is tested).
 bool Esiste(const QString& nome);
 
@@ -127,6 +137,9 @@ namespace prova {
 // through; `volte` calls fail in all (0 = every one from then on).
 void Fallisci(Chiamata chiamata, const QString& archivio, int codice, int dopo = 0, int volte = 1);
 void Azzera();
+// How long a busy archive is waited for (Azzera restores the 10 s), so that a test can hold a
+// lock longer than the program waits without waiting that long itself.
+void AttesaOccupato(int ms);
 } // namespace prova
 
 } // namespace vmx

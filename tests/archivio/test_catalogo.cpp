@@ -4,8 +4,10 @@
 #include "archivio/errori.h"
 #include "archivio/globali.h"
 #include "piattaforma/vmx.h"
+#include "support/danni.h"
 
 #include <QSet>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -126,5 +128,43 @@ TEST_P(ApriChiudi, ApreSulNomeDelCatalogoEUnaChiusuraFallitaVieneSegnalata)
 
 INSTANTIATE_TEST_SUITE_P(Procedure, ApriChiudi, ::testing::ValuesIn(kCoppie),
     [](const auto& info) { return std::string(info.param.nome); });
+
+} // namespace
+
+namespace {
+
+TEST(Catalogo, UnArchivioDiAltroTipoOConChiaveImpossibileNonSiApre)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto crea = [&](const QString& nome, const Archivio& tipo) {
+        return VmxCreate(dir.path() + QLatin1Char('/') + nome, tipo.lunghezzaChiave, 0, 0, 0,
+            QLatin1String(tipo.spec));
+    };
+    const auto apre = [&](const QString& nome) {
+        qint32 h = 0;
+        const int esito = VmxOpen(dir.path() + QLatin1Char('/') + nome, 0, 3, h);
+        VmxClose(h);
+        return esito;
+    };
+    ASSERT_EQ(crea(QStringLiteral("1999ABmc"), catalogo::pc), 0)
+        << "a chart under a journal's name";
+    EXPECT_EQ(apre(QStringLiteral("1999ABmc")), vmx::ERRORE_DISCO);
+    ASSERT_EQ(crea(QStringLiteral("1999ABiv"), catalogo::iv), 0);
+    EXPECT_EQ(apre(QStringLiteral("1999ABiv")), 0);
+    ASSERT_EQ(crea(QStringLiteral("prova"), catalogo::iv), 0)
+        << "a name the catalogue does not know";
+    EXPECT_EQ(apre(QStringLiteral("prova")), 0);
+    for (const char* nome : { "1999ABiv", "prova" }) {
+        SCOPED_TRACE(nome);
+        const QString file = dir.path() + QLatin1Char('/') + QLatin1String(nome);
+        ASSERT_TRUE(
+            EseguiSql(file + QStringLiteral(".isd"), "UPDATE meta SET lunghezza=2147483647"));
+        EXPECT_EQ(apre(QLatin1String(nome)), vmx::ERRORE_DISCO);
+    }
+    EXPECT_EQ(VmxCreate(dir.path() + QStringLiteral("/altro"), 2147483647, 0, 0, 0,
+                  QLatin1String(catalogo::iv.spec)),
+        vmx::SPEC_ERRATA);
+}
 
 } // namespace

@@ -63,11 +63,11 @@ TEST(SegnalaErroreArchivio, BoxEOrdinePerOgniCodice)
 TEST(SegnalaErroreArchivio, UnUnitaFallitaSegnalaSoloLaPrimaVolta)
 {
     QTemporaryDir dir;
-    const QString nome = dir.path() + QStringLiteral("/1999ABmc");
+    const QString nome = dir.path() + QStringLiteral("/1999ABzz");
     ASSERT_EQ(VmxCreate(nome, 8, 0, 0, 0, QStringLiteral("$,$")), 0);
     qint32 h = 0;
     ASSERT_EQ(VmxOpen(nome, 0, 3, h), 0);
-    vmx::prova::Fallisci(vmx::Chiamata::Put, QStringLiteral("mc"), vmx::DISCO_PIENO);
+    vmx::prova::Fallisci(vmx::Chiamata::Put, QStringLiteral("zz"), vmx::DISCO_PIENO);
     RisponditoreProva r;
     ASSERT_EQ(vmx::InizioTransazione(), 0);
     const vmx::Valori v { QStringLiteral("a"), QStringLiteral("b") };

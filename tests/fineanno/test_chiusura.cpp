@@ -8,6 +8,7 @@
 #include "piattaforma/runtime.h"
 #include "primanota/archivi.h"
 #include "shell/ricerca.h"
+#include "support/tenuta.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -145,7 +146,35 @@ protected:
     std::unique_ptr<FinestraChiusura> finestra;
 };
 
-class ChiusureCasi : public Chiusure, public ::testing::WithParamInterface<int> { };
+class ChiusureCasi : public Chiusure, public ::testing::WithParamInterface<int> {
+protected:
+    // The window of the case filled in and ready for OK.
+    void compila(const Caso& c)
+    {
+        FinestraChiusura* w = apri(c.passo);
+        if (c.data) digita(w->TEXT1, QLatin1String(c.data));
+        digita(w->text3, QLatin1String(c.numdoc));
+        if (c.transito) digita(w->text2, QString::fromUtf8(c.transito));
+        w->text3->setFocus();
+    }
+    // After a failed run: the not-done box last, and one archive report, of code `codice`.
+    static QString rapportoUnico(const QList<BoxRegistrato>& mostrati, Passo passo, int codice)
+    {
+        EXPECT_FALSE(mostrati.isEmpty());
+        if (mostrati.isEmpty()) return QString();
+        EXPECT_EQ(mostrati.last().prompt, nonEffettuata(passo));
+        EXPECT_EQ(mostrati.last().titolo, QStringLiteral("Errore"));
+        EXPECT_EQ(mostrati.last().stile, vbExclamation);
+        QStringList rapporti;
+        for (const BoxRegistrato& b : mostrati)
+            if (b.titolo == QLatin1String("Errore durante operazione sugli archivi"))
+                rapporti << b.prompt;
+        EXPECT_EQ(rapporti.size(), 1);
+        if (rapporti.size() != 1) return QString();
+        EXPECT_TRUE(rapporti[0].startsWith(QStringLiteral("Errore: ") + Str(codice)));
+        return rapporti[0];
+    }
+};
 
 INSTANTIATE_TEST_SUITE_P(Passi, ChiusureCasi, ::testing::Range(0, 3),
     [](const ::testing::TestParamInfo<int>& i) { return std::string(kCasi[i.param].nome); });
@@ -260,11 +289,7 @@ TEST_P(ChiusureCasi, GuastiIniettatiNonLascianoNullaPoiUnaCorsaRiesce)
         { vmx::Chiamata::Put, "ct", 0, 11 },
         { vmx::Chiamata::Get, "pc", 0, -2 },
     };
-    FinestraChiusura* w = apri(c.passo);
-    if (c.data) digita(w->TEXT1, QLatin1String(c.data));
-    digita(w->text3, QLatin1String(c.numdoc));
-    if (c.transito) digita(w->text2, QString::fromUtf8(c.transito));
-    w->text3->setFocus();
+    compila(c);
     const QStringList prima = istantanea();
     const RecCt primaCt = stato();
     for (const Guasto& g : guasti) {
@@ -284,21 +309,36 @@ TEST_P(ChiusureCasi, GuastiIniettatiNonLascianoNullaPoiUnaCorsaRiesce)
         EXPECT_FALSE(chiusa());
         EXPECT_EQ(istantanea(), prima);
         EXPECT_EQ(campiDi(stato()), campiDi(primaCt));
-        const QList<BoxRegistrato> mostrati = risponditore.boxes().mid(boxes);
-        ASSERT_FALSE(mostrati.isEmpty());
-        EXPECT_EQ(mostrati.last().prompt, nonEffettuata(c.passo));
-        EXPECT_EQ(mostrati.last().titolo, QStringLiteral("Errore"));
-        EXPECT_EQ(mostrati.last().stile, vbExclamation);
-        QStringList rapporti;
-        for (const BoxRegistrato& b : mostrati)
-            if (b.titolo == QLatin1String("Errore durante operazione sugli archivi"))
-                rapporti << b.prompt;
-        ASSERT_EQ(rapporti.size(), 1);
-        EXPECT_TRUE(rapporti[0].startsWith(QStringLiteral("Errore: ") + Str(14)));
+        const QString rapporto
+            = rapportoUnico(risponditore.boxes().mid(boxes), c.passo, vmx::ERRORE_DISCO);
         if (g.posizione >= 0)
-            EXPECT_TRUE(
-                rapporti[0].endsWith(QStringLiteral("Posizione: ") + Str(base + g.posizione)))
-                << rapporti[0].toStdString();
+            EXPECT_TRUE(rapporto.endsWith(QStringLiteral("Posizione: ") + Str(base + g.posizione)))
+                << rapporto.toStdString();
+    }
+    ok();
+    EXPECT_TRUE(chiusa());
+    EXPECT_EQ(records<RecMc>(catalogo::mc).size(), 2 * c.coppie.size());
+    EXPECT_EQ(stato().*marca(c.passo), QStringLiteral("n"));
+}
+
+TEST_P(ChiusureCasi, UnArchivioTenutoDaUnAltraPostazioneNonLasciaNullaPoiUnaCorsaRiesce)
+{
+    const Caso& c = kCasi[GetParam()];
+    compila(c);
+    const QStringList prima = istantanea();
+    const RecCt primaCt = stato();
+    vmx::prova::AttesaOccupato(100);
+    for (const Archivio* tenuto : { &catalogo::pc, &catalogo::ct }) {
+        SCOPED_TRACE(tenuto->codice);
+        const qsizetype boxes = risponditore.boxes().size();
+        {
+            Tenuta altra(nomeArchivio(*tenuto));
+            ok();
+        }
+        EXPECT_FALSE(chiusa());
+        EXPECT_EQ(istantanea(), prima);
+        EXPECT_EQ(campiDi(stato()), campiDi(primaCt));
+        rapportoUnico(risponditore.boxes().mid(boxes), c.passo, vmx::ERRORE_DOS);
     }
     ok();
     EXPECT_TRUE(chiusa());

@@ -1,5 +1,6 @@
 #include "manutenzione/COPIAPC.h"
 #include "manutenzione/ambiente.h"
+#include "support/tenuta.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -272,6 +273,29 @@ TEST_F(CopiaPiano, UnErroreDiScritturaLasciaLaDestinazioneComEra)
     f.Command1->click();
     EXPECT_EQ(destinazione().size(), 22 + 5 + 120) << "a second try copies everything";
     EXPECT_EQ(contoDestinazione(), 219);
+}
+
+TEST_F(CopiaPiano, UnaDestinazioneTenutaDaUnAltraPostazioneLasciaTuttoComEra)
+{
+    contatore(hPr, 60);
+    vmx::prova::AttesaOccupato(100);
+    COPIAPC f;
+    f.show();
+    scegli(f);
+    {
+        Tenuta altra(nomeArchivio(catalogo::pc, QStringLiteral("AC"), kAnno));
+        f.Command1->click();
+    }
+    vmx::prova::Azzera();
+    ASSERT_FALSE(risposte.testi().isEmpty());
+    EXPECT_EQ(risposte.testi().last(),
+        QStringLiteral("La copia del piano dei conti non è stata effettuata"));
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(record(nomeArchivio(catalogo::pc, QStringLiteral("AC"), kAnno)), destinazionePrima);
+    EXPECT_EQ(contoDestinazione(), 50);
+
+    f.Command1->click();
+    EXPECT_EQ(contoDestinazione(), 60) << "copied once the other workstation lets go";
 }
 
 TEST_F(CopiaPiano, UnNomeCambiatoAltroveNonFaCopiareNulla)

@@ -2,8 +2,11 @@
 #include "piattaforma/tracciato.h"
 #include "piattaforma/vmx.h"
 #include "support/figlio.h"
+#include "support/risponditore.h"
+#include "support/tenuta.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -446,6 +449,69 @@ TEST_F(Unita, UnaScritturaFallitaLasciaOgniArchivioComEra)
     EXPECT_TRUE(vmx::DaSegnalare()) << "outside a unit every failure is reported";
 }
 
+TEST_F(Unita, UnArchivioTenutoDaAltriFaFallireLUnitaSenzaFermareIlProgramma)
+{
+    RecProva r;
+    r.testo = QStringLiteral("vecchio");
+    ASSERT_EQ(VmxPut(h[1], QStringLiteral("00001"), r, 0), 0);
+    vmx::prova::AttesaOccupato(100);
+    struct Caso {
+        const char* tenuta;
+        int scritturaFallita; // the write that fails: 1, or 0 when only the commit fails
+    };
+    for (const Caso c :
+        { Caso { "BEGIN IMMEDIATE", 1 }, Caso { "BEGIN; SELECT * FROM dati", 0 } }) {
+        SCOPED_TRACE(c.tenuta);
+        Tenuta altra(nomi[1], c.tenuta);
+        ASSERT_EQ(vmx::InizioTransazione(), 0);
+        r.testo = QStringLiteral("nuovo");
+        EXPECT_EQ(VmxPut(h[0], QStringLiteral("00001"), r, 0), 0);
+        EXPECT_EQ(
+            VmxPut(h[1], QStringLiteral("00001"), r, 2), c.scritturaFallita ? vmx::ERRORE_DOS : 0);
+        EXPECT_EQ(
+            VmxDelete(h[2], QStringLiteral("00009")), c.scritturaFallita ? vmx::ERRORE_DOS : 1);
+        EXPECT_EQ(vmx::FineTransazione(), vmx::ERRORE_DOS);
+        EXPECT_EQ(chiavi(0), QStringList {});
+        EXPECT_EQ(chiavi(1), QStringList { "00001=vecchio" });
+
+        // Once the other workstation lets go, the same unit goes through.
+        altra.lascia();
+        ASSERT_EQ(vmx::InizioTransazione(), 0);
+        EXPECT_EQ(VmxPut(h[0], QStringLiteral("00001"), r, 0), 0);
+        EXPECT_EQ(VmxPut(h[1], QStringLiteral("00001"), r, 2), 0);
+        EXPECT_EQ(vmx::FineTransazione(), 0);
+        EXPECT_EQ(chiavi(1), QStringList { "00001=nuovo" });
+        r.testo = QStringLiteral("vecchio");
+        ASSERT_EQ(VmxPut(h[1], QStringLiteral("00001"), r, 2), 0);
+        ASSERT_EQ(VmxDelete(h[0], QStringLiteral("00001")), 0);
+    }
+}
+
+TEST_F(Unita, IBoxDiUnUnitaAspettanoLaSuaFine)
+{
+    RisponditoreProva risposte;
+    ASSERT_EQ(vmx::InizioTransazione(), 0);
+    RecProva r;
+    EXPECT_EQ(VmxPut(h[0], QStringLiteral("00001"), r, 0), 0);
+    Beep();
+    EXPECT_EQ(
+        MsgBox(QStringLiteral("Solo un avviso"), vbExclamation, QStringLiteral("Zelvo")), vbOK);
+    ASSERT_EQ(vmx::InizioTransazione(), 0) << "a unit inside a unit";
+    MsgBox(QStringLiteral("Ancora"));
+    EXPECT_EQ(vmx::FineTransazione(), 0);
+    EXPECT_TRUE(risposte.sequenza().isEmpty()) << "nothing shown while the unit holds its locks";
+    EXPECT_EQ(vmx::FineTransazione(), 0);
+    EXPECT_EQ(risposte.sequenza(),
+        (QStringList { RisponditoreProva::kBeep, QStringLiteral("Solo un avviso"),
+            QStringLiteral("Ancora") }));
+    EXPECT_EQ(risposte.boxes().first().titolo, QStringLiteral("Zelvo"));
+
+    ASSERT_EQ(vmx::InizioTransazione(), 0);
+    MsgBox(QStringLiteral("Dopo l'annullamento"));
+    vmx::AnnullaTransazione();
+    EXPECT_EQ(risposte.testi().last(), QStringLiteral("Dopo l'annullamento"));
+}
+
 TEST_F(Unita, LeScrittureDellUnitaSiVedonoDentroESonoConfermateInsieme)
 {
     RecProva r;
@@ -559,6 +625,43 @@ TEST_F(Vmx, UnBloccoEscludeLAltroProcessoEMuoreConLui)
     figlio->waitForFinished();
     EXPECT_EQ(VmxLock(h, QStringLiteral("00001")), 0) << "a lock dies with its process";
     EXPECT_FALSE(vmx::InUsoAltrove(nome));
+}
+
+// Child: asks once for the lock on ZELVO_CHIAVE, says whether it got it, then waits to be killed.
+TEST(VmxFiglio, ChiedeUnBlocco)
+{
+    if (qEnvironmentVariableIsEmpty("ZELVO_FIGLIO")) GTEST_SKIP() << "run by another test";
+    qint32 h = 0;
+    ASSERT_EQ(VmxOpen(qEnvironmentVariable("ZELVO_ARCHIVIO"), 0, 3, h), 0);
+    const int esito = VmxLock(h, qEnvironmentVariable("ZELVO_CHIAVE"));
+    std::printf(esito == 0 ? "PRESO\n" : "RIFIUTATO\n");
+    std::fflush(stdout);
+    for (;;) QThread::sleep(1);
+}
+
+TEST_F(Vmx, UnFileDeiBlocchiCancellatoNonSeparaLePostazioni)
+{
+    const auto chiede = [this](const char* chiave) {
+        QProcessEnvironment env;
+        env.insert(QStringLiteral("ZELVO_ARCHIVIO"), nome);
+        env.insert(QStringLiteral("ZELVO_CHIAVE"), QString::fromLatin1(chiave));
+        return avviaFiglio(QStringLiteral("VmxFiglio.ChiedeUnBlocco"), env);
+    };
+    ASSERT_EQ(VmxLock(h, QStringLiteral("00002")), 0);
+    ASSERT_TRUE(QFile::remove(dir.path() + QStringLiteral("/zelvo.lck")));
+
+    // A workstation started now makes a new lock file.
+    auto dopo = chiede("00001");
+    ASSERT_TRUE(attendiRiga(dopo.get(), "PRESO"));
+    EXPECT_EQ(VmxLock(h, QStringLiteral("00001")), vmx::ERRORE_DOS);
+    EXPECT_TRUE(vmx::InUsoAltrove(nome));
+    // What this one held before the deletion holds on the new file too.
+    auto ancora = chiede("00002");
+    EXPECT_TRUE(attendiRiga(ancora.get(), "RIFIUTATO"));
+    for (auto* f : { dopo.get(), ancora.get() }) {
+        f->kill();
+        f->waitForFinished();
+    }
 }
 
 // Child: writes the same key into three archives, one unit after another, until killed.

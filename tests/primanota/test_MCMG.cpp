@@ -7,6 +7,7 @@
 #include "shell/globali_shell.h"
 #include "shell/ricerca.h"
 #include "support/azienda.h"
+#include "support/tenuta.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -448,6 +449,35 @@ TEST_F(FinestraMCMG, UnaScritturaFallitaLasciaLaFinestraComeEra)
     // Saved again once the disk is back.
     registra();
     EXPECT_EQ(records<RecMc>(catalogo::mc).size(), 2);
+}
+
+// Another workstation holding the chart's or the journal's file longer than the save waits.
+TEST_F(FinestraMCMG, UnArchivioTenutoDaUnAltraPostazioneNonFermaIlProgramma)
+{
+    vmx::prova::AttesaOccupato(100);
+    for (const Archivio* tenuto : { &catalogo::pc, &catalogo::mc }) {
+        SCOPED_TRACE(tenuto->codice);
+        testata("15/06/2001", "7", "15/06/2001", "Prova");
+        digitaRiga(w, 0, QStringLiteral("Iva acquisti"), QString(), 10, 0);
+        digitaRiga(w, 1, QStringLiteral("Iva vendite"), QString(), 0, 10);
+        const QStringList prima = istantanea();
+        const qsizetype boxPrima = risponditore.boxes().size();
+        {
+            Tenuta altra(nomeArchivio(*tenuto));
+            registra();
+            EXPECT_TRUE(istantanea() == prima);
+            const QStringList testi = risponditore.testi().mid(boxPrima);
+            ASSERT_FALSE(testi.isEmpty());
+            EXPECT_TRUE(testi.last().startsWith(QStringLiteral("Errore:  13")))
+                << testi.join('|').toStdString();
+            EXPECT_EQ(w->text2->text(), QStringLiteral("7"));
+            EXPECT_EQ(w->conto[1]->text(), QStringLiteral("Iva vendite"));
+            EXPECT_EQ(w->GrigliaAvere[1], 10);
+        }
+        const qsizetype righe = records<RecMc>(catalogo::mc).size();
+        registra();
+        EXPECT_EQ(records<RecMc>(catalogo::mc).size(), righe + 2) << "saved once the lock is gone";
+    }
 }
 
 TEST_F(FinestraMCMG, UnaDataSbagliataVieneFermataAncheAlSalvataggio)

@@ -248,6 +248,20 @@ TEST_F(FatturaVendita, NumeroGiaRegistratoNelRegistroERifiutato)
 }
 
 // A failed write of the due dates leaves nothing of the invoice either.
+// The warning comes once the invoice is written and its locks are gone: a box waiting for the
+// user inside the save would keep every other workstation from writing.
+TEST_F(FatturaVendita, CondizioneDiPagamentoSparitaAvvisaDopoLaRegistrazione)
+{
+    cliente(QStringLiteral("00052"), QStringLiteral("Bianchi"), QStringLiteral("Cancellata"));
+    Fattura f = fattura({ { 0, "Rivalsa spese trasporto", 1000, "20", 200 } }, "Bianchi");
+    ASSERT_TRUE(vendite::RegistraFattura(f).riuscita);
+    EXPECT_EQ(risponditore.sequenza(),
+        (QStringList { RisponditoreProva::kBeep,
+            QStringLiteral("La condizione di pagamento Cancellata non risulta più registrata") }));
+    EXPECT_EQ(records<RecMc>(catalogo::mc).size(), 3);
+    EXPECT_TRUE(records<RecSd>(catalogo::sd).isEmpty());
+}
+
 TEST_F(FatturaVendita, ScadenzaNonScrittaAnnullaLaFattura)
 {
     const QStringList prima = tutto();

@@ -1,5 +1,7 @@
 #include "support/risponditore.h"
 
+#include "piattaforma/vmx.h"
+
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
@@ -13,6 +15,14 @@ template <class T> std::optional<T> prossimo(std::deque<T>& coda)
     T t = std::move(coda.front());
     coda.pop_front();
     return t;
+}
+
+// A box that waits for the user while a unit of work is open keeps the unit's write locks
+// from every other workstation for as long as the user takes.
+void senzaUnitaAperta(const QString& cosa)
+{
+    if (vmx::InTransazione())
+        ADD_FAILURE() << "box mostrato con un'unità di lavoro aperta: " << cosa.toStdString();
 }
 
 } // namespace
@@ -60,6 +70,7 @@ QStringList RisponditoreProva::testi() const
 
 int RisponditoreProva::msgBox(const QString& prompt, int stile, const QString& titolo)
 {
+    senzaUnitaAperta(prompt);
     m_boxes.append({ prompt, stile, titolo, false });
     m_sequenza.append(prompt);
     const QList<int> ammesse = messaggi::Risposte(stile);
@@ -84,6 +95,7 @@ void RisponditoreProva::beep()
 
 QString RisponditoreProva::inputBox(const QString& prompt, const QString& titolo, const QString&)
 {
+    senzaUnitaAperta(prompt);
     m_boxes.append({ prompt, 0, titolo, true });
     m_sequenza.append(prompt);
     const std::optional<QString> t = prossimo(m_input);
@@ -129,6 +141,7 @@ void ModaleProva::sceglieStampante(bool conferma, std::function<void(QPrinter*)>
 void ModaleProva::finestra(QWidget* finestra)
 {
     if (!finestra) return;
+    senzaUnitaAperta(finestra->windowTitle());
     m_finestre.append(finestra->windowTitle());
     if (!QTest::qWaitForWindowActive(finestra))
         ADD_FAILURE() << "la finestra modale non è diventata attiva: "

@@ -98,10 +98,17 @@ void VERPN::Command1_Click()
     gEsitoArchivio = VmxGet(hPr, 0, 1, QStringLiteral("mc"), valore, chiave, contatore);
     if (gEsitoArchivio == 0 && contatore.numero > 0) ProgressBar1->setMaximum(contatore.numero);
     ApriMc();
+    if (gEsitoArchivio != 0) {
+        // Reported by the open: a journal that was never read was not verified.
+        clessidra.fine();
+        ChiudiFinestra(this);
+        return;
+    }
 
     RecMc riga;
+    // Positions before the year's first line: a miss is the normal outcome.
     gEsitoArchivio = VmxGet(hMc, 1, 1, gAnnoLavoro, valore, chiave, riga);
-    gEsitoArchivio = 0;
+    if (gEsitoArchivio == 1) gEsitoArchivio = 0;
     QString giorno;
     double saldo = 0;
     while (gEsitoArchivio == 0) {

@@ -3,6 +3,8 @@
 #include "giornale_prova.h"
 #include "shell/menu.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -133,7 +135,8 @@ TEST_F(Verifica, ConfrontoEsattoSenzaArrotondamenti)
     ASSERT_NE(w, nullptr);
     QTest::mouseClick(w->Command1, Qt::LeftButton);
     ASSERT_EQ(risponditore.testi().size(), 2);
-    EXPECT_TRUE(risponditore.testi()[0].startsWith(QStringLiteral("Sbilancio di .0000000000000000555")))
+    EXPECT_TRUE(
+        risponditore.testi()[0].startsWith(QStringLiteral("Sbilancio di .0000000000000000555")))
         << risponditore.testi()[0].toStdString();
     EXPECT_TRUE(risponditore.testi()[0].endsWith(QStringLiteral(" il giorno 03/02/2001")));
     EXPECT_EQ(risponditore.testi()[1], kFatto);
@@ -182,6 +185,51 @@ TEST_F(Verifica, LetturaFallita)
             QStringLiteral("Errore:  14") + cr + QStringLiteral("Operazione: lettura dati") + cr
                 + QStringLiteral("Archivio: mov. contabili") + cr
                 + QStringLiteral("Posizione:  1280") }));
+}
+
+TEST_F(Verifica, UnGiornaleCheNonSiApreNonEVerificato)
+{
+    linea(QStringLiteral("20010203"), 1, 0);
+    const QString file = nomeArchivio(catalogo::mc) + QStringLiteral(".isd");
+    struct Caso {
+        const char* nome;
+        std::function<void()> danno;
+        const char* codice;
+    };
+    const Caso casi[] = {
+        { "a folder in its place", [&] { ASSERT_TRUE(QDir().mkdir(file)); }, " 3" },
+        { "a file that is no archive",
+            [&] {
+                QFile f(file);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                f.write(QByteArray(4096, 'x'));
+            },
+            " 14" },
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        VmxClose(hMcProva);
+        ASSERT_EQ(VmxKill(nomeArchivio(catalogo::mc)), 0);
+        QDir().rmdir(file);
+        c.danno();
+        QPointer<VERPN> w = apri();
+        ASSERT_FALSE(w.isNull());
+        const qsizetype prima = risponditore.testi().size();
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        const QStringList testi = risponditore.testi().mid(prima);
+        ASSERT_FALSE(testi.isEmpty());
+        EXPECT_TRUE(testi.last().startsWith(QStringLiteral("Errore: ") + QLatin1String(c.codice)))
+            << testi.last().toStdString();
+        EXPECT_FALSE(testi.contains(kFatto)) << "a failure is not reported as success";
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(w.isNull());
+        QFile::remove(file);
+        QDir().rmdir(file);
+        ASSERT_EQ(VmxCreate(nomeArchivio(catalogo::mc), catalogo::mc.lunghezzaChiave, 0, 0, 0,
+                      QLatin1String(catalogo::mc.spec)),
+            0);
+        ASSERT_EQ(VmxOpen(nomeArchivio(catalogo::mc), 0, 3, hMcProva), 0);
+    }
 }
 
 TEST_F(Verifica, AnnullaChiudeSenzaVerificare)

@@ -48,6 +48,7 @@ public:
 // While a unit of work holds its write locks no box may wait for the user: from Trattieni to
 // the matching Rilascia, the boxes that only inform (OK alone) and the beeps are kept and shown
 // in order at the last Rilascia. Scarta forgets them (the program or the test is ending).
+// A question cannot wait: a save asks its questions before its first write.
 void Trattieni();
 void Rilascia();
 void Scarta();

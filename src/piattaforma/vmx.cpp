@@ -296,12 +296,15 @@ QString idBlocco(const QString& cartella, const QString& archivio, const QString
 }
 Unita gUnita;
 
-void chiudiConnessioneUnita()
+// True when the unit had written, and so held write locks until now.
+bool chiudiConnessioneUnita()
 {
     gUnita.istruzioni.reset();
-    if (gUnita.db) sqlite3_close(gUnita.db);
+    const bool aperta = gUnita.db != nullptr;
+    if (aperta) sqlite3_close(gUnita.db);
     gUnita.db = nullptr;
     gUnita.schemi.clear();
+    return aperta;
 }
 
 // Returns the locks taken inside the unit that were released without the caller's unlock.
@@ -336,11 +339,12 @@ QList<Rilascio> rilasciaBlocchiUnita(bool ancheIPresi)
 int fallisciUnita(int codice)
 {
     if (gUnita.db) esegui(gUnita.db, "ROLLBACK");
-    chiudiConnessioneUnita();
+    const bool scriveva = chiudiConnessioneUnita();
     for (const Rilascio& r : rilasciaBlocchiUnita(true))
         ++gUnita.crediti[idBlocco(r.cartella, r.archivio, r.chiave)];
     gUnita.fallita = true;
     gUnita.codice = codice;
+    if (scriveva) messaggi::Rilascia();
     return codice;
 }
 
@@ -377,6 +381,8 @@ int accessoScrittura(Archivio* a, Accesso& acc)
         if (!gUnita.db) {
             const int c = apriConnessione(a->percorso, &gUnita.db);
             if (c != OK) return fallisciUnita(c);
+            // From the first write to the end of the unit no box waits for the user.
+            messaggi::Trattieni();
             gUnita.istruzioni = std::make_unique<Istruzioni>();
             const int rc = sqlite3_exec(gUnita.db, "BEGIN", nullptr, nullptr, nullptr);
             if (rc != SQLITE_OK) return fallisciUnita(CodiceSqlite(rc));
@@ -776,7 +782,6 @@ int BloccaRecord(qint32 handle, const QString& chiave)
 int InizioTransazione()
 {
     if (gUnita.livello++ > 0) return OK;
-    messaggi::Trattieni();
     gUnita.fallita = false;
     gUnita.codice = OK;
     gUnita.segnalata = false;
@@ -808,11 +813,11 @@ int FineTransazione()
             esegui(gUnita.db, "ROLLBACK");
         }
     }
-    chiudiConnessioneUnita();
+    const bool scriveva = chiudiConnessioneUnita();
     rilasciaBlocchiUnita(esito != OK);
     gUnita.fallita = false;
     gUnita.crediti.clear();
-    messaggi::Rilascia();
+    if (scriveva) messaggi::Rilascia();
     return esito;
 }
 
@@ -821,15 +826,17 @@ void AnnullaTransazione()
     if (gUnita.livello == 0) return;
     if (!gUnita.fallita) fallisciUnita(ERRORE_DOS);
     gUnita.segnalata = true;
-    if (--gUnita.livello == 0) {
-        gUnita.fallita = false;
-        messaggi::Rilascia();
-    }
+    if (--gUnita.livello == 0) gUnita.fallita = false;
 }
 
 bool InTransazione()
 {
     return gUnita.livello > 0;
+}
+
+bool UnitaInScrittura()
+{
+    return gUnita.db != nullptr;
 }
 
 bool DaSegnalare()
@@ -867,9 +874,9 @@ void ImpostaConnessione(sqlite3* db)
 void ChiudiTutto()
 {
     if (gUnita.livello > 0) {
+        messaggi::Scarta();
         fallisciUnita(ERRORE_DOS);
         gUnita = Unita {};
-        messaggi::Scarta();
     }
     gHandle.clear();
     const auto archivi = gArchivi.values();

@@ -98,6 +98,9 @@ int InizioTransazione();
 int FineTransazione();
 void AnnullaTransazione();
 bool InTransazione();
+// True from a unit's first write to its end: it holds write locks on the archives it wrote, and
+// no box may wait for the user meanwhile.
+bool UnitaInScrittura();
 // False for every failure of a unit after the first: the error reporter says it once.
 bool DaSegnalare();
 

@@ -507,7 +507,12 @@ TEST_F(Unita, IBoxDiUnUnitaAspettanoLaSuaFine)
     EXPECT_EQ(risposte.boxes().first().titolo, QStringLiteral("Zelvo"));
 
     ASSERT_EQ(vmx::InizioTransazione(), 0);
+    MsgBox(QStringLiteral("Prima di scrivere"));
+    EXPECT_EQ(risposte.testi().last(), QStringLiteral("Prima di scrivere"))
+        << "no lock is held before the first write";
+    EXPECT_EQ(VmxPut(h[0], QStringLiteral("00002"), r, 0), 0);
     MsgBox(QStringLiteral("Dopo l'annullamento"));
+    EXPECT_EQ(risposte.testi().last(), QStringLiteral("Prima di scrivere"));
     vmx::AnnullaTransazione();
     EXPECT_EQ(risposte.testi().last(), QStringLiteral("Dopo l'annullamento"));
 }

@@ -21,7 +21,7 @@ template <class T> std::optional<T> prossimo(std::deque<T>& coda)
 // from every other workstation for as long as the user takes.
 void senzaUnitaAperta(const QString& cosa)
 {
-    if (vmx::InTransazione())
+    if (vmx::UnitaInScrittura())
         ADD_FAILURE() << "box mostrato con un'unità di lavoro aperta: " << cosa.toStdString();
 }
 

@@ -25,6 +25,7 @@ struct RigaProva {
     QString numdoc = QStringLiteral("000012");
     QString datadoc = QStringLiteral("20010105");
     QString protocollo;
+    QString registro;
     QString descrizione = QStringLiteral("Movimento");
     qint16 origine = 0;
 };
@@ -73,6 +74,7 @@ protected:
         r.numdoc = p.numdoc;
         r.datadoc = p.datadoc;
         r.protocollo = p.protocollo;
+        r.registro = p.registro;
         r.conto = p.conto;
         r.dare = p.dare;
         r.avere = p.avere;

@@ -217,7 +217,7 @@ public:
     }
 
 private:
-    bool sostituita(const Rata& r) const
+    bool saldataDallaSostituita(const Rata& r) const
     {
         return !r.datasaldo.isEmpty() && r.riserva == m_sostituita;
     }
@@ -230,7 +230,7 @@ private:
     bool preparaRevisione(const QList<Voce>& voci, EsitoSaldo& esito)
     {
         for (const Voce& v : voci) {
-            if (!sostituita(v.rata)) continue;
+            if (!saldataDallaSostituita(v.rata)) continue;
             for (const RigaSaldo& riga : m_d.righe) {
                 if (!nominaAncora(riga, v.rata)) continue;
                 m_aperte << v.chiave;
@@ -243,7 +243,7 @@ private:
             bool giaSaldataDaQuesta = false;
             for (const Voce& v : voci) {
                 if (!nominaAncora(riga, v.rata)) continue;
-                giaSaldataDaQuesta = giaSaldataDaQuesta || sostituita(v.rata);
+                giaSaldataDaQuesta = giaSaldataDaQuesta || saldataDallaSostituita(v.rata);
                 nominate << v;
             }
             if (giaSaldataDaQuesta || nominate.isEmpty()) continue;

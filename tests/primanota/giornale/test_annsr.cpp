@@ -73,13 +73,7 @@ protected:
         p.registro = registro;
         p.numdoc = QStringLiteral("000007");
         p.datadoc = QStringLiteral("20010610");
-        p.conto = QStringLiteral("00051");
-        p.dare = 1000;
-        riga(p);
-        p.conto = QStringLiteral("00050");
-        p.dare = 0;
-        p.avere = 1000;
-        riga(p);
+        coppia(p, QStringLiteral("00051"), QStringLiteral("00050"), 1000);
     }
     // An instalment of Rossi Mario's invoice of 10/06/2001, settled by registration numreg.
     static RecSd rataSaldata(const QString& nfatt, const QString& numreg)

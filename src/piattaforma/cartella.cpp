@@ -9,10 +9,12 @@
 #include <QHash>
 #include <QList>
 #include <QSaveFile>
+#include <QSet>
 #include <QStringConverter>
 #include <QTemporaryFile>
 #include <QXmlStreamReader>
 #include <cmath>
+#include <utility>
 #include <xlsxwriter.h>
 #include <zip.h>
 
@@ -116,44 +118,59 @@ lxw_format* formatoXlsx(lxw_workbook* wb, const StileCella& s, QHash<QString, lx
     return f;
 }
 
-// What a formula shows, for the value kept beside it in the file.
-formule::Valore valoreFormula(const DatiFoglio& d, int riga, int colonna, QSet<Posto>& inCorso)
-{
-    const auto i = d.celle.find({ riga, colonna });
-    if (i == d.celle.end()) return {};
-    const Cella& c = i->second;
-    if (c.tipo == Cella::Numero) return formule::Valore::DiNumero(c.numero);
-    if (c.tipo == Cella::Testo) return formule::Valore::DiTesto(c.testo);
-    if (c.tipo != Cella::Formula) return {};
-    if (inCorso.contains({ riga, colonna }))
-        return formule::Valore::DiErrore(formule::kErroreCiclo);
-    inCorso.insert({ riga, colonna });
-    const formule::Valore v = formule::Calcola(
-        c.formula, [&](int r, int col) { return valoreFormula(d, r, col, inCorso); });
-    inCorso.remove({ riga, colonna });
-    return v;
-}
+// What the cells show, for the values kept beside the formulas in the file: each formula worked
+// out once for the whole file, so that a column of running totals costs no more than its cells.
+class ValoriFoglio {
+public:
+    explicit ValoriFoglio(const DatiFoglio& d)
+        : m_d(d)
+    {
+    }
 
-// A file written whole under a temporary name beside the target, then renamed over it.
+    formule::Valore valore(int riga, int colonna)
+    {
+        const auto i = m_d.celle.find({ riga, colonna });
+        if (i == m_d.celle.end()) return {};
+        const Cella& c = i->second;
+        if (c.tipo == Cella::Numero) return formule::Valore::DiNumero(c.numero);
+        if (c.tipo == Cella::Testo) return formule::Valore::DiTesto(c.testo);
+        if (c.tipo != Cella::Formula) return {};
+        const Posto p { riga, colonna };
+        if (const auto f = m_fatti.constFind(p); f != m_fatti.constEnd()) return *f;
+        if (m_inCorso.contains(p)) return formule::Valore::DiErrore(formule::kErroreCiclo);
+        m_inCorso.insert(p);
+        const formule::Valore v
+            = formule::Calcola(c.formula, [this](int r, int col) { return valore(r, col); });
+        m_inCorso.remove(p);
+        m_fatti.insert(p, v);
+        return v;
+    }
+
+private:
+    const DatiFoglio& m_d;
+    QSet<Posto> m_inCorso;
+    QHash<Posto, formule::Valore> m_fatti;
+};
+
+// A file written whole: made in a temporary file of its own, then copied through QSaveFile,
+// which gives it its name only when complete and the permissions the user's new files get (or
+// keeps those of the file it replaces), where a temporary file is readable by its owner alone.
 template <class F> bool scriviSicuro(const QString& percorso, F scrivi)
 {
-    QTemporaryFile temporaneo(
-        QFileInfo(percorso).absolutePath() + QStringLiteral("/.zelvo-XXXXXX"));
+    QTemporaryFile temporaneo(QDir::tempPath() + QStringLiteral("/zelvo-XXXXXX"));
     if (!temporaneo.open()) return false;
-    const QString nome = temporaneo.fileName();
     temporaneo.close();
-    if (!scrivi(nome)) return false;
-    QFile::remove(percorso + QStringLiteral(".zelvo-vecchio"));
-    const bool esisteva = QFile::exists(percorso);
-    if (esisteva && !QFile::rename(percorso, percorso + QStringLiteral(".zelvo-vecchio")))
-        return false;
-    if (!QFile::rename(nome, percorso)) {
-        if (esisteva) QFile::rename(percorso + QStringLiteral(".zelvo-vecchio"), percorso);
-        return false;
+    if (!scrivi(temporaneo.fileName()) || !temporaneo.open()) return false;
+    QSaveFile definitivo(percorso);
+    if (!definitivo.open(QIODevice::WriteOnly)) return false;
+    while (!temporaneo.atEnd()) {
+        const QByteArray pezzo = temporaneo.read(64 * 1024);
+        if (pezzo.isEmpty() || definitivo.write(pezzo) != pezzo.size()) {
+            definitivo.cancelWriting();
+            return false;
+        }
     }
-    temporaneo.setAutoRemove(false);
-    if (esisteva) QFile::remove(percorso + QStringLiteral(".zelvo-vecchio"));
-    return true;
+    return definitivo.commit();
 }
 
 // ---- xlsx reader
@@ -444,7 +461,9 @@ bool leggiFoglio(
                     }
                 }
             } else if (nome == QLatin1String("row")) {
-                rigaCorrente = attributoIntero(a, "r", rigaCorrente + 1);
+                // Rows past the sheet's last are left out: the count stops just beyond it.
+                rigaCorrente
+                    = std::clamp(attributoIntero(a, "r", rigaCorrente + 1), 0, formule::kRighe + 1);
                 if (a.value(QLatin1String("customHeight")) == QLatin1String("1")
                     && rigaCorrente <= formule::kRighe) {
                     const int h = int(std::lround(a.value(QLatin1String("ht")).toDouble() * 20));
@@ -523,8 +542,19 @@ bool leggiFoglio(
 
 // ---- CSV
 
+// A text that a spreadsheet program would take for a formula: it is written behind an
+// apostrophe, so that no program opening the file runs it. Apostrophes already in front count
+// too, so that reading takes exactly one away.
+bool comeFormula(QStringView testo)
+{
+    qsizetype i = 0;
+    while (i < testo.size() && testo[i] == u'\'') ++i;
+    return i < testo.size() && QStringView(u"=+-@\t\r").contains(testo[i]);
+}
+
 QString campoCsv(QString t)
 {
+    if (comeFormula(t)) t.prepend(u'\'');
     if (t.contains(u';') || t.contains(u'"') || t.contains(u'\n') || t.contains(u'\r')
         || t != t.trimmed()) {
         t.replace(QStringLiteral("\""), QStringLiteral("\"\""));
@@ -533,43 +563,130 @@ QString campoCsv(QString t)
     return t;
 }
 
-QList<QStringList> righeCsv(const QString& testo, QChar separatore)
-{
-    QList<QStringList> righe;
-    QStringList riga;
-    QString campo;
-    bool citato = false;
-    for (qsizetype i = 0; i < testo.size(); ++i) {
-        const QChar c = testo[i];
-        if (citato) {
-            if (c == u'"' && i + 1 < testo.size() && testo[i + 1] == u'"') {
-                campo += u'"';
-                ++i;
-            } else if (c == u'"') {
-                citato = false;
-            } else {
-                campo += c;
-            }
-        } else if (c == u'"') {
-            citato = true;
-        } else if (c == separatore) {
-            riga << campo;
-            campo.clear();
-        } else if (c == u'\n') {
-            riga << campo;
-            righe << riga;
-            riga.clear();
-            campo.clear();
-        } else if (c != u'\r') {
-            campo += c;
+// Reads CSV text as it comes, piece by piece, straight into the sheet's cells: what lies past
+// the sheet's last column is not kept, and the reading ends with its last row.
+class LettoreCsv {
+public:
+    explicit LettoreCsv(DatiFoglio& d)
+        : m_d(d)
+    {
+    }
+
+    // False once the sheet's last row is read: nothing more is needed.
+    bool aggiungi(QStringView testo)
+    {
+        if (!m_separatore.isNull()) return leggi(testo);
+        // The separator is the first line's.
+        const qsizetype aCapo = testo.indexOf(u'\n');
+        m_inizio += testo;
+        if (aCapo < 0) return true;
+        scegliSeparatore(QStringView(m_inizio).left(m_inizio.size() - testo.size() + aCapo));
+        return leggi(std::exchange(m_inizio, QString()));
+    }
+
+    void fine()
+    {
+        if (m_separatore.isNull()) {
+            scegliSeparatore(m_inizio);
+            if (!leggi(std::exchange(m_inizio, QString()))) return;
+        }
+        if (m_finito) return;
+        if (!m_campo.isEmpty() || m_colonna > 0) {
+            chiudiCampo();
+            chiudiRiga();
         }
     }
-    if (!campo.isEmpty() || !riga.isEmpty()) {
-        riga << campo;
-        righe << riga;
+
+private:
+    void scegliSeparatore(QStringView prima)
+    {
+        m_separatore = prima.contains(u';') ? u';' : prima.contains(u'\t') ? u'\t' : u',';
     }
-    return righe;
-}
+
+    bool leggi(QStringView testo)
+    {
+        for (const QChar c : testo) {
+            if (m_finito) return false;
+            if (m_virgoletta) {
+                // A quote inside quotes: doubled it stands for itself, otherwise it closed them.
+                m_virgoletta = false;
+                if (c == u'"') {
+                    aggiungiCarattere(c);
+                    continue;
+                }
+                m_citato = false;
+            }
+            if (m_citato) {
+                if (c == u'"')
+                    m_virgoletta = true;
+                else
+                    aggiungiCarattere(c);
+            } else if (c == u'"') {
+                m_citato = true;
+            } else if (c == m_separatore) {
+                chiudiCampo();
+            } else if (c == u'\n') {
+                chiudiCampo();
+                chiudiRiga();
+            } else if (c != u'\r') {
+                aggiungiCarattere(c);
+            }
+        }
+        return !m_finito;
+    }
+
+    void aggiungiCarattere(QChar c)
+    {
+        if (m_colonna < formule::kColonne) m_campo += c;
+    }
+
+    void chiudiCampo()
+    {
+        if (m_colonna < formule::kColonne && !m_campo.isEmpty())
+            m_d.celle[{ m_riga + 1, m_colonna + 1 }] = cella(m_campo);
+        ++m_colonna;
+        m_campo.clear();
+    }
+
+    void chiudiRiga()
+    {
+        m_colonna = 0;
+        if (++m_riga >= formule::kRighe) m_finito = true;
+    }
+
+    Cella cella(const QString& campo) const
+    {
+        Cella c;
+        if (campo.startsWith(u'\'') && comeFormula(campo)) {
+            c.tipo = Cella::Testo;
+            c.testo = campo.mid(1);
+            return c;
+        }
+        bool ok = false;
+        const double inglese = m_separatore == u',' ? campo.trimmed().toDouble(&ok) : 0;
+        if (const auto n = formati::LeggiNumero(campo)) {
+            c.tipo = Cella::Numero;
+            c.numero = *n;
+        } else if (ok) {
+            c.tipo = Cella::Numero;
+            c.numero = inglese;
+        } else {
+            c.tipo = Cella::Testo;
+            c.testo = campo;
+        }
+        return c;
+    }
+
+    DatiFoglio& m_d;
+    QChar m_separatore;
+    QString m_inizio; // the text before the first line's end, while the separator is unknown
+    QString m_campo;
+    int m_riga = 0;
+    int m_colonna = 0;
+    bool m_citato = false;
+    bool m_virgoletta = false;
+    bool m_finito = false;
+};
 
 } // namespace
 
@@ -578,14 +695,19 @@ bool Csv(const QString& percorso)
     return percorso.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive);
 }
 
-QString ConEstensione(const QString& percorso)
+QString ConEstensione(const QString& percorso, int tipo)
 {
-    return QFileInfo(percorso).suffix().isEmpty() ? percorso + QStringLiteral(".xlsx") : percorso;
+    const QString estensione = tipo == TipoCsv ? QStringLiteral(".csv") : QStringLiteral(".xlsx");
+    if (tipo == TipoXlsx || tipo == TipoCsv)
+        return percorso.endsWith(estensione, Qt::CaseInsensitive) ? percorso
+                                                                  : percorso + estensione;
+    return QFileInfo(percorso).suffix().isEmpty() ? percorso + estensione : percorso;
 }
 
-std::optional<DatiFoglio> Leggi(const QString& percorso)
+std::optional<DatiFoglio> Leggi(const QString& percorso, Errore* errore)
 {
-    return Csv(percorso) ? LeggiCsv(percorso) : LeggiXlsx(percorso);
+    if (errore) *errore = Errore::Illeggibile;
+    return Csv(percorso) ? LeggiCsv(percorso, errore) : LeggiXlsx(percorso);
 }
 
 bool Scrivi(const QString& percorso, const DatiFoglio& dati)
@@ -605,6 +727,7 @@ bool ScriviXlsx(const QString& percorso, const DatiFoglio& d)
             return false;
         }
         QHash<QString, lxw_format*> fatti;
+        ValoriFoglio valori(d);
         bool ok = true;
         for (const auto& [p, c] : d.celle) {
             const lxw_row_t r = lxw_row_t(p.first - 1);
@@ -619,8 +742,7 @@ bool ScriviXlsx(const QString& percorso, const DatiFoglio& d)
                 e = worksheet_write_string(ws, r, col, c.testo.toUtf8().constData(), f);
                 break;
             case Cella::Formula: {
-                QSet<Posto> inCorso;
-                const formule::Valore v = valoreFormula(d, p.first, p.second, inCorso);
+                const formule::Valore v = valori.valore(p.first, p.second);
                 const QByteArray testo = (u'=' + formule::VersoEsterno(c.formula)).toUtf8();
                 if (v.tipo == formule::Valore::Testo) {
                     e = worksheet_write_formula_str(
@@ -679,12 +801,12 @@ bool ScriviCsv(const QString& percorso, const DatiFoglio& d)
         ultimaRiga = std::max(ultimaRiga, p.first);
         ultimaColonna = std::max(ultimaColonna, p.second);
     }
+    ValoriFoglio valori(d);
     QString testo;
     for (int r = 1; r <= ultimaRiga; ++r) {
         QStringList campi;
         for (int c = 1; c <= ultimaColonna; ++c) {
-            QSet<Posto> inCorso;
-            const formule::Valore v = valoreFormula(d, r, c, inCorso);
+            const formule::Valore v = valori.valore(r, c);
             switch (v.tipo) {
             case formule::Valore::Numero:
                 campi << formati::ScriviNumero(v.numero);
@@ -706,41 +828,41 @@ bool ScriviCsv(const QString& percorso, const DatiFoglio& d)
     return f.commit();
 }
 
-std::optional<DatiFoglio> LeggiCsv(const QString& percorso)
+std::optional<DatiFoglio> LeggiCsv(const QString& percorso, Errore* errore)
 {
     QFile f(percorso);
     if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
-    QByteArray dati = f.readAll();
-    if (dati.startsWith("\xEF\xBB\xBF")) dati.remove(0, 3);
-    auto decodifica = QStringDecoder(QStringDecoder::Utf8);
-    QString testo = decodifica(dati);
-    if (decodifica.hasError()) testo = QString::fromLatin1(dati);
-    const QString prima = testo.section(u'\n', 0, 0);
-    const QChar separatore = prima.contains(u';') ? u';' : prima.contains(u'\t') ? u'\t' : u',';
-    DatiFoglio d;
-    d.nome = QFileInfo(percorso).completeBaseName();
-    const QList<QStringList> righe = righeCsv(testo, separatore);
-    for (int r = 0; r < std::min<qsizetype>(righe.size(), formule::kRighe); ++r) {
-        for (int c = 0; c < std::min<qsizetype>(righe[r].size(), formule::kColonne); ++c) {
-            const QString& campo = righe[r][c];
-            if (campo.isEmpty()) continue;
-            Cella cella;
-            bool ok = false;
-            const double inglese = separatore == u',' ? campo.trimmed().toDouble(&ok) : 0;
-            if (const auto n = formati::LeggiNumero(campo)) {
-                cella.tipo = Cella::Numero;
-                cella.numero = *n;
-            } else if (ok) {
-                cella.tipo = Cella::Numero;
-                cella.numero = inglese;
-            } else {
-                cella.tipo = Cella::Testo;
-                cella.testo = campo;
-            }
-            d.celle[{ r + 1, c + 1 }] = cella;
-        }
+    if (f.size() > kMassimoCsv) {
+        if (errore) *errore = Errore::TroppoGrande;
+        return std::nullopt;
     }
-    return d;
+    // A byte-order mark names the encoding; without one the text is UTF-8, or Latin-1 when it
+    // does not read as UTF-8.
+    const auto bom = QStringConverter::encodingForData(f.peek(4));
+    const QList<QStringConverter::Encoding> codifiche = bom
+        ? QList<QStringConverter::Encoding> { *bom }
+        : QList<QStringConverter::Encoding> { QStringConverter::Utf8, QStringConverter::Latin1 };
+    for (const QStringConverter::Encoding codifica : codifiche) {
+        if (!f.seek(0)) return std::nullopt;
+        DatiFoglio d;
+        d.nome = QFileInfo(percorso).completeBaseName();
+        LettoreCsv lettore(d);
+        QStringDecoder decodifica(codifica);
+        bool valido = true;
+        // A line at a time (long ones in pieces), so that what follows the sheet's last row is
+        // neither read nor judged.
+        while (!f.atEnd()) {
+            const QByteArray pezzo = f.readLine(64 * 1024);
+            if (pezzo.isEmpty()) return std::nullopt;
+            const QString testo = decodifica(pezzo);
+            valido = bom || !decodifica.hasError();
+            if (!valido || !lettore.aggiungi(testo)) break;
+        }
+        if (!valido) continue;
+        lettore.fine();
+        return d;
+    }
+    return std::nullopt;
 }
 
 } // namespace cartella

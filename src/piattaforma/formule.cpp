@@ -6,8 +6,10 @@
 namespace formule {
 namespace {
 
-// Deeper chains of formulas than this give an error instead of exhausting the stack.
-constexpr int kProfonditaMassima = 3000;
+// Every level of nesting (brackets, signs, function arguments) and every cell a formula reads
+// through another formula takes stack: past this depth, counted across cells, a formula gives
+// an error instead of exhausting the stack.
+constexpr int kProfonditaMassima = 2000;
 
 struct Token {
     enum Tipo { Numero, Rif, Nome, Op, Aperta, Chiusa, DuePunti, Separatore, Errore, Ignoto };
@@ -129,6 +131,32 @@ QList<Token> leggiToken(QStringView s)
 }
 
 thread_local int gProfondita = 0;
+thread_local int gCelleInCorso = 0; // the cells being read, one inside the other
+
+// One level deeper for its lifetime; ok() is false past the limit.
+class Livello {
+public:
+    explicit Livello(bool cella = false)
+        : m_ok(gProfondita < kProfonditaMassima)
+        , m_cella(cella)
+    {
+        ++gProfondita;
+        if (m_cella) ++gCelleInCorso;
+    }
+    ~Livello()
+    {
+        --gProfondita;
+        if (m_cella) --gCelleInCorso;
+    }
+    Livello(const Livello&) = delete;
+    Livello& operator=(const Livello&) = delete;
+
+    bool ok() const { return m_ok; }
+
+private:
+    bool m_ok;
+    bool m_cella;
+};
 
 class Valutatore {
 public:
@@ -145,6 +173,8 @@ public:
     {
         if (m_token.isEmpty()) return fallito();
         Valore v = espressione();
+        // Too deep inside a chain of cells, the chain is what is wrong, not this formula.
+        if (m_profonda && gCelleInCorso > 0) return Valore::DiErrore(kErroreCiclo);
         if (m_errore || m_pos != m_token.size()) return Valore::DiErrore(kErroreNome);
         return v;
     }
@@ -193,6 +223,8 @@ private:
 
     Valore espressione()
     {
+        const Livello livello;
+        if (!livello.ok()) return troppoProfonda();
         Valore v = termine();
         while (op('+') || op('-')) {
             const QChar o = corrente()->op;
@@ -216,6 +248,8 @@ private:
     Valore fattore()
     {
         if (op('-') || op('+')) {
+            const Livello livello;
+            if (!livello.ok()) return troppoProfonda();
             const bool meno = op('-');
             ++m_pos;
             Valore v = fattore();
@@ -229,11 +263,9 @@ private:
 
     Valore cella(const Token& t)
     {
-        if (gProfondita >= kProfonditaMassima) return Valore::DiErrore(kErroreCiclo);
-        ++gProfondita;
-        Valore v = m_leggi ? m_leggi(t.riga, t.colonna) : Valore {};
-        --gProfondita;
-        return v;
+        const Livello livello(true);
+        if (!livello.ok()) return Valore::DiErrore(kErroreCiclo);
+        return m_leggi ? m_leggi(t.riga, t.colonna) : Valore {};
     }
 
     Valore primario()
@@ -318,6 +350,12 @@ private:
         return Valore::DiNumero(totale);
     }
 
+    Valore troppoProfonda()
+    {
+        m_profonda = true;
+        return fallito();
+    }
+
     Valore fallito()
     {
         m_errore = true;
@@ -330,6 +368,7 @@ private:
     const Lettore& m_leggi;
     qsizetype m_pos = 0;
     bool m_errore = false;
+    bool m_profonda = false;
 };
 
 QString scriviRif(const Token& t, int riga, int colonna)

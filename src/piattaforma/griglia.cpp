@@ -1107,14 +1107,15 @@ std::optional<QString> Griglia::DialogoApri(const QString& titolo)
     return ScegliFileDaAprire(this, titolo, QString(), cartella::kFiltro);
 }
 
-std::optional<QString> Griglia::DialogoSalva(const QString& titolo, const QString& proposta)
+std::optional<modale::FileScelto> Griglia::DialogoSalva(
+    const QString& titolo, const QString& proposta)
 {
-    return ScegliFileDaSalvare(this, titolo, proposta, cartella::kFiltro);
+    return ScegliFileETipoDaSalvare(this, titolo, proposta, cartella::kFiltro);
 }
 
-bool Griglia::LeggiFile(const QString& percorso)
+bool Griglia::LeggiFile(const QString& percorso, cartella::Errore* errore)
 {
-    std::optional<DatiFoglio> letti = cartella::Leggi(percorso);
+    std::optional<DatiFoglio> letti = cartella::Leggi(percorso, errore);
     if (!letti) return false;
     m_modello->impostaDati(std::move(*letti));
     ScalaVista(m_modello->dati().zoom);

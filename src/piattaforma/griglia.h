@@ -13,8 +13,10 @@
 // with the keyboard (typing into a cell, Delete, the clipboard keys); what a window does
 // through the operations below raises nothing.
 
+#include "piattaforma/cartella.h"
 #include "piattaforma/celle.h"
 #include "piattaforma/formule.h"
+#include "piattaforma/modale.h"
 
 #include <QAbstractTableModel>
 #include <QHash>
@@ -221,8 +223,10 @@ public:
     // Files: .csv as text divided by ";" (also "," or tabs when read), anything else as an
     // xlsx workbook. The dialogs return the path chosen, nothing when cancelled.
     std::optional<QString> DialogoApri(const QString& titolo);
-    std::optional<QString> DialogoSalva(const QString& titolo, const QString& proposta);
-    bool LeggiFile(const QString& percorso);
+    // The name chosen and the type picked in the dialog's list (cartella::Tipo).
+    std::optional<modale::FileScelto> DialogoSalva(const QString& titolo, const QString& proposta);
+    // False when the file was not read: `errore`, when given, says why.
+    bool LeggiFile(const QString& percorso, cartella::Errore* errore = nullptr);
     bool ScriviFile(const QString& percorso);
 
 signals:

@@ -14,6 +14,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace modale {
 namespace {
 Intercettore* gIntercettore = nullptr;
@@ -65,6 +67,10 @@ QString FiltroQt(const QString& filtro)
     const QStringList parti = filtro.split(QLatin1Char('|'));
     QStringList voci;
     for (int i = 0; i + 1 < parti.size(); i += 2) {
+        if (parti.at(i).trimmed().endsWith(QLatin1Char(')'))) {
+            voci.append(parti.at(i));
+            continue;
+        }
         QString modelli = parti.at(i + 1);
         modelli.replace(QLatin1Char(';'), QLatin1Char(' '));
         voci.append(parti.at(i) + QStringLiteral(" (") + modelli + QLatin1Char(')'));
@@ -103,7 +109,8 @@ int MostraModale(QWidget* finestra)
 
 namespace {
 
-std::optional<QString> sceltaFile(QWidget* parent, const modale::RichiestaFile& richiesta)
+std::optional<modale::FileScelto> sceltaFile(
+    QWidget* parent, const modale::RichiestaFile& richiesta)
 {
     if (auto* i = modale::gIntercettore) return i->sceltaFile(richiesta);
     QFileDialog d(parent, richiesta.titolo, richiesta.cartella, modale::FiltroQt(richiesta.filtro));
@@ -114,7 +121,14 @@ std::optional<QString> sceltaFile(QWidget* parent, const modale::RichiestaFile& 
         d.setAcceptMode(QFileDialog::AcceptSave);
     }
     if (MostraModale(&d) != QDialog::Accepted || d.selectedFiles().isEmpty()) return std::nullopt;
-    return d.selectedFiles().constFirst();
+    return modale::FileScelto { d.selectedFiles().constFirst(),
+        int(std::max<qsizetype>(0, d.nameFilters().indexOf(d.selectedNameFilter()))) };
+}
+
+std::optional<QString> soloPercorso(const std::optional<modale::FileScelto>& f)
+{
+    if (!f) return std::nullopt;
+    return f->percorso;
 }
 
 } // namespace
@@ -122,10 +136,16 @@ std::optional<QString> sceltaFile(QWidget* parent, const modale::RichiestaFile& 
 std::optional<QString> ScegliFileDaAprire(
     QWidget* parent, const QString& titolo, const QString& cartella, const QString& filtro)
 {
-    return sceltaFile(parent, { modale::TipoFile::Apri, titolo, cartella, filtro });
+    return soloPercorso(sceltaFile(parent, { modale::TipoFile::Apri, titolo, cartella, filtro }));
 }
 
 std::optional<QString> ScegliFileDaSalvare(
+    QWidget* parent, const QString& titolo, const QString& proposta, const QString& filtro)
+{
+    return soloPercorso(ScegliFileETipoDaSalvare(parent, titolo, proposta, filtro));
+}
+
+std::optional<modale::FileScelto> ScegliFileETipoDaSalvare(
     QWidget* parent, const QString& titolo, const QString& proposta, const QString& filtro)
 {
     return sceltaFile(parent, { modale::TipoFile::Salva, titolo, proposta, filtro });

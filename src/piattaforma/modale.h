@@ -26,6 +26,18 @@ std::optional<QString> ScegliFileDaAprire(
 // proposta: the folder and name offered.
 std::optional<QString> ScegliFileDaSalvare(
     QWidget* parent, const QString& titolo, const QString& proposta, const QString& filtro);
+
+namespace modale {
+// A file chosen with the type the user picked in the dialog: the filter's pair, from 0.
+struct FileScelto {
+    QString percorso;
+    int tipo = 0;
+};
+} // namespace modale
+
+// The same, for a caller whose file's format follows the type chosen.
+std::optional<modale::FileScelto> ScegliFileETipoDaSalvare(
+    QWidget* parent, const QString& titolo, const QString& proposta, const QString& filtro);
 std::optional<QColor> ScegliColore(QWidget* parent, const QColor& iniziale = QColor());
 
 // A font with its effects (strikeout and underline are the QFont's) and its colour.
@@ -57,7 +69,7 @@ public:
     // Called once the window is shown, from within its modal loop: drive it. The window is
     // closed (a dialog rejected) when it is still open on return.
     virtual void finestra(QWidget* finestra) = 0;
-    virtual std::optional<QString> sceltaFile(const RichiestaFile& richiesta) = 0;
+    virtual std::optional<FileScelto> sceltaFile(const RichiestaFile& richiesta) = 0;
     virtual std::optional<QColor> sceltaColore(const QColor& iniziale) = 0;
     virtual std::optional<FontColore> sceltaCarattere(const FontColore& iniziale) = 0;
     // May change the printer's settings before it answers true.
@@ -68,7 +80,8 @@ public:
 void ImpostaIntercettore(Intercettore* i);
 Intercettore* IntercettoreCorrente();
 
-// The toolkit's filter in the form of Qt's file dialogs ("Backup (*.zip)").
+// The toolkit's filter in the form of Qt's file dialogs ("Backup (*.zip)"); a description that
+// already names its patterns in brackets keeps them once.
 QString FiltroQt(const QString& filtro);
 
 } // namespace modale

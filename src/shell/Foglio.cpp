@@ -374,10 +374,15 @@ void Foglio::CSCmdBtn1_Click()
 {
     const std::optional<QString> percorso = F1Book1->DialogoApri(QString());
     if (!percorso) return;
-    if (!F1Book1->LeggiFile(*percorso)) {
+    cartella::Errore errore = cartella::Errore::Illeggibile;
+    if (!F1Book1->LeggiFile(*percorso, &errore)) {
         Beep();
-        MsgBox(QStringLiteral("Impossibile leggere il foglio dal file ") + *percorso, vbExclamation,
-            QStringLiteral("Errore"));
+        MsgBox(errore == cartella::Errore::TroppoGrande
+                ? QStringLiteral("Il file ") + *percorso
+                    + QStringLiteral(" è troppo grande per un foglio: si aprono file CSV fino a ")
+                    + QString::number(cartella::kMassimoCsv / (1024 * 1024)) + QStringLiteral(" MB")
+                : QStringLiteral("Impossibile leggere il foglio dal file ") + *percorso,
+            vbExclamation, QStringLiteral("Errore"));
         return;
     }
     GrigliaVisibile = F1Book1->MostraGriglia() ? 1 : 0;
@@ -391,9 +396,10 @@ void Foglio::CSCmdBtn1_Click()
 bool Foglio::CSCmdBtn2_Click()
 {
     const QString proposta = QDir::home().filePath(TEXT1->text());
-    const std::optional<QString> scelto = F1Book1->DialogoSalva(kTitoloDomande, proposta);
+    const std::optional<modale::FileScelto> scelto
+        = F1Book1->DialogoSalva(kTitoloDomande, proposta);
     if (!scelto) return false;
-    const QString percorso = cartella::ConEstensione(*scelto);
+    const QString percorso = cartella::ConEstensione(scelto->percorso, scelto->tipo);
     if (!F1Book1->ScriviFile(percorso)) {
         Beep();
         MsgBox(QStringLiteral("Impossibile registrare il foglio nel file ") + percorso,

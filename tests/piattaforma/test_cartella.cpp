@@ -1,11 +1,14 @@
 #include "piattaforma/cartella.h"
 #include "piattaforma/formule.h"
+#include "support/cartellaprova.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStringConverter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -311,4 +314,182 @@ with zipfile.ZipFile(sys.argv[1], "w") as z:
     EXPECT_EQ(d->celle.at({ 1, 3 }).formula, QStringLiteral("B1*2"));
     EXPECT_EQ(d->celle.at({ 2, 3 }).formula, QStringLiteral("B2*2"));
     EXPECT_EQ(d->celle.at({ 3, 3 }).formula, QStringLiteral("B3*2"));
+}
+
+namespace {
+
+QByteArray testoFile(const QString& file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+// Formulas nested past any use, and a chain of cells each reading the next, give an error value
+// in the cell instead of exhausting the stack, when the sheet is saved as when it is shown.
+TEST(Cartella, FormuleTroppoProfonde)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("profonde.xlsx"));
+    constexpr int n = 20000;
+    QByteArray righe = "<row r=\"1\"><c r=\"A1\"><f>" + QByteArray(n, '(') + "1"
+        + QByteArray(n, ')') + "</f></c><c r=\"B1\"><f>" + QByteArray(n, '-') + "1</f></c>"
+        + "<c r=\"C1\"><f>((-(1+2)))*2</f></c></row>";
+    constexpr int catena = 1200;
+    for (int r = 2; r <= catena; ++r) {
+        const QByteArray riga = QByteArray::number(r);
+        righe += "<row r=\"" + riga + "\"><c r=\"D" + riga + "\"><f>D" + QByteArray::number(r + 1)
+            + "+1</f></c></row>";
+    }
+    ASSERT_NO_FATAL_FAILURE(scriviCartellaProva(file, righe));
+    EXPECT_LT(QFileInfo(file).size(), 16 * 1024);
+    const auto d = cartella::Leggi(file);
+    ASSERT_TRUE(d);
+
+    const QString csv = dir.filePath(QStringLiteral("profonde.csv"));
+    ASSERT_TRUE(cartella::Scrivi(csv, *d));
+    ASSERT_TRUE(cartella::Scrivi(dir.filePath(QStringLiteral("ancora.xlsx")), *d));
+    const QList<QByteArray> righeCsv = testoFile(csv).split('\n');
+    ASSERT_EQ(righeCsv.size(), catena + 1);
+    EXPECT_EQ(righeCsv[0], "\xEF\xBB\xBF#NOME?;#NOME?;-6;\r");
+    EXPECT_EQ(righeCsv[1], ";;;#CICLO!\r");
+    // The end of the chain is near enough to be worked out.
+    EXPECT_EQ(righeCsv[catena - 2], ";;;2\r");
+}
+
+// Row numbers past the sheet's end, however large, are left out, and so are the rows after them
+// that carry no number.
+TEST(Cartella, RighePiuInLaDelFoglio)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("righe.xlsx"));
+    ASSERT_NO_FATAL_FAILURE(scriviCartellaProva(file,
+        "<row r=\"3\"><c t=\"inlineStr\"><is><t>tre</t></is></c></row>"
+        "<row r=\"2147483647\"><c t=\"inlineStr\"><is><t>fuori</t></is></c></row>"
+        "<row><c t=\"inlineStr\"><is><t>dopo</t></is></c></row>"
+        "<row><c><v>5</v></c></row>"));
+    const auto d = cartella::Leggi(file);
+    ASSERT_TRUE(d);
+    ASSERT_EQ(d->celle.size(), 1u);
+    EXPECT_EQ(d->celle.at({ 3, 1 }).testo, QStringLiteral("tre"));
+}
+
+// A text that other spreadsheet programs would run as a formula is written behind an
+// apostrophe; numbers stay numbers, and reading the file gives back the texts as they were.
+TEST(Cartella, CsvSenzaFormuleNascoste)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("testi.csv"));
+    const QStringList testi { "=1+2", "+39 06 1234", "-nota", "@SUM(A1)", "\t=A1", "'=A1", "'nota",
+        "a=b", "=A1;B1" };
+    DatiFoglio d;
+    for (int i = 0; i < testi.size(); ++i) {
+        Cella c;
+        c.tipo = Cella::Testo;
+        c.testo = testi[i];
+        d.celle[{ i + 1, 1 }] = c;
+    }
+    Cella numero;
+    numero.tipo = Cella::Numero;
+    numero.numero = -5;
+    d.celle[{ 1, 2 }] = numero;
+    ASSERT_TRUE(cartella::Scrivi(file, d));
+    EXPECT_EQ(testoFile(file),
+        QByteArray("\xEF\xBB\xBF'=1+2;-5\r\n'+39 06 1234;\r\n'-nota;\r\n'@SUM(A1);\r\n'\t=A1;\r\n"
+                   "''=A1;\r\n'nota;\r\na=b;\r\n\"'=A1;B1\";\r\n"));
+    const auto letto = cartella::Leggi(file);
+    ASSERT_TRUE(letto);
+    for (int i = 0; i < testi.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(letto->celle.at({ i + 1, 1 }).tipo, Cella::Testo);
+        EXPECT_EQ(letto->celle.at({ i + 1, 1 }).testo, testi[i]);
+    }
+    EXPECT_EQ(letto->celle.at({ 1, 2 }).tipo, Cella::Numero);
+    EXPECT_EQ(letto->celle.at({ 1, 2 }).numero, -5);
+}
+
+// A CSV file is read up to the sheet's last row and no further: what follows it, here bytes
+// that are not UTF-8, plays no part. A file larger than a sheet can use is refused as such.
+TEST(Cartella, CsvLettoFinoAllUltimaRiga)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("lungo.csv"));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("città;1\n");
+    for (int r = 2; r <= formule::kRighe + 100; ++r)
+        f.write("riga;" + QByteArray::number(r) + "\n");
+    f.write("\xFF\xFE fuori\n");
+    f.close();
+    const auto d = cartella::Leggi(file);
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->celle.at({ 1, 1 }).testo, QStringLiteral("città"));
+    EXPECT_EQ(d->celle.at({ formule::kRighe, 2 }).numero, formule::kRighe);
+    EXPECT_EQ(d->celle.size(), size_t(2 * formule::kRighe));
+
+    const QString grande = dir.filePath(QStringLiteral("grande.csv"));
+    QFile g(grande);
+    ASSERT_TRUE(g.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(g.resize(cartella::kMassimoCsv + 1));
+    g.close();
+    cartella::Errore errore = cartella::Errore::Illeggibile;
+    EXPECT_FALSE(cartella::Leggi(grande, &errore));
+    EXPECT_EQ(errore, cartella::Errore::TroppoGrande);
+}
+
+// A byte-order mark names the encoding: UTF-16 in either order, UTF-8; without one, text that is
+// not UTF-8 is Latin-1.
+TEST(Cartella, CsvCodifiche)
+{
+    QTemporaryDir dir;
+    const QString testo = QStringLiteral("Società;€ dodici\r\nàèì;2\r\n");
+    QStringEncoder le(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
+    QStringEncoder be(QStringConverter::Utf16BE, QStringConverter::Flag::WriteBom);
+    QStringEncoder utf8(QStringConverter::Utf8, QStringConverter::Flag::WriteBom);
+    const struct {
+        const char* nome;
+        QByteArray dati;
+        const char* attesi[2];
+    } casi[] = {
+        { "le.csv", le(testo), { "Società", "€ dodici" } },
+        { "be.csv", be(testo), { "Società", "€ dodici" } },
+        { "utf8.csv", utf8(testo), { "Società", "€ dodici" } },
+        { "latino.csv", QByteArray("Societ\xE0;x\r\n\xE0\xE8\xEC;2\r\n"), { "Società", "x" } },
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        const QString file = dir.filePath(QLatin1String(c.nome));
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.dati);
+        f.close();
+        const auto d = cartella::Leggi(file);
+        ASSERT_TRUE(d);
+        EXPECT_EQ(d->celle.at({ 1, 1 }).testo, QString::fromUtf8(c.attesi[0]));
+        EXPECT_EQ(d->celle.at({ 1, 2 }).testo, QString::fromUtf8(c.attesi[1]));
+        EXPECT_EQ(d->celle.at({ 2, 1 }).testo, QStringLiteral("àèì"));
+        EXPECT_EQ(d->celle.at({ 2, 2 }).numero, 2);
+    }
+}
+
+// A file written for the user gets the permissions the user's new files get, whatever the
+// temporary file it was made in; one written over an earlier file keeps that file's.
+TEST(Cartella, PermessiDellUtente)
+{
+    QTemporaryDir dir;
+    const mode_t prima = ::umask(022);
+    for (const char* nome : { "permessi.xlsx", "permessi.csv" }) {
+        SCOPED_TRACE(nome);
+        const QString file = dir.filePath(QLatin1String(nome));
+        ASSERT_TRUE(cartella::Scrivi(file, campione()));
+        struct stat st { };
+        ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0644u);
+        ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0664), 0);
+        ASSERT_TRUE(cartella::Scrivi(file, campione()));
+        ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0664u);
+    }
+    ::umask(prima);
 }

@@ -62,6 +62,37 @@ TEST(Formule, Calcolo)
     }
 }
 
+// Formulas nested past any use, and chains of cells each reading the next, give an error value
+// instead of exhausting the stack; ordinary depths are worked out.
+TEST(Formule, ProfonditaLimitata)
+{
+    const QString parentesi = QString(20000, u'(') + u'1' + QString(20000, u')');
+    const QString segni = QString(20000, u'-') + u'1';
+    for (const QString& f : { parentesi, segni }) {
+        const Valore v = formule::Calcola(f, leggi);
+        EXPECT_EQ(v.tipo, Valore::Errore);
+        EXPECT_EQ(v.testo, formule::kErroreNome);
+        EXPECT_FALSE(formule::Valida(f));
+    }
+    EXPECT_EQ(formule::Calcola(
+                  QString(60, u'(') + u'2' + QString(60, u')') + QStringLiteral("*a1"), leggi)
+                  .numero,
+        20);
+    EXPECT_EQ(formule::Calcola(QString(60, u'-') + u'3', leggi).numero, 3);
+
+    // Cell A(r) reads A(r+1) + 1 down to the sheet's last row, which is empty.
+    formule::Lettore catena = [&catena](int r, int) {
+        if (r >= formule::kRighe) return Valore {};
+        return formule::Calcola(QStringLiteral("a%1+1").arg(r + 1), catena);
+    };
+    const Valore lunga = formule::Calcola(QStringLiteral("a2"), catena);
+    EXPECT_EQ(lunga.tipo, Valore::Errore);
+    EXPECT_EQ(lunga.testo, formule::kErroreCiclo);
+    const Valore corta = formule::Calcola(QStringLiteral("a%1").arg(formule::kRighe - 500), catena);
+    EXPECT_EQ(corta.tipo, Valore::Numero);
+    EXPECT_EQ(corta.numero, 500);
+}
+
 TEST(Formule, NomiDiCelle)
 {
     EXPECT_EQ(formule::NomeColonna(1), QStringLiteral("A"));

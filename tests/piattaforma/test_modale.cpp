@@ -177,8 +177,10 @@ TEST(DialoghiComuni, LeScelteNonUsateFallisconoIlTest)
 TEST(DialoghiComuni, IlFiltroDelToolkitDiventaQuelloDiQt)
 {
     const QList<std::pair<QString, QString>> casi = {
-        { "Backup(*.zip)|*.zip", "Backup(*.zip) (*.zip)" },
-        { "Archivio(*.isd)|*.isd", "Archivio(*.isd) (*.isd)" },
+        { "Backup(*.zip)|*.zip", "Backup(*.zip)" },
+        { "Archivio(*.isd)|*.isd", "Archivio(*.isd)" },
+        { "Cartella di lavoro Excel (*.xlsx)|*.xlsx|Testo CSV (*.csv)|*.csv|Tutti i file|*.*",
+            "Cartella di lavoro Excel (*.xlsx);;Testo CSV (*.csv);;Tutti i file (*.*)" },
         { "Testi|*.txt;*.doc|Tutti|*.*", "Testi (*.txt *.doc);;Tutti (*.*)" },
         { "", "" },
     };

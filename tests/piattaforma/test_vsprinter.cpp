@@ -11,6 +11,7 @@
 #include <QMainWindow>
 #include <QPrinter>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -120,6 +121,20 @@ TEST_F(Superficie, LaStampaDirettaSulPdfScriveUnFileNellaCasa)
     ASSERT_EQ(pagine.size(), 2);
     EXPECT_TRUE(pagine.at(0).contains(QStringLiteral("pagina 1")));
     EXPECT_TRUE(pagine.at(1).contains(QStringLiteral("pagina 2")));
+}
+
+// A print written to a file gets the permissions the user's new files get, so that others
+// sharing the installation can open it as the user allows.
+TEST_F(Superficie, LaStampaSuFileHaIPermessiDellUtente)
+{
+    const mode_t prima = ::umask(022);
+    documento(1);
+    vs.Azione(VsPrinter::FineDoc);
+    ::umask(prima);
+    ASSERT_EQ(casa.pdf().size(), 1);
+    struct stat st { };
+    ASSERT_EQ(::stat(QFile::encodeName(filePdf(casa.pdf().at(0))).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u);
 }
 
 // The file written without a dialog is named in the main window's status bar, for a while and

@@ -1,4 +1,5 @@
 #include "piattaforma/campi.h"
+#include "piattaforma/cartella.h"
 #include "piattaforma/griglia.h"
 #include "shell/Foglio.h"
 #include "shell/MDIForm1.h"
@@ -10,12 +11,14 @@
 #include "shell/pop3.h"
 #include "shell/ricerca.h"
 #include "support/azienda.h"
+#include "support/cartellaprova.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
+#include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,6 +32,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <sys/stat.h>
 
 namespace {
 
@@ -306,6 +310,116 @@ TEST_F(FoglioElettronico, SalvaERiapre)
     modali.sceglieFile(std::nullopt);
     f->CSCmdBtn1->click();
     EXPECT_EQ(g->modello()->dati().celle, prima.celle);
+}
+
+// The type picked in the save dialog decides the format and the extension added to a name
+// typed without one; a name already ending with it keeps it.
+TEST_F(FoglioElettronico, IlTipoSceltoDecideIlFormato)
+{
+    apri();
+    g->NumeroCella(1, 1, 1500);
+    g->TestoCella(1, 2, QStringLiteral("Cassa"));
+    const struct {
+        const char* digitato;
+        int tipo;
+        const char* scritto;
+        bool csv;
+    } casi[] = {
+        { "Conti", cartella::TipoCsv, "Conti.csv", true },
+        { "Saldi.CSV", cartella::TipoCsv, "Saldi.CSV", true },
+        { "Conti", cartella::TipoXlsx, "Conti.xlsx", false },
+        { "Elenco.csv", cartella::TipoXlsx, "Elenco.csv.xlsx", false },
+        { "Prova", cartella::TipoQualsiasi, "Prova.xlsx", false },
+        { "Prova.csv", cartella::TipoQualsiasi, "Prova.csv", true },
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.digitato);
+        const QString scritto = cartella.filePath(QLatin1String(c.scritto));
+        QFile::remove(scritto);
+        modali.sceglieFile(cartella.filePath(QLatin1String(c.digitato)), c.tipo);
+        f->CSCmdBtn2->click();
+        QFile file(scritto);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray inizio = file.read(4);
+        // An xlsx workbook is a zip archive.
+        EXPECT_EQ(inizio.startsWith("PK"), !c.csv);
+        if (c.csv)
+            EXPECT_EQ(inizio,
+                QByteArray("\xEF\xBB\xBF"
+                           "1"));
+    }
+    EXPECT_FALSE(QFile::exists(cartella.filePath(QStringLiteral(".xlsx"))));
+    EXPECT_EQ(modali.richiesteFile().last().filtro, cartella::kFiltro);
+}
+
+// A small workbook whose cells nest formulas past any use opens, shows and is saved again: the
+// cells show an error value instead of ending the program.
+TEST_F(FoglioElettronico, FormuleTroppoProfondeMostrateESalvate)
+{
+    apri();
+    const QString file = cartella.filePath(QStringLiteral("profonde.xlsx"));
+    QByteArray righe = "<row r=\"1\"><c r=\"A1\"><f>" + QByteArray(20000, '(') + "1"
+        + QByteArray(20000, ')') + "</f></c><c r=\"B1\"><f>" + QByteArray(20000, '-')
+        + "1</f></c></row>";
+    for (int r = 2; r <= 1200; ++r) {
+        righe += "<row r=\"" + QByteArray::number(r) + "\"><c r=\"C" + QByteArray::number(r)
+            + "\"><f>C" + QByteArray::number(r + 1) + "+1</f></c></row>";
+    }
+    ASSERT_NO_FATAL_FAILURE(scriviCartellaProva(file, righe));
+    EXPECT_LT(QFileInfo(file).size(), 16 * 1024);
+    modali.sceglieFile(file);
+    f->CSCmdBtn1->click();
+    EXPECT_TRUE(risponditore.boxes().isEmpty()) << risponditore.testi().join('\n').toStdString();
+    g->viewport()->grab();
+    EXPECT_EQ(g->TestoCella(1, 1), QStringLiteral("#NOME?"));
+    EXPECT_EQ(g->TestoCella(1, 2), QStringLiteral("#NOME?"));
+    EXPECT_EQ(g->TestoCella(2, 3), QStringLiteral("#CICLO!"));
+    EXPECT_EQ(g->TestoCella(1200, 3), QStringLiteral("1"));
+
+    modali.sceglieFile(cartella.filePath(QStringLiteral("copia")));
+    f->CSCmdBtn2->click();
+    EXPECT_TRUE(QFile::exists(cartella.filePath(QStringLiteral("copia.xlsx"))));
+    EXPECT_TRUE(risponditore.boxes().isEmpty()) << risponditore.testi().join('\n').toStdString();
+}
+
+// A CSV file larger than a sheet can use is refused with its own message; the sheet stays.
+TEST_F(FoglioElettronico, CsvTroppoGrande)
+{
+    apri();
+    g->NumeroCella(1, 1, 7);
+    const QString file = cartella.filePath(QStringLiteral("enorme.csv"));
+    QFile csv(file);
+    ASSERT_TRUE(csv.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(csv.resize(cartella::kMassimoCsv + 1));
+    csv.close();
+    modali.sceglieFile(file);
+    f->CSCmdBtn1->click();
+    ASSERT_EQ(risponditore.boxes().size(), 1);
+    EXPECT_EQ(risponditore.ultimo().prompt,
+        QStringLiteral("Il file ") + file
+            + QStringLiteral(" è troppo grande per un foglio: si aprono file CSV fino a 64 MB"));
+    EXPECT_EQ(risponditore.ultimo().stile, 48);
+    EXPECT_EQ(risponditore.beeps(), 1);
+    EXPECT_EQ(g->TestoCella(1, 1), QStringLiteral("7"));
+}
+
+// A sheet saved for the user gets the permissions the user's new files get, in either format.
+TEST_F(FoglioElettronico, IFileSalvatiHannoIPermessiDellUtente)
+{
+    apri();
+    g->NumeroCella(1, 1, 7);
+    const mode_t prima = ::umask(027);
+    for (const auto& [tipo, nome] : { std::pair { cartella::TipoXlsx, "Permessi.xlsx" },
+             std::pair { cartella::TipoCsv, "Permessi.csv" } }) {
+        SCOPED_TRACE(nome);
+        modali.sceglieFile(cartella.filePath(QStringLiteral("Permessi")), tipo);
+        f->CSCmdBtn2->click();
+        struct stat st { };
+        ASSERT_EQ(
+            ::stat(QFile::encodeName(cartella.filePath(QLatin1String(nome))).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0640u);
+    }
+    ::umask(prima);
 }
 
 TEST_F(FoglioElettronico, SommaAutomatica)

@@ -29,7 +29,7 @@ public:
         ADD_FAILURE() << "unexpected modal window: " << f->windowTitle().toStdString();
         f->close();
     }
-    std::optional<QString> sceltaFile(const modale::RichiestaFile&) override
+    std::optional<modale::FileScelto> sceltaFile(const modale::RichiestaFile&) override
     {
         ADD_FAILURE() << "unexpected file dialog";
         return std::nullopt;

@@ -123,7 +123,15 @@ void ModaleProva::quandoAperta(std::function<void(QWidget*)> azione)
 }
 void ModaleProva::sceglieFile(std::optional<QString> file)
 {
-    m_file.push_back(std::move(file));
+    if (!file) {
+        m_file.push_back(std::nullopt);
+        return;
+    }
+    m_file.push_back(modale::FileScelto { *file, 0 });
+}
+void ModaleProva::sceglieFile(const QString& file, int tipo)
+{
+    m_file.push_back(modale::FileScelto { file, tipo });
 }
 void ModaleProva::sceglieColore(std::optional<QColor> colore)
 {
@@ -154,7 +162,7 @@ void ModaleProva::finestra(QWidget* finestra)
     (*azione)(finestra);
 }
 
-std::optional<QString> ModaleProva::sceltaFile(const modale::RichiestaFile& richiesta)
+std::optional<modale::FileScelto> ModaleProva::sceltaFile(const modale::RichiestaFile& richiesta)
 {
     m_richiesteFile.append(richiesta);
     auto f = prossimo(m_file);

@@ -93,6 +93,8 @@ public:
 
     void quandoAperta(std::function<void(QWidget*)> azione);
     void sceglieFile(std::optional<QString> file); // std::nullopt: cancelled
+    // The file with the type picked in the dialog's list (its pair in the filter, from 0).
+    void sceglieFile(const QString& file, int tipo);
     void sceglieColore(std::optional<QColor> colore);
     void sceglieCarattere(std::optional<FontColore> carattere);
     // impostazione, when given, changes the printer's settings before the choice is confirmed.
@@ -105,7 +107,7 @@ public:
     const QList<FontColore>& caratteriProposti() const { return m_caratteriProposti; }
 
     void finestra(QWidget* finestra) override;
-    std::optional<QString> sceltaFile(const modale::RichiestaFile& richiesta) override;
+    std::optional<modale::FileScelto> sceltaFile(const modale::RichiestaFile& richiesta) override;
     std::optional<QColor> sceltaColore(const QColor& iniziale) override;
     std::optional<FontColore> sceltaCarattere(const FontColore& iniziale) override;
     bool sceltaStampante(QPrinter* stampante) override;
@@ -113,7 +115,7 @@ public:
 private:
     modale::Intercettore* m_precedente;
     std::deque<std::function<void(QWidget*)>> m_azioni;
-    std::deque<std::optional<QString>> m_file;
+    std::deque<std::optional<modale::FileScelto>> m_file;
     std::deque<std::optional<QColor>> m_colori;
     std::deque<std::optional<FontColore>> m_caratteri;
     std::deque<std::pair<bool, std::function<void(QPrinter*)>>> m_stampanti;

@@ -13,10 +13,12 @@
 #include "piattaforma/icone.h"
 #include "piattaforma/messaggi.h"
 #include "piattaforma/vmx.h"
+#include "primanota/acquisti/rimozioneacquisto.h"
 #include "primanota/giornale/elencogiornale.h"
 #include "primanota/giornale/righegiornale.h"
 #include "primanota/registrazione.h"
 #include "primanota/rimozione.h"
+#include "primanota/vendite/rimozionevendita.h"
 #include "shell/campodata.h"
 #include "shell/elencofisso.h"
 #include "shell/globali_shell.h"
@@ -243,12 +245,17 @@ void annsr::Command2_Click()
 bool annsr::Rifiutata(const QString& numreg, const QList<RecMc>& righe)
 {
     const RecMc& prima = righe.first();
-    if (prima.tipo == QLatin1String("fv") || prima.tipo == QLatin1String("fa")) {
-        const primanota::ScadenzeRimosse fattura {
-            prima.tipo == QLatin1String("fv") ? Scadenzario::Sd : Scadenzario::Sf, prima.conto,
-            prima.numdoc, prima.datadoc, kPosizioneScadenze
-        };
-        return primanota::RifiutoPerSaldata(fattura).has_value();
+    // A document's due dates are looked for as its revision window names them: a sales
+    // document's number carries its register in front.
+    QList<primanota::ScadenzeRimosse> scadenze;
+    if (prima.tipo == QLatin1String("fv") || prima.tipo == QLatin1String("cv")
+        || prima.tipo == QLatin1String("co"))
+        scadenze = vendite::RimozioneVendita(prima.tipo, numreg, prima).scadenze;
+    else if (prima.tipo == QLatin1String("fa"))
+        scadenze = acquisti::RimozioneAcquisto(acquisti::Tipo::Fattura, numreg, prima).scadenze;
+    for (primanota::ScadenzeRimosse& s : scadenze) {
+        s.posCancellazione = kPosizioneScadenze;
+        if (primanota::RifiutoPerSaldata(s)) return true;
     }
     if (prima.tipo != QLatin1String("if") && prima.tipo != QLatin1String("pf")) return false;
     QStringList conti;

@@ -12,6 +12,7 @@
 
 #include <QList>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -181,19 +182,7 @@ public:
             SegnalaErroreArchivio(OpLettura, m_g.archivioScadenze, m_g.posizioni.marcatura);
             return false;
         }
-        if (!m_sostituita.isEmpty()) {
-            // A revision settles nothing new: only what the replaced registration had settled
-            // and the rows still name, which its removal reopens in the same unit.
-            for (const Voce& v : std::as_const(voci)) {
-                if (v.rata.datasaldo.isEmpty() || v.rata.riserva != m_sostituita) continue;
-                for (const RigaSaldo& riga : m_d.righe) {
-                    if (!nominaAncora(riga, v.rata)) continue;
-                    m_aperte << v.chiave;
-                    break;
-                }
-            }
-            return true;
-        }
+        if (!m_sostituita.isEmpty()) return preparaRevisione(voci, esito);
         for (int i = 0; i < kRighe; ++i) {
             bool nominate = false;
             bool aperte = false;
@@ -228,6 +217,60 @@ public:
     }
 
 private:
+    bool saldataDallaSostituita(const Rata& r) const
+    {
+        return !r.datasaldo.isEmpty() && r.riserva == m_sostituita;
+    }
+
+    // A revision settles again what the replaced registration had settled and the rows still
+    // name (its removal reopens them in the same unit). A row naming an invoice that
+    // registration did not settle settles the invoice's open instalments, the earliest due date
+    // first: the first always, each further one while the row's amount with its discount covers
+    // it. A row whose invoice has only instalments settled by others refuses the save.
+    bool preparaRevisione(const QList<Voce>& voci, EsitoSaldo& esito)
+    {
+        for (const Voce& v : voci) {
+            if (!saldataDallaSostituita(v.rata)) continue;
+            for (const RigaSaldo& riga : m_d.righe) {
+                if (!nominaAncora(riga, v.rata)) continue;
+                m_aperte << v.chiave;
+                break;
+            }
+        }
+        for (int i = 0; i < kRighe; ++i) {
+            const RigaSaldo& riga = m_d.righe[i];
+            QList<Voce> nominate;
+            bool giaSaldataDaQuesta = false;
+            for (const Voce& v : voci) {
+                if (!nominaAncora(riga, v.rata)) continue;
+                giaSaldataDaQuesta = giaSaldataDaQuesta || saldataDallaSostituita(v.rata);
+                nominate << v;
+            }
+            if (giaSaldataDaQuesta || nominate.isEmpty()) continue;
+            QList<Voce> aperte;
+            for (const Voce& v : std::as_const(nominate))
+                if (v.rata.datasaldo.isEmpty()) aperte << v;
+            if (aperte.isEmpty()) {
+                errore(QStringLiteral("La scadenza è già stata saldata"));
+                esito.campo = Campo::NumeroFattura;
+                esito.riga = i;
+                return false;
+            }
+            std::stable_sort(aperte.begin(), aperte.end(),
+                [](const Voce& a, const Voce& b) { return a.rata.dscad < b.rata.dscad; });
+            double resto = riga.importo + riga.abbuono;
+            bool prima = true;
+            for (const Voce& v : std::as_const(aperte)) {
+                if (m_aperte.contains(v.chiave)) continue;
+                if (!prima && resto < v.rata.importo) break;
+                m_aperte << v.chiave;
+                resto -= v.rata.importo;
+                prima = false;
+            }
+        }
+        return true;
+    }
+
     template <class R>
     bool riscrivi(qint32 h, const QString& chiave, const QString& datareg, qint32 numreg)
     {

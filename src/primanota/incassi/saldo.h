@@ -160,8 +160,10 @@ struct EsitoSaldo {
 //
 // With `sostituita` the save is a revision: the registration it names is removed in the same
 // unit (its postings reversed, its lines deleted, the instalments it settled reopened), and of
-// those instalments the ones a row still names are settled again by the new registration;
-// nothing else is marked and no row is refused for a settled instalment.
+// those instalments the ones a row still names are settled again by the new registration. A
+// row naming an invoice that registration did not settle settles the invoice's open
+// instalments as far as the row's amount goes (the revision window shows no due dates), and
+// refuses the save when they are all settled already.
 EsitoSaldo RegistraSaldo(
     const Gemello& g, const DatiSaldo& d, const primanota::Rimozione* sostituita = nullptr);
 

@@ -25,6 +25,7 @@ struct RigaProva {
     QString numdoc = QStringLiteral("000012");
     QString datadoc = QStringLiteral("20010105");
     QString protocollo;
+    QString registro;
     QString descrizione = QStringLiteral("Movimento");
     qint16 origine = 0;
 };
@@ -73,6 +74,7 @@ protected:
         r.numdoc = p.numdoc;
         r.datadoc = p.datadoc;
         r.protocollo = p.protocollo;
+        r.registro = p.registro;
         r.conto = p.conto;
         r.dare = p.dare;
         r.avere = p.avere;
@@ -101,10 +103,17 @@ protected:
         p.numreg = numreg;
         p.tipo = tipo;
         p.numdoc = numdoc;
-        p.conto = QStringLiteral("00050");
+        coppia(p, QStringLiteral("00050"), QStringLiteral("00051"), importo);
+    }
+
+    // The two lines of registration `p`: `dare` debited, then `avere` credited with the amount.
+    void coppia(RigaProva p, const QString& dare, const QString& avere, double importo)
+    {
+        p.conto = dare;
         p.dare = importo;
+        p.avere = 0;
         riga(p);
-        p.conto = QStringLiteral("00051");
+        p.conto = avere;
         p.dare = 0;
         p.avere = importo;
         riga(p);

@@ -62,6 +62,49 @@ protected:
         ASSERT_EQ(VmxPut(h, QStringLiteral("00000001"), r, 1), 0);
         VmxClose(h);
     }
+    // Document 7 of 10/06/2001 in register `registro`: Rossi Mario in debit, the cash in credit.
+    void documento(
+        const QString& datareg, const QString& numreg, const QString& tipo, const QString& registro)
+    {
+        RigaProva p;
+        p.datareg = datareg;
+        p.numreg = numreg;
+        p.tipo = tipo;
+        p.registro = registro;
+        p.numdoc = QStringLiteral("000007");
+        p.datadoc = QStringLiteral("20010610");
+        coppia(p, QStringLiteral("00051"), QStringLiteral("00050"), 1000);
+    }
+    // An instalment of Rossi Mario's invoice of 10/06/2001, settled by registration numreg.
+    static RecSd rataSaldata(const QString& nfatt, const QString& numreg)
+    {
+        RecSd rata;
+        rata.nfatt = nfatt;
+        rata.dfatt = QStringLiteral("20010610");
+        rata.cliente = QStringLiteral("00051");
+        rata.importo = 1000;
+        rata.dscad = QStringLiteral("20010630");
+        rata.datasaldo = QStringLiteral("20010612");
+        rata.riserva = numreg;
+        return rata;
+    }
+    RecSd rataLetta()
+    {
+        qint32 h = 0;
+        RecSd r;
+        QString valore, chiave;
+        EXPECT_EQ(VmxOpen(nomeArchivio(catalogo::sd), 0, 3, h), 0);
+        EXPECT_EQ(VmxGet(h, 0, 1, QStringLiteral("00000001"), valore, chiave, r), 0);
+        VmxClose(h);
+        return r;
+    }
+    void svuota(const Archivio& archivio)
+    {
+        qint32 h = 0;
+        ASSERT_EQ(VmxOpen(nomeArchivio(archivio), 0, 3, h), 0);
+        EXPECT_EQ(VmxDelete(h, QStringLiteral("00000001")), 0);
+        VmxClose(h);
+    }
     int righeMc()
     {
         int n = 0;
@@ -168,40 +211,14 @@ TEST_F(AnnullamentoRegistrazione, RegistrazioneGiaCancellata)
 }
 
 // An invoice whose instalment a collection settled, and the collection that settled it, are
-// both refused; nothing is deleted.
+// both refused; nothing is deleted. The invoice's due dates carry its register before the five
+// digits of its number, as its save writes them.
 TEST_F(AnnullamentoRegistrazione, RifiutiPerScadenzeSaldate)
 {
-    RigaProva fattura;
-    fattura.datareg = QStringLiteral("20010610");
-    fattura.numreg = QStringLiteral("1");
-    fattura.tipo = QStringLiteral("fv");
-    fattura.conto = QStringLiteral("00051");
-    fattura.numdoc = QStringLiteral("000007");
-    fattura.datadoc = QStringLiteral("20010610");
-    fattura.dare = 1000;
-    riga(fattura);
-    fattura.conto = QStringLiteral("00050");
-    fattura.dare = 0;
-    fattura.avere = 1000;
-    riga(fattura);
-    RigaProva incasso = fattura;
-    incasso.datareg = QStringLiteral("20010612");
-    incasso.numreg = QStringLiteral("2");
-    incasso.tipo = QStringLiteral("if");
-    riga(incasso);
-    incasso.conto = QStringLiteral("00051");
-    incasso.avere = 0;
-    incasso.dare = 1000;
-    riga(incasso);
-    RecSd rata;
-    rata.nfatt = QStringLiteral("000007");
-    rata.dfatt = QStringLiteral("20010610");
-    rata.cliente = QStringLiteral("00051");
-    rata.importo = 1000;
-    rata.dscad = QStringLiteral("20010630");
-    rata.datasaldo = QStringLiteral("20010612");
-    rata.riserva = QStringLiteral("2");
-    scadenza(catalogo::sd, rata);
+    documento(
+        QStringLiteral("20010610"), QStringLiteral("1"), QStringLiteral("fv"), QStringLiteral("1"));
+    documento(QStringLiteral("20010612"), QStringLiteral("2"), QStringLiteral("if"), QString());
+    scadenza(catalogo::sd, rataSaldata(QStringLiteral("100007"), QStringLiteral("2")));
 
     apri();
     dalla(QStringLiteral("01012001"));
@@ -220,6 +237,53 @@ TEST_F(AnnullamentoRegistrazione, RifiutiPerScadenzeSaldate)
     EXPECT_EQ(risponditore.ultimo().titolo, QStringLiteral("Errore"));
     EXPECT_EQ(righeMc(), 4);
     EXPECT_EQ(w->List1->count(), 6);
+}
+
+// Each kind of sales document is checked as its revision window removes it: an invoice by the
+// due dates of its register and number, settled by a collection, is refused; a credit note or a
+// receipt has no due dates of its own and leaves the journal, the invoice's settled due date
+// untouched.
+TEST_F(AnnullamentoRegistrazione, DocumentiDiVendita)
+{
+    const struct {
+        const char* tipo;
+        bool rifiutata;
+    } casi[] = { { "fv", true }, { "cv", false }, { "co", false } };
+    int n = 0;
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.tipo);
+        const QString numreg = QString::number(++n);
+        documento(
+            QStringLiteral("20010610"), numreg, QLatin1String(caso.tipo), QStringLiteral("2"));
+        ASSERT_NO_FATAL_FAILURE(
+            scadenza(catalogo::sd, rataSaldata(QStringLiteral("200007"), QStringLiteral("99"))));
+
+        const qsizetype boxPrima = risponditore.boxes().size();
+        apri();
+        dalla(QStringLiteral("01012001"));
+        ASSERT_EQ(numeri(), QStringList({ "-", numreg, numreg }));
+        scegli(1);
+        risponditore.rispondi(vbYes);
+        w->Command2->click();
+        EXPECT_EQ(righeMc(), caso.rifiutata ? 2 : 0);
+        if (caso.rifiutata) {
+            EXPECT_TRUE(
+                risponditore.ultimo().prompt.contains(QStringLiteral("registrazione n. 99")));
+        } else {
+            EXPECT_EQ(risponditore.boxes().size(), boxPrima + 1);
+        }
+        const RecSd rata = rataLetta();
+        EXPECT_EQ(rata.datasaldo, QStringLiteral("20010612"));
+        EXPECT_EQ(rata.riserva, QStringLiteral("99"));
+
+        delete w;
+        svuota(catalogo::sd);
+        ASSERT_EQ(VmxBOF(hMcProva, 0), 0);
+        RecMc r;
+        QString valore, chiave;
+        while (VmxGet(hMcProva, 0, 2, QString(), valore, chiave, r) == 0)
+            ASSERT_EQ(VmxDelete(hMcProva, chiave), 0);
+    }
 }
 
 TEST_F(AnnullamentoRegistrazione, SoloCifreEdEscChiude)

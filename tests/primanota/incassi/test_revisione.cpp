@@ -262,6 +262,68 @@ TEST_P(FinestraRevisione, UnaRigaToltaRiapreLaSuaFattura)
     EXPECT_TRUE(w->List1->item(0)->text().startsWith(QStringLiteral("46 ")));
 }
 
+// A row naming an invoice the registration had not settled settles it as the entry window
+// would, under the new number: of invoice 47's two instalments, the earliest, which the row's
+// amount covers; the later one stays open.
+TEST_P(FinestraRevisione, UnaFatturaAggiuntaVieneSaldata)
+{
+    const QString numreg = salvaConAbbuono();
+    ASSERT_FALSE(numreg.isEmpty());
+    rata("00000003", "00047", "20010105", "00051", 400, "20010731");
+    rata("00000004", "00047", "20010105", "00051", 600, "20010630");
+    rivedi(numreg, [&] {
+        digita(r->text6, QStringLiteral("2600"));
+        digita(r->nfatt[2], QStringLiteral("47"));
+        digita(r->dfatt[2], QStringLiteral("05012001"));
+        digita(r->impfatt[2], QStringLiteral("600"));
+        QTest::mouseClick(r->Command1, Qt::LeftButton);
+    });
+    EXPECT_TRUE(r.isNull());
+    EXPECT_TRUE(risponditore.boxes().isEmpty()) << risponditore.testi().join('\n').toStdString();
+    const auto righe = records<RecMc>(catalogo::mc);
+    ASSERT_FALSE(righe.isEmpty());
+    const QString nuova = righe.first().second.numreg;
+    EXPECT_EQ(segni(),
+        (QList<Segno> { { "00000001", "20010615", nuova }, { "00000002", "20010615", nuova },
+            { "00000003", "", "" }, { "00000004", "20010615", nuova } }));
+
+    // The entry window no longer offers it to be collected or paid again.
+    mostraAttiva(w);
+    digita(w->text5, parte());
+    digita(w->text6, QString());
+    ASSERT_EQ(w->List1->count(), 1);
+    EXPECT_TRUE(w->List1->item(0)->text().startsWith(QStringLiteral("47 ")));
+    EXPECT_TRUE(w->List1->item(0)->text().endsWith(QStringLiteral("00000003")));
+}
+
+// A row naming an invoice that another registration has settled refuses the save as the entry
+// window does: the window stays with the focus on the row's number, nothing is written.
+TEST_P(FinestraRevisione, UnaFatturaAggiuntaGiaSaldataERifiutata)
+{
+    const QString numreg = salvaConAbbuono();
+    ASSERT_FALSE(numreg.isEmpty());
+    rata("00000003", "00047", "20010105", "00051", 600, "20010630", "20010601");
+    if (g().scadenzario == Scadenzario::Sf)
+        collega<RecSf>(catalogo::sf, QStringLiteral("00000003"));
+    else
+        collega<RecSd>(catalogo::sd, QStringLiteral("00000003"));
+    const QStringList prima = istantanea();
+    const QStringList ratePrima = rate(g());
+    rivedi(numreg, [&] {
+        digita(r->text6, QStringLiteral("2600"));
+        digita(r->nfatt[2], QStringLiteral("47"));
+        digita(r->impfatt[2], QStringLiteral("600"));
+        QTest::mouseClick(r->Command1, Qt::LeftButton);
+        EXPECT_EQ(
+            risponditore.testi(), QStringList(QStringLiteral("La scadenza è già stata saldata")));
+        EXPECT_EQ(risponditore.beeps(), 1);
+        EXPECT_EQ(QApplication::focusWidget(), r->nfatt[2]);
+        EXPECT_TRUE(r->isVisible());
+    });
+    EXPECT_EQ(istantanea(), prima);
+    EXPECT_EQ(rate(g()), ratePrima);
+}
+
 // "&Elimina" takes the lines and their postings away at three levels, the allowance account
 // included, and reopens the invoices; one settled by another registration stays as it was, and
 // the invoice may be revised again.

@@ -125,7 +125,7 @@ sostituzione::Esito EseguiRipristino(const QString& fileZip, const QString& dest
     // Held from the first copy to the last replacement: no other process clears them meanwhile.
     sostituzione::Blocco blocco(cartella);
     if (!blocco.preso()) return nonFatto;
-    avanzi::PulisciCartellaDati(cartella);
+    avanzi::PulisciCartellaDati(gPercorsoDati);
 
     QList<qint64> dichiarate;
     QList<qint64> esistenti;

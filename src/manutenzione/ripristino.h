@@ -22,12 +22,12 @@ bool DimensioniAccettabili(
 
 // Restores the archives that the zip file holds for gPercorsoDati (the entries stored under its
 // path, directly, whose names are archive files the catalogue knows) into the directory
-// `destinazione`, each by its file name. What killed processes left in the directory is
-// cleared first. Every entry is extracted beside its target and checked (declared size, CRC,
-// SQLite's check, the layout the catalogue gives that name); every target is checked not to be
-// in use by another process; then the set of targets is replaced as one whole. The copies are
-// removed on every way out. A zip that holds a name with "..", an absolute name or a symbolic
-// link, or whose targets include a symbolic link, restores nothing. Every failure except the
-// final one has been shown.
+// `destinazione`, each by its file name. What killed processes left in the data directory is
+// cleared first, and a replacement of the destination cut short is finished or undone. Every entry
+// is extracted beside its target and checked (declared size, CRC, SQLite's check, the layout the
+// catalogue gives that name); every target is checked not to be in use by another process; then the
+// set of targets is replaced as one whole. The copies are removed on every way out. A zip that
+// holds a name with "..", an absolute name or a symbolic link, or whose targets include a symbolic
+// link, restores nothing. Every failure except the final one has been shown.
 sostituzione::Esito EseguiRipristino(const QString& fileZip, const QString& destinazione,
     const filezip::Avanzamento& avanzamento, const filezip::Testi& testi);

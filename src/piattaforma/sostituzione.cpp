@@ -251,8 +251,12 @@ QString Copia(const QString& file)
 
 bool FileDiLavoro(const QString& nome)
 {
-    return nome.endsWith(kCopia) || nome.endsWith(kAccanto) || nome.endsWith(kNuovo)
-        || nome.endsWith(kAccanto + QStringLiteral("-journal")) || nome == kLista;
+    if (nome == kLista || nome == kLista + kNuovo) return true;
+    for (const QString& fine :
+        { kCopia, kAccanto, kNuovo, kAccanto + kNuovo, kAccanto + QStringLiteral("-journal") }) {
+        if (nome.endsWith(kEstensione + fine)) return true;
+    }
+    return false;
 }
 
 Blocco::Blocco(const QString& cartella)

@@ -759,3 +759,40 @@ TEST_F(Ripristino, PrimaDiRipristinareTogliGliAvanziDiUnRipristinoUcciso)
     for (const QString& a : avanzi)
         EXPECT_FALSE(QFileInfo::exists(cartella() + a)) << a.toStdString();
 }
+
+TEST_F(Ripristino, UnOriginaleCheNonSiPuoRimettereLoDiceESiRimetteAlProssimoUso)
+{
+    salva();
+    cambiaContatore(999);
+    const QString accanto = cartella() + QStringLiteral("1999ABpr.isd.originale");
+    const QString via = home.filePath(QStringLiteral("pr-originale"));
+    BACK2 f;
+    bool fatto = false;
+    // Once the replacement has begun: a later copy turns out unreadable, and pr's original
+    // cannot be read back for now.
+    QObject::connect(f.ProgressBar1, &QProgressBar::valueChanged, [&](int valore) {
+        if (valore <= 50 || fatto) return;
+        fatto = true;
+        ScriviFile(cartella() + QStringLiteral("ABce.isd.ripristino"), "rovinato");
+        ASSERT_TRUE(QFile::rename(accanto, via));
+        ASSERT_TRUE(QDir().mkdir(accanto));
+    });
+    esegui(f, zip);
+    ASSERT_TRUE(fatto);
+    EXPECT_EQ(risposte.testi(),
+        QStringList { QStringLiteral(
+            "Il ripristino non è stato effettuato. Alcuni archivi originali non sono ancora stati "
+            "rimessi al loro posto: lo saranno al prossimo avvio del programma.") });
+    EXPECT_EQ(risposte.ultimo().stile, vbExclamation);
+    EXPECT_NE(contatore(cartella() + QStringLiteral("1999ABpr")), 999);
+
+    ASSERT_TRUE(QDir().rmdir(accanto));
+    ASSERT_TRUE(QFile::rename(via, accanto));
+    vmx::ChiudiTutto();
+    avanzi::PulisciCartellaDati(cartella());
+    EXPECT_EQ(contatore(cartella() + QStringLiteral("1999ABpr")), 999);
+    EXPECT_TRUE(QDir(cartella())
+                    .entryList({ QStringLiteral("*.originale"), QStringLiteral("*.ripristino"),
+                        QStringLiteral("ripristino.in-corso") })
+                    .isEmpty());
+}

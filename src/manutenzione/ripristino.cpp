@@ -119,6 +119,9 @@ sostituzione::Esito EseguiRipristino(const QString& fileZip, const QString& dest
         scelte.append({ v.indice, file, a, v.dimensione });
     }
     if (scelte.isEmpty()) return nonFatto;
+    // A year shows once its ct is there: it is put in place last.
+    std::stable_partition(scelte.begin(), scelte.end(),
+        [](const DaRipristinare& s) { return s.archivio != &catalogo::ct; });
 
     QString cartella = destinazione;
     if (!cartella.endsWith(QLatin1Char('/'))) cartella += QLatin1Char('/');

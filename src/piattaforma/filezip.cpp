@@ -119,7 +119,7 @@ int Scrivi(const QString& fileZip, const QList<Voce>& voci, const Avanzamento& a
 
     StatoAvanzamento stato { &avanzamento };
     zip_register_progress_callback_with_state(z.get(), 0.01, avanza, nullptr, &stato);
-    // The archive is written into a temporary file beside the target and renamed over it.
+    // The zip library writes a temporary file beside `parziale` and renames it there.
     if (zip_close(z.get()) != 0) return fallito(testi, messaggioDa(zip_get_error(z.get())));
     z.release();
     // The user's own permissions, as for any file made for the user; the old file stays until

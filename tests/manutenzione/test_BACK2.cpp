@@ -796,3 +796,48 @@ TEST_F(Ripristino, UnOriginaleCheNonSiPuoRimettereLoDiceESiRimetteAlProssimoUso)
                         QStringLiteral("ripristino.in-corso") })
                     .isEmpty());
 }
+
+// Child: restores the zip into the data directory and stops for good once most archives (not
+// all) have been replaced, to be killed there.
+TEST(RipristinoFiglio, SiFermaAMeta)
+{
+    if (qEnvironmentVariableIsEmpty("ZELVO_FIGLIO")) GTEST_SKIP() << "run by another test";
+    gPercorsoDati = qEnvironmentVariable("ZELVO_CARTELLA");
+    EseguiRipristino(qEnvironmentVariable("ZELVO_ZIP"), gPercorsoDati,
+        [](int percento) {
+            // The copies make the first half, the replacements the second.
+            if (percento < 90) return;
+            std::printf("A META\n");
+            std::fflush(stdout);
+            for (;;) QThread::sleep(1);
+        },
+        {});
+}
+
+TEST_F(Ripristino, UnRipristinoUccisoAMetaSiAnnullaAllAvvioSuccessivo)
+{
+    salva();
+    cambiaContatore(999);
+    QList<std::pair<QString, QList<std::pair<QString, vmx::Valori>>>> prima;
+    for (const auto& [nome, contenuto] : salvati) prima.append({ nome, record(cartella() + nome) });
+    vmx::ChiudiTutto();
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("ZELVO_CARTELLA"), cartella());
+    env.insert(QStringLiteral("ZELVO_ZIP"), zip);
+    auto figlio = avviaFiglio(QStringLiteral("RipristinoFiglio.SiFermaAMeta"), env);
+    ASSERT_TRUE(attendi(*figlio, "A META"));
+    ::kill(pid_t(figlio->processId()), SIGKILL);
+    figlio->waitForFinished();
+    int cambiati = 0;
+    for (const auto& [nome, contenuto] : prima) cambiati += record(cartella() + nome) != contenuto;
+    ASSERT_GT(cambiati, 0) << "the kill came after pr was replaced";
+    vmx::ChiudiTutto();
+
+    avanzi::PulisciCartellaDati(cartella());
+    for (const auto& [nome, contenuto] : prima)
+        EXPECT_EQ(record(cartella() + nome), contenuto) << nome.toStdString();
+    EXPECT_TRUE(QDir(cartella())
+                    .entryList({ QStringLiteral("*.originale"), QStringLiteral("*.ripristino"),
+                        QStringLiteral("ripristino.in-corso") })
+                    .isEmpty());
+}

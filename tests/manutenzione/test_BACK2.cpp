@@ -113,6 +113,19 @@ protected:
         return -1;
     }
 
+    // Backs up, changes pr's counter after the backup, and keeps what every archive of the
+    // backup holds then; every handle closed.
+    QList<std::pair<QString, QList<std::pair<QString, vmx::Valori>>>> salvaECambia()
+    {
+        salva();
+        cambiaContatore(999);
+        QList<std::pair<QString, QList<std::pair<QString, vmx::Valori>>>> prima;
+        for (const auto& [nome, contenuto] : salvati)
+            prima.append({ nome, record(cartella() + nome) });
+        vmx::ChiudiTutto();
+        return prima;
+    }
+
     void esegui(BACK2& f, const QString& file)
     {
         f.text1->setText(file);
@@ -618,11 +631,7 @@ TEST_F(Ripristino, UnArchivioCheNonSiPuoSostituireNonFaSostituireNulla)
 
 TEST_F(Ripristino, UnGuastoDuranteLaSostituzioneRimetteOgniOriginale)
 {
-    salva();
-    cambiaContatore(999);
-    QList<std::pair<QString, QList<std::pair<QString, vmx::Valori>>>> prima;
-    for (const auto& [nome, contenuto] : salvati) prima.append({ nome, record(cartella() + nome) });
-    vmx::ChiudiTutto();
+    const auto prima = salvaECambia();
     int chiamate = 0;
     const qsizetype voci = salvati.size();
     // Once the first archive is replaced, a later one's copy becomes unreadable.
@@ -816,11 +825,7 @@ TEST(RipristinoFiglio, SiFermaAMeta)
 
 TEST_F(Ripristino, UnRipristinoUccisoAMetaSiAnnullaAllAvvioSuccessivo)
 {
-    salva();
-    cambiaContatore(999);
-    QList<std::pair<QString, QList<std::pair<QString, vmx::Valori>>>> prima;
-    for (const auto& [nome, contenuto] : salvati) prima.append({ nome, record(cartella() + nome) });
-    vmx::ChiudiTutto();
+    const auto prima = salvaECambia();
     QProcessEnvironment env;
     env.insert(QStringLiteral("ZELVO_CARTELLA"), cartella());
     env.insert(QStringLiteral("ZELVO_ZIP"), zip);

@@ -97,7 +97,7 @@ void BM_RipristinoCartella100MB(benchmark::State& st)
     scelta.tutta = true;
     if (EseguiBackup(zip, scelta, {}, {}) != 0) st.SkipWithError("backup non riuscito");
     for (auto _ : st) {
-        if (!EseguiRipristino(zip, gPercorsoDati, {}, {}))
+        if (EseguiRipristino(zip, gPercorsoDati, {}, {}) != sostituzione::Esito::Riuscita)
             st.SkipWithError("ripristino non riuscito");
     }
     st.counters["MB"] = double(dimensione(gPercorsoDati)) / (1024 * 1024);

@@ -158,15 +158,25 @@ void BACK2::Command2_Click()
     const QString fileZip = nellaHome(text1->text());
     ConArchiviChiusi(kPosizioni, [&] {
         Clessidra clessidra;
-        const bool riuscito = EseguiRipristino(
+        const sostituzione::Esito esito = EseguiRipristino(
             fileZip, destinazione, [this](int p) { unzip_UnZIPMajorStatus(p); },
             &BACK2::unzip_UnZIPMessageCallBack);
         clessidra.fine();
         Beep();
-        if (riuscito)
+        switch (esito) {
+        case sostituzione::Esito::Riuscita:
             MsgBox(QStringLiteral("Ripristino effettuato"), vbInformation);
-        else
+            break;
+        case sostituzione::Esito::NonFatta:
             MsgBox(QStringLiteral("Il ripristino non è stato effettuato"), vbExclamation);
+            break;
+        case sostituzione::Esito::DaCompletare:
+            MsgBox(QStringLiteral("Il ripristino non è stato effettuato. Alcuni archivi originali "
+                                  "non sono ancora stati rimessi al loro posto: lo saranno al "
+                                  "prossimo avvio del programma."),
+                vbExclamation);
+            break;
+        }
     });
     ChiudiFinestra(this);
 }

@@ -1,44 +1,22 @@
 #include "manutenzione/ripristino.h"
 
+#include "archivio/catalogo.h"
 #include "archivio/globali.h"
 #include "manutenzione/salvataggio.h"
-#include "piattaforma/istantanea.h"
+#include "piattaforma/avanzi.h"
 #include "piattaforma/messaggi.h"
+#include "piattaforma/utilitaarchivi.h"
 #include "piattaforma/vmx.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStorageInfo>
+
+#include <algorithm>
 
 namespace {
 
 const QString kEstensione = QStringLiteral(".isd");
-// The checked copy of an archive waits beside it under this ending, which no archive has.
-const QString kProvvisorio = QStringLiteral(".ripristino");
-
-void rimuoviProvvisori(const QString& cartella)
-{
-    QDir dir(cartella);
-    const QStringList file
-        = dir.entryList({ QLatin1Char('*') + kProvvisorio }, QDir::Files | QDir::System);
-    for (const QString& f : file) dir.remove(f);
-}
-
-// Removes the checked copies on every way out.
-class Provvisori {
-public:
-    explicit Provvisori(const QString& cartella)
-        : m_cartella(cartella)
-    {
-        rimuoviProvvisori(m_cartella);
-    }
-    ~Provvisori() { rimuoviProvvisori(m_cartella); }
-    Provvisori(const Provvisori&) = delete;
-    Provvisori& operator=(const Provvisori&) = delete;
-
-private:
-    QString m_cartella;
-};
 
 bool nomeOstile(const filezip::VoceZip& v)
 {
@@ -46,16 +24,71 @@ bool nomeOstile(const filezip::VoceZip& v)
         || v.nome.split(QLatin1Char('/')).contains(QStringLiteral(".."));
 }
 
+// The catalogue's archive for a file name (without extension): its year and company, when it
+// has them, are letters and digits.
+const Archivio* archivioDelCatalogo(const QString& nome)
+{
+    const Archivio* a = catalogo::daNomeFile(nome);
+    if (!a) return nullptr;
+    const QString prefisso = nome.chopped(qsizetype(qstrlen(a->codice)));
+    const bool pulito = std::all_of(prefisso.begin(), prefisso.end(),
+        [](QChar c) { return c.unicode() < 128 && c.isLetterOrNumber(); });
+    return pulito ? a : nullptr;
+}
+
 struct DaRipristinare {
     qint64 indice;
     QString file; // name with extension
+    const Archivio* archivio;
+    qint64 dimensione; // as the entry declares it
+};
+
+// Removes the checked copies on every way out.
+class Copie {
+public:
+    explicit Copie(const QString& cartella)
+        : m_cartella(cartella)
+    {
+    }
+    ~Copie()
+    {
+        for (const QString& f : std::as_const(m_file)) QFile::remove(m_cartella + f);
+    }
+    Copie(const Copie&) = delete;
+    Copie& operator=(const Copie&) = delete;
+    QString nuova(const QString& file)
+    {
+        m_file << sostituzione::Copia(file);
+        return m_cartella + m_file.last();
+    }
+
+private:
+    QString m_cartella;
+    QStringList m_file;
 };
 
 } // namespace
 
-bool EseguiRipristino(const QString& fileZip, const QString& destinazione,
+bool DimensioniAccettabili(
+    const QList<qint64>& dichiarate, const QList<qint64>& esistenti, qint64 libero)
+{
+    qint64 bisogno = 0;
+    qint64 massima = 0;
+    for (const QList<qint64>* dimensioni : { &dichiarate, &esistenti }) {
+        for (const qint64 d : *dimensioni) {
+            bisogno += d;
+            massima = std::max(massima, d);
+        }
+    }
+    const bool misura = std::all_of(dichiarate.cbegin(), dichiarate.cend(),
+        [](qint64 d) { return d >= 0 && d <= kArchivioMassimo; });
+    return misura && bisogno + massima <= libero;
+}
+
+sostituzione::Esito EseguiRipristino(const QString& fileZip, const QString& destinazione,
     const filezip::Avanzamento& avanzamento, const filezip::Testi& testi)
 {
+    constexpr auto nonFatto = sostituzione::Esito::NonFatta;
     auto avanza = [&avanzamento](int fatti, int totale) {
         if (avanzamento) avanzamento(totale ? fatti * 100 / totale : 100);
     };
@@ -63,9 +96,9 @@ bool EseguiRipristino(const QString& fileZip, const QString& destinazione,
     switch (filezip::Elenco(fileZip, voci)) {
     case filezip::EsitoZip::Multidisco:
         filezip::Segnala(testi, filezip::MsgMultidisco);
-        return false;
+        return nonFatto;
     case filezip::EsitoZip::NonZip:
-        return false;
+        return nonFatto;
     case filezip::EsitoZip::Riuscito:
         break;
     }
@@ -73,44 +106,62 @@ bool EseguiRipristino(const QString& fileZip, const QString& destinazione,
     const QString prefisso = CartellaVociBackup(gPercorsoDati);
     QList<DaRipristinare> scelte;
     for (const filezip::VoceZip& v : std::as_const(voci)) {
-        if (nomeOstile(v)) return false;
+        if (nomeOstile(v)) return nonFatto;
         if (!v.nome.startsWith(prefisso)) continue;
         const QString file = v.nome.mid(prefisso.size());
-        if (file.contains(QLatin1Char('/')) || !file.endsWith(kEstensione)
-            || file.size() <= kEstensione.size())
-            continue;
-        scelte.append({ v.indice, file });
+        if (file.contains(QLatin1Char('/')) || !file.endsWith(kEstensione)) continue;
+        const Archivio* a = archivioDelCatalogo(file.chopped(kEstensione.size()));
+        if (!a) continue;
+        // Which of two entries of one archive is the backup cannot be told.
+        if (std::any_of(scelte.cbegin(), scelte.cend(),
+                [&file](const DaRipristinare& s) { return s.file == file; }))
+            return nonFatto;
+        scelte.append({ v.indice, file, a, v.dimensione });
     }
-    if (scelte.isEmpty()) return false;
+    if (scelte.isEmpty()) return nonFatto;
+    // A year shows once its ct is there: it is put in place last.
+    std::stable_partition(scelte.begin(), scelte.end(),
+        [](const DaRipristinare& s) { return s.archivio != &catalogo::ct; });
 
     QString cartella = destinazione;
     if (!cartella.endsWith(QLatin1Char('/'))) cartella += QLatin1Char('/');
-    for (const DaRipristinare& s : std::as_const(scelte)) {
-        if (QFileInfo(cartella + s.file).isSymLink()) return false;
-    }
+    // Held from the first copy to the last replacement: no other process clears them meanwhile.
+    sostituzione::Blocco blocco(cartella);
+    if (!blocco.preso()) return nonFatto;
+    avanzi::PulisciCartellaDati(gPercorsoDati);
 
-    Provvisori provvisori(cartella);
+    QList<qint64> dichiarate;
+    QList<qint64> esistenti;
+    for (const DaRipristinare& s : std::as_const(scelte)) {
+        dichiarate << s.dimensione;
+        const QFileInfo bersaglio(cartella + s.file);
+        if (bersaglio.exists()) esistenti << bersaglio.size();
+    }
+    if (!DimensioniAccettabili(dichiarate, esistenti, QStorageInfo(cartella).bytesAvailable()))
+        return nonFatto;
+
+    Copie copie(cartella);
     const int totale = 2 * int(scelte.size());
     int fatti = 0;
     for (const DaRipristinare& s : std::as_const(scelte)) {
-        const QString copia = cartella + s.file + kProvvisorio;
-        if (!filezip::Estrai(fileZip, s.indice, copia) || !vmx::ArchivioIntegro(copia))
-            return false;
+        const QString copia = copie.nuova(s.file);
+        // An archive of another kind under this name would fail every later call.
+        if (!filezip::Estrai(fileZip, s.indice, copia)
+            || !utilita::ArchivioConforme(
+                copia, QLatin1String(s.archivio->spec), s.archivio->lunghezzaChiave))
+            return nonFatto;
         avanza(++fatti, totale);
     }
+    QStringList file;
     for (const DaRipristinare& s : std::as_const(scelte)) {
         const QString archivio = s.file.chopped(kEstensione.size());
         if (vmx::InUsoAltrove(cartella + archivio)) {
             MsgBox(QStringLiteral("L'archivio ") + archivio
                     + QStringLiteral(" è in uso su un'altra postazione"),
                 vbExclamation, QStringLiteral("Errore"));
-            return false;
+            return nonFatto;
         }
+        file << s.file;
     }
-    for (const DaRipristinare& s : std::as_const(scelte)) {
-        if (vmx::Sostituisci(cartella + s.file + kProvvisorio, cartella + s.file) != 0)
-            return false;
-        avanza(++fatti, totale);
-    }
-    return true;
+    return sostituzione::Sostituisci(cartella, file, [&] { avanza(++fatti, totale); });
 }

@@ -4,17 +4,30 @@
 // outside the destination, nothing is replaced while another workstation uses it.
 
 #include "piattaforma/filezip.h"
+#include "piattaforma/sostituzione.h"
 
+#include <QList>
 #include <QString>
+#include <QtGlobal>
+
+// The largest archive file a restore accepts: far beyond any company's year.
+inline constexpr qint64 kArchivioMassimo = qint64(1) << 30;
+
+// Whether the entries a restore takes fit before anything is extracted: each declares
+// (`dichiarate`) no more than an archive can be, and the free space (`libero`) holds their
+// copies, the originals kept aside (`esistenti`, the sizes of the archives they replace) and a
+// journal as large as the largest of them.
+bool DimensioniAccettabili(
+    const QList<qint64>& dichiarate, const QList<qint64>& esistenti, qint64 libero);
 
 // Restores the archives that the zip file holds for gPercorsoDati (the entries stored under its
-// path, directly, whose names are archive files) into the directory `destinazione`, each by its
-// file name. First every entry is extracted beside its target and checked (CRC, SQLite header,
-// quick check); then every target is checked not to be in use by another process; only then
-// is each target written from its checked copy, through SQLite. The copies are removed on every
-// way out, and those a killed restore left behind are removed first. A zip that holds a name
-// with "..", an absolute name or a symbolic link, or whose targets include a symbolic link,
-// restores nothing. Returns true when the archives were restored; every failure except the
-// final one has been shown.
-bool EseguiRipristino(const QString& fileZip, const QString& destinazione,
+// path, directly, whose names are archive files the catalogue knows) into the directory
+// `destinazione`, each by its file name. What killed processes left in the data directory is
+// cleared first, and a replacement of the destination cut short is finished or undone. Every entry
+// is extracted beside its target and checked (declared size, CRC, SQLite's check, the layout the
+// catalogue gives that name); every target is checked not to be in use by another process; then the
+// set of targets is replaced as one whole. The copies are removed on every way out. A zip that
+// holds a name with "..", an absolute name or a symbolic link, or whose targets include a symbolic
+// link, restores nothing. Every failure except the final one has been shown.
+sostituzione::Esito EseguiRipristino(const QString& fileZip, const QString& destinazione,
     const filezip::Avanzamento& avanzamento, const filezip::Testi& testi);

@@ -2,6 +2,7 @@
 
 #include "archivio/catalogo.h"
 #include "archivio/globali.h"
+#include "piattaforma/avanzi.h"
 #include "piattaforma/istantanea.h"
 #include "piattaforma/vmx.h"
 
@@ -95,8 +96,10 @@ QString CartellaVociBackup(const QString& cartella)
 int EseguiBackup(const QString& fileZip, const SceltaBackup& scelta,
     const filezip::Avanzamento& avanzamento, const filezip::Testi& testi)
 {
+    avanzi::PulisciCartellaDati(gPercorsoDati);
     const QStringList archivi = ArchiviDaSalvare(gPercorsoDati, scelta);
-    QTemporaryDir copie;
+    const avanzi::NotaBackup nota(gPercorsoDati, filezip::FileParziale(fileZip));
+    QTemporaryDir copie(avanzi::ModelloCartellaBackup());
     if (!copie.isValid()) {
         filezip::Segnala(testi, filezip::MsgScrittura);
         return filezip::MsgScrittura;

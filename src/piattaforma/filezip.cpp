@@ -1,5 +1,6 @@
 #include "piattaforma/filezip.h"
 
+#include "piattaforma/avanzi.h"
 #include "piattaforma/messaggi.h"
 
 #include <QFile>
@@ -9,6 +10,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 
 namespace filezip {
@@ -82,14 +84,21 @@ void Segnala(const Testi& testi, int messaggio, int p1)
     MsgBox(t.testo, vbExclamation, t.titolo);
 }
 
+QString FileParziale(const QString& fileZip)
+{
+    return fileZip + QLatin1Char('.') + avanzi::Firma() + QStringLiteral(".parziale");
+}
+
 int Scrivi(const QString& fileZip, const QList<Voce>& voci, const Avanzamento& avanzamento,
     const Testi& testi)
 {
     // An empty list would make no file at all.
     if (voci.isEmpty()) return fallito(testi, MsgNonIdentificato);
     int errore = ZIP_ER_OK;
-    // Truncate: the old file is never read, and stays until the new one is renamed over it.
-    Archivio z = apri(fileZip, ZIP_CREATE | ZIP_TRUNCATE, errore);
+    // Written under a name of this process's own, which the zip library's temporary file
+    // beside it shares: what a killed backup leaves can be told from what a live one writes.
+    const QString parziale = FileParziale(fileZip);
+    Archivio z = apri(parziale, ZIP_CREATE | ZIP_TRUNCATE, errore);
     if (!z) return fallito(testi, MsgCreazione);
 
     for (const Voce& v : voci) {
@@ -110,9 +119,19 @@ int Scrivi(const QString& fileZip, const QList<Voce>& voci, const Avanzamento& a
 
     StatoAvanzamento stato { &avanzamento };
     zip_register_progress_callback_with_state(z.get(), 0.01, avanza, nullptr, &stato);
-    // The archive is written into a temporary file beside the target and renamed over it.
+    // The zip library writes a temporary file beside `parziale` and renames it there.
     if (zip_close(z.get()) != 0) return fallito(testi, messaggioDa(zip_get_error(z.get())));
     z.release();
+    // The user's own permissions, as for any file made for the user; the old file stays until
+    // the new one is renamed over it.
+    const mode_t maschera = ::umask(0);
+    ::umask(maschera);
+    const QByteArray nomeParziale = QFile::encodeName(parziale);
+    if (::chmod(nomeParziale.constData(), 0666 & ~maschera) != 0
+        || ::rename(nomeParziale.constData(), QFile::encodeName(fileZip).constData()) != 0) {
+        QFile::remove(parziale);
+        return fallito(testi, MsgCreazione);
+    }
     if (avanzamento && stato.ultimo != 100) avanzamento(100);
     return 0;
 }
@@ -147,20 +166,27 @@ bool Estrai(const QString& fileZip, qint64 indice, const QString& destinazione)
     int errore = ZIP_ER_OK;
     Archivio z = apri(fileZip, ZIP_RDONLY, errore);
     if (!z) return false;
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(z.get(), zip_uint64_t(indice), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
+        return false;
     zip_file_t* voce = zip_fopen_index(z.get(), zip_uint64_t(indice), 0);
     if (!voce) return false;
     QFile uscita(destinazione);
     bool riuscito = uscita.open(QIODevice::WriteOnly | QIODevice::Truncate);
     QByteArray blocco(1 << 16, Qt::Uninitialized);
-    // libzip checks the CRC when the last byte has been read: a mismatch fails that read.
+    // libzip checks the CRC when the last byte has been read: a mismatch fails that read. It
+    // does not check the size: an entry that inflates past what it declares is stopped here.
+    zip_uint64_t scritti = 0;
     while (riuscito) {
         const zip_int64_t letti = zip_fread(voce, blocco.data(), zip_uint64_t(blocco.size()));
         if (letti < 0) riuscito = false;
         if (letti <= 0) break;
-        riuscito = uscita.write(blocco.constData(), letti) == letti;
+        scritti += zip_uint64_t(letti);
+        riuscito = scritti <= st.size && uscita.write(blocco.constData(), letti) == letti;
     }
     zip_fclose(voce);
-    if (riuscito) riuscito = uscita.flush();
+    if (riuscito) riuscito = scritti == st.size && uscita.flush();
     uscita.close();
     if (!riuscito) QFile::remove(destinazione);
     return riuscito;

@@ -38,9 +38,13 @@ struct Voce {
     QString file; // the file it holds
 };
 
+// The name, signed by this process, under which Scrivi writes the zip file `fileZip` until it
+// is complete.
+QString FileParziale(const QString& fileZip);
+
 // Writes the zip file from the entries; an existing file of that name is replaced only when the
-// new one is complete, and a failure leaves no half-written file. Returns 0, or the number of
-// the message shown.
+// new one is complete, and a failure leaves no half-written file. The file gets the permissions
+// the user's umask gives. Returns 0, or the number of the message shown.
 int Scrivi(const QString& fileZip, const QList<Voce>& voci, const Avanzamento& avanzamento,
     const Testi& testi);
 
@@ -62,7 +66,8 @@ enum class EsitoZip {
 EsitoZip Elenco(const QString& fileZip, QList<VoceZip>& voci);
 
 // Extracts one entry whole into the file `destinazione` (created or replaced), checking its
-// CRC; false, with nothing left at `destinazione`, when it cannot.
+// CRC and its declared size: an entry that holds more is stopped as soon as it passes it. False,
+// with nothing left at `destinazione`, when it cannot.
 bool Estrai(const QString& fileZip, qint64 indice, const QString& destinazione);
 
 } // namespace filezip

@@ -16,6 +16,7 @@ namespace {
 
 constexpr int kAttesaMs = 2;
 constexpr qint64 kAttesaMaxMs = 10000;
+const char* const kLeggiSchema = "SELECT count(*) FROM sqlite_schema";
 
 struct Connessione {
     sqlite3* db = nullptr;
@@ -117,60 +118,38 @@ EsitoCopia CopiaIstantanea(const QList<CopiaFile>& copie)
     return esito;
 }
 
-bool ArchivioIntegro(const QString& file)
-{
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly) || f.read(16) != QByteArray("SQLite format 3", 16))
-        return false;
-    f.close();
-    Connessione c;
-    const QByteArray nome = QFile::encodeName(file);
-    if (sqlite3_open_v2(nome.constData(), &c.db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
-        return false;
-    auto unaRiga = [&c](const char* sql, QString* testo) {
-        sqlite3_stmt* s = nullptr;
-        bool trovata = sqlite3_prepare_v2(c.db, sql, -1, &s, nullptr) == SQLITE_OK
-            && sqlite3_step(s) == SQLITE_ROW;
-        if (trovata && testo) {
-            const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
-            *testo = QString::fromUtf8(t ? t : "");
-        }
-        sqlite3_finalize(s);
-        return trovata;
-    };
-    QString esito;
-    return unaRiga("PRAGMA quick_check", &esito) && esito == QLatin1String("ok")
-        && unaRiga("SELECT spec, lunghezza FROM meta", nullptr);
-}
-
 int Sostituisci(const QString& origine, const QString& archivio)
 {
     Connessione sorgente;
     const QByteArray nomeOrigine = QFile::encodeName(origine);
     int rc = sqlite3_open_v2(nomeOrigine.constData(), &sorgente.db, SQLITE_OPEN_READONLY, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(sorgente.db, kLeggiSchema, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return CodiceSqlite(rc);
     const QByteArray nome = QFile::encodeName(archivio);
+    Connessione destinazione;
     for (int prova = 0; prova < 2; ++prova) {
-        Connessione destinazione;
+        sqlite3_close(destinazione.db);
+        destinazione.db = nullptr;
         rc = sqlite3_open_v2(nome.constData(), &destinazione.db,
             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         if (rc != SQLITE_OK) return CodiceSqlite(rc);
         sqlite3_busy_timeout(destinazione.db, int(kAttesaMaxMs));
         sqlite3_exec(destinazione.db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=EXTRA;",
             nullptr, nullptr, nullptr);
-        sqlite3_backup* b = sqlite3_backup_init(destinazione.db, "main", sorgente.db, "main");
-        if (!b) return CodiceSqlite(sqlite3_errcode(destinazione.db));
-        rc = sqlite3_backup_step(b, -1);
-        sqlite3_backup_finish(b);
-        if (rc == SQLITE_DONE) return OK;
-        const int base = rc & 0xff;
-        if (prova > 0 || (base != SQLITE_NOTADB && base != SQLITE_CORRUPT)) return CodiceSqlite(rc);
+        // Rolls back a journal a crash left. A failure of the copy itself (the origine's pages,
+        // a busy archive) then leaves the archive as it was.
+        rc = sqlite3_exec(destinazione.db, kLeggiSchema, nullptr, nullptr, nullptr) & 0xff;
+        if (rc != SQLITE_NOTADB && rc != SQLITE_CORRUPT) break;
         // Damaged beyond SQLite's reading: nothing of it can be kept.
         sqlite3_close(destinazione.db);
         destinazione.db = nullptr;
-        if (!QFile::resize(archivio, 0)) return ERRORE_DISCO;
+        if (prova > 0 || !QFile::resize(archivio, 0)) return ERRORE_DISCO;
     }
-    return ERRORE_DISCO;
+    sqlite3_backup* b = sqlite3_backup_init(destinazione.db, "main", sorgente.db, "main");
+    if (!b) return CodiceSqlite(sqlite3_errcode(destinazione.db));
+    rc = sqlite3_backup_step(b, -1);
+    sqlite3_backup_finish(b);
+    return rc == SQLITE_DONE ? OK : CodiceSqlite(rc);
 }
 
 } // namespace vmx

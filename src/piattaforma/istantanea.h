@@ -26,15 +26,12 @@ struct EsitoCopia {
 // granted together (up to ten seconds).
 EsitoCopia CopiaIstantanea(const QList<CopiaFile>& copie);
 
-// True when the file is a whole archive of the record manager: a SQLite database that passes
-// its quick check and keeps its create spec. The file is only read.
-bool ArchivioIntegro(const QString& file);
-
 // Writes the content of the database `origine` into the archive file `archivio` through the
 // backup API, as one transaction of the archive's own: a crash leaves the archive either as it
 // was or as `origine`. An existing archive is opened first, so a journal that a crash left
 // beside it is rolled back, never separated from it; a missing one is created. An existing file
-// that is no database at all is emptied and written anew. Returns 0 or the record manager's code.
+// that is no database at all is emptied and written anew; any other failure leaves the archive
+// as it was. Returns 0 or the record manager's code.
 int Sostituisci(const QString& origine, const QString& archivio);
 
 } // namespace vmx

@@ -231,6 +231,19 @@ bool specArchiviata(sqlite3* db, QString& testo, int& lunghezza, vmx::Spec& spec
     return vmx::AnalizzaSpec(testo, spec) && lunghezza > 0;
 }
 
+// True when the table's columns are those the spec asks for, in its order.
+bool tracciatoCorretto(sqlite3* db, const vmx::Spec& spec)
+{
+    QStringList attese { QStringLiteral("seq INTEGER"), QStringLiteral("chiave TEXT"),
+        QStringLiteral("chiavet TEXT") };
+    for (const vmx::ColonnaTracciato& c : vmx::ColonneTracciato(spec))
+        attese << c.nome + QLatin1Char(' ') + c.tipo;
+    QStringList presenti;
+    Istruzione ti(db, QStringLiteral("SELECT name,type FROM pragma_table_info('dati')"));
+    while (ti.passo() == SQLITE_ROW) presenti << ti.testo(0) + QLatin1Char(' ') + ti.testo(1);
+    return presenti == attese;
+}
+
 // ---- structure -----------------------------------------------------------------------------
 
 struct Oggetto {
@@ -405,14 +418,8 @@ void diagnostica(sqlite3* db, Diagnosi& d)
         d.cause0 = QStringLiteral("record danneggiati");
 
     if (conSpec) {
-        QStringList attese { QStringLiteral("seq INTEGER"), QStringLiteral("chiave TEXT"),
-            QStringLiteral("chiavet TEXT") };
-        for (const vmx::ColonnaTracciato& c : vmx::ColonneTracciato(spec))
-            attese << c.nome + QLatin1Char(' ') + c.tipo;
-        QStringList presenti;
-        Istruzione ti(db, QStringLiteral("SELECT name,type FROM pragma_table_info('dati')"));
-        while (ti.passo() == SQLITE_ROW) presenti << ti.testo(0) + QLatin1Char(' ') + ti.testo(1);
-        if (presenti != attese) segnala0(d, QStringLiteral("tracciato dei record errato"), true);
+        if (!tracciatoCorretto(db, spec))
+            segnala0(d, QStringLiteral("tracciato dei record errato"), true);
 
         QHash<int, QString> sqlPresente;
         for (const Oggetto& o : indiciDati(tutti)) {
@@ -773,6 +780,21 @@ SpecDelCatalogo ImpostaCatalogo(SpecDelCatalogo catalogo)
 QString CartellaDanneggiati(const QString& cartellaDati)
 {
     return cartellaDati + QStringLiteral("danneggiati/");
+}
+
+bool ArchivioConforme(const QString& file, const QString& spec, int lunghezzaChiave)
+{
+    Connessione c;
+    if (apri(file, c) != SANO) return false;
+    QString testo;
+    int lunghezza = 0;
+    vmx::Spec letta;
+    if (!specArchiviata(c.db, testo, lunghezza, letta) || testo != spec
+        || lunghezza != lunghezzaChiave)
+        return false;
+    const std::optional<QStringList> difetti
+        = controllo(c.db, QStringLiteral("PRAGMA quick_check"));
+    return difetti && difetti->isEmpty() && tracciatoCorretto(c.db, letta);
 }
 
 } // namespace utilita

@@ -39,6 +39,11 @@ SpecDelCatalogo ImpostaCatalogo(SpecDelCatalogo catalogo);
 // only, so a backup of the directory's archive files never takes them.
 QString CartellaDanneggiati(const QString& cartellaDati);
 
+// True when the file (a path as it is) is a sound archive that keeps exactly this create spec
+// and primary-key length, its table laid out as the spec asks: what a file must be to take the
+// place of the archive the catalogue gives that spec. A journal beside it is rolled back.
+bool ArchivioConforme(const QString& file, const QString& spec, int lunghezzaChiave);
+
 } // namespace utilita
 
 // Checks the file: integrity, the layout against the spec stored in it, the layer's invariants.

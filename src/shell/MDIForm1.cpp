@@ -5,6 +5,7 @@
 #include "archivio/globali.h"
 #include "archivio/parametri.h"
 #include "piattaforma/aiuto.h"
+#include "piattaforma/avanzi.h"
 #include "piattaforma/barrastato.h"
 #include "piattaforma/clessidra.h"
 #include "piattaforma/colori.h"
@@ -89,6 +90,7 @@ void MDIForm1::MDIForm_Load()
     show();
     gPercorsoDati = cartellaDati();
     Clessidra clessidra;
+    avanzi::PulisciCartellaDati(gPercorsoDati);
     gOggi = Format(orologio::Oggi(), QStringLiteral("dd/mm/yyyy"));
     aiuto::ImpostaFile(programma::Cartella() + QStringLiteral("zelvo95.hlp"));
 

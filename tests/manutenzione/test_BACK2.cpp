@@ -2,8 +2,10 @@
 #include "manutenzione/ambiente.h"
 #include "manutenzione/ripristino.h"
 #include "manutenzione/salvataggio.h"
+#include "piattaforma/avanzi.h"
 #include "piattaforma/campi.h"
 #include "piattaforma/istantanea.h"
+#include "support/danni.h"
 #include "support/figlio.h"
 
 #include <QApplication>
@@ -22,6 +24,7 @@
 #include <cstdio>
 #include <iostream>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <zip.h>
 
@@ -29,19 +32,6 @@ namespace {
 
 const QString kFatto = QStringLiteral("Ripristino effettuato");
 const QString kNonFatto = QStringLiteral("Il ripristino non è stato effettuato");
-
-QByteArray leggi(const QString& percorso)
-{
-    QFile f(percorso);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void scrivi(const QString& percorso, const QByteArray& contenuto)
-{
-    QFile f(percorso);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(contenuto);
-}
 
 struct Voce {
     QString nome;
@@ -123,6 +113,19 @@ protected:
         return -1;
     }
 
+    // Backs up, changes pr's counter after the backup, and keeps what every archive of the
+    // backup holds then; every handle closed.
+    QList<std::pair<QString, QList<std::pair<QString, vmx::Valori>>>> salvaECambia()
+    {
+        salva();
+        cambiaContatore(999);
+        QList<std::pair<QString, QList<std::pair<QString, vmx::Valori>>>> prima;
+        for (const auto& [nome, contenuto] : salvati)
+            prima.append({ nome, record(cartella() + nome) });
+        vmx::ChiudiTutto();
+        return prima;
+    }
+
     void esegui(BACK2& f, const QString& file)
     {
         f.text1->setText(file);
@@ -159,7 +162,7 @@ TEST_F(Ripristino, AndataERitornoRendeOgniRecordERiapreGliArchivi)
     RecPc nuovo;
     nuovo.descrizione = QStringLiteral("Conto aggiunto dopo il backup");
     ASSERT_EQ(VmxPut(hPc, QStringLiteral("00099"), nuovo, 1), 0);
-    scrivi(cartella() + QStringLiteral("1999ABff.isd"), QByteArray(6000, 'x'));
+    ScriviFile(cartella() + QStringLiteral("1999ABff.isd"), QByteArray(6000, 'x'));
     ASSERT_TRUE(QFile::remove(cartella() + QStringLiteral("1999ABsd.isd")));
 
     BACK2 f;
@@ -244,7 +247,7 @@ TEST_F(Ripristino, UnoZipOstileODanneggiatoNonSostituisceNulla)
     cambiaContatore(999);
     // The year's pr as it is now, the ct of the backup.
     ChiudiArchivi({ { catalogo::pr, hPr, 0 }, { catalogo::ct, hCt, 0 } });
-    const QByteArray prNuovo = leggi(cartella() + QStringLiteral("1999ABpr.isd"));
+    const QByteArray prNuovo = LeggiFile(cartella() + QStringLiteral("1999ABpr.isd"));
     ASSERT_EQ(VmxOpen(nomeArchivio(catalogo::pr), 0, 3, hPr), 0);
     ASSERT_EQ(VmxOpen(nomeArchivio(catalogo::ct), 0, 3, hCt), 0);
     QTemporaryDir estratti;
@@ -254,8 +257,8 @@ TEST_F(Ripristino, UnoZipOstileODanneggiatoNonSostituisceNulla)
         for (const filezip::VoceZip& v : voci)
             filezip::Estrai(zip, v.indice, estratti.filePath(v.nome.section('/', -1)));
     }
-    const QByteArray prSalvato = leggi(estratti.filePath(QStringLiteral("1999ABpr.isd")));
-    const QByteArray pcSalvato = leggi(estratti.filePath(QStringLiteral("1999ABpc.isd")));
+    const QByteArray prSalvato = LeggiFile(estratti.filePath(QStringLiteral("1999ABpr.isd")));
+    const QByteArray pcSalvato = LeggiFile(estratti.filePath(QStringLiteral("1999ABpc.isd")));
     const qint32 contatoreSalvato = contatore(estratti.filePath(QStringLiteral("1999ABpr")));
     ASSERT_NE(contatoreSalvato, 999);
     ASSERT_GT(pcSalvato.size(), 3 * 4096);
@@ -297,7 +300,7 @@ TEST_F(Ripristino, UnoZipOstileODanneggiatoNonSostituisceNulla)
         BACK2 f;
         esegui(f, zip);
         EXPECT_EQ(risposte.testi(), c.testi);
-        EXPECT_EQ(leggi(cartella() + QStringLiteral("1999ABct.isd")).left(16),
+        EXPECT_EQ(LeggiFile(cartella() + QStringLiteral("1999ABct.isd")).left(16),
             QByteArray("SQLite format 3", 16));
         EXPECT_EQ(record(cartella() + QStringLiteral("1999ABpc")).size(), 22);
         EXPECT_EQ(contatore(cartella() + QStringLiteral("1999ABpr")),
@@ -317,7 +320,7 @@ TEST_F(Ripristino, UnCrcErratoOUnoZipSuPiuDischiNonSostituisconoNulla)
 {
     salva();
     cambiaContatore(999);
-    const QByteArray originale = leggi(zip);
+    const QByteArray originale = LeggiFile(zip);
     struct Caso {
         const char* nome;
         const char* firma; // the header whose field is changed
@@ -346,7 +349,7 @@ TEST_F(Ripristino, UnCrcErratoOUnoZipSuPiuDischiNonSostituisconoNulla)
             ASSERT_GT(p, 0);
             z[p + c.scarto] = 1;
         }
-        scrivi(zip, z);
+        ScriviFile(zip, z);
         BACK2 f;
         esegui(f, zip);
         EXPECT_EQ(risposte.testi(), c.testi);
@@ -362,14 +365,14 @@ TEST_F(Ripristino, UnArchivioCheEUnCollegamentoSimbolicoNonVieneSostituito)
     salva();
     cambiaContatore(999);
     const QString bersaglio = home.filePath(QStringLiteral("bersaglio"));
-    scrivi(bersaglio, "da non toccare");
+    ScriviFile(bersaglio, "da non toccare");
     const QString sd = cartella() + QStringLiteral("1999ABsd.isd");
     ASSERT_TRUE(QFile::remove(sd));
     ASSERT_TRUE(QFile::link(bersaglio, sd));
     BACK2 f;
     esegui(f, zip);
     EXPECT_EQ(risposte.testi(), QStringList { kNonFatto });
-    EXPECT_EQ(leggi(bersaglio), QByteArray("da non toccare"));
+    EXPECT_EQ(LeggiFile(bersaglio), QByteArray("da non toccare"));
     EXPECT_EQ(contatore(cartella() + QStringLiteral("1999ABpr")), 999);
     EXPECT_TRUE(provvisori(cartella()).isEmpty());
 }
@@ -419,7 +422,8 @@ TEST(RipristinoFiglio, RipristinaUnaVolta)
     gPercorsoDati = qEnvironmentVariable("ZELVO_CARTELLA");
     std::printf("PRONTO\n");
     std::fflush(stdout);
-    ASSERT_TRUE(EseguiRipristino(qEnvironmentVariable("ZELVO_ZIP"), gPercorsoDati, {}, {}));
+    ASSERT_EQ(EseguiRipristino(qEnvironmentVariable("ZELVO_ZIP"), gPercorsoDati, {}, {}),
+        sostituzione::Esito::Riuscita);
     std::printf("FATTO\n");
     std::fflush(stdout);
     for (;;) QThread::sleep(1);
@@ -491,9 +495,21 @@ TEST_F(Ripristino, UnRipristinoInterrottoLasciaOgniArchivioIntegro)
             const auto ora = record(cartella() + nome);
             EXPECT_TRUE(ora == salvati[i].second || ora == vecchi[i].second);
         }
+        // The next use of the directory finishes or undoes the set: never a mix of the two.
+        vmx::ChiudiTutto();
+        avanzi::PulisciCartellaDati(cartella());
+        bool tuttiSalvati = true;
+        bool tuttiVecchi = true;
+        for (qsizetype i = 0; i < salvati.size(); ++i) {
+            const auto ora = record(cartella() + salvati[i].first);
+            tuttiSalvati = tuttiSalvati && ora == salvati[i].second;
+            tuttiVecchi = tuttiVecchi && ora == vecchi[i].second;
+        }
+        EXPECT_TRUE(tuttiSalvati || tuttiVecchi) << "giro " << giro;
+        EXPECT_TRUE(provvisori(cartella()).isEmpty());
         vmx::ChiudiTutto();
     }
-    EXPECT_TRUE(EseguiRipristino(zip, cartella(), {}, {}));
+    EXPECT_EQ(EseguiRipristino(zip, cartella(), {}, {}), sostituzione::Esito::Riuscita);
     for (const auto& [nome, contenuto] : salvati)
         EXPECT_EQ(record(cartella() + nome), contenuto) << nome.toStdString();
     EXPECT_TRUE(provvisori(cartella()).isEmpty());
@@ -507,4 +523,326 @@ TEST_F(Ripristino, AnnullaChiudeSenzaToccareNulla)
     EXPECT_FALSE(f.isVisible());
     EXPECT_TRUE(risposte.boxes().isEmpty());
     EXPECT_TRUE(cinqueAperti());
+}
+
+namespace {
+
+// Writes a zip whose one entry `nome` declares `dimensione` zero bytes and holds them deflated
+// as one literal and then copies of it, 258 bytes at a time: a few megabytes on disk. The CRC
+// is left 0: it is checked only after the last byte.
+void creaZipBomba(const QString& percorso, const QString& nome, quint32 dimensione)
+{
+    QByteArray dati;
+    quint32 accumulo = 0;
+    int bit = 0;
+    const auto metti = [&](quint32 valore, int quanti) {
+        accumulo |= valore << bit;
+        bit += quanti;
+        for (; bit >= 8; bit -= 8, accumulo >>= 8) dati.append(char(accumulo & 0xff));
+    };
+    // Huffman codes go most significant bit first.
+    const auto codice = [&](quint32 c, int quanti) {
+        quint32 rovescio = 0;
+        for (int i = 0; i < quanti; ++i) rovescio |= ((c >> i) & 1) << (quanti - 1 - i);
+        metti(rovescio, quanti);
+    };
+    metti(1, 1); // last block
+    metti(1, 2); // fixed codes
+    codice(0x30, 8); // the literal 0
+    quint32 resto = dimensione - 1;
+    for (; resto >= 258; resto -= 258) {
+        codice(0xc5, 8); // length 258
+        codice(0, 5); // distance 1
+    }
+    ASSERT_GE(resto, 3u);
+    ASSERT_LE(resto, 10u);
+    codice(resto - 3 + 1, 7); // lengths 3 to 10
+    codice(0, 5);
+    codice(0, 7); // end of block
+    if (bit > 0) dati.append(char(accumulo & 0xff));
+
+    const QByteArray n = nome.toUtf8();
+    QByteArray zip;
+    const auto u16
+        = [&zip](quint32 v) { zip.append(char(v & 0xff)).append(char((v >> 8) & 0xff)); };
+    const auto u32 = [&](quint32 v) {
+        u16(v & 0xffff);
+        u16(v >> 16);
+    };
+    const auto comune = [&] {
+        u16(20); // version needed
+        u16(0); // flags
+        u16(8); // deflate
+        u16(0); // time
+        u16(0x21); // 1 January 1980
+        u32(0); // CRC
+        u32(quint32(dati.size()));
+        u32(dimensione);
+        u16(quint32(n.size()));
+        u16(0); // extra field
+    };
+    u32(0x04034b50);
+    comune();
+    zip.append(n).append(dati);
+    const quint32 centrale = quint32(zip.size());
+    u32(0x02014b50);
+    u16(20); // made by
+    comune();
+    u16(0); // comment
+    u16(0); // disk
+    u16(0); // internal attributes
+    u32(0); // external attributes
+    u32(0); // offset of the local header
+    zip.append(n);
+    const quint32 fineCentrale = quint32(zip.size());
+    u32(0x06054b50);
+    u16(0);
+    u16(0);
+    u16(1);
+    u16(1);
+    u32(fineCentrale - centrale);
+    u32(centrale);
+    u16(0);
+    ScriviFile(percorso, zip);
+}
+
+} // namespace
+
+TEST_F(Ripristino, UnArchivioCheNonSiPuoSostituireNonFaSostituireNulla)
+{
+    salva();
+    cambiaContatore(999);
+    // ABce comes after pr in the zip, the order of the replacement.
+    for (const Ostacolo::Tipo tipo : { Ostacolo::Tipo::Cartella, Ostacolo::Tipo::Scrittura }) {
+        SCOPED_TRACE(int(tipo));
+        RisponditoreProva risposte;
+        {
+            const Ostacolo ostacolo(cartella() + QStringLiteral("ABce.isd"), tipo);
+            BACK2 f;
+            esegui(f, zip);
+        }
+        EXPECT_EQ(risposte.testi(), QStringList { kNonFatto });
+        EXPECT_EQ(contatore(cartella() + QStringLiteral("1999ABpr")), 999)
+            << "no archive of the set is replaced";
+        EXPECT_TRUE(provvisori(cartella()).isEmpty());
+        EXPECT_TRUE(cinqueAperti());
+    }
+}
+
+TEST_F(Ripristino, UnGuastoDuranteLaSostituzioneRimetteOgniOriginale)
+{
+    const auto prima = salvaECambia();
+    int chiamate = 0;
+    const qsizetype voci = salvati.size();
+    // Once the first archive is replaced, a later one's copy becomes unreadable.
+    const auto esito = EseguiRipristino(zip, cartella(),
+        [&](int) {
+            if (++chiamate == voci + 1)
+                ScriviFile(cartella() + QStringLiteral("ABce.isd.ripristino"), "rovinato");
+        },
+        {});
+    EXPECT_EQ(esito, sostituzione::Esito::NonFatta);
+    EXPECT_GT(chiamate, voci);
+    for (const auto& [nome, contenuto] : prima)
+        EXPECT_EQ(record(cartella() + nome), contenuto) << nome.toStdString();
+    EXPECT_TRUE(provvisori(cartella()).isEmpty());
+    EXPECT_TRUE(QDir(cartella()).entryList({ QStringLiteral("*.originale") }).isEmpty());
+}
+
+TEST_F(Ripristino, UnArchivioDiAltroTipoOChiNonEInCatalogoNonSiRipristina)
+{
+    salva();
+    const QString prefisso = CartellaVociBackup(cartella());
+    cambiaContatore(999);
+    QTemporaryDir estratti;
+    QList<filezip::VoceZip> elenco;
+    ASSERT_EQ(filezip::Elenco(zip, elenco), filezip::EsitoZip::Riuscito);
+    for (const filezip::VoceZip& v : elenco)
+        ASSERT_TRUE(filezip::Estrai(zip, v.indice, estratti.filePath(v.nome.section('/', -1))));
+    const QByteArray prSalvato = LeggiFile(estratti.filePath(QStringLiteral("1999ABpr.isd")));
+    const QByteArray pcSalvato = LeggiFile(estratti.filePath(QStringLiteral("1999ABpc.isd")));
+    const qint32 contatoreSalvato = contatore(estratti.filePath(QStringLiteral("1999ABpr")));
+    // The journal with another key length, and with one no spec can have.
+    const QString altraChiave = estratti.filePath(QStringLiteral("altra"));
+    ASSERT_EQ(VmxCreate(altraChiave, 9, 0, 0, 0, QLatin1String(catalogo::mc.spec)), 0);
+    const QString impossibile = estratti.filePath(QStringLiteral("1999ABmc.isd"));
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(impossibile).constData(), &db), SQLITE_OK);
+        EXPECT_EQ(
+            sqlite3_exec(db, "UPDATE meta SET lunghezza=2147483647", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+        sqlite3_close(db);
+    }
+    {
+        // A journal line written after the backup, which a replaced journal would lose.
+        qint32 h = 0;
+        ASSERT_EQ(VmxOpen(nomeArchivio(catalogo::mc), 0, 3, h), 0);
+        RecMc r;
+        r.descrizione = QStringLiteral("Registrata dopo il backup");
+        ASSERT_EQ(VmxPut(h, chiaveMc(1), r, 1), 0);
+        VmxClose(h);
+    }
+    const auto mcPrima = record(cartella() + QStringLiteral("1999ABmc"));
+    ASSERT_EQ(mcPrima.size(), 1);
+    const Voce buona { prefisso + QStringLiteral("1999ABpr.isd"), prSalvato };
+
+    struct Caso {
+        const char* nome;
+        Voce voce;
+        bool ripristinato;
+        QString nonCreato;
+    };
+    const QList<Caso> casi = {
+        { "un piano dei conti al posto del giornale",
+            { prefisso + QStringLiteral("1999ABmc.isd"), pcSalvato }, false, {} },
+        { "un giornale con un'altra lunghezza di chiave",
+            { prefisso + QStringLiteral("1999ABmc.isd"),
+                LeggiFile(altraChiave + QStringLiteral(".isd")) },
+            false, {} },
+        { "una lunghezza di chiave impossibile",
+            { prefisso + QStringLiteral("1999ABmc.isd"), LeggiFile(impossibile) }, false, {} },
+        { "un archivio che il catalogo non conosce",
+            { prefisso + QStringLiteral("zz.isd"), prSalvato }, true, QStringLiteral("zz.isd") },
+        { "un nome nascosto", { prefisso + QStringLiteral(".Xax.isd"), prSalvato }, true,
+            QStringLiteral(".Xax.isd") },
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        RisponditoreProva risposte;
+        creaZip(zip, { buona, c.voce });
+        BACK2 f;
+        esegui(f, zip);
+        EXPECT_EQ(risposte.testi(), QStringList { c.ripristinato ? kFatto : kNonFatto });
+        EXPECT_EQ(record(cartella() + QStringLiteral("1999ABmc")), mcPrima);
+        EXPECT_EQ(contatore(cartella() + QStringLiteral("1999ABpr")),
+            c.ripristinato ? contatoreSalvato : 999);
+        if (!c.nonCreato.isEmpty()) {
+            EXPECT_FALSE(QFileInfo::exists(cartella() + c.nonCreato));
+            EXPECT_TRUE(
+                QDir(cartella())
+                    .entryList({ QStringLiteral("*.ripristino") }, QDir::Files | QDir::Hidden)
+                    .isEmpty());
+        }
+        EXPECT_TRUE(cinqueAperti());
+        if (c.ripristinato) cambiaContatore(999);
+    }
+}
+
+// Child: restores a zip with a file size limit; a write past it would end the process.
+TEST(RipristinoFiglio, RipristinaConUnLimiteAiFile)
+{
+    if (qEnvironmentVariableIsEmpty("ZELVO_FIGLIO")) GTEST_SKIP() << "run by another test";
+    gPercorsoDati = qEnvironmentVariable("ZELVO_CARTELLA");
+    const rlimit limite { 64 << 20, 64 << 20 };
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limite), 0);
+    EXPECT_EQ(EseguiRipristino(qEnvironmentVariable("ZELVO_ZIP"), gPercorsoDati, {}, {}),
+        sostituzione::Esito::NonFatta);
+}
+
+TEST_F(Ripristino, UnoZipBombaNonScriveNellaCartellaDati)
+{
+    const auto mcPrima = record(cartella() + QStringLiteral("1999ABmc"));
+    creaZipBomba(
+        zip, CartellaVociBackup(cartella()) + QStringLiteral("1999ABmc.isd"), quint32(1) << 31);
+    ASSERT_LT(QFileInfo(zip).size(), 20 << 20);
+    vmx::ChiudiTutto();
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("ZELVO_CARTELLA"), cartella());
+    env.insert(QStringLiteral("ZELVO_ZIP"), zip);
+    auto figlio = avviaFiglio(QStringLiteral("RipristinoFiglio.RipristinaConUnLimiteAiFile"), env);
+    EXPECT_TRUE(figlioRiuscito(*figlio)) << "the restore wrote past the limit";
+    EXPECT_EQ(record(cartella() + QStringLiteral("1999ABmc")), mcPrima);
+    EXPECT_TRUE(provvisori(cartella()).isEmpty());
+}
+
+TEST_F(Ripristino, PrimaDiRipristinareTogliGliAvanziDiUnRipristinoUcciso)
+{
+    salva();
+    const QStringList avanzi { QStringLiteral(".1999ABzz.isd.ripristino"),
+        QStringLiteral("1999ABmc.isd.ripristino"), QStringLiteral("1999ABmc.isd-mj0A1B2C9D3") };
+    for (const QString& a : avanzi) ScriviFile(cartella() + a, "avanzo");
+    BACK2 f;
+    esegui(f, zip);
+    EXPECT_EQ(risposte.testi(), QStringList { kFatto });
+    for (const QString& a : avanzi)
+        EXPECT_FALSE(QFileInfo::exists(cartella() + a)) << a.toStdString();
+}
+
+TEST_F(Ripristino, UnOriginaleCheNonSiPuoRimettereLoDiceESiRimetteAlProssimoUso)
+{
+    salva();
+    cambiaContatore(999);
+    const QString accanto = cartella() + QStringLiteral("1999ABpr.isd.originale");
+    const QString via = home.filePath(QStringLiteral("pr-originale"));
+    BACK2 f;
+    bool fatto = false;
+    // Once the replacement has begun: a later copy turns out unreadable, and pr's original
+    // cannot be read back for now.
+    QObject::connect(f.ProgressBar1, &QProgressBar::valueChanged, [&](int valore) {
+        if (valore <= 50 || fatto) return;
+        fatto = true;
+        ScriviFile(cartella() + QStringLiteral("ABce.isd.ripristino"), "rovinato");
+        ASSERT_TRUE(QFile::rename(accanto, via));
+        ASSERT_TRUE(QDir().mkdir(accanto));
+    });
+    esegui(f, zip);
+    ASSERT_TRUE(fatto);
+    EXPECT_EQ(risposte.testi(),
+        QStringList { QStringLiteral(
+            "Il ripristino non è stato effettuato. Alcuni archivi originali non sono ancora stati "
+            "rimessi al loro posto: lo saranno al prossimo avvio del programma.") });
+    EXPECT_EQ(risposte.ultimo().stile, vbExclamation);
+    EXPECT_NE(contatore(cartella() + QStringLiteral("1999ABpr")), 999);
+
+    ASSERT_TRUE(QDir().rmdir(accanto));
+    ASSERT_TRUE(QFile::rename(via, accanto));
+    vmx::ChiudiTutto();
+    avanzi::PulisciCartellaDati(cartella());
+    EXPECT_EQ(contatore(cartella() + QStringLiteral("1999ABpr")), 999);
+    EXPECT_TRUE(QDir(cartella())
+                    .entryList({ QStringLiteral("*.originale"), QStringLiteral("*.ripristino"),
+                        QStringLiteral("ripristino.in-corso") })
+                    .isEmpty());
+}
+
+// Child: restores the zip into the data directory and stops for good once most archives (not
+// all) have been replaced, to be killed there.
+TEST(RipristinoFiglio, SiFermaAMeta)
+{
+    if (qEnvironmentVariableIsEmpty("ZELVO_FIGLIO")) GTEST_SKIP() << "run by another test";
+    gPercorsoDati = qEnvironmentVariable("ZELVO_CARTELLA");
+    EseguiRipristino(qEnvironmentVariable("ZELVO_ZIP"), gPercorsoDati,
+        [](int percento) {
+            // The copies make the first half, the replacements the second.
+            if (percento < 90) return;
+            std::printf("A META\n");
+            std::fflush(stdout);
+            for (;;) QThread::sleep(1);
+        },
+        {});
+}
+
+TEST_F(Ripristino, UnRipristinoUccisoAMetaSiAnnullaAllAvvioSuccessivo)
+{
+    const auto prima = salvaECambia();
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("ZELVO_CARTELLA"), cartella());
+    env.insert(QStringLiteral("ZELVO_ZIP"), zip);
+    auto figlio = avviaFiglio(QStringLiteral("RipristinoFiglio.SiFermaAMeta"), env);
+    ASSERT_TRUE(attendi(*figlio, "A META"));
+    ::kill(pid_t(figlio->processId()), SIGKILL);
+    figlio->waitForFinished();
+    int cambiati = 0;
+    for (const auto& [nome, contenuto] : prima) cambiati += record(cartella() + nome) != contenuto;
+    ASSERT_GT(cambiati, 0) << "the kill came after pr was replaced";
+    vmx::ChiudiTutto();
+
+    avanzi::PulisciCartellaDati(cartella());
+    for (const auto& [nome, contenuto] : prima)
+        EXPECT_EQ(record(cartella() + nome), contenuto) << nome.toStdString();
+    EXPECT_TRUE(QDir(cartella())
+                    .entryList({ QStringLiteral("*.originale"), QStringLiteral("*.ripristino"),
+                        QStringLiteral("ripristino.in-corso") })
+                    .isEmpty());
 }

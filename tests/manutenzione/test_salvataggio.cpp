@@ -4,7 +4,9 @@
 #include "piattaforma/filezip.h"
 #include "support/figlio.h"
 
+#include <QDirIterator>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QThread>
 
 #include <csignal>
@@ -259,4 +261,59 @@ TEST_F(Backup, UnArchivioIlleggibileNonLasciaZip)
     EXPECT_EQ(risposte.ultimo().prompt, QStringLiteral("Non è possibile leggere il file"));
     EXPECT_EQ(risposte.ultimo().titolo, QStringLiteral("Zelvo"));
     EXPECT_FALSE(QFileInfo::exists(zip));
+}
+
+// Child: backs up the year again and again until killed.
+TEST(BackupFiglio, SalvaSenzaFine)
+{
+    if (qEnvironmentVariableIsEmpty("ZELVO_FIGLIO")) GTEST_SKIP() << "run by another test";
+    gPercorsoDati = qEnvironmentVariable("ZELVO_CARTELLA");
+    const QString zip = qEnvironmentVariable("ZELVO_ZIP");
+    for (int n = 0;; ++n) {
+        ASSERT_EQ(EseguiBackup(
+                      zip, { QStringLiteral("1999"), QStringLiteral("AB"), true, false }, {}, {}),
+            0);
+        if (n == 0) {
+            std::printf("PRONTO\n");
+            std::fflush(stdout);
+        }
+    }
+}
+
+TEST_F(Backup, UnBackupUccisoNonLasciaNullaDopoIlProssimoUsoDellaCartella)
+{
+    // The child's temporary folder is one of this test's own, and so is the parent's.
+    QTemporaryDir temporanea;
+    QTemporaryDir destinazione;
+    const QByteArray tmpPrima = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(temporanea.path()));
+    const QString zip = destinazione.filePath(QStringLiteral("copia.zip"));
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("ZELVO_CARTELLA"), cartella());
+    env.insert(QStringLiteral("ZELVO_ZIP"), zip);
+    auto* rng = QRandomGenerator::global();
+    for (int giro = 0; giro < 5; ++giro) {
+        SCOPED_TRACE(giro);
+        auto figlio = avviaFiglio(QStringLiteral("BackupFiglio.SalvaSenzaFine"), env);
+        ASSERT_TRUE(attendiRiga(figlio.get(), "PRONTO"));
+        QThread::msleep(quint64(rng->bounded(60)));
+        ::kill(pid_t(figlio->processId()), SIGKILL);
+        figlio->waitForFinished();
+
+        EseguiBackup(home.filePath(QStringLiteral("altra.zip")),
+            { QStringLiteral("1999"), QStringLiteral("AB"), false, false }, {}, kTesti);
+        // The copies of a backup are archive files.
+        QDirIterator copie(temporanea.path(), { QStringLiteral("*.isd*") },
+            QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        EXPECT_FALSE(copie.hasNext()) << copie.next().toStdString();
+        const QStringList accanto = QDir(destinazione.path()).entryList(QDir::Files | QDir::Hidden);
+        EXPECT_TRUE(accanto.isEmpty() || accanto == QStringList { QStringLiteral("copia.zip") })
+            << accanto.join(QLatin1Char(' ')).toStdString();
+        EXPECT_TRUE(QDir(cartella()).entryList({ QStringLiteral("backup-*") }).isEmpty());
+    }
+    if (tmpPrima.isEmpty())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", tmpPrima);
+    EXPECT_TRUE(risposte.boxes().isEmpty());
 }

@@ -1,6 +1,8 @@
 #include "archivio/parametri.h"
 #include "piattaforma/barrastato.h"
 #include "piattaforma/colori.h"
+#include "piattaforma/istantanea.h"
+#include "piattaforma/sostituzione.h"
 #include "shell/AGENDA.h"
 #include "shell/MDIForm1.h"
 #include "shell/SCELTA.h"
@@ -13,6 +15,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -406,6 +409,66 @@ TEST(MDIForm1, BarreEPannelli)
     ASSERT_EQ(doppio.size(), 1);
     EXPECT_EQ(doppio.first().first().toInt(), 3);
     EXPECT_EQ(r.boxes().size(), 1) << "the company code";
+}
+
+TEST_F(AvvioMDIForm1, LAvvioConcludeOAnnullaQuelloCheUnProcessoUccisoHaLasciato)
+{
+    const QString cartella = inst.cartella();
+    const auto condizioni = [&] {
+        QStringList chiavi;
+        qint32 h = 0;
+        EXPECT_EQ(VmxOpen(cartella + QStringLiteral("cpag"), 0, 3, h), 0);
+        QString v, k;
+        vmx::Valori r;
+        while (VmxGet(h, 0, 2, QString(), v, k, r) == 0) chiavi << k;
+        VmxClose(h);
+        return chiavi;
+    };
+    const QStringList prima = condizioni();
+    ASSERT_FALSE(prima.isEmpty());
+    // The copy of a restore, one payment term more than the archive.
+    QTemporaryDir altrove;
+    const QString copia = altrove.filePath(QStringLiteral("cpag"));
+    ASSERT_EQ(vmx::CopiaIstantanea(
+                  { { cartella + QStringLiteral("cpag.isd"), copia + QStringLiteral(".isd") } })
+                  .codice,
+        0);
+    {
+        qint32 h = 0;
+        ASSERT_EQ(VmxOpen(copia, 0, 3, h), 0);
+        QString v, k;
+        vmx::Valori r;
+        ASSERT_EQ(VmxGet(h, 0, 2, QString(), v, k, r), 0);
+        ASSERT_EQ(VmxPut(h, QStringLiteral("ZZZZ"), r, 1), 0);
+        VmxClose(h);
+    }
+    vmx::ChiudiTutto();
+    ASSERT_TRUE(QFile::copy(copia + QStringLiteral(".isd"),
+        sostituzione::Copia(cartella + QStringLiteral("cpag.isd"))));
+    // A restore killed once cpag was replaced: nothing after it ran.
+    EXPECT_THROW(
+        sostituzione::Sostituisci(cartella, { QStringLiteral("cpag.isd") }, [] { throw 1; }), int);
+    ASSERT_NE(condizioni(), prima);
+    vmx::ChiudiTutto();
+    const QStringList avanzi { QStringLiteral(".2025ABzz.isd.ripristino"),
+        QStringLiteral("cpag.isd.ripristino"), QStringLiteral("dataz.isd-mj0A1B2C9D3") };
+    for (const QString& a : avanzi) {
+        QFile f(cartella + a);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("avanzo");
+    }
+
+    MDIForm1 f;
+    avvia(f);
+    EXPECT_TRUE(risposte.boxes().isEmpty())
+        << risposte.testi().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(condizioni(), prima);
+    for (const QString& a : avanzi)
+        EXPECT_FALSE(QFileInfo::exists(cartella + a)) << a.toStdString();
+    EXPECT_TRUE(
+        QDir(cartella)
+            .entryList({ QStringLiteral("*.originale"), QStringLiteral("ripristino.in-corso") })
+            .isEmpty());
 }
 
 TEST(MDIForm1, LaFinestraPrincipaleNonEsistePiu)

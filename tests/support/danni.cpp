@@ -1,5 +1,6 @@
 #include "support/danni.h"
 
+#include <QDir>
 #include <QFile>
 #include <QList>
 
@@ -45,4 +46,56 @@ bool EseguiSql(const QString& file, const char* sql)
     const bool ok = sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
     sqlite3_close(db);
     return ok;
+}
+
+QByteArray LeggiFile(const QString& percorso)
+{
+    QFile f(percorso);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void ScriviFile(const QString& percorso, const QByteArray& contenuto)
+{
+    QFile f(percorso);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(contenuto);
+}
+
+Ostacolo::Ostacolo(const QString& file, Tipo tipo)
+    : m_file(file)
+    , m_via(file + QStringLiteral(".via"))
+    , m_tipo(tipo)
+{
+    switch (tipo) {
+    case Tipo::Cartella:
+        EXPECT_TRUE(QFile::rename(m_file, m_via));
+        EXPECT_TRUE(QDir().mkdir(m_file));
+        break;
+    case Tipo::Collegamento:
+        EXPECT_TRUE(QFile::rename(m_file, m_via));
+        EXPECT_TRUE(QFile::link(m_via, m_file));
+        break;
+    case Tipo::Scrittura:
+        EXPECT_EQ(sqlite3_open(QFile::encodeName(m_file).constData(), &m_altra), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(m_altra, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        break;
+    }
+}
+
+Ostacolo::~Ostacolo()
+{
+    switch (m_tipo) {
+    case Tipo::Cartella:
+        QDir().rmdir(m_file);
+        QFile::rename(m_via, m_file);
+        break;
+    case Tipo::Collegamento:
+        QFile::remove(m_file);
+        QFile::rename(m_via, m_file);
+        break;
+    case Tipo::Scrittura:
+        sqlite3_exec(m_altra, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(m_altra);
+        break;
+    }
 }

@@ -2,7 +2,10 @@
 // Damage a test does to a closed archive file behind the record manager, as a disk fault or a
 // careless tool would.
 
+#include <QByteArray>
 #include <QString>
+
+struct sqlite3;
 
 // Overwrites the middle leaf page of one b-tree of the file ("dati", "ix1",
 // "sqlite_autoindex_dati_1"); returns the records the page held, 0 (and fails the test) when
@@ -11,3 +14,29 @@ int RovinaFoglia(const QString& file, const QString& albero);
 
 // Runs SQL statements on the file through a connection of its own.
 bool EseguiSql(const QString& file, const char* sql);
+
+// The bytes of a file; empty when it cannot be read.
+QByteArray LeggiFile(const QString& percorso);
+// Writes a file whole (created or replaced).
+void ScriviFile(const QString& percorso, const QByteArray& contenuto);
+
+// Something that keeps an archive file from being replaced, as another program or a careless
+// user would leave it, taken away again when the object ends.
+class Ostacolo {
+public:
+    enum class Tipo {
+        Cartella, // the file moved away and a folder made in its place
+        Scrittura, // another connection holding the archive in a write transaction
+        Collegamento, // the file moved away and a symbolic link to it in its place
+    };
+    Ostacolo(const QString& file, Tipo tipo);
+    ~Ostacolo();
+    Ostacolo(const Ostacolo&) = delete;
+    Ostacolo& operator=(const Ostacolo&) = delete;
+
+private:
+    QString m_file;
+    QString m_via;
+    Tipo m_tipo;
+    sqlite3* m_altra = nullptr;
+};

@@ -1,0 +1,333 @@
+#include "piattaforma/sostituzione.h"
+
+#include "piattaforma/blocchi.h"
+#include "piattaforma/istantanea.h"
+#include "piattaforma/vmx.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace sostituzione {
+
+namespace {
+
+const QString kEstensione = QStringLiteral(".isd");
+// Endings no archive has: the checked copy, the original kept aside, a file being written.
+const QString kCopia = QStringLiteral(".ripristino");
+const QString kAccanto = QStringLiteral(".originale");
+const QString kNuovo = QStringLiteral(".nuovo");
+const QString kLista = QStringLiteral("ripristino.in-corso");
+const QString kCompleto = QStringLiteral("completo");
+// The record lock that stands for the folder's replacement: no archive has this name.
+const QString kNomeBlocco = QStringLiteral("*ripristino");
+// A connection that keeps an archive locked longer than this makes its replacement refused.
+constexpr int kAttesaMs = 2000;
+
+// What stood at a target's place before the set was replaced.
+enum class Originale : char {
+    Assente = 'N', // nothing: the archive comes with the set
+    Sano = 'O', // a database, kept aside through SQLite
+    Danneggiato = 'G', // a file SQLite cannot read, kept aside byte for byte
+};
+
+struct Voce {
+    Originale originale;
+    QString nome; // with its extension
+};
+
+QString conBarra(const QString& cartella)
+{
+    return cartella.endsWith(QLatin1Char('/')) ? cartella : cartella + QLatin1Char('/');
+}
+
+QByteArray codificato(const QString& percorso)
+{
+    return QFile::encodeName(percorso);
+}
+
+bool sincronizzaCartella(const QString& cartella)
+{
+    const int fd = ::open(codificato(cartella).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool riuscito = ::fsync(fd) == 0;
+    ::close(fd);
+    return riuscito;
+}
+
+// Puts the finished file `provvisorio` in place of `file` so that a crash leaves one or the
+// other, whole.
+bool rinominaDurevole(QFile& provvisorio, const QString& file)
+{
+    const bool scritto = provvisorio.flush() && ::fsync(provvisorio.handle()) == 0;
+    provvisorio.close();
+    if (!scritto
+        || ::rename(codificato(provvisorio.fileName()).constData(), codificato(file).constData())
+            != 0) {
+        provvisorio.remove();
+        return false;
+    }
+    return sincronizzaCartella(QFileInfo(file).absolutePath());
+}
+
+bool copiaGrezza(const QString& da, const QString& a)
+{
+    QFile origine(da);
+    QFile copia(a + kNuovo);
+    if (!origine.open(QIODevice::ReadOnly)
+        || !copia.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    QByteArray blocco(1 << 16, Qt::Uninitialized);
+    for (;;) {
+        const qint64 letti = origine.read(blocco.data(), blocco.size());
+        if (letti < 0 || (letti > 0 && copia.write(blocco.constData(), letti) != letti)) {
+            copia.close();
+            copia.remove();
+            return false;
+        }
+        if (letti == 0) break;
+    }
+    return rinominaDurevole(copia, a);
+}
+
+void togli(const QString& file)
+{
+    QFile::remove(file);
+    QFile::remove(file + QStringLiteral("-journal"));
+}
+
+int esegui(sqlite3* db, const char* sql)
+{
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) & 0xff;
+}
+
+// Whether the target can be replaced, and what stands there. An existing archive is locked
+// for a moment: a journal a crash left beside it is rolled back, and a connection that keeps
+// it busy shows.
+bool esamina(const QString& file, Originale& originale)
+{
+    const QByteArray nome = codificato(file);
+    struct stat st { };
+    if (::lstat(nome.constData(), &st) != 0) {
+        originale = Originale::Assente;
+        return errno == ENOENT;
+    }
+    if (!S_ISREG(st.st_mode) || ::access(nome.constData(), W_OK) != 0) return false;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(nome.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK
+        || sqlite3_db_readonly(db, "main") != 0) {
+        sqlite3_close(db);
+        return false;
+    }
+    sqlite3_busy_timeout(db, kAttesaMs);
+    int rc = esegui(db, "BEGIN EXCLUSIVE");
+    if (rc == SQLITE_OK) {
+        rc = esegui(db, "SELECT count(*) FROM sqlite_schema");
+        esegui(db, "ROLLBACK");
+    }
+    sqlite3_close(db);
+    if (rc == SQLITE_OK) {
+        originale = Originale::Sano;
+        return true;
+    }
+    originale = Originale::Danneggiato;
+    return rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT;
+}
+
+bool mettiDaParte(const QString& file, Originale originale)
+{
+    const QString accanto = file + kAccanto;
+    togli(accanto);
+    switch (originale) {
+    case Originale::Assente:
+        return true;
+    case Originale::Sano:
+        return vmx::Sostituisci(file, accanto) == vmx::OK;
+    case Originale::Danneggiato:
+        return copiaGrezza(file, accanto);
+    }
+    return false;
+}
+
+// Puts the original back in the target's place, whatever the target holds now.
+bool rimetti(const QString& file, Originale originale)
+{
+    const QString accanto = file + kAccanto;
+    switch (originale) {
+    case Originale::Assente: {
+        const int esito = VmxKill(file.chopped(kEstensione.size()));
+        return esito == vmx::OK || esito == vmx::ASSENTE;
+    }
+    case Originale::Sano:
+        return vmx::Sostituisci(accanto, file) == vmx::OK;
+    case Originale::Danneggiato: {
+        // A journal the replacement left is rolled back first: it would otherwise be played
+        // over the bytes put back.
+        if (QFileInfo::exists(file)) {
+            sqlite3* db = nullptr;
+            if (sqlite3_open_v2(codificato(file).constData(), &db, SQLITE_OPEN_READWRITE, nullptr)
+                == SQLITE_OK) {
+                sqlite3_busy_timeout(db, kAttesaMs);
+                esegui(db, "SELECT count(*) FROM sqlite_schema");
+            }
+            sqlite3_close(db);
+        }
+        return !QFileInfo::exists(file + QStringLiteral("-journal")) && copiaGrezza(accanto, file);
+    }
+    }
+    return false;
+}
+
+bool scriviLista(const QString& cartella, const QList<Voce>& voci, bool completo)
+{
+    QByteArray testo;
+    for (const Voce& v : voci)
+        testo += char(v.originale) + (QLatin1Char(' ') + v.nome).toUtf8() + '\n';
+    if (completo) testo += kCompleto.toUtf8() + '\n';
+    QFile nuova(cartella + kLista + kNuovo);
+    if (!nuova.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        || nuova.write(testo) != testo.size()) {
+        nuova.close();
+        nuova.remove();
+        return false;
+    }
+    return rinominaDurevole(nuova, cartella + kLista);
+}
+
+// The set the list names; false when it cannot be read whole.
+bool leggiLista(const QString& cartella, QList<Voce>& voci, bool& completo)
+{
+    QFile f(cartella + kLista);
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    voci.clear();
+    completo = false;
+    for (const QByteArray& riga : f.readAll().split('\n')) {
+        if (riga.isEmpty()) continue;
+        const QString testo = QString::fromUtf8(riga);
+        if (testo == kCompleto) {
+            completo = true;
+            continue;
+        }
+        const QChar tipo = testo.at(0);
+        const QString nome = testo.mid(2);
+        const bool valido = testo.size() > 2 && testo.at(1) == QLatin1Char(' ')
+            && (tipo == QLatin1Char('N') || tipo == QLatin1Char('O') || tipo == QLatin1Char('G'))
+            && nome.endsWith(kEstensione) && !nome.contains(QLatin1Char('/'));
+        if (!valido) return false;
+        voci.append({ Originale(tipo.toLatin1()), nome });
+    }
+    return true;
+}
+
+// Drops the originals kept aside and the list: the set stands as it is.
+void chiudi(const QString& cartella, const QList<Voce>& voci)
+{
+    for (const Voce& v : voci) togli(cartella + v.nome + kAccanto);
+    QFile::remove(cartella + kLista);
+    sincronizzaCartella(cartella);
+}
+
+// Puts back the originals of the first `quante` targets; the set is closed when all went back.
+bool annulla(const QString& cartella, const QList<Voce>& voci, qsizetype quante)
+{
+    bool riuscito = true;
+    for (qsizetype i = 0; i < quante; ++i)
+        riuscito = rimetti(cartella + voci[i].nome, voci[i].originale) && riuscito;
+    if (riuscito) chiudi(cartella, voci);
+    return riuscito;
+}
+
+} // namespace
+
+QString Copia(const QString& file)
+{
+    return file + kCopia;
+}
+
+bool FileDiLavoro(const QString& nome)
+{
+    if (nome == kLista || nome == kLista + kNuovo) return true;
+    for (const QString& fine :
+        { kCopia, kAccanto, kNuovo, kAccanto + kNuovo, kAccanto + QStringLiteral("-journal") }) {
+        if (nome.endsWith(kEstensione + fine)) return true;
+    }
+    return false;
+}
+
+Blocco::Blocco(const QString& cartella)
+    : m_cartella(conBarra(cartella))
+{
+    m_preso = vmx::blocchi::Blocca(m_cartella, kNomeBlocco, QString()) == 0;
+}
+
+Blocco::~Blocco()
+{
+    if (m_preso) vmx::blocchi::Sblocca(m_cartella, kNomeBlocco, QString());
+}
+
+Esito Sostituisci(
+    const QString& cartellaDati, const QStringList& file, const std::function<void()>& fatto)
+{
+    const QString cartella = conBarra(cartellaDati);
+    Blocco blocco(cartella);
+    if (!blocco.preso() || !CompletaInterrotta(cartella)
+        || ::access(codificato(cartella).constData(), W_OK) != 0)
+        return Esito::NonFatta;
+
+    QList<Voce> voci;
+    for (const QString& f : file) {
+        Voce v { Originale::Assente, f };
+        if (!esamina(cartella + f, v.originale)) return Esito::NonFatta;
+        voci.append(v);
+    }
+    for (const Voce& v : std::as_const(voci)) {
+        if (!mettiDaParte(cartella + v.nome, v.originale)) {
+            chiudi(cartella, voci);
+            return Esito::NonFatta;
+        }
+    }
+    if (!scriviLista(cartella, voci, false)) {
+        chiudi(cartella, voci);
+        return Esito::NonFatta;
+    }
+
+    for (qsizetype i = 0; i < voci.size(); ++i) {
+        const QString bersaglio = cartella + voci[i].nome;
+        if (vmx::Sostituisci(Copia(bersaglio), bersaglio) != vmx::OK) {
+            // A failed write leaves a sound archive as it was; any other target may be touched.
+            const qsizetype toccate = voci[i].originale == Originale::Sano ? i : i + 1;
+            return annulla(cartella, voci, toccate) ? Esito::NonFatta : Esito::DaCompletare;
+        }
+        if (fatto) fatto();
+    }
+    if (!scriviLista(cartella, voci, true))
+        return annulla(cartella, voci, voci.size()) ? Esito::NonFatta : Esito::DaCompletare;
+    chiudi(cartella, voci);
+    return Esito::Riuscita;
+}
+
+bool CompletaInterrotta(const QString& cartellaDati)
+{
+    const QString cartella = conBarra(cartellaDati);
+    Blocco blocco(cartella);
+    if (!blocco.preso()) return false;
+    if (!QFileInfo::exists(cartella + kLista)) return true;
+    QList<Voce> voci;
+    bool completo = false;
+    if (!leggiLista(cartella, voci, completo)) return false;
+    if (completo) {
+        chiudi(cartella, voci);
+        return true;
+    }
+    for (const Voce& v : std::as_const(voci)) {
+        if (vmx::InUsoAltrove(cartella + v.nome.chopped(kEstensione.size()))) return false;
+    }
+    return annulla(cartella, voci, voci.size());
+}
+
+} // namespace sostituzione

@@ -1,0 +1,56 @@
+#pragma once
+// The replacement of a set of archive files as one whole: each archive of the set is written
+// from a checked copy waiting beside it, and either every one is replaced or none is. The
+// originals are kept aside until the last archive is in place, under a durable list of the set,
+// so that a replacement cut short by a kill is finished or undone when the folder is next used.
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace sostituzione {
+
+// The checked copy that waits beside the archive file `file` (a path with its extension).
+QString Copia(const QString& file);
+// True for the name of a copy, of an original kept aside or of the list of a set: files that
+// nothing but a replacement under way needs.
+bool FileDiLavoro(const QString& nome);
+
+// Held while a set is replaced or its leftovers are cleared: one process at a time works on the
+// leftovers of a folder, and never on those of a replacement another process has under way.
+class Blocco {
+public:
+    explicit Blocco(const QString& cartella);
+    ~Blocco();
+    Blocco(const Blocco&) = delete;
+    Blocco& operator=(const Blocco&) = delete;
+    // False when another process holds it.
+    bool preso() const { return m_preso; }
+
+private:
+    QString m_cartella;
+    bool m_preso = false;
+};
+
+enum class Esito {
+    Riuscita, // every archive replaced
+    NonFatta, // every archive as it was
+    DaCompletare, // cut short and not every original could be put back yet: the next use of the
+                  // folder puts them back
+};
+
+// Replaces every archive file of `file` (names with their extension, in `cartella`) with its
+// copy, the folder's Blocco held. Before the first replacement each target is checked: a
+// regular file or none, writable, and not locked by another connection. `fatto` runs after
+// each archive replaced.
+Esito Sostituisci(
+    const QString& cartella, const QStringList& file, const std::function<void()>& fatto);
+
+// Finishes a replacement of the folder that was cut short (every archive of the set replaced:
+// the originals kept aside are dropped) or undoes it (every original put back, every archive
+// the set added removed), the folder's Blocco held. Nothing is done while another process has
+// one of its archives open. True when no replacement is left pending.
+bool CompletaInterrotta(const QString& cartella);
+
+} // namespace sostituzione

@@ -24,21 +24,9 @@ const QString kFineNota = QStringLiteral(".in-corso");
 // The signature in a name: a process id means something only on its own host.
 const QString kFirma = QStringLiteral("([0-9]+)-([A-Za-z0-9._]+)");
 
-QString questoHost()
-{
-    QString h = QSysInfo::machineHostName();
-    for (QChar& c : h)
-        if (!c.isLetterOrNumber() && c != QLatin1Char('.')) c = QLatin1Char('_');
-    return h.isEmpty() ? QStringLiteral("_") : h;
-}
-
-// True when the process that signed a name has ended; one of another host might still run.
 bool finito(const QRegularExpressionMatch& firma)
 {
-    if (firma.captured(2) != questoHost()) return false;
-    const pid_t pid = pid_t(firma.captured(1).toLongLong());
-    if (pid <= 0 || pid == ::getpid()) return false;
-    return ::kill(pid, 0) != 0 && errno == ESRCH;
+    return Finito(firma.captured(1), firma.captured(2));
 }
 
 constexpr QDir::Filters kOgniFile = QDir::Files | QDir::Hidden | QDir::System;
@@ -139,9 +127,25 @@ void rimuoviBackupInterrotti(const QString& cartella)
 
 } // namespace
 
+QString QuestoHost()
+{
+    QString h = QSysInfo::machineHostName();
+    for (QChar& c : h)
+        if (!c.isLetterOrNumber() && c != QLatin1Char('.')) c = QLatin1Char('_');
+    return h.isEmpty() ? QStringLiteral("_") : h;
+}
+
+bool Finito(const QString& pid, const QString& host)
+{
+    if (host != QuestoHost()) return false;
+    const pid_t id = pid_t(pid.toLongLong());
+    if (id <= 0 || id == ::getpid()) return false;
+    return ::kill(id, 0) != 0 && errno == ESRCH;
+}
+
 QString Firma()
 {
-    return QString::number(::getpid()) + QLatin1Char('-') + questoHost();
+    return QString::number(::getpid()) + QLatin1Char('-') + QuestoHost();
 }
 
 QString ModelloCartellaBackup()

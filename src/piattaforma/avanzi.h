@@ -10,6 +10,11 @@ namespace avanzi {
 
 // This process as the names of its temporary files tell it: its id and its host.
 QString Firma();
+// The host part of a signature.
+QString QuestoHost();
+// True when the process of a signature (its id and host, as captured from a name) has ended;
+// one of another host might still run.
+bool Finito(const QString& pid, const QString& host);
 
 // The folder in the system's temporary folder where a backup keeps its copies: the template
 // for a QTemporaryDir, signed.

@@ -1,5 +1,6 @@
 #include "piattaforma/vmx.h"
 
+#include "piattaforma/avanzi.h"
 #include "piattaforma/blocchi.h"
 #include "piattaforma/messaggi.h"
 #include "piattaforma/tracciato.h"
@@ -10,11 +11,9 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
-#include <QSysInfo>
 #include <QThread>
 
 #include <cerrno>
-#include <csignal>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -733,16 +732,6 @@ int scorri(Handle& h, int indice, int modo, Istruzione tipo, Posizione& pos, QSt
 
 // ---- leftovers of creations -------------------------------------------------------
 
-// The host in the names of the files being created: a data directory may be shared by several
-// workstations, and a process id means something only on its own host.
-QString questoHost()
-{
-    QString h = QSysInfo::machineHostName();
-    for (QChar& c : h)
-        if (!c.isLetterOrNumber() && c != QLatin1Char('.')) c = QLatin1Char('_');
-    return h.isEmpty() ? QStringLiteral("_") : h;
-}
-
 // A creation killed half-way leaves its file (and its journal) under a provisional name that
 // nothing else ever removes. Those of this host whose process no longer runs are removed.
 void rimuoviProvvisoriMorti(const QString& cartella)
@@ -750,14 +739,10 @@ void rimuoviProvvisoriMorti(const QString& cartella)
     static const QRegularExpression forma(
         QStringLiteral("\\.isd\\.tmp-([0-9]+)-[0-9a-f]+-([A-Za-z0-9._]+?)(-journal)?$"));
     const QDir dir(cartella);
-    const QString host = questoHost();
     for (const QString& f : dir.entryList({ QStringLiteral("*.isd.tmp-*") }, QDir::Files)) {
         const QRegularExpressionMatch m = forma.match(f);
-        if (!m.hasMatch() || m.captured(2) != host) continue;
-        const pid_t pid = pid_t(m.captured(1).toLongLong());
-        if (pid <= 0 || pid == ::getpid()) continue;
-        if (::kill(pid, 0) == 0 || errno != ESRCH) continue;
-        QFile::remove(dir.filePath(f));
+        if (m.hasMatch() && avanzi::Finito(m.captured(1), m.captured(2)))
+            QFile::remove(dir.filePath(f));
     }
 }
 
@@ -917,7 +902,8 @@ int VmxCreate(const QString& nome, int lunghezzaChiave, int, int, int, const QSt
     // Built aside and linked into place, so a half-made archive never shows and two
     // processes creating the same archive cannot both succeed.
     const QString provvisorio = finale + QStringLiteral(".tmp-") + QString::number(::getpid())
-        + QLatin1Char('-') + QString::number(quintptr(&spec), 16) + QLatin1Char('-') + questoHost();
+        + QLatin1Char('-') + QString::number(quintptr(&spec), 16) + QLatin1Char('-')
+        + avanzi::QuestoHost();
     QFile::remove(provvisorio);
     sqlite3* db = nullptr;
     const QByteArray p = provvisorio.toUtf8();

@@ -1,0 +1,70 @@
+#pragma once
+// A user at the keyboard: every key goes to the control that holds the focus, as the window
+// system sends it. Texts are typed a character at a time, so that a control that hands the
+// focus on while it is typed into hands the rest on too. The test never sets a text or the
+// focus itself.
+
+#include <QApplication>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace tastiera {
+
+inline QWidget* fuoco()
+{
+    return QApplication::focusWidget();
+}
+
+inline void tasto(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)
+{
+    QWidget* w = fuoco();
+    if (!w) {
+        ADD_FAILURE() << "no control has the focus";
+        return;
+    }
+    QTest::keyClick(w, k, m);
+}
+
+inline void scrivi(const QString& testo)
+{
+    for (const QChar c : testo) {
+        QWidget* w = fuoco();
+        if (!w) {
+            ADD_FAILURE() << "no control has the focus";
+            return;
+        }
+        QTest::keyClicks(w, QString(c));
+    }
+}
+
+inline void tab(int volte = 1)
+{
+    for (int i = 0; i < volte; ++i) tasto(Qt::Key_Tab);
+}
+
+inline void invio()
+{
+    tasto(Qt::Key_Return);
+}
+
+// An access key: Alt with the underlined letter.
+inline void alt(Qt::Key k)
+{
+    tasto(k, Qt::AltModifier);
+}
+
+// Tab until the control has the focus, as a user who looks for it does; at most `volte` times.
+inline void tabFino(const QWidget* controllo, int volte = 60)
+{
+    for (int i = 0; i < volte && fuoco() != controllo; ++i) tab();
+    if (fuoco() != controllo) ADD_FAILURE() << "Tab never reaches the control";
+}
+
+// Types the text, then Tab.
+inline void campo(const QString& testo)
+{
+    scrivi(testo);
+    tab();
+}
+
+} // namespace tastiera

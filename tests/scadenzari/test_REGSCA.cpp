@@ -8,6 +8,7 @@
 #include "shell/menu.h"
 #include "shell/ricerca.h"
 #include "support/figlio.h"
+#include "support/tastiera.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -605,4 +606,67 @@ TEST(RegistrazioneScadenzeFiglio, Stazione)
     delete w;
     vmx::ChiudiTutto();
     EXPECT_TRUE(risponditore.boxes().isEmpty()) << risponditore.testi().join('|').toStdString();
+}
+
+// The keyboard alone, from the first control to the save: Tab from box to box, the dates typed
+// as digits over their masks, "&Registra" by its access key. After each refusal that puts the
+// focus back in a date box, the date typed there as digits is taken.
+TEST_F(RegistrazioneScadenze, DallaTastieraSoltanto)
+{
+    using namespace tastiera;
+    const auto nuoviBox = [this](qsizetype& visti) {
+        const QStringList nuovi = risponditore.testi().mid(visti);
+        visti = risponditore.boxes().size();
+        return nuovi;
+    };
+    qsizetype visti = 0;
+    ASSERT_EQ(fuoco(), w->Option1);
+    tabFino(w->text1);
+    campo(QStringLiteral("Rossi Spa"));
+    ASSERT_EQ(fuoco(), w->Text10);
+    campo(QStringLiteral("2"));
+    ASSERT_EQ(fuoco(), w->text2);
+    campo(QStringLiteral("123"));
+    ASSERT_EQ(fuoco(), w->text3);
+    // The invoice date left as its mask shows it is refused.
+    tab();
+    EXPECT_EQ(nuoviBox(visti), QStringList { kData });
+    ASSERT_EQ(fuoco(), w->text3);
+    campo(QStringLiteral("1001"));
+    ASSERT_EQ(fuoco(), w->text4);
+    campo(QStringLiteral("1500000"));
+    ASSERT_EQ(fuoco(), w->text5);
+    campo(QStringLiteral("2802"));
+    ASSERT_EQ(fuoco(), w->Command1);
+    alt(Qt::Key_R);
+    EXPECT_EQ(nuoviBox(visti), QStringList());
+    auto sd = tutte<RecSd>(Scadenzario::Sd);
+    ASSERT_EQ(sd.size(), 1);
+    EXPECT_EQ(sd.at(0).second.nfatt, QStringLiteral("200123"));
+    EXPECT_EQ(sd.at(0).second.dfatt, QStringLiteral("20010110"));
+    EXPECT_EQ(sd.at(0).second.cliente, QStringLiteral("00060"));
+    EXPECT_EQ(sd.at(0).second.importo, 1500000);
+    EXPECT_EQ(sd.at(0).second.dscad, QStringLiteral("20010228"));
+    ASSERT_EQ(fuoco(), w->text1);
+
+    // The next instalment saved before its invoice date was entered: the box names it, and the
+    // digits typed into the date box then are a date.
+    campo(QStringLiteral("Rossi Spa"));
+    tab();
+    tastiera::scrivi(QStringLiteral("124"));
+    alt(Qt::Key_R);
+    EXPECT_EQ(nuoviBox(visti),
+        QStringList { QStringLiteral("NON E' STATA INSERITA LA DATA DELLA FATTURA") });
+    ASSERT_EQ(fuoco(), w->text3);
+    campo(QStringLiteral("15012001"));
+    campo(QStringLiteral("2000"));
+    campo(QStringLiteral("3003"));
+    alt(Qt::Key_R);
+    EXPECT_EQ(nuoviBox(visti), QStringList());
+    sd = tutte<RecSd>(Scadenzario::Sd);
+    ASSERT_EQ(sd.size(), 2);
+    EXPECT_EQ(sd.at(1).second.nfatt, QStringLiteral("200124"));
+    EXPECT_EQ(sd.at(1).second.dfatt, QStringLiteral("20010115"));
+    EXPECT_EQ(sd.at(1).second.importo, 2000);
+    EXPECT_EQ(sd.at(1).second.dscad, QStringLiteral("20010330"));
 }

@@ -78,11 +78,7 @@ qint32 PrendiNumeroBloccato(const QString& chiave, PosizioniContatore pos, qint3
         }
     }
     VmxUnlock(hPr, chiave);
-    if (oltre) {
-        Beep();
-        MsgBox(QStringLiteral("Il numero non può superare ") + QString::number(massimo),
-            vbExclamation, QStringLiteral("Errore"));
-    }
+    if (oltre) NumeroOltreIlMassimo(massimo);
     return numero;
 }
 
@@ -115,10 +111,26 @@ void SbloccaProtocollo()
 
 qint32 ProponiProtocollo(int posizione)
 {
+    return ProponiProtocollo(posizione, std::numeric_limits<qint32>::max());
+}
+
+qint32 ProponiProtocollo(int posizione, qint32 massimo)
+{
     if (!leggi(hPr, gChiaveProtocollo, posizione)) return 0;
     gUltimoProtocollo = rPr.numero;
+    if (rPr.numero >= massimo) {
+        NumeroOltreIlMassimo(massimo);
+        return 0;
+    }
     gNumeroProtocollo = rPr.numero + 1;
     return gNumeroProtocollo;
+}
+
+void NumeroOltreIlMassimo(qint32 massimo)
+{
+    Beep();
+    MsgBox(QStringLiteral("Il numero non può superare ") + QString::number(massimo), vbExclamation,
+        QStringLiteral("Errore"));
 }
 
 bool RegistraProtocollo(PosizioniContatore pos)

@@ -56,8 +56,13 @@ int BloccaProtocollo();
 void SbloccaProtocollo();
 // When the number field gets the focus: reads the counter without lock into
 // gUltimoProtocollo and proposes the next number in gNumeroProtocollo, which it returns;
-// 0 when the read failed (reported at `posizione`), the globals then unchanged.
+// 0 when the read failed (reported at `posizione`), the globals then unchanged. A next number
+// above massimo is no proposal: the user is told (NumeroOltreIlMassimo) and 0 comes back.
 qint32 ProponiProtocollo(int posizione);
+qint32 ProponiProtocollo(int posizione, qint32 massimo);
+
+// Tells the user that a number would not fit its key: "Il numero non può superare " and massimo.
+void NumeroOltreIlMassimo(qint32 massimo);
 // After the registration lock is released, with the register's lock still held: re-reads
 // the counter and writes gNumeroProtocollo only when it is greater than the stored value,
 // so the counter never moves back. False when the read or the write failed (reported).

@@ -14,7 +14,6 @@
 #include "shell/ricerca.h"
 
 #include <QCloseEvent>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -92,7 +91,7 @@ VARPC::VARPC()
 
     ricerca::Collega(text7, QStringLiteral("ricerca1"));
     focus::SuUscita(text7, [this] { text7_LostFocus(); });
-    text7->installEventFilter(this);
+    focus::SuEntrata(text7, [this] { text7_GotFocus(); });
     for (QWidget* w : { static_cast<QWidget*>(text7), static_cast<QWidget*>(text1) })
         campi::OffriMenuModifica(w);
     connect(Command1, &QPushButton::clicked, this, &VARPC::Command1_Click);
@@ -113,15 +112,6 @@ void VARPC::closeEvent(QCloseEvent* e)
 {
     CancellaSuggerimentoF5();
     QWidget::closeEvent(e);
-}
-
-bool VARPC::eventFilter(QObject* oggetto, QEvent* e)
-{
-    // Coming back from a box or another window is no new choice of the entry.
-    if (oggetto == text7 && e->type() == QEvent::FocusIn
-        && !focus::Passeggero(static_cast<QFocusEvent*>(e)->reason()))
-        text7_GotFocus();
-    return QWidget::eventFilter(oggetto, e);
 }
 
 void VARPC::text7_GotFocus()

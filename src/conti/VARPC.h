@@ -39,7 +39,6 @@ public:
 protected:
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
-    bool eventFilter(QObject* oggetto, QEvent* e) override;
 
 private:
     // The entry the next save rewrites, found by the last lookup; empty after a save or a

@@ -5,6 +5,7 @@
 #include "piattaforma/runtime.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QRegularExpression>
 #include <QScreen>
@@ -166,12 +167,49 @@ private:
     QString m_ammessi;
 };
 
+// A masked box reached in any way but a click takes typing at its first position not yet typed,
+// whatever emptied it or set its text: its enter handler has run by now, Qt's own handling of
+// the focus (which moves the cursor only on Tab) comes after.
+class CursoreAllInizio : public QObject {
+public:
+    explicit CursoreAllInizio(CampoTesto* campo)
+        : QObject(campo)
+        , m_campo(campo)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() != QEvent::FocusIn || m_campo->maschera().isEmpty()) return false;
+        const int motivo = static_cast<QFocusEvent*>(e)->reason();
+        if (motivo == Qt::MouseFocusReason || !focus::Raggiunto(m_campo, motivo)) return false;
+        const QString maschera = m_campo->maschera();
+        const QString mostrato = m_campo->Text();
+        qsizetype prima = -1;
+        for (qsizetype i = 0; i < maschera.size() && i < mostrato.size(); ++i) {
+            if (maschera.at(i) != QLatin1Char('%')) continue;
+            if (prima < 0) prima = i;
+            if (mostrato.at(i) == kSegnaposto) {
+                prima = i;
+                break;
+            }
+        }
+        if (prima >= 0) m_campo->setCursorPosition(int(prima));
+        return false;
+    }
+
+private:
+    CampoTesto* m_campo;
+};
+
 } // namespace
 
 CampoTesto::CampoTesto(QWidget* parent)
     : QLineEdit(parent)
 {
     campi::OffriMenuModifica(this);
+    installEventFilter(new CursoreAllInizio(this));
 }
 
 void CampoTesto::setText(const QString& testo)

@@ -2,6 +2,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFocusEvent>
+#include <QHash>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
@@ -20,12 +22,46 @@ namespace {
 // Windows whose leave handler is running.
 QSet<const QWidget*> gOccupate;
 
-// A button's access key moves the focus to the button, then clicks it.
+// Per window, the control that last took the focus and has not left it for another control of
+// the window since: the one the focus only comes back to when a box, a menu or another window in
+// front of the window closes.
+QHash<const QWidget*, QPointer<QWidget>> gEntrati;
+
+// The control of the FocusIn being delivered, and whether it is reached rather than given back
+// the focus.
+QPointer<QWidget> gIngresso;
+bool gRaggiunto = false;
+
+void seguiFocus(QObject* o, QEvent* e)
+{
+    if (!o->isWidgetType()) return;
+    auto* w = static_cast<QWidget*>(o);
+    const bool passeggero = Passeggero(static_cast<QFocusEvent*>(e)->reason());
+    QWidget* finestra = FinestraDi(w);
+    if (e->type() == QEvent::FocusIn) {
+        gIngresso = w;
+        gRaggiunto = !passeggero || gEntrati.value(finestra) != w;
+        gEntrati.removeIf([](const auto& voce) { return voce.value().isNull(); });
+        gEntrati.insert(finestra, w);
+        return;
+    }
+    // Qt has already moved the focus when the control that loses it hears of it.
+    QWidget* nuovo = QApplication::focusWidget();
+    if (!passeggero && nuovo && FinestraDi(nuovo) == finestra && gEntrati.value(finestra) == w)
+        gEntrati.remove(finestra);
+}
+
+// A button's access key moves the focus to the button, then clicks it. A field whose check
+// keeps the focus (having said why) keeps the button from being pressed.
 void premi(QAbstractButton* b)
 {
     QPointer<QAbstractButton> p(b);
-    if (b->focusPolicy() != Qt::NoFocus) b->setFocus(Qt::ShortcutFocusReason);
-    if (p && p->isEnabled() && p->isVisible()) p->click();
+    if (b->focusPolicy() != Qt::NoFocus) {
+        b->setFocus(Qt::ShortcutFocusReason);
+        // The window's own focus: after a box it may not be active again yet.
+        if (!p || p->window()->focusWidget() != p) return;
+    }
+    if (p->isEnabled() && p->isVisible()) p->click();
 }
 
 // The control of the active window (the one holding the focus) whose access key the key is: a
@@ -63,6 +99,10 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override
     {
         switch (e->type()) {
+        case QEvent::FocusIn:
+        case QEvent::FocusOut:
+            seguiFocus(o, e);
+            return false;
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
             if (e->spontaneous() && o->isWindowType()
@@ -135,14 +175,7 @@ private:
 // A focus change between controls, not one of a window activated again or of a menu.
 bool traControlli(QEvent* e)
 {
-    switch (static_cast<QFocusEvent*>(e)->reason()) {
-    case Qt::ActiveWindowFocusReason:
-    case Qt::PopupFocusReason:
-    case Qt::MenuBarFocusReason:
-        return false;
-    default:
-        return true;
-    }
+    return !Passeggero(static_cast<QFocusEvent*>(e)->reason());
 }
 
 class Uscita : public QObject {
@@ -182,8 +215,9 @@ private:
 
 class Entrata : public QObject {
 public:
-    Entrata(QObject* campo, std::function<void()> gestore)
+    Entrata(QWidget* campo, std::function<void()> gestore)
         : QObject(campo)
+        , m_campo(campo)
         , m_gestore(std::move(gestore))
     {
     }
@@ -191,13 +225,16 @@ public:
 protected:
     bool eventFilter(QObject*, QEvent* e) override
     {
-        if (e->type() != QEvent::FocusIn || !traControlli(e)) return false;
+        if (e->type() != QEvent::FocusIn
+            || !Raggiunto(m_campo, static_cast<QFocusEvent*>(e)->reason()))
+            return false;
         const std::function<void()> gestore = m_gestore;
         gestore();
         return false;
     }
 
 private:
+    QWidget* m_campo;
     std::function<void()> m_gestore;
 };
 
@@ -257,6 +294,12 @@ bool Passeggero(int motivo)
         || motivo == Qt::MenuBarFocusReason;
 }
 
+bool Raggiunto(QWidget* controllo, int motivo)
+{
+    if (!Passeggero(motivo)) return true;
+    return gIngresso == controllo && gRaggiunto;
+}
+
 void SuUscita(QWidget* campo, std::function<void()> gestore)
 {
     InstallaRegole();
@@ -267,6 +310,7 @@ void SuUscita(QWidget* campo, std::function<void()> gestore)
 
 void SuEntrata(QWidget* campo, std::function<void()> gestore)
 {
+    InstallaRegole();
     QWidget* destinatario = campo;
     while (destinatario->focusProxy()) destinatario = destinatario->focusProxy();
     destinatario->installEventFilter(new Entrata(destinatario, std::move(gestore)));

@@ -7,7 +7,8 @@
 //   focus. While a handler runs, the focus changes it causes in its window (a box it shows, the
 //   focus it sets back to its field) run no other leave handler of that window.
 // - A button's access key (Alt+A for "&Annulla") moves the focus to the button and then clicks
-//   it, at once: the leave handler of the field left runs before the click. In the active
+//   it, at once: the leave handler of the field left runs before the click, and when it keeps
+//   the focus in its field the button is not pressed. In the active
 //   window a control's access key wins over the main window's menu bar (Alt+V presses
 //   "&Variazione", not the menu "I&va"), also while the control is disabled, when the key does
 //   nothing; a key no control of the window uses opens the menu.
@@ -16,7 +17,8 @@
 //   window lacks presses nothing (a QDialog without a cancel button is not rejected by Esc).
 //
 // The first two rules are program-wide: InstallaRegole puts them in place once the
-// QApplication exists; SuUscita and ImpostaPulsanti call it, and so may the program at start-up.
+// QApplication exists; SuUscita, SuEntrata and ImpostaPulsanti call it, and so may the program at
+// start-up.
 //
 // Right clicks are held back where they reach a window from the window system. Tests that
 // click with the right button must do so through the window (QTest's QWindow overloads):
@@ -33,13 +35,18 @@ namespace focus {
 // control gets the focus back when it closes.
 bool Passeggero(int motivo); // a Qt::FocusReason
 
+// Asked while a control's FocusIn is delivered: whether the control is reached (by Tab, a click,
+// an access key, or the window setting the focus, also while a box was in front of it), rather
+// than given back the focus it had when a box, a pop-up menu or another window came in front.
+bool Raggiunto(QWidget* controllo, int motivo);
+
 void InstallaRegole();
 
 void SuUscita(QWidget* campo, std::function<void()> gestore);
 
-// An enter-field handler: runs when the field takes the focus from the user (Tab, a click, an
-// access key) or from the window (the focus set back to it), not when its window is activated
-// again or a pop-up menu closes.
+// An enter-field handler: runs when the field is reached (see Raggiunto), so also when the window
+// sets the focus on it while a box is open; not when the focus only comes back to it as a box,
+// a pop-up menu or another window closes.
 void SuEntrata(QWidget* campo, std::function<void()> gestore);
 
 // predefinito: pressed by Enter; annulla: pressed by Esc; either may be nullptr.

@@ -1,4 +1,5 @@
 #include "piattaforma/campi.h"
+#include "piattaforma/focus.h"
 #include "support/risponditore.h"
 
 #include <QApplication>
@@ -262,6 +263,24 @@ TEST_F(Campi, IlCampoDataStaDietroAllaMascheraCheLaFinestraImpostaETogli)
     w.testo->setCursorPosition(0);
     QTest::keyClicks(w.testo, QStringLiteral("123"));
     EXPECT_EQ(w.testo->Text(), QStringLiteral("12-A3"));
+}
+
+// However the window empties the box or sets its mask text, and whatever brings the focus there
+// but a click, typing starts at the first position not yet typed.
+TEST_F(Campi, IlCampoConMascheraRiceveIlCursoreAllaPrimaPosizioneLibera)
+{
+    focus::SuEntrata(w.data, [this] { w.data->setText(QStringLiteral("__/__/2001")); });
+    w.data->setText(QStringLiteral("31/12/2000"));
+    w.data->clear();
+    w.data->setFocus();
+    QTest::keyClicks(w.data, QStringLiteral("15062001"));
+    EXPECT_EQ(w.data->Text(), QStringLiteral("15/06/2001"));
+
+    w.testo->impostaMaschera(QStringLiteral("%%/%%/%%%%"));
+    w.testo->setText(QStringLiteral("15/0_/____"));
+    w.testo->setFocus();
+    QTest::keyClicks(w.testo, QStringLiteral("6"));
+    EXPECT_EQ(w.testo->Text(), QStringLiteral("15/06/____"));
 }
 
 // Typing stops at the limit; a longer text the program puts in stays whole and can be shortened.

@@ -97,6 +97,52 @@ TEST_F(Focus, IlGestoreCheRimetteIlFocusSulCampoNonFaCorrereAltriGestori)
     EXPECT_EQ(QApplication::focusWidget(), w.text1);
 }
 
+// The check of text1 refuses with a real box, answered with Enter, and puts the focus back in
+// text1 while the box is still in front of the window.
+TEST_F(Focus, IlCampoRimessoAlFuocoDopoUnBoxFaCorrereIlGestoreDiEntrata)
+{
+    BoxVeri veri;
+    ModaleProva m;
+    m.quandoAperta([](QWidget* box) { QTest::keyClick(box, Qt::Key_Return); });
+    QStringList entrate;
+    focus::SuEntrata(w.text1, [&entrate] { entrate.append("text1"); });
+    focus::SuEntrata(w.text2, [&entrate] { entrate.append("text2"); });
+    w.text1_LostFocus = [this] {
+        MsgBox(QStringLiteral("La data inserita non è valida"), vbExclamation);
+        w.text1->setFocus();
+    };
+    QTest::keyClick(w.text1, Qt::Key_Tab);
+    mostraAttiva(&w); // as the desktop gives it back
+    EXPECT_EQ(QApplication::focusWidget(), w.text1);
+    EXPECT_EQ(entrate, QStringList({ "text1" }));
+}
+
+TEST_F(Focus, IlGestoreDiEntrataNonCorreQuandoIlFocusTornaSoltanto)
+{
+    QStringList entrate;
+    focus::SuEntrata(w.text1, [&entrate] { entrate.append("text1"); });
+    focus::SuEntrata(w.text2, [&entrate] { entrate.append("text2"); });
+    BoxVeri veri;
+    ModaleProva m;
+    m.quandoAperta([](QWidget* box) { QTest::keyClick(box, Qt::Key_Return); });
+    MsgBox(QStringLiteral("Attenzione"), vbExclamation);
+    mostraAttiva(&w); // as the desktop gives it back
+
+    Maschera<QWidget> altra;
+    mostraAttiva(&altra);
+    mostraAttiva(&w);
+    EXPECT_EQ(QApplication::focusWidget(), w.text1);
+    EXPECT_TRUE(entrate.isEmpty()) << entrate.join(' ').toStdString();
+
+    // A box opened by a leave handler: the field the Tab reached runs its handler once.
+    w.text1_LostFocus = [] { MsgBox(QStringLiteral("Attenzione"), vbExclamation); };
+    m.quandoAperta([](QWidget* box) { QTest::keyClick(box, Qt::Key_Return); });
+    QTest::keyClick(w.text1, Qt::Key_Tab);
+    mostraAttiva(&w); // as the desktop gives it back
+    EXPECT_EQ(QApplication::focusWidget(), w.text2);
+    EXPECT_EQ(entrate, QStringList({ "text2" }));
+}
+
 TEST_F(Focus, NonCorreQuandoSiApronoUnBoxUnaFinestraModaleOUnMenu)
 {
     BoxVeri veri;
@@ -140,6 +186,30 @@ TEST_F(Focus, UnTastoDiAccessoPortaIlFocusAlPulsantePrimaDelClic)
     QTest::keyClick(w.text1, Qt::Key_R, Qt::AltModifier);
     EXPECT_EQ(w.log, QStringList({ "text1", "Command1" }));
     EXPECT_EQ(QApplication::focusWidget(), w.Command1);
+}
+
+TEST_F(Focus, UnTastoDiAccessoNonPremeIlPulsanteQuandoIlCampoTieneIlFocus)
+{
+    RisponditoreProva r;
+    w.text1_LostFocus = [this] {
+        MsgBox(QStringLiteral("La data inserita non è valida"), vbExclamation);
+        w.text1->setFocus();
+    };
+    QTest::keyClick(w.text1, Qt::Key_R, Qt::AltModifier);
+    EXPECT_EQ(w.log, QStringList({ "text1" }));
+    EXPECT_EQ(r.testi(), QStringList({ "La data inserita non è valida" }));
+    EXPECT_EQ(QApplication::focusWidget(), w.text1);
+}
+
+// A warning that lets the field go: the real box, answered with Enter, and then the click.
+TEST_F(Focus, UnTastoDiAccessoPremeIlPulsanteDopoUnAvvisoDelCampo)
+{
+    BoxVeri veri;
+    ModaleProva m;
+    m.quandoAperta([](QWidget* box) { QTest::keyClick(box, Qt::Key_Return); });
+    w.text1_LostFocus = [] { MsgBox(QStringLiteral("Attenzione"), vbInformation); };
+    QTest::keyClick(w.text1, Qt::Key_R, Qt::AltModifier);
+    EXPECT_EQ(w.log, QStringList({ "text1", "Command1" }));
 }
 
 TEST_F(Focus, PassareAUnAltraFinestraNonFaCorrereIlGestore)

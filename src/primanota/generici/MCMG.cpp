@@ -18,18 +18,14 @@
 #include "shell/menu.h"
 #include "shell/ricerca.h"
 
-#include <QEvent>
-#include <QFocusEvent>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <functional>
 #include <optional>
 #include <span>
 #include <utility>
@@ -40,45 +36,6 @@ using generici::kVoci;
 namespace {
 
 const QString kMascheraVuota = QStringLiteral("__/__/____");
-
-// The document number takes digits and Backspace; any other character beeps.
-class SoloCifre : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        if (e->type() != QEvent::KeyPress) return false;
-        const QString t = static_cast<QKeyEvent*>(e)->text();
-        if (t.size() != 1 || t.at(0).isDigit() || t.at(0) == QChar(8)) return false;
-        Beep();
-        return true;
-    }
-};
-
-// Runs the handler when the box gets the focus, but not when it only comes back from a box, a
-// menu or another window in front of it.
-class AlFuoco : public QObject {
-public:
-    AlFuoco(QObject* parent, std::function<void()> gestore)
-        : QObject(parent)
-        , m_gestore(std::move(gestore))
-    {
-    }
-
-protected:
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        if (e->type() == QEvent::FocusIn
-            && !focus::Passeggero(static_cast<QFocusEvent*>(e)->reason()))
-            m_gestore();
-        return false;
-    }
-
-private:
-    std::function<void()> m_gestore;
-};
 
 void importo(CampoNumero* campo, double valore)
 {
@@ -134,7 +91,7 @@ void MCMG::costruisci()
     text3->setFixedWidth(primanota::LarghezzaFissa(11));
     text2->setMaxLength(6);
     text2->setFixedWidth(primanota::LarghezzaFissa(7));
-    text2->installEventFilter(new SoloCifre(text2));
+    campi::SoloCaratteri(text2, QStringLiteral("0123456789"));
     text4->setMaxLength(25);
     text4->setFixedWidth(primanota::LarghezzaFissa(26));
 
@@ -221,8 +178,7 @@ void MCMG::costruisci()
 
     focus::SuUscita(TEXT1, [this] { TEXT1_LostFocus(); });
     focus::SuUscita(text3, [this] { text3_LostFocus(); });
-    if (m_tipo == Tipo::Registrazione)
-        text3->installEventFilter(new AlFuoco(text3, [this] { text3_GotFocus(); }));
+    if (m_tipo == Tipo::Registrazione) focus::SuEntrata(text3, [this] { text3_GotFocus(); });
     campi::VirgolaDalTastierino(this);
     connect(Spin1, &PulsanteSpin::SpinUp, this, &MCMG::Spin1_SpinUp);
     connect(Spin1, &PulsanteSpin::SpinDown, this, &MCMG::Spin1_SpinDown);

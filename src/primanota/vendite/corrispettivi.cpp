@@ -12,7 +12,6 @@ namespace vendite {
 namespace {
 
 const QString kMascheraVuota = QStringLiteral("__/__/____");
-constexpr qint32 kMassimoNumero = 99999; // the register keys hold five digits
 constexpr PosizioniContatore kProtocollo { 2451, 2451 };
 
 const Descrittore& descrittore(bool revisione)
@@ -80,11 +79,8 @@ EsitoDocumento riservaNumero(
             vbYesNo + vbQuestion, QStringLiteral("Zelvo"));
         if (risposta != vbYes) return { false, Campo::NumDoc };
         while (esito == 0) {
-            if (numero >= kMassimoNumero) {
-                Beep();
-                MsgBox(
-                    QStringLiteral("Il numero non può superare ") + QString::number(kMassimoNumero),
-                    vbExclamation, QStringLiteral("Errore"));
+            if (numero >= kMassimoCorrispettivo) {
+                NumeroOltreIlMassimo(kMassimoCorrispettivo);
                 return { false, Campo::NumDoc };
             }
             esito = cerca(c.registro, ++numero, propria, k);

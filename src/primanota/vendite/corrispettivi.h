@@ -11,6 +11,9 @@
 
 namespace vendite {
 
+// The receipts register keys hold five digits.
+constexpr qint32 kMassimoCorrispettivo = 99999;
+
 // The window's boxes as the save reads them; dates "dd/mm/yyyy" as typed.
 struct Corrispettivo {
     QString datareg;

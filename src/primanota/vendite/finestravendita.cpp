@@ -15,6 +15,7 @@
 #include "primanota/caratteri.h"
 #include "primanota/registrazione.h"
 #include "primanota/righedocumento.h"
+#include "primanota/vendite/corrispettivi.h"
 #include "primanota/vendite/rimozionevendita.h"
 #include "shell/campodata.h"
 #include "shell/globali_shell.h"
@@ -340,8 +341,9 @@ void FinestraVendita::propostaNumero()
     if (registro.size() == 1 && registro.at(0) >= QLatin1Char('1')
         && registro.at(0) <= QLatin1Char('9'))
         gChiaveProtocollo = QStringLiteral("co") + registro;
-    // A counter that cannot be read proposes nothing: the box keeps what it holds.
-    const qint32 numero = ProponiProtocollo(kPosizioneProposta);
+    // A counter that cannot be read, or whose next number would not fit the box, proposes
+    // nothing: the box keeps what it holds.
+    const qint32 numero = ProponiProtocollo(kPosizioneProposta, vendite::kMassimoCorrispettivo);
     if (numero > 0) text2->setText(QString::number(numero));
 }
 

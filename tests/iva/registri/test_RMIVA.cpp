@@ -4,6 +4,7 @@
 #include "iva/liquidazione/liquidazione.h"
 #include "piattaforma/campi.h"
 #include "shell/globali_shell.h"
+#include "support/tastiera.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -410,6 +411,76 @@ TEST_F(RegistrazioneManuale, RegisterNumberTakesOneToNine)
     QTest::keyClick(finestra->text4, Qt::Key_Escape);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(finestra.isNull());
+}
+
+// From the first field to the save with the keyboard alone, twice: after a save the cleared date
+// box takes the next date typed.
+TEST_F(RegistrazioneManuale, TwoPurchaseLinesFromTheKeyboard)
+{
+    using namespace tastiera;
+    tabFino(finestra->text1);
+    campo(u"2"_s);
+    ASSERT_EQ(fuoco(), finestra->text9);
+    for (const char* data : { "15032001", "20042001" }) {
+        SCOPED_TRACE(data);
+        campo(QLatin1String(data));
+        campo(u"345"_s);
+        campo(u"10032001"_s);
+        campo(u"12"_s);
+        campo(u"Fornitore Alfa"_s);
+        campo(u"1000000"_s);
+        campo(u"20"_s);
+        alt(Qt::Key_R);
+        ASSERT_TRUE(risponditore.sequenza().isEmpty())
+            << risponditore.sequenza().join(u"\n"_s).toStdString();
+        ASSERT_EQ(fuoco(), finestra->text9);
+    }
+    ASSERT_EQ(righe<RecIa>(catalogo::ia), (QStringList { u" 42"_s, u" 43"_s }));
+    const RecIa prima = letta<RecIa>(catalogo::ia, u" 42"_s);
+    EXPECT_EQ(prima.mese, u"03"_s);
+    EXPECT_EQ(prima.datareg, u"15/03/2001"_s);
+    EXPECT_EQ(prima.regprot, u"200012"_s);
+    EXPECT_EQ(prima.fornitore, u"00100"_s);
+    EXPECT_EQ(prima.importoiva, 200000);
+    const RecIa seconda = letta<RecIa>(catalogo::ia, u" 43"_s);
+    EXPECT_EQ(seconda.mese, u"04"_s);
+    EXPECT_EQ(seconda.datareg, u"20/04/2001"_s);
+    EXPECT_EQ(seconda.datadoc, u"10/03/2001"_s);
+}
+
+// After the box that refuses a date, the date typed as digits into the box the focus is back in
+// is taken: the real boxes, answered with Enter.
+TEST_F(RegistrazioneManuale, ADateTypedAfterARefusalIsTaken)
+{
+    using namespace tastiera;
+    BoxVeri veri;
+    ModaleProva modale;
+    struct Caso {
+        int tab; // from the registration date
+        const char* rifiutata;
+        const char* accettata;
+        const char* mostrata;
+    };
+    for (const Caso& c : { Caso { 0, "15062000", "15032001", "15/03/2001" },
+             Caso { 2, "31022001", "10032001", "10/03/2001" } }) {
+        SCOPED_TRACE(c.tab);
+        tabFino(finestra->text9);
+        tab(c.tab);
+        QWidget* rifiutata = fuoco();
+        QStringList testi;
+        modale.quandoAperta([&testi](QWidget* box) {
+            testi << box->findChild<QLabel*>(u"qt_msgbox_label"_s)->text();
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        campo(QLatin1String(c.rifiutata));
+        mostraAttiva(finestra); // as the desktop gives it back
+        EXPECT_EQ(testi, QStringList { u"La data inserita non è valida"_s });
+        ASSERT_EQ(fuoco(), rifiutata);
+        campo(QLatin1String(c.accettata));
+        EXPECT_NE(fuoco(), rifiutata);
+        EXPECT_EQ(static_cast<CampoTesto*>(rifiutata)->Text(), QLatin1String(c.mostrata));
+        EXPECT_EQ(testi.size(), 1) << testi.join(u"\n"_s).toStdString();
+    }
 }
 
 } // namespace

@@ -1,0 +1,322 @@
+// The sales invoice, the customer credit note and the receipts driven from the keyboard alone:
+// typed text, Tab, Enter and access keys, the focus wherever the windows put it.
+
+#include "finestrevendita.h"
+
+#include "archivio/contatori.h"
+#include "piattaforma/campi.h"
+#include "primanota/vendite/mcco.h"
+#include "primanota/vendite/mccv.h"
+#include "primanota/vendite/mcfv.h"
+#include "support/tastiera.h"
+
+#include <QLabel>
+
+using namespace tastiera;
+
+namespace {
+
+class TastieraVendite : public FinestreVendita {
+protected:
+    void SetUp() override
+    {
+        FinestreVendita::SetUp();
+        if (HasFatalFailure()) return;
+        cassaProva();
+    }
+
+    // From the registration date to the amount: the header of a document, box after box.
+    void testata(const char* registro, const char* numero, const char* descrizione,
+        const char* conto, const char* totale)
+    {
+        campo(QStringLiteral("15062001"));
+        campo(QLatin1String(registro));
+        if (numero)
+            campo(QLatin1String(numero));
+        else
+            tab(); // the number proposed
+        campo(QStringLiteral("10062001"));
+        campo(QLatin1String(descrizione));
+        if (auto* nota = qobject_cast<mccv*>(w.data())) {
+            ASSERT_EQ(fuoco(), nota->text7);
+            campo(QStringLiteral("123"));
+            campo(QStringLiteral("10052001"));
+        }
+        ASSERT_EQ(fuoco(), w->text5);
+        campo(QString::fromUtf8(conto));
+        campo(QLatin1String(totale));
+        ASSERT_EQ(fuoco(), w->righe->controp[0]);
+    }
+    // A row from its account to its code, the VAT proposed; then Tab to the next row's account.
+    static void riga(const char* conto, const char* imponibile, const char* codice)
+    {
+        campo(QString::fromUtf8(conto));
+        campo(QLatin1String(imponibile));
+        campo(QLatin1String(codice));
+        tab();
+    }
+    static void rigaVuota() { tab(4); }
+
+    // A real box, answered from the keyboard; the window is active again after it.
+    void boxVero(std::function<void(QWidget*)> risposta)
+    {
+        m_modale.quandoAperta([this, risposta](QWidget* box) {
+            m_testi << box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))->text();
+            risposta(box);
+        });
+    }
+    static void invioSulBox(QWidget* box) { QTest::keyClick(box, Qt::Key_Return); }
+    // The desktop gives the window back its activation as a box closes.
+    void attiva() { mostraAttiva(w); }
+
+    ModaleProva m_modale;
+    QStringList m_testi;
+};
+
+TEST_F(TastieraVendite, FatturaDallaDataAlSalvataggio)
+{
+    const PrimaDellaFattura prima = primaDellaFattura();
+    apri<mcfv>();
+    testata("2", "123", "Fattura", "Rossi", "199000");
+    riga("Rivalsa spese trasporto", "100000", "20");
+    rigaVuota();
+    riga("Rivalsa spese imballo", "50000", "10");
+    rigaVuota();
+    riga("Rivalsa spese trasporto", "20000", "20");
+    alt(Qt::Key_R);
+    ASSERT_TRUE(risponditore.sequenza().isEmpty())
+        << risponditore.sequenza().join('\n').toStdString();
+    controllaFatturaTipica(prima, { "100.000", "20.000", "50.000", "5.000", "20.000", "4.000" });
+    EXPECT_EQ(records<RecSd>(catalogo::sd).size(), 1);
+    EXPECT_EQ(fuoco(), w->TEXT1);
+    EXPECT_EQ(w->text2->text(), QString());
+}
+
+TEST_F(TastieraVendite, NotaCreditoDallaDataAlSalvataggio)
+{
+    apri<mccv>();
+    testata("2", "5", "Nota credito", "Rossi", "24000");
+    riga("Rivalsa spese trasporto", "20000", "20");
+    alt(Qt::Key_R);
+    ASSERT_TRUE(risponditore.sequenza().isEmpty())
+        << risponditore.sequenza().join('\n').toStdString();
+    const auto righe = records<RecMc>(catalogo::mc);
+    ASSERT_EQ(righe.size(), 3);
+    EXPECT_EQ(righe[0].second.conto, QStringLiteral("00050"));
+    EXPECT_EQ(righe[0].second.avere, 24000);
+    EXPECT_EQ(righe[0].second.partita, QStringLiteral("0005020010510000123"));
+    EXPECT_EQ(righe[0].second.numdoc, QStringLiteral("000005"));
+    EXPECT_EQ(righe[0].second.datareg, QStringLiteral("20010615"));
+    EXPECT_EQ(righe[0].second.datadoc, QStringLiteral("20010610"));
+    EXPECT_EQ(righe[1].second.conto, QStringLiteral("00016"));
+    EXPECT_EQ(righe[1].second.dare, 20000);
+    EXPECT_EQ(righe[2].second.conto, QStringLiteral("00012"));
+    EXPECT_EQ(righe[2].second.dare, 4000);
+    const auto registro = records<RecIv>(catalogo::iv);
+    ASSERT_EQ(registro.size(), 1);
+    EXPECT_EQ(registro[0].second.regnum, QStringLiteral("200005"));
+    EXPECT_EQ(registro[0].second.imponibile, -20000);
+    EXPECT_EQ(fuoco(), w->TEXT1);
+}
+
+TEST_F(TastieraVendite, CorrispettivoDallaDataAlSalvataggio)
+{
+    ASSERT_EQ(VmxPut(hPr, QStringLiteral("co1"), RecPr { 6, QString() }, 0), 0);
+    apri<mcco>();
+    testata("1", nullptr, "Incasso del giorno", "Cassa", "12000");
+    riga("Rivalsa spese varie", "10000", "20");
+    alt(Qt::Key_R);
+    ASSERT_TRUE(risponditore.sequenza().isEmpty())
+        << risponditore.sequenza().join('\n').toStdString();
+    const auto righe = records<RecMc>(catalogo::mc);
+    ASSERT_EQ(righe.size(), 3);
+    EXPECT_EQ(righe[0].second.conto, QStringLiteral("00060"));
+    EXPECT_EQ(righe[0].second.dare, 12000);
+    EXPECT_EQ(righe[0].second.numdoc, QStringLiteral("000007"));
+    EXPECT_EQ(righe[0].second.descrizione, QStringLiteral("Incasso del giorno"));
+    EXPECT_EQ(righe[1].second.conto, QStringLiteral("00018"));
+    EXPECT_EQ(righe[1].second.avere, 10000);
+    EXPECT_EQ(righe[2].second.conto, QStringLiteral("00013"));
+    EXPECT_EQ(righe[2].second.avere, 2000);
+    const auto registro = records<RecIc>(catalogo::ic);
+    ASSERT_EQ(registro.size(), 1);
+    EXPECT_EQ(registro[0].second.regnum, QStringLiteral("100007"));
+    EXPECT_EQ(registro[0].second.datadoc, QStringLiteral("20010610"));
+    EXPECT_EQ(contatore(QStringLiteral("co1")).numero, 7);
+    EXPECT_EQ(fuoco(), w->TEXT1);
+}
+
+// The number taken meanwhile by another workstation, the real question answered No from the
+// keyboard: the box proposes the register's next number, and the receipts are saved with it.
+TEST_F(TastieraVendite, CorrispettivoNumeroPresoRispostaNoProponeIlSeguente)
+{
+    BoxVeri veri;
+    ASSERT_EQ(VmxPut(hPr, QStringLiteral("co1"), RecPr { 6, QString() }, 0), 0);
+    apri<mcco>();
+    testata("1", nullptr, "Incasso del giorno", "Cassa", "12000");
+    riga("Rivalsa spese varie", "10000", "20");
+    EXPECT_EQ(w->text2->text(), QStringLiteral("7"));
+    // The other workstation's receipts with number 7.
+    RecIc presa;
+    presa.mese = QStringLiteral("06");
+    presa.numdoc = QStringLiteral("00007");
+    presa.registro = QStringLiteral("1");
+    presa.regnum = QStringLiteral("100007");
+    ApriIc();
+    ASSERT_EQ(VmxPut(hIc, QStringLiteral(" 999"), presa, 1), 0);
+    ChiudiIc();
+    ASSERT_EQ(VmxPut(hPr, QStringLiteral("co1"), RecPr { 7, QString() }, 0), 0);
+
+    // Esc gives up: the answer No.
+    boxVero([](QWidget* box) { QTest::keyClick(box, Qt::Key_Escape); });
+    alt(Qt::Key_R);
+    attiva();
+    ASSERT_EQ(m_testi.size(), 1);
+    EXPECT_TRUE(m_testi[0].startsWith(QStringLiteral("Un'altra registrazione")))
+        << m_testi[0].toStdString();
+    EXPECT_EQ(fuoco(), w->text2);
+    EXPECT_EQ(w->text2->text(), QStringLiteral("8"));
+    EXPECT_TRUE(records<RecMc>(catalogo::mc).isEmpty());
+
+    alt(Qt::Key_R);
+    EXPECT_EQ(m_testi.size(), 1) << m_testi.join('\n').toStdString();
+    const auto righe = records<RecMc>(catalogo::mc);
+    ASSERT_EQ(righe.size(), 3);
+    EXPECT_EQ(righe[0].second.numdoc, QStringLiteral("000008"));
+    EXPECT_EQ(contatore(QStringLiteral("co1")).numero, 8);
+}
+
+// A counter at the largest number the register keys hold proposes nothing more: the user is
+// told, and a number typed in its place is saved.
+TEST_F(TastieraVendite, CorrispettivoOltreIlNumeroMassimoRifiutato)
+{
+    ASSERT_EQ(VmxPut(hPr, QStringLiteral("co1"), RecPr { 99999, QString() }, 0), 0);
+    apri<mcco>();
+    campo(QStringLiteral("15062001"));
+    campo(QStringLiteral("1"));
+    ASSERT_EQ(fuoco(), w->text2);
+    EXPECT_EQ(
+        risponditore.testi(), QStringList { QStringLiteral("Il numero non può superare 99999") });
+    EXPECT_EQ(risponditore.ultimo().stile, vbExclamation);
+    EXPECT_EQ(risponditore.ultimo().titolo, QStringLiteral("Errore"));
+    EXPECT_EQ(risponditore.beeps(), 1);
+    EXPECT_EQ(w->text2->text(), QString());
+    campo(QStringLiteral("500"));
+    campo(QStringLiteral("10062001"));
+    campo(QStringLiteral("Incasso"));
+    campo(QStringLiteral("Cassa"));
+    campo(QStringLiteral("12000"));
+    riga("Rivalsa spese varie", "10000", "20");
+    alt(Qt::Key_R);
+    EXPECT_EQ(risponditore.boxes().size(), 1) << risponditore.testi().join('\n').toStdString();
+    const auto registro = records<RecIc>(catalogo::ic);
+    ASSERT_EQ(registro.size(), 1);
+    EXPECT_EQ(registro[0].second.regnum, QStringLiteral("100500"));
+    EXPECT_EQ(contatore(QStringLiteral("co1")).numero, 99999);
+}
+
+// An access key that presses "&Registra" while the number's own check refuses it: one box.
+TEST_F(TastieraVendite, UnNumeroGiaRegistratoSiSegnalaUnaVoltaSola)
+{
+    apri<mcfv>();
+    testata("2", "123", "Fattura", "Rossi", "24000");
+    riga("Rivalsa spese trasporto", "20000", "20");
+    alt(Qt::Key_R);
+    ASSERT_EQ(records<RecIv>(catalogo::iv).size(), 1);
+    ASSERT_TRUE(risponditore.boxes().isEmpty()) << risponditore.testi().join('\n').toStdString();
+    const QStringList prima = istantanea();
+    campo(QStringLiteral("15062001"));
+    campo(QStringLiteral("2"));
+    scrivi(QStringLiteral("123"));
+    alt(Qt::Key_R);
+    EXPECT_EQ(risponditore.testi(), QStringList { QStringLiteral("Fattura già registrata") });
+    EXPECT_EQ(fuoco(), w->text2);
+    EXPECT_TRUE(istantanea() == prima);
+}
+
+// After each box that refuses a date, the date typed as digits into the box the focus is back in
+// is taken: the real boxes, answered with Enter.
+TEST_F(TastieraVendite, LaDataDigitataDopoOgniRifiutoEAccettata)
+{
+    BoxVeri veri;
+    const QString invalida = QStringLiteral("La data inserita non è valida");
+    struct Caso {
+        const char* finestra;
+        int tab; // from the registration date to the box refused
+        const char* rifiutata;
+    };
+    const Caso casi[] = {
+        { "mcfv", 0, "15062000" },
+        { "mcfv", 3, "31022001" },
+        { "mccv", 0, "99999999" },
+        { "mccv", 3, "00002001" },
+        { "mccv", 6, "31042001" },
+        { "mcco", 0, "15062002" },
+        { "mcco", 3, "10062000" },
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(std::string(c.finestra) + " " + std::to_string(c.tab));
+        const QString nome = QLatin1String(c.finestra);
+        if (nome == QLatin1String("mcfv"))
+            apri<mcfv>();
+        else if (nome == QLatin1String("mccv"))
+            apri<mccv>();
+        else
+            apri<mcco>();
+        if (c.tab > 0) {
+            campo(QStringLiteral("15062001"));
+            tab(c.tab - 1);
+        }
+        QWidget* rifiutata = fuoco();
+        m_testi.clear();
+        boxVero(invioSulBox);
+        campo(QLatin1String(c.rifiutata));
+        attiva();
+        EXPECT_EQ(m_testi, QStringList { invalida });
+        ASSERT_EQ(fuoco(), rifiutata);
+        campo(c.tab == 0 ? QStringLiteral("15062001") : QStringLiteral("10062001"));
+        EXPECT_NE(fuoco(), rifiutata);
+        EXPECT_EQ(static_cast<CampoTesto*>(rifiutata)->Text(),
+            c.tab == 0 ? QStringLiteral("15/06/2001") : QStringLiteral("10/06/2001"));
+        EXPECT_EQ(m_testi.size(), 1) << m_testi.join('\n').toStdString();
+        delete w.data();
+    }
+}
+
+// The save refuses a credit note without its customer, then without the invoice's date: after
+// that box the reference date takes its mask, and the date typed is saved.
+TEST_F(TastieraVendite, NotaCreditoSenzaDataDellaFatturaRiferita)
+{
+    BoxVeri veri;
+    apri<mccv>();
+    auto* nota = static_cast<mccv*>(w.data());
+    campo(QStringLiteral("15062001"));
+    campo(QStringLiteral("2"));
+    campo(QStringLiteral("5"));
+    campo(QStringLiteral("10062001"));
+    campo(QStringLiteral("Nota credito"));
+    scrivi(QStringLiteral("123"));
+    boxVero(invioSulBox);
+    alt(Qt::Key_R);
+    attiva();
+    ASSERT_EQ(fuoco(), w->text5);
+    campo(QStringLiteral("Rossi"));
+    campo(QStringLiteral("24000"));
+    riga("Rivalsa spese trasporto", "20000", "20");
+    boxVero(invioSulBox);
+    alt(Qt::Key_R);
+    attiva();
+    EXPECT_EQ(m_testi,
+        (QStringList { QStringLiteral("NON E' STATO INSERITO IL CLIENTE"),
+            QStringLiteral("NON E' STATO INSERITO IL RIFERIMENTO DELLA PARTITA (DATA FATTURA)") }));
+    ASSERT_EQ(fuoco(), nota->text8);
+    EXPECT_EQ(nota->text8->Text(), QStringLiteral("__/__/2001"));
+    scrivi(QStringLiteral("10052001"));
+    alt(Qt::Key_R);
+    EXPECT_EQ(m_testi.size(), 2) << m_testi.join('\n').toStdString();
+    const auto righe = records<RecMc>(catalogo::mc);
+    ASSERT_EQ(righe.size(), 3);
+    EXPECT_EQ(righe[0].second.partita, QStringLiteral("0005020010510000123"));
+}
+
+} // namespace

@@ -17,6 +17,7 @@
 #include "shell/menu.h"
 #include "shell/ricerca.h"
 #include "support/azienda.h"
+#include "support/boxvero.h"
 #include "support/tastiera.h"
 
 #include <QAction>
@@ -511,23 +512,16 @@ TEST_P(RegistrazioneDaFinestra, DallaTastieraSoltanto)
         ASSERT_EQ(fuoco(), atteso);
         campo(testo);
     };
-    passa(w->text1, QStringLiteral("1506"));
+    // Dates refused by a real box, answered with Enter: the date typed next into the box is taken.
+    dataRifiutataPoiPresa(w, w->text1, QStringLiteral("1513"), QStringLiteral("1506"));
     passa(w->casellaRegistro, QStringLiteral("1"));
     passa(w->text2, QStringLiteral("123"));
-    // A day that does not exist is refused; the date typed next into the box is taken.
-    const QString nonValida = QStringLiteral("La data inserita non è valida");
-    QStringList attesi { nonValida };
-    passa(w->text3, QStringLiteral("3102"));
-    ASSERT_EQ(risponditore.testi(), attesi);
-    passa(w->text3, QStringLiteral("1006"));
+    dataRifiutataPoiPresa(w, w->text3, QStringLiteral("3102"), QStringLiteral("1006"));
     passa(w->text4, QStringLiteral("Acquisto"));
     passa(w->text7, QStringLiteral("42"));
     if (w->rifNumero) {
         passa(w->rifNumero, QStringLiteral("42"));
-        passa(w->rifData, QStringLiteral("3002"));
-        attesi << nonValida;
-        ASSERT_EQ(risponditore.testi(), attesi);
-        passa(w->rifData, QStringLiteral("1503"));
+        dataRifiutataPoiPresa(w, w->rifData, QStringLiteral("3002"), QStringLiteral("1503"));
     }
     passa(w->text5, QStringLiteral("Verdi"));
     passa(w->text6, QStringLiteral("1810"));
@@ -538,7 +532,7 @@ TEST_P(RegistrazioneDaFinestra, DallaTastieraSoltanto)
         passa(g->codiva[r], r == 0 ? QStringLiteral("20") : QStringLiteral("I2"));
         passa(g->importoiva[r], QString());
     }
-    attesi << QStringLiteral("Iva indetraibile");
+    const QStringList attesi { QStringLiteral("Iva indetraibile") };
     EXPECT_EQ(risponditore.testi(), attesi);
     if (GetParam().euro) {
         alt(Qt::Key_C);

@@ -7,6 +7,7 @@
 #include "shell/MDIForm1.h"
 #include "shell/menu.h"
 #include "shell/ricerca.h"
+#include "support/boxvero.h"
 #include "support/figlio.h"
 #include "support/tastiera.h"
 
@@ -614,12 +615,6 @@ TEST(RegistrazioneScadenzeFiglio, Stazione)
 TEST_F(RegistrazioneScadenze, DallaTastieraSoltanto)
 {
     using namespace tastiera;
-    const auto nuoviBox = [this](qsizetype& visti) {
-        const QStringList nuovi = risponditore.testi().mid(visti);
-        visti = risponditore.boxes().size();
-        return nuovi;
-    };
-    qsizetype visti = 0;
     ASSERT_EQ(fuoco(), w->Option1);
     tabFino(w->text1);
     campo(QStringLiteral("Rossi Spa"));
@@ -628,18 +623,16 @@ TEST_F(RegistrazioneScadenze, DallaTastieraSoltanto)
     ASSERT_EQ(fuoco(), w->text2);
     campo(QStringLiteral("123"));
     ASSERT_EQ(fuoco(), w->text3);
-    // The invoice date left as its mask shows it is refused.
-    tab();
-    EXPECT_EQ(nuoviBox(visti), QStringList { kData });
+    // The invoice date left as its mask shows it is refused by a real box, answered with Enter.
+    EXPECT_EQ(conBoxVero(&*principale, [] { tab(); }), QStringList { kData });
     ASSERT_EQ(fuoco(), w->text3);
     campo(QStringLiteral("1001"));
     ASSERT_EQ(fuoco(), w->text4);
     campo(QStringLiteral("1500000"));
-    ASSERT_EQ(fuoco(), w->text5);
-    campo(QStringLiteral("2802"));
+    dataRifiutataPoiPresa(&*principale, w->text5, QStringLiteral("3002"), QStringLiteral("2802"));
     ASSERT_EQ(fuoco(), w->Command1);
     alt(Qt::Key_R);
-    EXPECT_EQ(nuoviBox(visti), QStringList());
+    EXPECT_TRUE(risponditore.boxes().isEmpty()) << risponditore.testi().join('|').toStdString();
     auto sd = tutte<RecSd>(Scadenzario::Sd);
     ASSERT_EQ(sd.size(), 1);
     EXPECT_EQ(sd.at(0).second.nfatt, QStringLiteral("200123"));
@@ -654,15 +647,14 @@ TEST_F(RegistrazioneScadenze, DallaTastieraSoltanto)
     campo(QStringLiteral("Rossi Spa"));
     tab();
     tastiera::scrivi(QStringLiteral("124"));
-    alt(Qt::Key_R);
-    EXPECT_EQ(nuoviBox(visti),
+    EXPECT_EQ(conBoxVero(&*principale, [] { alt(Qt::Key_R); }),
         QStringList { QStringLiteral("NON E' STATA INSERITA LA DATA DELLA FATTURA") });
     ASSERT_EQ(fuoco(), w->text3);
     campo(QStringLiteral("15012001"));
     campo(QStringLiteral("2000"));
     campo(QStringLiteral("3003"));
     alt(Qt::Key_R);
-    EXPECT_EQ(nuoviBox(visti), QStringList());
+    EXPECT_TRUE(risponditore.boxes().isEmpty()) << risponditore.testi().join('|').toStdString();
     sd = tutte<RecSd>(Scadenzario::Sd);
     ASSERT_EQ(sd.size(), 2);
     EXPECT_EQ(sd.at(1).second.nfatt, QStringLiteral("200124"));

@@ -4,6 +4,7 @@
 #include "primanota/registrazione.h"
 #include "scadenzari/VARSCA.h"
 #include "shell/ricerca.h"
+#include "support/boxvero.h"
 #include "support/figlio.h"
 #include "support/tastiera.h"
 #include <QRadioButton>
@@ -1002,13 +1003,10 @@ TEST_P(FinestraSaldo, DallaTastieraSoltanto)
         ASSERT_EQ(fuoco(), atteso);
         campo(testo);
     };
-    passa(w->TEXT1, QStringLiteral("1506"));
+    // Dates refused by a real box, answered with Enter: the date typed next into the box is taken.
+    dataRifiutataPoiPresa(w, w->TEXT1, QStringLiteral("3106"), QStringLiteral("1506"));
     passa(w->text2, QStringLiteral("77"));
-    // A day that does not exist is refused where it was typed.
-    passa(w->text3, QStringLiteral("3102"));
-    ASSERT_EQ(
-        risponditore.testi(), QStringList { QStringLiteral("La data inserita non è valida") });
-    passa(w->text3, QStringLiteral("1406"));
+    dataRifiutataPoiPresa(w, w->text3, QStringLiteral("3102"), QStringLiteral("1406"));
     passa(w->text4, QStringLiteral("Saldo fatture"));
     passa(w->text5, parte());
     passa(w->text6, QStringLiteral("2000"));
@@ -1016,13 +1014,18 @@ TEST_P(FinestraSaldo, DallaTastieraSoltanto)
     const char* fatture[][3] = { { "45", "0501", "3004" }, { "46", "0501", "3105" } };
     for (int i = 0; i < 2; ++i) {
         passa(w->nfatt[i], QLatin1String(fatture[i][0]));
-        passa(w->dfatt[i], QLatin1String(fatture[i][1]));
+        if (i == 0)
+            dataRifiutataPoiPresa(
+                w, w->dfatt[i], QStringLiteral("3102"), QLatin1String(fatture[i][1]));
+        else
+            passa(w->dfatt[i], QLatin1String(fatture[i][1]));
         passa(w->impfatt[i], QStringLiteral("1000"));
         passa(w->dscad[i], QLatin1String(fatture[i][2]));
         passa(w->abbuono[i], QString());
     }
     alt(Qt::Key_R);
-    EXPECT_EQ(risponditore.boxes().size(), 1) << risponditore.testi().join('\n').toStdString();
+    EXPECT_TRUE(risponditore.boxes().isEmpty())
+        << risponditore.testi().join(QLatin1Char('\n')).toStdString();
     // One line an invoice for the party, one for the counter-entry.
     const auto righe = records<RecMc>(catalogo::mc);
     ASSERT_EQ(righe.size(), 3);

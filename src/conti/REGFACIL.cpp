@@ -142,8 +142,7 @@ void REGFACIL::Command2_Click()
     const bool cancellato = gEsitoArchivio == 0;
     ChiudiFf();
     // A line whose entry is still in the file stays on view.
-    const QList<QListWidgetItem*> scelte = List1->selectedItems();
-    if (cancellato && !scelte.isEmpty()) delete scelte.first();
+    if (cancellato) lista::TogliScelta(List1);
 }
 
 void REGFACIL::Command3_Click()

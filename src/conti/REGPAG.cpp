@@ -132,7 +132,7 @@ REGPAG::REGPAG()
     salto30->setChecked(true);
     giornodf->setChecked(true);
 
-    connect(List1, &QListWidget::itemClicked, this, [this] { List1_Click(); });
+    lista::SuScelta(List1, [this] { List1_Click(); });
     connect(rate0, &QRadioButton::toggled, this, [this](bool si) {
         if (si) rate0_Click();
     });

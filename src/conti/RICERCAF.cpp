@@ -3,6 +3,7 @@
 #include "archivio/catalogo.h"
 #include "archivio/globali.h"
 #include "conti/facili.h"
+#include "piattaforma/aspetto.h"
 #include "piattaforma/finestre.h"
 #include "piattaforma/lista.h"
 #include "piattaforma/vmx.h"
@@ -15,8 +16,7 @@ RICERCAF::RICERCAF()
     : List1(new ListaOrdinata(this))
 {
     setObjectName(QStringLiteral("RICERCAF"));
-    setWindowTitle(QString());
-    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint);
+    aspetto::SenzaTitolo(this);
     QFont carattere(QStringLiteral("Courier New"));
     carattere.setPointSizeF(9.75);
     List1->setFont(carattere);

@@ -4,6 +4,7 @@
 #include "archivio/errori.h"
 #include "archivio/globali.h"
 #include "conti/anpc.h"
+#include "piattaforma/aspetto.h"
 #include "piattaforma/finestre.h"
 #include "piattaforma/focus.h"
 #include "piattaforma/vmx.h"
@@ -19,9 +20,7 @@ anpc1::anpc1(const QString& descrizione, QWidget* parent)
     , Command1(new QPushButton(QStringLiteral("SI"), this))
     , Command2(new QPushButton(QStringLiteral("NO"), this))
 {
-    setWindowTitle(QString());
-    setWindowFlags(
-        Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    aspetto::SenzaTitolo(this);
     setFixedSize(TwipsInPixel(6510), TwipsInPixel(2025));
     CollocaTwips(Label1, 360, 600, 2415, 255);
     CollocaTwips(Label2, 2640, 600, 3735, 255);

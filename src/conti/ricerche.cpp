@@ -3,6 +3,7 @@
 #include "archivio/catalogo.h"
 #include "archivio/errori.h"
 #include "archivio/globali.h"
+#include "piattaforma/aspetto.h"
 #include "piattaforma/finestre.h"
 #include "piattaforma/lista.h"
 #include "piattaforma/vmx.h"
@@ -26,9 +27,7 @@ FinestraRicerca::FinestraRicerca(const Genere& genere)
     , m_genere(genere)
 {
     const bool largo = genere.riga == Riga::DescrizioneCitta;
-    setWindowTitle(QString());
-    setWindowFlags(
-        Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    aspetto::SenzaTitolo(this);
     setFixedSize(TwipsInPixel(largo ? 7470 : 4305), TwipsInPixel(2265));
     CollocaTwips(List1, 120, 120, largo ? 7215 : 4095, 1980);
     QFont carattere(QStringLiteral("Courier New"));

@@ -87,6 +87,7 @@ rtiva::rtiva()
     connect(Command2, &QPushButton::clicked, this, &rtiva::Command2_Click);
     focus::ImpostaPulsanti(this, nullptr, Command2);
     Form_Load();
+    Text1[0]->setFocus();
 }
 
 void rtiva::showEvent(QShowEvent* e)

@@ -1,6 +1,7 @@
 #include "manutenzione/cancell1.h"
 
 #include "archivio/quadratura.h"
+#include "piattaforma/aspetto.h"
 #include "piattaforma/finestre.h"
 #include "piattaforma/focus.h"
 
@@ -11,13 +12,14 @@
 #include <QVBoxLayout>
 
 cancell1::cancell1(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint)
+    : QDialog(parent)
     , Label1(new QLabel(QStringLiteral("ATTENZIONE"), this))
     , Label2(new QLabel(QStringLiteral("Gli archivi indicati saranno distrutti"), this))
     , Label3(new QLabel(QStringLiteral("CONFERMA:"), this))
     , Command1(new QPushButton(QStringLiteral("SI"), this))
     , Command2(new QPushButton(QStringLiteral("NO"), this))
 {
+    aspetto::SenzaTitolo(this);
     setAutoFillBackground(true);
     QPalette rossa = palette();
     rossa.setColor(QPalette::Window, QColor(192, 0, 0));

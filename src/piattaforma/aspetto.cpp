@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QFrame>
 #include <QLibraryInfo>
 #include <QMdiSubWindow>
 #include <QPainter>
@@ -114,6 +115,29 @@ protected:
     }
 };
 
+// The border of a window without the window system's frame: a raised panel round the whole
+// window, under every control, that the mouse passes through.
+class Bordo : public QFrame {
+public:
+    explicit Bordo(QWidget* finestra)
+        : QFrame(finestra)
+    {
+        setFrameStyle(QFrame::WinPanel | QFrame::Raised);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+        setGeometry(finestra->rect());
+        lower();
+        finestra->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Resize) setGeometry(parentWidget()->rect());
+        return false;
+    }
+};
+
 } // namespace
 
 void Prepara()
@@ -165,6 +189,8 @@ int LarghezzaTitolo(const QWidget* finestra)
 
 void SoloChiusura(QWidget* finestra)
 {
+    // A window without a title bar has no buttons to hide.
+    if (finestra->windowFlags() & Qt::FramelessWindowHint) return;
     const Qt::WindowFlags voluti = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
         | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     if (finestra->windowFlags() != voluti) finestra->setWindowFlags(voluti);
@@ -173,6 +199,13 @@ void SoloChiusura(QWidget* finestra)
         finestra->setProperty(kSempreNormale, true);
         finestra->installEventFilter(new SempreNormale(finestra));
     }
+}
+
+void SenzaTitolo(QWidget* finestra)
+{
+    finestra->setWindowTitle(QString());
+    finestra->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+    if (!finestra->findChild<Bordo*>(QString(), Qt::FindDirectChildrenOnly)) new Bordo(finestra);
 }
 
 } // namespace aspetto

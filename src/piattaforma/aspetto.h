@@ -29,9 +29,14 @@ QIcon IconaTema(const QString& nome);
 // The width a window needs to show its caption whole beside its title-bar buttons.
 int LarghezzaTitolo(const QWidget* finestra);
 
-// A modal window or message box: a dialog whose title bar has only the close box. Where the
-// window manager shows the other buttons all the same, a minimised or maximised window comes
-// straight back to its normal size.
+// A modal window or message box: a dialog whose title bar has only the close box (a window
+// without a title bar is left as it is). Where the window manager shows the other buttons all
+// the same, a minimised or maximised window comes straight back to its normal size.
 void SoloChiusura(QWidget* finestra);
+
+// A window the program gives no caption: a tool window without the window system's frame, so
+// that no title bar shows (neither the program's name in place of a caption nor its buttons),
+// with a raised border of its own. Esc and the window's buttons close it.
+void SenzaTitolo(QWidget* finestra);
 
 } // namespace aspetto

@@ -65,7 +65,8 @@ void premi(QAbstractButton* b)
 }
 
 // The control of the active window (the one holding the focus) whose access key the key is: a
-// button, or a label that gives the focus to its field. nullptr when the window has none.
+// button, or a label that gives the focus to its field; an enabled one before a disabled one.
+// nullptr when the window has none.
 QWidget* controlloDelTasto(const QKeyEvent* k)
 {
     if ((k->modifiers() & ~Qt::KeypadModifier) != Qt::AltModifier) return nullptr;
@@ -74,18 +75,23 @@ QWidget* controlloDelTasto(const QKeyEvent* k)
     QWidget* finestra = fuoco ? FinestraDi(fuoco) : nullptr;
     if (!finestra) return nullptr;
     const QKeySequence tasto(k->keyCombination());
-    const auto nella = [finestra](QWidget* w) {
-        return w->isVisible() && w->isEnabled() && FinestraDi(w) == finestra;
+    const auto nella
+        = [finestra](QWidget* w) { return w->isVisible() && FinestraDi(w) == finestra; };
+    QWidget* spento = nullptr;
+    const auto trovato = [&spento](QWidget* c, QWidget* attivo) {
+        if (attivo->isEnabled()) return true;
+        if (!spento) spento = c;
+        return false;
     };
     for (QAbstractButton* b : finestra->findChildren<QAbstractButton*>()) {
-        if (nella(b) && QKeySequence::mnemonic(b->text()) == tasto) return b;
+        if (nella(b) && QKeySequence::mnemonic(b->text()) == tasto && trovato(b, b)) return b;
     }
     for (QLabel* l : finestra->findChildren<QLabel*>()) {
         if (l->buddy() && nella(l) && nella(l->buddy())
-            && QKeySequence::mnemonic(l->text()) == tasto)
+            && QKeySequence::mnemonic(l->text()) == tasto && trovato(l, l->buddy()))
             return l;
     }
-    return nullptr;
+    return spento;
 }
 
 class Regole : public QObject {
@@ -112,8 +118,9 @@ protected:
             }
             return false;
         // The menu bar's access keys belong to the main window, whose children the child windows
-        // are: a key that a control of the active window uses is that control's. Taking the key
-        // before the shortcuts see it lets it reach the window as a key press.
+        // are: a key that a control of the active window uses is that control's, also while the
+        // control is disabled. Taking the key before the shortcuts see it lets it reach the
+        // window as a key press.
         case QEvent::ShortcutOverride:
             if (controlloDelTasto(static_cast<QKeyEvent*>(e))) {
                 e->accept();
@@ -124,7 +131,7 @@ protected:
             if (QWidget* c = controlloDelTasto(static_cast<QKeyEvent*>(e))) {
                 if (auto* b = qobject_cast<QAbstractButton*>(c))
                     premi(b);
-                else if (QWidget* campo = static_cast<QLabel*>(c)->buddy())
+                else if (QWidget* campo = static_cast<QLabel*>(c)->buddy(); campo->isEnabled())
                     campo->setFocus(Qt::ShortcutFocusReason);
                 return true;
             }

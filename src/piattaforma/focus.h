@@ -8,9 +8,10 @@
 //   focus it sets back to its field) run no other leave handler of that window.
 // - A button's access key (Alt+A for "&Annulla") moves the focus to the button and then clicks
 //   it, at once: the leave handler of the field left runs before the click, and when it keeps
-//   the focus in its field the button is not pressed. In the active
-//   window a control's access key wins over the main window's menu bar (Alt+V presses
-//   "&Variazione", not the menu "I&va"); a key no control of the window uses opens the menu.
+//   the focus in its field the button is not pressed. In the active window a control's access
+//   key wins over the main window's menu bar (Alt+V presses "&Variazione", not the menu "I&va"),
+//   also while the control is disabled, when the key does nothing; a key no control of the
+//   window uses opens the menu.
 // - In a window that marks its buttons (ImpostaPulsanti), Enter presses the push button that
 //   has the focus, else the default button, and Esc the cancel button; a key whose button the
 //   window lacks presses nothing (a QDialog without a cancel button is not rejected by Esc).

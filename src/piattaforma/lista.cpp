@@ -1,5 +1,8 @@
 #include "piattaforma/lista.h"
 
+#include <QEvent>
+#include <QPersistentModelIndex>
+
 ListaOrdinata::ListaOrdinata(QWidget* parent)
     : QListWidget(parent)
 {
@@ -33,3 +36,69 @@ QStringList ListaOrdinata::righe() const
     for (int i = 0; i < count(); ++i) out.append(item(i)->text());
     return out;
 }
+
+namespace lista {
+namespace {
+
+class Scelta : public QObject {
+public:
+    Scelta(QListWidget* l, std::function<void()> gestore)
+        : QObject(l)
+        , m_lista(l)
+        , m_gestore(std::move(gestore))
+    {
+        l->installEventFilter(this);
+        l->viewport()->installEventFilter(this);
+        connect(l, &QListWidget::itemSelectionChanged, this, [this] {
+            const QList<QListWidgetItem*> scelte = m_lista->selectedItems();
+            if (scelte.isEmpty()) return;
+            m_appenaScelta = m_lista->indexFromItem(scelte.first());
+            esegui();
+        });
+        // A click on the line already chosen shows it again; the click that chose it does not.
+        connect(l, &QListWidget::itemClicked, this, [this](QListWidgetItem* i) {
+            const bool appena = m_lista->indexFromItem(i) == m_appenaScelta;
+            m_appenaScelta = QPersistentModelIndex();
+            if (!appena && i->isSelected()) esegui();
+        });
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (o == m_lista && e->type() == QEvent::FocusIn && m_lista->selectedItems().isEmpty())
+            m_lista->setCurrentIndex(QModelIndex());
+        if (o == m_lista->viewport() && e->type() == QEvent::MouseButtonPress)
+            m_appenaScelta = QPersistentModelIndex();
+        return false;
+    }
+
+private:
+    void esegui()
+    {
+        // The handler may close the window, and the list with it.
+        const std::function<void()> gestore = m_gestore;
+        gestore();
+    }
+
+    QListWidget* m_lista;
+    std::function<void()> m_gestore;
+    QPersistentModelIndex m_appenaScelta;
+};
+
+} // namespace
+
+void SuScelta(QListWidget* l, std::function<void()> gestore)
+{
+    new Scelta(l, std::move(gestore));
+}
+
+void TogliScelta(QListWidget* l)
+{
+    const QList<QListWidgetItem*> scelte = l->selectedItems();
+    // With the current line gone the list would choose the next one by itself.
+    l->setCurrentRow(-1);
+    qDeleteAll(scelte);
+}
+
+} // namespace lista

@@ -1,10 +1,13 @@
 #pragma once
 // A list box that keeps its lines in ascending text order whatever the order they are added
 // in. The order is binary on the text, as the record manager's indexes keep it, so a list
-// filled from an index shows its lines in the index's order.
+// filled from an index shows its lines in the index's order. Beside it, how a window hears of
+// the line the user chooses in any list box, and takes a chosen line away.
 
 #include <QListWidget>
 #include <QString>
+
+#include <functional>
 
 class ListaOrdinata : public QListWidget {
     Q_OBJECT
@@ -17,3 +20,16 @@ public:
     QString Text() const;
     QStringList righe() const;
 };
+
+namespace lista {
+
+// Runs `gestore` when the user chooses a line, with the mouse or with the keyboard, as a click
+// on it does. A line that is only the current one, outlined but not selected, is no choice: the
+// list takes the focus without outlining a line, so that the first arrow key chooses the first.
+void SuScelta(QListWidget* l, std::function<void()> gestore);
+
+// Takes the selected line out of the list. No line is selected afterwards: a second press of the
+// button that removed it finds nothing chosen.
+void TogliScelta(QListWidget* l);
+
+} // namespace lista

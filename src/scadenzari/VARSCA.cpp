@@ -4,6 +4,7 @@
 #include "piattaforma/campi.h"
 #include "piattaforma/finestre.h"
 #include "piattaforma/focus.h"
+#include "piattaforma/lista.h"
 #include "piattaforma/messaggi.h"
 #include "scadenzari/elenco.h"
 #include "shell/globali_shell.h"
@@ -111,10 +112,7 @@ VARSCA::VARSCA()
     connect(Option1, &QRadioButton::clicked, this, &VARSCA::Option1_Click);
     connect(Option2, &QRadioButton::clicked, this, &VARSCA::option2_Click);
     connect(Option3, &QRadioButton::clicked, this, &VARSCA::Option3_Click);
-    connect(List1, &QListWidget::currentRowChanged, this, [this](int riga) {
-        if (riga >= 0) List1_Click();
-    });
-    connect(List1, &QListWidget::itemClicked, this, &VARSCA::List1_Click);
+    lista::SuScelta(List1, [this] { List1_Click(); });
     connect(Command1, &QPushButton::clicked, this, &VARSCA::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &VARSCA::Command2_Click);
     connect(Command3, &QPushButton::clicked, this, &VARSCA::Command3_Click);
@@ -193,8 +191,9 @@ void VARSCA::TEXT1_LostFocus()
 
 void VARSCA::List1_Click()
 {
-    const QListWidgetItem* voce = List1->currentItem();
-    if (!voce) return;
+    const QList<QListWidgetItem*> scelte = List1->selectedItems();
+    if (scelte.isEmpty()) return;
+    const QListWidgetItem* voce = scelte.first();
     // The amount and due-date columns of the change layout, the same for every schedule.
     text2->setText(voce->text().mid(50, 14));
     text3->setText(voce->text().mid(65, 10));
@@ -208,9 +207,8 @@ void VARSCA::text3_LostFocus()
 
 QString VARSCA::chiaveScelta() const
 {
-    const QListWidgetItem* voce = List1->currentItem();
-    if (!voce || !voce->isSelected()) return QString();
-    return voce->text().right(8);
+    const QList<QListWidgetItem*> scelte = List1->selectedItems();
+    return scelte.isEmpty() ? QString() : scelte.first()->text().right(8);
 }
 
 void VARSCA::Command1_Click()
@@ -262,8 +260,7 @@ void VARSCA::Command2_Click()
     }
     switch (EliminaRata(scelto(), chiave)) {
     case EsitoRata::Fatta:
-        delete List1->takeItem(List1->currentRow());
-        List1->setCurrentRow(-1);
+        lista::TogliScelta(List1);
         text2->setText(QString());
         text3->setText(QString());
         return;

@@ -4,6 +4,7 @@
 #include "piattaforma/finestre.h"
 #include "piattaforma/focus.h"
 #include "piattaforma/griglia.h"
+#include "piattaforma/lista.h"
 #include "shell/Foglio.h"
 
 #include <QLabel>
@@ -25,7 +26,7 @@ fogliod2::fogliod2(QWidget* parent)
     CollocaTwips(List1, 240, 240, 2775, 1020);
     CollocaTwips(Label1, 240, 1440, 2175, 255);
     CollocaTwips(Text1, 240, 1680, 2775, 360);
-    connect(List1, &QListWidget::itemClicked, this, [this] { List1_Click(); });
+    lista::SuScelta(List1, [this] { List1_Click(); });
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
     focus::ImpostaPulsanti(this, Command1, Command2);
@@ -41,7 +42,8 @@ void fogliod2::Form_Load()
 
 void fogliod2::List1_Click()
 {
-    if (QListWidgetItem* i = List1->currentItem()) Text1->setText(i->text());
+    const QList<QListWidgetItem*> scelte = List1->selectedItems();
+    if (!scelte.isEmpty()) Text1->setText(scelte.first()->text());
 }
 
 void fogliod2::Command1_Click()

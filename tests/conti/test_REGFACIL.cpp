@@ -7,6 +7,7 @@
 #include "piattaforma/lista.h"
 #include "shell/ricerca.h"
 #include "support/azienda.h"
+#include "support/tastiera.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -182,4 +183,27 @@ TEST_F(ElencoPiuUsati, F5NelCampoApreIConti)
     });
     QTest::keyClick(w.text1, Qt::Key_F5);
     EXPECT_EQ(w.text1->text(), QStringLiteral("Iva acquisti"));
+}
+
+// A line removed leaves none chosen: a second "Elimina" only beeps and deletes nothing.
+TEST_F(ElencoPiuUsati, DopoLEliminazioneNessunaRigaEScelta)
+{
+    scriviUtilizzi("00051", 1);
+    scriviUtilizzi("00053", 1);
+    scriviUtilizzi("00052", 1);
+    REGFACIL w;
+    mostraAttiva(&w);
+    tastiera::tabFino(w.List1);
+    tastiera::tasto(Qt::Key_Down);
+    tastiera::tasto(Qt::Key_Up);
+    ASSERT_EQ(w.List1->Text(), QStringLiteral("Alfa Spa"));
+    tastiera::alt(Qt::Key_E);
+    EXPECT_EQ(w.List1->righe(), QStringList({ "Mario Bianchi", "Zeta Srl" }));
+    EXPECT_EQ(w.List1->Text(), QString());
+    tastiera::alt(Qt::Key_E);
+    EXPECT_EQ(risponditore.beeps(), 1);
+    EXPECT_EQ(w.List1->count(), 2);
+    EXPECT_EQ(utilizziDi("00052"), 1);
+    EXPECT_EQ(utilizziDi("00051"), 1);
+    EXPECT_EQ(utilizziDi("00053"), std::nullopt);
 }

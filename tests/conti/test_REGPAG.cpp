@@ -3,6 +3,7 @@
 #include "piattaforma/campi.h"
 #include "piattaforma/lista.h"
 #include "support/azienda.h"
+#include "support/tastiera.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -265,5 +266,30 @@ TEST_F(CondizioniPagamento, EliminaSoloIlTermineTrovato)
     QTest::mouseClick(w->Command2, Qt::LeftButton);
     EXPECT_EQ(chiaviCpag(), QStringList({ "0002" }));
     EXPECT_EQ(w->List1->righe(), QStringList({ "Due" }));
+    EXPECT_TRUE(risponditore.boxes().isEmpty());
+}
+
+// From the keyboard: the list takes the focus with no term chosen; each arrow key shows the term
+// it chooses, and "Elimina" deletes the term on view.
+TEST_F(CondizioniPagamento, IlTermineSceltoConLeFrecceSiVedeEdESoloQuelloSiElimina)
+{
+    scriviTermine(1, { "A vista", "rd", 0, 0, 0, 0, 0 });
+    scriviTermine(2, { "Tre rate", "rb", 3, 2, 30, 0, 1 });
+    apri();
+    tastiera::tabFino(w->List1);
+    EXPECT_TRUE(w->List1->selectedItems().isEmpty());
+    EXPECT_EQ(w->text1->text(), QString());
+
+    tastiera::tasto(Qt::Key_Down);
+    EXPECT_EQ(w->text1->text(), QStringLiteral("A vista"));
+    EXPECT_TRUE(w->rate0->isChecked());
+    tastiera::tasto(Qt::Key_Down);
+    EXPECT_EQ(w->text1->text(), QStringLiteral("Tre rate"));
+    EXPECT_TRUE(w->tiporb->isChecked() && w->rate3->isChecked() && w->salto60->isChecked()
+        && w->giornofm->isChecked() && w->Check2->isChecked());
+
+    tastiera::alt(Qt::Key_E);
+    EXPECT_EQ(chiaviCpag(), QStringList({ "0001" }));
+    EXPECT_EQ(w->List1->righe(), QStringList({ "A vista" }));
     EXPECT_TRUE(risponditore.boxes().isEmpty());
 }

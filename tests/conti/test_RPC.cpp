@@ -3,6 +3,7 @@
 #include "piattaforma/campi.h"
 #include "piattaforma/lista.h"
 #include "support/azienda.h"
+#include "support/tastiera.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -268,4 +269,56 @@ TEST_F(RegistrazionePiano, OltreIl99999NonSiScriveNulla)
     EXPECT_EQ(numeroDi(QStringLiteral("Beni strumentali")), QString());
     EXPECT_EQ(contatore(QStringLiteral("conto")).numero, 99999);
     EXPECT_EQ(w->text1->text(), QStringLiteral("Beni strumentali"));
+}
+
+// The keyboard alone: the level by its access key, the nature and the parent with the keys of
+// their option group and list, the boxes typed and left with Tab, "&Registra" by its access key.
+TEST_F(RegistrazionePiano, DallaTastieraSoltanto)
+{
+    using namespace tastiera;
+    alt(Qt::Key_M);
+    ASSERT_TRUE(w->Option1->isChecked());
+    tabFino(w->Option5);
+    tasto(Qt::Key_Down);
+    ASSERT_TRUE(w->Option6->isChecked());
+    tabFino(w->text1);
+    tastiera::scrivi(QStringLiteral("Spese di rappresentanza"));
+    alt(Qt::Key_R);
+
+    alt(Qt::Key_O);
+    ASSERT_TRUE(w->option2->isChecked());
+    tabFino(w->List1);
+    tasto(Qt::Key_End);
+    ASSERT_EQ(w->List1->Text(), QStringLiteral("Spese di rappresentanza"));
+    tabFino(w->text1);
+    campo(QStringLiteral("Omaggi"));
+    ASSERT_EQ(fuoco(), w->text6);
+    tastiera::scrivi(QStringLiteral("-1500"));
+    alt(Qt::Key_R);
+
+    alt(Qt::Key_S);
+    ASSERT_TRUE(w->Option3->isChecked());
+    tabFino(w->List2);
+    tastiera::scrivi(QStringLiteral("O"));
+    ASSERT_EQ(w->List2->Text(), QStringLiteral("Omaggi"));
+    tabFino(w->text1);
+    campo(QStringLiteral("Omaggi a clienti"));
+    tastiera::scrivi(QStringLiteral("250000"));
+    alt(Qt::Key_R);
+    EXPECT_TRUE(risponditore.boxes().isEmpty()) << risponditore.testi().join('|').toStdString();
+
+    // Number, description, level, nature, code and opening balance of each entry.
+    QStringList voci;
+    for (const char* numero : { "00051", "00052", "00053" }) {
+        const std::optional<RecPc> r = voce(QLatin1String(numero));
+        ASSERT_TRUE(r) << numero;
+        voci << QStringList { QLatin1String(numero), r->descrizione, r->livello, r->natura,
+            r->codice, QString::number(r->saldoiniz) }
+                    .join(QLatin1Char('|'));
+    }
+    EXPECT_EQ(voci,
+        (QStringList { "00051|Spese di rappresentanza|m|e|000510000000000|0",
+            "00052|Omaggi|cc|e|000510005200000|-1500",
+            "00053|Omaggi a clienti|s|e|000510005200053|250000" }));
+    EXPECT_EQ(fuoco(), w->text1);
 }

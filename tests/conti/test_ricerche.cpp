@@ -1,4 +1,5 @@
 #include "archivio/catalogo.h"
+#include "conti/anpc1.h"
 #include "conti/piano.h"
 #include "conti/ricerca1.h"
 #include "conti/ricerca2.h"
@@ -8,6 +9,7 @@
 #include "conti/ricerca7.h"
 #include "piattaforma/campi.h"
 #include "piattaforma/lista.h"
+#include "piattaforma/modale.h"
 #include "shell/ricerca.h"
 #include "support/azienda.h"
 #include "support/chiusura.h"
@@ -229,4 +231,29 @@ TEST_F(Ricerche, ArchivioVuotoElencoVuotoEInvioNonRestituisceNulla)
         w->List1_KeyPress(13);
         EXPECT_EQ(gRisultatoRicerca, QString());
     }
+}
+
+// The search windows, the pick list and the confirmation of a deletion have no caption: shown
+// modally they have no title bar at all (no program name in place of a caption, no minimise or
+// maximise button), only a border of their own.
+TEST_F(Ricerche, LeFinestreSenzaTitoloNonHannoBarraDelTitolo)
+{
+    // Shows the window as the program does; true when it showed without a title bar.
+    const auto senzaTitolo = [](const std::function<void()>& mostra) {
+        ModaleProva m;
+        bool vista = false;
+        m.quandoAperta([&vista](QWidget* w) {
+            vista = w->windowType() == Qt::Tool && (w->windowFlags() & Qt::FramelessWindowHint)
+                && w->windowTitle().isEmpty();
+        });
+        mostra();
+        return vista;
+    };
+    for (const char* nome :
+        { "ricerca1", "ricerca2", "ricerca3", "ricerca5", "ricerca6", "ricerca7", "RICERCAF" })
+        EXPECT_TRUE(senzaTitolo([nome] { ricerca::Mostra(QLatin1String(nome)); })) << nome;
+    EXPECT_TRUE(senzaTitolo([] {
+        anpc1 conferma(QStringLiteral("Cassa"));
+        MostraModale(&conferma);
+    }));
 }

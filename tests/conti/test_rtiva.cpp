@@ -1,6 +1,7 @@
 #include "conti/ivaprova.h"
 #include "conti/rtiva.h"
 #include "piattaforma/campi.h"
+#include "support/tastiera.h"
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -131,4 +132,28 @@ TEST_F(RegistraTabellaIva, UnaScritturaFallitaNonScriveNullaELaFinestraResta)
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(w->Text1[0]->text(), QStringLiteral("0"));
     for (int n = 0; n < tabellaiva::kRighe; ++n) EXPECT_EQ(letta(n).codiva, QString()) << n;
+}
+
+// The window opens with the focus in the first code: what is typed fills the first row, Enter
+// saves nothing, and the access key saves what was typed.
+TEST_F(RegistraTabellaIva, DallaTastieraSiCominciaDalPrimoCodice)
+{
+    riga(1, { "20", 20, 0, "Ordinaria" });
+    apri();
+    EXPECT_EQ(tastiera::fuoco(), w->Text1[0]);
+    tastiera::campo(QStringLiteral("Z9"));
+    tastiera::campo(QStringLiteral("12,5"));
+    tastiera::tasto(Qt::Key_Space);
+    tastiera::tab();
+    tastiera::scrivi(QStringLiteral("Prova"));
+    tastiera::invio();
+    EXPECT_EQ(letta(0).codiva, QString());
+    tastiera::alt(Qt::Key_R);
+    const RecCiva r = letta(0);
+    EXPECT_EQ(r.codiva, QStringLiteral("Z9"));
+    EXPECT_EQ(r.aliquota, 12.5);
+    EXPECT_EQ(r.indetraibile, 100);
+    EXPECT_EQ(r.descrizione, QStringLiteral("Prova"));
+    EXPECT_EQ(letta(1).codiva, QStringLiteral("20"));
+    EXPECT_TRUE(risponditore.boxes().isEmpty());
 }

@@ -4,6 +4,7 @@
 
 #include "archivio/aziende.h"
 #include "archivio/quadratura.h"
+#include "piattaforma/modale.h"
 #include "support/figlio.h"
 
 #include <QApplication>
@@ -342,4 +343,17 @@ TEST_F(Cancellazione, AnnullaNonCancellaNulla)
     EXPECT_EQ(presenti(QStringLiteral("AC"), QStringLiteral("1998")), tuttiIAnno());
     EXPECT_EQ(rDataz, lavoro);
     EXPECT_TRUE(risposte.boxes().isEmpty());
+}
+
+// The red confirmation has no caption: no title bar at all, only a border of its own.
+TEST_F(Cancellazione, LaConfermaNonHaBarraDelTitolo)
+{
+    cancell1 conferma;
+    bool senzaTitolo = false;
+    modali.quandoAperta([&senzaTitolo](QWidget* w) {
+        senzaTitolo = w->windowType() == Qt::Tool && (w->windowFlags() & Qt::FramelessWindowHint)
+            && w->windowTitle().isEmpty();
+    });
+    MostraModale(&conferma);
+    EXPECT_TRUE(senzaTitolo);
 }

@@ -17,6 +17,8 @@
 #include "shell/menu.h"
 #include "shell/ricerca.h"
 #include "support/azienda.h"
+#include "support/boxvero.h"
+#include "support/tastiera.h"
 
 #include <QAction>
 #include <QApplication>
@@ -31,6 +33,7 @@
 #include <QToolBar>
 #include <QUrl>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -492,6 +495,52 @@ TEST_P(RegistrazioneDaFinestra, DocumentoDigitatoRilettoDagliArchivi)
     registra();
     EXPECT_EQ(risponditore.testi().size(), 1) << risponditore.testi().join('|').toStdString();
     controllaRegistrato(GetParam().fattura, centesimi);
+    pulita();
+}
+
+// The same document with the keyboard alone, from the registration date to the save: text typed,
+// Tab from box to box, the dates as digits, the access keys of the conversion and of the save.
+TEST_P(RegistrazioneDaFinestra, DallaTastieraSoltanto)
+{
+    using namespace tastiera;
+    // At par the euro amounts, all whole, stay as typed through the conversion.
+    const struct Cambio {
+        double prima = std::exchange(gCambioEuro, 1.0);
+        ~Cambio() { gCambioEuro = prima; }
+    } allaPari;
+    const auto passa = [this](QWidget* atteso, const QString& testo) {
+        ASSERT_EQ(fuoco(), atteso);
+        campo(testo);
+    };
+    // Dates refused by a real box, answered with Enter: the date typed next into the box is taken.
+    dataRifiutataPoiPresa(w, w->text1, QStringLiteral("1513"), QStringLiteral("1506"));
+    passa(w->casellaRegistro, QStringLiteral("1"));
+    passa(w->text2, QStringLiteral("123"));
+    dataRifiutataPoiPresa(w, w->text3, QStringLiteral("3102"), QStringLiteral("1006"));
+    passa(w->text4, QStringLiteral("Acquisto"));
+    passa(w->text7, QStringLiteral("42"));
+    if (w->rifNumero) {
+        passa(w->rifNumero, QStringLiteral("42"));
+        dataRifiutataPoiPresa(w, w->rifData, QStringLiteral("3002"), QStringLiteral("1503"));
+    }
+    passa(w->text5, QStringLiteral("Verdi"));
+    passa(w->text6, QStringLiteral("1810"));
+    RigheDocumento* g = w->righe;
+    for (int r = 0; r < 2; ++r) {
+        passa(g->controp[r], QStringLiteral("Abbuoni su vendite"));
+        passa(g->imponibile[r], r == 0 ? QStringLiteral("1000") : QStringLiteral("500"));
+        passa(g->codiva[r], r == 0 ? QStringLiteral("20") : QStringLiteral("I2"));
+        passa(g->importoiva[r], QString());
+    }
+    const QStringList attesi { QStringLiteral("Iva indetraibile") };
+    EXPECT_EQ(risponditore.testi(), attesi);
+    if (GetParam().euro) {
+        alt(Qt::Key_C);
+        EXPECT_EQ(g->importoiva[1]->text(), QStringLiteral("110"));
+    }
+    alt(Qt::Key_R);
+    EXPECT_EQ(risponditore.testi(), attesi);
+    controllaRegistrato(GetParam().fattura, QString());
     pulita();
 }
 

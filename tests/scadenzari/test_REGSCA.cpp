@@ -7,7 +7,9 @@
 #include "shell/MDIForm1.h"
 #include "shell/menu.h"
 #include "shell/ricerca.h"
+#include "support/boxvero.h"
 #include "support/figlio.h"
+#include "support/tastiera.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -605,4 +607,58 @@ TEST(RegistrazioneScadenzeFiglio, Stazione)
     delete w;
     vmx::ChiudiTutto();
     EXPECT_TRUE(risponditore.boxes().isEmpty()) << risponditore.testi().join('|').toStdString();
+}
+
+// The keyboard alone, from the first control to the save: Tab from box to box, the dates typed
+// as digits over their masks, "&Registra" by its access key. After each refusal that puts the
+// focus back in a date box, the date typed there as digits is taken.
+TEST_F(RegistrazioneScadenze, DallaTastieraSoltanto)
+{
+    using namespace tastiera;
+    ASSERT_EQ(fuoco(), w->Option1);
+    tabFino(w->text1);
+    campo(QStringLiteral("Rossi Spa"));
+    ASSERT_EQ(fuoco(), w->Text10);
+    campo(QStringLiteral("2"));
+    ASSERT_EQ(fuoco(), w->text2);
+    campo(QStringLiteral("123"));
+    ASSERT_EQ(fuoco(), w->text3);
+    // The invoice date left as its mask shows it is refused by a real box, answered with Enter.
+    EXPECT_EQ(conBoxVero(&*principale, [] { tab(); }), QStringList { kData });
+    ASSERT_EQ(fuoco(), w->text3);
+    campo(QStringLiteral("1001"));
+    ASSERT_EQ(fuoco(), w->text4);
+    campo(QStringLiteral("1500000"));
+    dataRifiutataPoiPresa(&*principale, w->text5, QStringLiteral("3002"), QStringLiteral("2802"));
+    ASSERT_EQ(fuoco(), w->Command1);
+    alt(Qt::Key_R);
+    EXPECT_TRUE(risponditore.boxes().isEmpty()) << risponditore.testi().join('|').toStdString();
+    auto sd = tutte<RecSd>(Scadenzario::Sd);
+    ASSERT_EQ(sd.size(), 1);
+    EXPECT_EQ(sd.at(0).second.nfatt, QStringLiteral("200123"));
+    EXPECT_EQ(sd.at(0).second.dfatt, QStringLiteral("20010110"));
+    EXPECT_EQ(sd.at(0).second.cliente, QStringLiteral("00060"));
+    EXPECT_EQ(sd.at(0).second.importo, 1500000);
+    EXPECT_EQ(sd.at(0).second.dscad, QStringLiteral("20010228"));
+    ASSERT_EQ(fuoco(), w->text1);
+
+    // The next instalment saved before its invoice date was entered: the box names it, and the
+    // digits typed into the date box then are a date.
+    campo(QStringLiteral("Rossi Spa"));
+    tab();
+    tastiera::scrivi(QStringLiteral("124"));
+    EXPECT_EQ(conBoxVero(&*principale, [] { alt(Qt::Key_R); }),
+        QStringList { QStringLiteral("NON E' STATA INSERITA LA DATA DELLA FATTURA") });
+    ASSERT_EQ(fuoco(), w->text3);
+    campo(QStringLiteral("15012001"));
+    campo(QStringLiteral("2000"));
+    campo(QStringLiteral("3003"));
+    alt(Qt::Key_R);
+    EXPECT_TRUE(risponditore.boxes().isEmpty()) << risponditore.testi().join('|').toStdString();
+    sd = tutte<RecSd>(Scadenzario::Sd);
+    ASSERT_EQ(sd.size(), 2);
+    EXPECT_EQ(sd.at(1).second.nfatt, QStringLiteral("200124"));
+    EXPECT_EQ(sd.at(1).second.dfatt, QStringLiteral("20010115"));
+    EXPECT_EQ(sd.at(1).second.importo, 2000);
+    EXPECT_EQ(sd.at(1).second.dscad, QStringLiteral("20010330"));
 }

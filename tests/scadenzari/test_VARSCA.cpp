@@ -6,6 +6,7 @@
 #include "scadenzari.h"
 #include "shell/MDIForm1.h"
 #include "shell/menu.h"
+#include "support/tastiera.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -416,4 +417,47 @@ TEST_F(VariazioneScadenze, AnnullaChiude)
     QTest::keyClick(w->Option1, Qt::Key_Escape);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(w.isNull());
+}
+
+// From the keyboard: Tab reaches the list with no line outlined and no values shown; an arrow
+// key chooses a line and shows its values, as a click does; "Varia" rewrites that line.
+TEST_F(VariazioneScadenze, DallaTastieraSoloLaRigaSceltaMostraISuoiValori)
+{
+    VARSCA* w = apri();
+    ASSERT_NE(w, nullptr);
+    tastiera::tabFino(w->TEXT1);
+    tastiera::campo(QStringLiteral("0101"));
+    ASSERT_EQ(tastiera::fuoco(), w->List1);
+    ASSERT_EQ(chiavi(w), (QStringList { k1, k2, k3 }));
+    EXPECT_EQ(w->List1->currentItem(), nullptr);
+    EXPECT_EQ(w->text2->text(), QString());
+
+    tastiera::tasto(Qt::Key_Down);
+    EXPECT_EQ(w->text2->Value(), 100000);
+    EXPECT_EQ(w->text3->Text(), QStringLiteral("31/05/2001"));
+    tastiera::tasto(Qt::Key_Down);
+    EXPECT_EQ(w->text2->Value(), 1234567);
+    tastiera::tab();
+    tastiera::campo(QStringLiteral("5000"));
+    tastiera::alt(Qt::Key_V);
+    EXPECT_TRUE(risponditore.boxes().isEmpty()) << risponditore.testi().join('\n').toStdString();
+    EXPECT_EQ(rata<RecSd>(Scadenzario::Sd, k2)->importo, 5000);
+    EXPECT_EQ(rata<RecSd>(Scadenzario::Sd, k1)->importo, 100000);
+    EXPECT_EQ(rata<RecSd>(Scadenzario::Sd, k2)->dscad, QStringLiteral("20010615"));
+}
+
+// After a deletion no line is chosen: a second "Elimina" only beeps.
+TEST_F(VariazioneScadenze, DopoLEliminazioneNessunaRigaEScelta)
+{
+    VARSCA* w = elenca(Scadenzario::Sd);
+    ASSERT_NE(w, nullptr);
+    scegli(w, k1);
+    tastiera::alt(Qt::Key_E);
+    EXPECT_EQ(chiavi(w), (QStringList { k2, k3 }));
+    EXPECT_TRUE(w->List1->selectedItems().isEmpty());
+    EXPECT_EQ(w->text2->text(), QString());
+    const int prima = risponditore.beeps();
+    tastiera::alt(Qt::Key_E);
+    EXPECT_EQ(risponditore.beeps(), prima + 1);
+    EXPECT_EQ(tutte<RecSd>(Scadenzario::Sd).size(), 2);
 }

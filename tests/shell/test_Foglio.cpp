@@ -12,6 +12,7 @@
 #include "shell/ricerca.h"
 #include "support/azienda.h"
 #include "support/cartellaprova.h"
+#include "support/tastiera.h"
 
 #include <QAction>
 #include <QApplication>
@@ -586,6 +587,26 @@ TEST_F(FoglioElettronico, FormatoNumero)
     });
     pop3n_Click();
     EXPECT_EQ(g->TestoCella(1, 1), QStringLiteral("1234,5"));
+}
+
+// A format chosen with the arrow keys goes into the box as a click puts it; Enter applies it.
+TEST_F(FoglioElettronico, FormatoNumeroDallaTastiera)
+{
+    apri();
+    g->NumeroCella(1, 1, 1234.5);
+    g->SelezionaArea(1, 1, 1, 1);
+    modali.quandoAperta([](QWidget* w) {
+        auto* d = qobject_cast<fogliod2*>(w);
+        ASSERT_NE(d, nullptr);
+        mostraAttiva(d);
+        tastiera::tabFino(d->List1);
+        // The first arrow key chooses the first format, each one after it the next.
+        for (int i = 0; i < 8; ++i) tastiera::tasto(Qt::Key_Down);
+        EXPECT_EQ(d->Text1->text(), QStringLiteral("#.###,00"));
+        tastiera::invio();
+    });
+    pop3n_Click();
+    EXPECT_EQ(g->TestoCella(1, 1), QStringLiteral("1.234,50"));
 }
 
 TEST_F(FoglioElettronico, Ordinamento)

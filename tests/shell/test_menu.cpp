@@ -349,6 +349,33 @@ TEST_F(Menu, IlTastoDiAccessoDellaFinestraAttivaVinceSulMenu)
     EXPECT_TRUE(r.boxes().isEmpty());
 }
 
+// The euro entry windows keep "&Registra" disabled until the amounts are converted: Alt+R is
+// still theirs and opens no menu ("Va&rie").
+TEST_F(Menu, IlTastoDiUnPulsanteSpentoNonApreIlMenu)
+{
+    Installazione inst;
+    apriAziendaProva();
+    for (const auto& [voce, nome] :
+        { std::pair { "rege1", "MCFA3" }, { "rege2", "mcca3" }, { "rege3", "MCMG3" } }) {
+        SCOPED_TRACE(nome);
+        QMdiSubWindow* s = apri(voce, nome);
+        ASSERT_NE(s, nullptr);
+        QPushButton* registra = nullptr;
+        for (QPushButton* b : s->widget()->findChildren<QPushButton*>()) {
+            if (b->text() == QStringLiteral("&Registra")) registra = b;
+        }
+        ASSERT_NE(registra, nullptr);
+        ASSERT_FALSE(registra->isEnabled());
+        QWidget* fuoco = QApplication::focusWidget();
+        ASSERT_TRUE(fuoco && s->isAncestorOf(fuoco));
+        QTest::keyClick(fuoco, Qt::Key_R, Qt::AltModifier);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the menu Varie stays closed";
+        EXPECT_EQ(QApplication::focusWidget(), fuoco);
+        chiudiTutte();
+    }
+    EXPECT_TRUE(r.boxes().isEmpty());
+}
+
 TEST_F(Menu, UnaFinestraNonModaleEsisteUnaVoltaSola)
 {
     QMdiSubWindow* prima = apri("mbb1", "MCMG");

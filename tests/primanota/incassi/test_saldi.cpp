@@ -4,7 +4,9 @@
 #include "primanota/registrazione.h"
 #include "scadenzari/VARSCA.h"
 #include "shell/ricerca.h"
+#include "support/boxvero.h"
 #include "support/figlio.h"
+#include "support/tastiera.h"
 #include <QRadioButton>
 
 #include <QDialog>
@@ -989,3 +991,57 @@ INSTANTIATE_TEST_SUITE_P(Gemelli, FinestraSaldo, ::testing::Values(kCollezione, 
     [](const ::testing::TestParamInfo<Gemello>& i) { return std::string(i.param.g->nome); });
 
 } // namespace
+
+// The keyboard alone, from the registration date to the save: text typed, Tab from box to box,
+// the dates as digits over their masks, "&Registra" by its access key; both invoices settled.
+// After the refusal of a date, the date typed as digits into the box is taken.
+TEST_P(FinestraSaldo, DallaTastieraSoltanto)
+{
+    using namespace tastiera;
+    dueRate();
+    const auto passa = [](QWidget* atteso, const QString& testo) {
+        ASSERT_EQ(fuoco(), atteso);
+        campo(testo);
+    };
+    // Dates refused by a real box, answered with Enter: the date typed next into the box is taken.
+    dataRifiutataPoiPresa(w, w->TEXT1, QStringLiteral("3106"), QStringLiteral("1506"));
+    passa(w->text2, QStringLiteral("77"));
+    dataRifiutataPoiPresa(w, w->text3, QStringLiteral("3102"), QStringLiteral("1406"));
+    passa(w->text4, QStringLiteral("Saldo fatture"));
+    passa(w->text5, parte());
+    passa(w->text6, QStringLiteral("2000"));
+    passa(w->text7, QStringLiteral("Cassa"));
+    const char* fatture[][3] = { { "45", "0501", "3004" }, { "46", "0501", "3105" } };
+    for (int i = 0; i < 2; ++i) {
+        passa(w->nfatt[i], QLatin1String(fatture[i][0]));
+        if (i == 0)
+            dataRifiutataPoiPresa(
+                w, w->dfatt[i], QStringLiteral("3102"), QLatin1String(fatture[i][1]));
+        else
+            passa(w->dfatt[i], QLatin1String(fatture[i][1]));
+        passa(w->impfatt[i], QStringLiteral("1000"));
+        passa(w->dscad[i], QLatin1String(fatture[i][2]));
+        passa(w->abbuono[i], QString());
+    }
+    alt(Qt::Key_R);
+    EXPECT_TRUE(risponditore.boxes().isEmpty())
+        << risponditore.testi().join(QLatin1Char('\n')).toStdString();
+    // One line an invoice for the party, one for the counter-entry.
+    const auto righe = records<RecMc>(catalogo::mc);
+    ASSERT_EQ(righe.size(), 3);
+    const QString numreg = righe.first().second.numreg;
+    double dare = 0;
+    double avere = 0;
+    for (const auto& [k, r] : righe) {
+        EXPECT_EQ(r.numreg, numreg);
+        EXPECT_EQ(r.datareg, QStringLiteral("20010615"));
+        EXPECT_EQ(r.descrizione, QStringLiteral("Saldo fatture"));
+        dare += r.dare;
+        avere += r.avere;
+    }
+    EXPECT_EQ(dare, 2000);
+    EXPECT_EQ(avere, 2000);
+    EXPECT_EQ(segni(),
+        (QList<Segno> { { "00000001", "20010615", numreg }, { "00000002", "20010615", numreg } }));
+    EXPECT_EQ(fuoco(), w->TEXT1);
+}

@@ -1,0 +1,105 @@
+#include "conti/RCLIENTE.h"
+#include "conti/piano.h"
+#include "conti/regforn.h"
+#include "piattaforma/campi.h"
+#include "support/azienda.h"
+#include "support/tastiera.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+
+namespace {
+
+// What tells the customer and the supplier registration apart in the archive.
+struct Parte {
+    const char* nome;
+    Anagrafica* (*crea)();
+    const char* livello;
+    const char* codice; // of the first entry, 00051
+};
+
+void PrintTo(const Parte& p, std::ostream* os)
+{
+    *os << p.nome;
+}
+
+template <class F> Anagrafica* nuova()
+{
+    return new F;
+}
+
+class AnagraficaDaTastiera : public AziendaScelta, public ::testing::WithParamInterface<Parte> {
+protected:
+    void SetUp() override
+    {
+        AziendaScelta::SetUp();
+        w = GetParam().crea();
+        mostraAttiva(w);
+    }
+    void TearDown() override
+    {
+        delete w.data();
+        AziendaScelta::TearDown();
+    }
+
+    QPointer<Anagrafica> w;
+};
+
+} // namespace
+
+// The keyboard alone, from the name to the save: every box typed and left with Tab in its tab
+// order, the payment term chosen with the keys of the list, "&Registra" by its access key.
+TEST_P(AnagraficaDaTastiera, DalNomeAlSalvataggio)
+{
+    using namespace tastiera;
+    ASSERT_GT(w->List1->count(), 0) << "the installation's payment terms";
+    const QString termine = w->List1->item(0)->text();
+    // Each box in its tab order, what is typed into it and the field that stores it.
+    const struct {
+        QLineEdit* casella;
+        const char* testo;
+        QString RecPc::*campo;
+    } caselle[] = {
+        { w->text1, "Rossi Mario", &RecPc::descrizione },
+        { w->text2, "di Rossi Luigi", &RecPc::ragsoc2 },
+        { w->text3, "Via Roma 1", &RecPc::indirizzo },
+        { w->text5, "Milano", &RecPc::citta },
+        { w->text6, "MI", &RecPc::provincia },
+        { w->text4, "20100", &RecPc::cap },
+        { w->TEXT7, "01234567890", &RecPc::partitaiva },
+        { w->text9, "RSSMRA70A01F205X", &RecPc::codfiscale },
+    };
+    for (const auto& c : caselle) {
+        ASSERT_EQ(fuoco(), c.casella) << c.testo;
+        campo(QString::fromUtf8(c.testo));
+    }
+    ASSERT_EQ(fuoco(), w->List1);
+    tasto(Qt::Key_Down);
+    tasto(Qt::Key_Up);
+    ASSERT_EQ(w->List1->selectedItems().size(), 1);
+    tab();
+    ASSERT_EQ(fuoco(), w->text13);
+    campo(QStringLiteral("02 123456"));
+    campo(QStringLiteral("02 654321"));
+    ASSERT_EQ(fuoco(), w->saldoiniz);
+    scrivi(QStringLiteral("-150000"));
+    alt(Qt::Key_R);
+    EXPECT_TRUE(risponditore.boxes().isEmpty()) << risponditore.testi().join('|').toStdString();
+
+    const std::optional<RecPc> r = voce(QStringLiteral("00051"));
+    ASSERT_TRUE(r);
+    for (const auto& c : caselle) EXPECT_EQ((*r).*c.campo, QString::fromUtf8(c.testo)) << c.testo;
+    EXPECT_EQ(r->telefono, QStringLiteral("02 123456"));
+    EXPECT_EQ(r->fax, QStringLiteral("02 654321"));
+    EXPECT_EQ(r->pagamento, termine);
+    EXPECT_EQ(r->saldoiniz, -150000);
+    EXPECT_EQ(r->livello, QLatin1String(GetParam().livello));
+    EXPECT_EQ(r->codice, QLatin1String(GetParam().codice));
+    EXPECT_EQ(fuoco(), w->text1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Finestre, AnagraficaDaTastiera,
+    ::testing::Values(Parte { "RCLIENTE", nuova<RCLIENTE>, "c", "000010000500051" },
+        Parte { "regforn", nuova<regforn>, "f", "000020000600051" }),
+    [](const auto& info) { return std::string(info.param.nome); });

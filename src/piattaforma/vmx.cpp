@@ -143,6 +143,8 @@ enum Istruzione : quint32 {
     Sostituisci,
     InserisciOSostituisci,
     Cancella,
+    LeggiUgualeDopoSeq,
+    LeggiUgualePrimaSeq,
 };
 
 quint32 chiaveIstruzione(Istruzione i, int indice, int schema)
@@ -625,14 +627,14 @@ QString sqlLettura(Istruzione tipo, int indice)
         return tutti + avanti;
     case LeggiDopo:
         return dove + k + QStringLiteral(">?1") + avanti;
-    case LeggiDopoSeq:
-        return dove + QStringLiteral("(%1,seq)>(?1,?2)").arg(k) + avanti;
+    case LeggiUgualeDopoSeq:
+        return dove + k + QStringLiteral("=?1 AND seq>?2 ORDER BY seq LIMIT ?3");
     case LeggiUltimo:
         return tutti + indietro;
     case LeggiPrima:
         return dove + k + QStringLiteral("<?1") + indietro;
     default:
-        return dove + QStringLiteral("(%1,seq)<(?1,?2)").arg(k) + indietro;
+        return dove + k + QStringLiteral("=?1 AND seq<?2 ORDER BY seq DESC LIMIT ?3");
     }
 }
 
@@ -673,7 +675,7 @@ void posiziona(const Archivio* a, int indice, Riga& r, Posizione& pos, QString& 
 }
 
 // Runs one reading query for up to `lotto` records in index order.
-int cerca(Archivio* a, int indice, Istruzione tipo, const QString& v1, qint64 seq, int lotto,
+int interroga(Archivio* a, int indice, Istruzione tipo, const QString& v1, qint64 seq, int lotto,
     QList<Riga>& righe)
 {
     const Accesso acc = accesso(a);
@@ -685,7 +687,7 @@ int cerca(Archivio* a, int indice, Istruzione tipo, const QString& v1, qint64 se
         const QByteArray t = v1.toUtf8();
         sqlite3_bind_text(s, 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
     }
-    if (tipo == LeggiDopoSeq || tipo == LeggiPrimaSeq) sqlite3_bind_int64(s, 2, seq);
+    if (tipo == LeggiUgualeDopoSeq || tipo == LeggiUgualePrimaSeq) sqlite3_bind_int64(s, 2, seq);
     if (tipo != LeggiUguale) sqlite3_bind_int(s, 3, lotto);
     righe.clear();
     int rc;
@@ -698,6 +700,27 @@ int cerca(Archivio* a, int indice, Istruzione tipo, const QString& v1, qint64 se
         righe.append(std::move(r));
     }
     if (rc != SQLITE_DONE) return CodiceSqlite(rc);
+    return righe.isEmpty() ? NON_TROVATO : OK;
+}
+
+// Up to `lotto` records in index order. Reading on from a record goes first through the records
+// of its own value, then past it: asked as one range on (value, seq), SQLite would walk every
+// record of that value again at each batch.
+int cerca(Archivio* a, int indice, Istruzione tipo, const QString& v1, qint64 seq, int lotto,
+    QList<Riga>& righe)
+{
+    if (tipo != LeggiDopoSeq && tipo != LeggiPrimaSeq)
+        return interroga(a, indice, tipo, v1, seq, lotto, righe);
+    const bool avanti = tipo == LeggiDopoSeq;
+    int esito = interroga(
+        a, indice, avanti ? LeggiUgualeDopoSeq : LeggiUgualePrimaSeq, v1, seq, lotto, righe);
+    if (esito != OK && esito != NON_TROVATO) return esito;
+    if (righe.size() >= lotto) return OK;
+    QList<Riga> oltre;
+    esito = interroga(
+        a, indice, avanti ? LeggiDopo : LeggiPrima, v1, 0, lotto - int(righe.size()), oltre);
+    if (esito != OK && esito != NON_TROVATO) return esito;
+    righe.append(std::move(oltre));
     return righe.isEmpty() ? NON_TROVATO : OK;
 }
 

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -227,6 +228,36 @@ TEST_F(Vmx, ValoriUgualiTornanoNellOrdineDiScritturaAncheDopoUnaRiscrittura)
     ASSERT_EQ(VmxBOF(h, 1), 0);
     EXPECT_EQ(scorri(1, 2), (QStringList { " 9", " 10", " 8", " 11" }))
         << "a rewrite keeps a record's place";
+}
+
+// Long runs of one value span many read-ahead batches (they grow up to 256 records): each
+// comes back in write order, in both directions and from a mode-1 start.
+TEST_F(Vmx, LungheSerieDiValoriUgualiAttraversanoILotti)
+{
+    QStringList aaa, bbb, ccc;
+    for (int i = 0; i < 700; ++i) {
+        const QString chiave = QString::number(i).rightJustified(5, QLatin1Char('0'));
+        const QString sigla = i % 3 == 0 ? QStringLiteral("BBB")
+            : i < 350                    ? QStringLiteral("AAA")
+                                         : QStringLiteral("CCC");
+        metti(chiave, QStringLiteral("x"), sigla);
+        (sigla == QLatin1String("AAA") ? aaa : sigla == QLatin1String("BBB") ? bbb : ccc) << chiave;
+    }
+    const QStringList tutti = aaa + bbb + ccc;
+    QStringList indietro = tutti;
+    std::reverse(indietro.begin(), indietro.end());
+    EXPECT_EQ(scorri(2, 2), tutti);
+    EXPECT_EQ(scorri(2, 4), indietro);
+
+    RecProva r;
+    QString vi, pk;
+    ASSERT_EQ(VmxGet(h, 2, 1, QStringLiteral("BBB"), vi, pk, r), 0);
+    EXPECT_EQ(pk, bbb.first());
+    EXPECT_EQ(scorri(2, 2), bbb.mid(1) + ccc);
+    ASSERT_EQ(VmxGet(h, 2, 1, QStringLiteral("BBB"), vi, pk, r), 0);
+    QStringList primaDi = aaa;
+    std::reverse(primaDi.begin(), primaDi.end());
+    EXPECT_EQ(scorri(2, 4), primaDi);
 }
 
 TEST_F(Vmx, ChiaviConfrontateAllaLunghezzaDellIndice)

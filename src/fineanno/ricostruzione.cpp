@@ -5,10 +5,10 @@
 #include "archivio/copie.h"
 #include "archivio/errori.h"
 #include "archivio/globali.h"
-#include "archivio/progressivi.h"
 #include "fineanno/statofineanno.h"
 #include "piattaforma/vmx.h"
 
+#include <QMap>
 #include <QStringList>
 #include <cmath>
 
@@ -16,55 +16,53 @@ namespace {
 
 const QString kMc = QStringLiteral("mc");
 
-// Reads every entry of the chart in description order and rewrites those `cambia` changes;
-// false when a rewrite failed (reported at `posizione`) or the walk ended on a failure.
-bool ogniVoce(const std::function<bool(RecPc&)>& cambia, int posizione)
+// The chart held for the run: every entry by key, reset, posted to and written once at the end
+// (a year's journal posts each entry thousands of times).
+struct Voce {
+    QString chiave; // as stored
+    RecPc r;
+    bool inDescrizione = false; // in the description index: the entries the reset reaches
+    bool postata = false;
+};
+using Piano = QMap<QString, Voce>; // by key compared at its length
+
+// A description of blanks only leaves its entry out of the description index.
+bool inDescrizione(const QString& descrizione)
 {
-    QString valore, chiave;
-    VmxBOF(hPc, 1);
-    VmxGet(hPc, 1, 1, QString(), valore, chiave, rPc);
-    int esito = 0;
-    while ((esito = VmxGet(hPc, 1, 2, valore, valore, chiave, rPc)) == 0) {
-        if (!cambia(rPc)) continue;
-        CalcolaSaldo();
-        CopiaRecPc();
-        gEsitoArchivio = VmxPut(hPc, chiave, wPc, 2);
-        SegnalaErroreArchivio(OpScrittura, catalogo::pc.numero, posizione);
-        if (gEsitoArchivio != 0) return false;
-        VmxFlush(hPc);
-    }
-    return esito == vmx::NON_TROVATO;
+    for (const QChar c : QStringView(descrizione).left(30))
+        if (c != QLatin1Char(' ')) return true;
+    return false;
 }
 
-// Adds a line to one level. A level that cannot be found is reported and left alone; any other
-// failure stops the run.
-enum class Livello { Scritto, Assente, Guasto };
-Livello posta(const QString& numero, const RecMc& riga, bool soloProgressivi, int lettura,
-    int scrittura, QString* mastro = nullptr, QString* conto = nullptr)
+QString chiaveConfronto(const QString& numero)
+{
+    return numero.left(catalogo::pc.lunghezzaChiave)
+        .leftJustified(catalogo::pc.lunghezzaChiave, QLatin1Char(' '));
+}
+
+// Adds a line to one level. A level that cannot be found is reported and left alone.
+enum class Livello { Scritto, Assente };
+Livello posta(Piano& piano, const QString& numero, const RecMc& riga, bool soloProgressivi,
+    int lettura, QString* mastro = nullptr, QString* conto = nullptr)
 {
     if (numero.isEmpty()) return Livello::Assente;
-    QString valore, chiave;
-    gEsitoArchivio = VmxGet(hPc, 0, 1, numero, valore, chiave, rPc);
-    SegnalaErroreArchivio(OpLettura, catalogo::pc.numero, lettura);
-    if (gEsitoArchivio == vmx::NON_TROVATO) return Livello::Assente;
-    if (gEsitoArchivio != 0) return Livello::Guasto;
-    if (mastro) *mastro = rPc.mastro;
-    if (conto) *conto = rPc.conto;
-    rPc.progdare += riga.dare;
-    rPc.progavere += riga.avere;
-    if (soloProgressivi)
-        rPc.saldo = rPc.progdare - rPc.progavere;
-    else
-        CalcolaSaldo();
-    CopiaRecPc();
-    gEsitoArchivio = VmxPut(hPc, chiave, wPc, 2);
-    SegnalaErroreArchivio(OpScrittura, catalogo::pc.numero, scrittura);
-    if (gEsitoArchivio != 0) return Livello::Guasto;
-    VmxFlush(hPc);
+    const auto it = piano.find(chiaveConfronto(numero));
+    if (it == piano.end()) {
+        gEsitoArchivio = vmx::NON_TROVATO;
+        SegnalaErroreArchivio(OpLettura, catalogo::pc.numero, lettura);
+        return Livello::Assente;
+    }
+    RecPc& v = it->r;
+    if (mastro) *mastro = v.mastro;
+    if (conto) *conto = v.conto;
+    v.progdare += riga.dare;
+    v.progavere += riga.avere;
+    v.saldo = soloProgressivi ? v.progdare - v.progavere : v.saldoiniz + v.progdare - v.progavere;
+    it->postata = true;
     return Livello::Scritto;
 }
 
-bool giornale(bool apertura, const AvanzamentoRicostruzione& avanzamento)
+bool giornale(Piano& piano, bool apertura, const AvanzamentoRicostruzione& avanzamento)
 {
     ApriMc();
     if (gEsitoArchivio != 0) return false;
@@ -73,23 +71,36 @@ bool giornale(bool apertura, const AvanzamentoRicostruzione& avanzamento)
     VmxGet(hMc, 12, 1, gAnnoLavoro, valore, chiave, riga);
     double letti = 0;
     int esito = 0;
-    bool ok = true;
-    while (ok && (esito = VmxGet(hMc, 12, 2, valore, valore, chiave, riga)) == 0) {
+    while ((esito = VmxGet(hMc, 12, 2, valore, valore, chiave, riga)) == 0) {
         if (riga.datareg.left(4) == gAnnoLavoro) {
             QString mastro, conto;
-            const Livello primo = posta(riga.conto, riga, apertura, 1089, 1090, &mastro, &conto);
-            if (primo == Livello::Guasto) ok = false;
             // A line whose account cannot be read leaves every level alone.
-            if (primo == Livello::Scritto) {
-                ok = posta(mastro, riga, false, 1091, 1092) != Livello::Guasto
-                    && posta(conto, riga, false, 1093, 1094) != Livello::Guasto;
+            if (posta(piano, riga.conto, riga, apertura, 1089, &mastro, &conto)
+                == Livello::Scritto) {
+                posta(piano, mastro, riga, false, 1091);
+                posta(piano, conto, riga, false, 1093);
             }
         }
         ++letti;
         if (avanzamento.letti) avanzamento.letti(letti);
     }
     ChiudiMc();
-    return ok && esito == vmx::NON_TROVATO;
+    return esito == vmx::NON_TROVATO;
+}
+
+// Every entry the run changed, in key order, each once.
+bool scrivi(const Piano& piano)
+{
+    for (const Voce& v : piano) {
+        if (!v.inDescrizione && !v.postata) continue;
+        rPc = v.r;
+        CopiaRecPc();
+        gEsitoArchivio = VmxPut(hPc, v.chiave, wPc, 2);
+        SegnalaErroreArchivio(OpScrittura, catalogo::pc.numero, 1087);
+        if (gEsitoArchivio != 0) return false;
+        VmxFlush(hPc);
+    }
+    return true;
 }
 
 } // namespace
@@ -101,6 +112,7 @@ bool RicostruisciProgressivi(const AvanzamentoRicostruzione& avanzamento)
     bool ok = stato.blocca(1086);
     bool registrazioni = false;
     QStringList bloccate;
+    Piano piano;
     if (ok) {
         gEsitoArchivio = BloccaRegistrazione();
         registrazioni = ok = gEsitoArchivio == 0;
@@ -110,38 +122,43 @@ bool RicostruisciProgressivi(const AvanzamentoRicostruzione& avanzamento)
         gEsitoArchivio = VmxGet(hPr, 0, 1, kMc, valore, chiave, rPr);
         const double massimo = gEsitoArchivio == 0 ? double(float(rPr.numero * 1.5f)) : 0;
         if (avanzamento.massimo) avanzamento.massimo(massimo);
-        // Every entry of the chart, in key order, before the first write.
+        // Every entry of the chart, in key order, locked and read before the first write.
         RecPc r;
         VmxBOF(hPc, 0);
         int esito = 0;
         while (ok && (esito = VmxGet(hPc, 0, 2, valore, valore, chiave, r)) == 0) {
             ok = vmx::BloccaRecord(hPc, chiave) == 0;
-            if (ok) bloccate << chiave;
+            if (!ok) break;
+            bloccate << chiave;
+            Voce v;
+            v.chiave = chiave;
+            v.r = r;
+            v.inDescrizione = inDescrizione(r.descrizione);
+            piano.insert(chiaveConfronto(chiave), v);
         }
         ok = ok && esito == vmx::NON_TROVATO;
     }
     const bool apertura = stato.stato().apertura == QLatin1String("n");
-    ok = ok
-        && ogniVoce(
-            [](RecPc& v) {
-                v.progdare = 0;
-                v.progavere = 0;
-                return true;
-            },
-            1087);
-    ok = ok && giornale(apertura, avanzamento);
-    if (ok && apertura) {
-        ok = ogniVoce(
-            [](RecPc& v) {
-                if (v.natura != QLatin1String("p")) return false;
-                if (v.saldoiniz > 0)
-                    v.progdare -= v.saldoiniz;
-                else if (v.saldoiniz < 0)
-                    v.progavere -= std::abs(v.saldoiniz);
-                return true;
-            },
-            1095);
+    if (ok) {
+        for (Voce& v : piano) {
+            if (!v.inDescrizione) continue;
+            v.r.progdare = 0;
+            v.r.progavere = 0;
+            v.r.saldo = v.r.saldoiniz + v.r.progdare - v.r.progavere;
+        }
     }
+    ok = ok && giornale(piano, apertura, avanzamento);
+    if (ok && apertura) {
+        for (Voce& v : piano) {
+            if (!v.inDescrizione || v.r.natura != QLatin1String("p")) continue;
+            if (v.r.saldoiniz > 0)
+                v.r.progdare -= v.r.saldoiniz;
+            else if (v.r.saldoiniz < 0)
+                v.r.progavere -= std::abs(v.r.saldoiniz);
+            v.r.saldo = v.r.saldoiniz + v.r.progdare - v.r.progavere;
+        }
+    }
+    ok = ok && scrivi(piano);
     for (const QString& k : std::as_const(bloccate)) VmxUnlock(hPc, k);
     if (registrazioni) SbloccaRegistrazione();
     if (ok) {

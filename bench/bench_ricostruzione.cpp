@@ -40,7 +40,7 @@ void BM_Ricostruzione100000Righe5000Conti(benchmark::State& st)
     giornale_prova::NessunBox silenzio;
     QTemporaryDir dir;
     if (!giornale_prova::PreparaAzienda(dir) || !ampliaPiano(hPc)
-        || !giornale_prova::RiempiGiornale(100000)) {
+        || !giornale_prova::RiempiGiornale(giornale_prova::RigheAnno())) {
         st.SkipWithError("the company could not be prepared");
         return;
     }

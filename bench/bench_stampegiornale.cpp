@@ -25,8 +25,8 @@ namespace {
 bool preparato()
 {
     static QTemporaryDir dir;
-    static const bool pronto
-        = giornale_prova::PreparaAzienda(dir) && giornale_prova::RiempiGiornale(100000);
+    static const bool pronto = giornale_prova::PreparaAzienda(dir)
+        && giornale_prova::RiempiGiornale(giornale_prova::RigheAnno());
     return pronto;
 }
 

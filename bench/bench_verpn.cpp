@@ -38,7 +38,8 @@ void BM_VerificaPrimaNota(benchmark::State& st)
 {
     Boxes boxes;
     QTemporaryDir dir;
-    if (!giornale_prova::PreparaAzienda(dir) || !giornale_prova::RiempiGiornale(100000)) {
+    if (!giornale_prova::PreparaAzienda(dir)
+        || !giornale_prova::RiempiGiornale(giornale_prova::RigheAnno())) {
         st.SkipWithError("the journal could not be filled");
         return;
     }

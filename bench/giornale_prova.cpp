@@ -62,6 +62,12 @@ bool RegistraMovimento(int primo, int mese)
     return primanota::Registra(r).riuscita;
 }
 
+int RigheAnno()
+{
+    const int righe = qEnvironmentVariableIntValue("ZELVO_BENCH_RIGHE");
+    return righe > 0 ? righe : 100000;
+}
+
 bool RiempiGiornale(int righe)
 {
     constexpr int kPerUnita = 500;

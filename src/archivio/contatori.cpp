@@ -45,13 +45,18 @@ bool blocca(const QString& chiave, int posizione)
 
 } // namespace
 
-qint32 PrendiNumero(qint32 handle, const QString& chiave, PosizioniContatore pos)
+qint32 PrendiNumeri(qint32 handle, const QString& chiave, int quanti, PosizioniContatore pos)
 {
     if (!leggi(handle, chiave, pos.lettura)) return 0;
-    rPr.numero += 1;
+    rPr.numero += quanti;
     // From the record just read: the shared buffer may hold another counter's text.
     wPr = rPr;
-    return scrivi(handle, chiave, pos.scrittura) ? wPr.numero : 0;
+    return scrivi(handle, chiave, pos.scrittura) ? wPr.numero - quanti + 1 : 0;
+}
+
+qint32 PrendiNumero(qint32 handle, const QString& chiave, PosizioniContatore pos)
+{
+    return PrendiNumeri(handle, chiave, 1, pos);
 }
 
 qint32 PrendiNumero(const QString& chiave, PosizioniContatore pos)

@@ -42,6 +42,8 @@ qint32 PrendiNumeroConto(PosizioniContatore pos);
 qint32 PrendiNumero(const QString& chiave, PosizioniContatore pos);
 // The same on the counters of another company or year, opened under the caller's handle.
 qint32 PrendiNumero(qint32 handle, const QString& chiave, PosizioniContatore pos);
+// `quanti` numbers in a row with one write of the counter; the first of them, or 0.
+qint32 PrendiNumeri(qint32 handle, const QString& chiave, int quanti, PosizioniContatore pos);
 
 // The registration lock: "mc" of hPr, held from a save's first journal line to its last
 // input row (inside a unit of work, to the unit's end). Returns 0 or the code of a lock

@@ -70,3 +70,62 @@ bool AggiornaProgressivi(const PosizioniProgressivi& p)
     const Esito terzo = posta({ conto, p.letturaConto, p.scritturaConto });
     return primo == Esito::Scritto && secondo == Esito::Scritto && terzo == Esito::Scritto;
 }
+
+Postazioni::Postazioni(const PosizioniProgressivi& posizioni)
+    : m_pos(posizioni)
+{
+}
+
+Postazioni::Voce* Postazioni::voce(const QString& chiave, int posLettura, int posScrittura)
+{
+    auto it = m_voci.find(chiave);
+    if (it != m_voci.end()) return &*it;
+    gEsitoArchivio = vmx::BloccaRecord(hPc, chiave);
+    if (gEsitoArchivio != 0) {
+        SegnalaErroreArchivio(OpLettura, catalogo::pc.numero, posLettura);
+        return nullptr;
+    }
+    QString valoreIndice, chiavePrimaria;
+    Voce v;
+    gEsitoArchivio = VmxGet(hPc, 0, 1, chiave, valoreIndice, chiavePrimaria, v.r);
+    SegnalaErroreArchivio(OpLettura, catalogo::pc.numero, posLettura);
+    if (gEsitoArchivio != 0) {
+        VmxUnlock(hPc, chiave);
+        return nullptr;
+    }
+    v.posScrittura = posScrittura;
+    m_ordine << chiave;
+    return &*m_voci.insert(chiave, v);
+}
+
+bool Postazioni::aggiungi(const QString& conto, double dare, double avere)
+{
+    const Voce* v = voce(conto, m_pos.letturaVoce, m_pos.scritturaVoce);
+    if (!v) return false;
+    const QString mastro = v->r.mastro;
+    const QString superiore = v->r.conto;
+    if (!voce(mastro, m_pos.letturaMastro, m_pos.scritturaMastro)
+        || !voce(superiore, m_pos.letturaConto, m_pos.scritturaConto))
+        return false;
+    for (const QString* chiave : { &conto, &mastro, &superiore }) {
+        RecPc& r = m_voci[*chiave].r;
+        r.progdare += dare;
+        r.progavere += avere;
+    }
+    return true;
+}
+
+bool Postazioni::scrivi()
+{
+    for (const QString& chiave : std::as_const(m_ordine)) {
+        rPc = m_voci.value(chiave).r;
+        CalcolaSaldo();
+        CopiaRecPc();
+        gEsitoArchivio = VmxPut(hPc, chiave, wPc, 2);
+        SegnalaErroreArchivio(OpScrittura, catalogo::pc.numero, m_voci.value(chiave).posScrittura);
+        if (gEsitoArchivio != 0) return false;
+        VmxFlush(hPc);
+        VmxUnlock(hPc, chiave);
+    }
+    return true;
+}

@@ -2,7 +2,11 @@
 // Posting of one journal line's amounts to the progressives of its account, of the account's mastro
 // and of its conto.
 
+#include <QHash>
 #include <QString>
+#include <QStringList>
+
+#include "archivio/record.h"
 
 extern QString gContoMovimento; // key of the posted entry (the line's account)
 extern double gDareMovimento; // negated to reverse a posting
@@ -25,6 +29,31 @@ struct PosizioniProgressivi {
 bool AggiornaProgressivi();
 // The same, reported at the caller's positions.
 bool AggiornaProgressivi(const PosizioniProgressivi& posizioni);
+
+// The postings of many lines gathered: each entry is locked and read the first time a line
+// reaches it, every line's amounts are added in the lines' order (the sums are those of posting
+// line by line, to the last digit) and each entry is written once at the end, under the locks
+// the unit keeps to its end. Reported at the positions of the level that first reached an entry.
+class Postazioni {
+public:
+    explicit Postazioni(const PosizioniProgressivi& posizioni = {});
+    // Adds one line to its account and to the account's mastro and conto. False when an entry
+    // cannot be locked or read (reported): the unit is then to be undone.
+    bool aggiungi(const QString& conto, double dare, double avere);
+    // Writes every entry reached. False at the first failed write (reported).
+    bool scrivi();
+
+private:
+    struct Voce {
+        RecPc r;
+        int posScrittura = 0;
+    };
+    Voce* voce(const QString& chiave, int posLettura, int posScrittura);
+
+    PosizioniProgressivi m_pos;
+    QStringList m_ordine;
+    QHash<QString, Voce> m_voci;
+};
 
 // rPc.saldo = saldoiniz + progdare - progavere.
 void CalcolaSaldo();

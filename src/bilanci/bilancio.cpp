@@ -233,17 +233,16 @@ private:
             m_t.aggiungi(kAgenti, 0, QStringLiteral("000020000700000"));
             for (int i = 0; i < 3; ++i) posizione.insert(m_t.ContiBilancio[i], i);
         }
-        gEsitoArchivio = VmxBOF(hMc, 11);
-
-        // The lines come by account, so each account is read once for its run of lines.
+        // Date, account and amounts of every line, by account: each account is read once for
+        // its run of lines.
+        vmx::Lettura lettura(hMc, 11, { 1, 5, 6, 7 });
         std::optional<QString> contoLetto;
         bool letto = false;
         RecPc conto;
         RecMc riga;
-        QString valore, chiave;
+        QString chiave;
         for (;;) {
-            const QString precedente = valore;
-            if (VmxGet(hMc, 11, 2, precedente, valore, chiave, riga) != 0) break;
+            if (lettura.prossimo(chiave, riga) != 0) break;
             if (riga.datareg > m_limite) continue;
             if (riga.datareg.left(4) != gAnnoLavoro) continue;
             if (riga.conto != contoLetto) {

@@ -1,9 +1,9 @@
 #include "bilanci/estratto.h"
 
 #include "archivio/catalogo.h"
+#include "archivio/colonne.h"
 #include "archivio/globali.h"
 #include "archivio/record.h"
-#include "archivio/colonne.h"
 #include "archivio/rigascheda.h"
 #include "bilanci/valuta.h"
 #include "piattaforma/runtime.h"
@@ -112,10 +112,13 @@ QString RigaEstratto(const RecMc& r, const ValutaStampa& valuta)
 
 void PercorsoPartite::percorri(const QString& conto) const
 {
-    QString valoreIndice, primaria;
-    RecMc r;
+    // The fields a statement line and the walk need: document, account, amounts, description,
+    // partita.
+    vmx::Lettura lettura(hMc, kIndicePartita, { 2, 3, 5, 6, 7, 9, 10 });
     // No partita equals the bare account number: the reads go on from its first partita.
-    gEsitoArchivio = VmxGet(hMc, kIndicePartita, 1, conto, valoreIndice, primaria, r);
+    lettura.da(conto);
+    QString primaria;
+    RecMc r;
 
     QString precedente = QStringLiteral("0");
     double somma = 0; // lire, compared exactly: whole lire add up exactly
@@ -130,7 +133,7 @@ void PercorsoPartite::percorri(const QString& conto) const
     };
 
     for (int letture = 0; lettureMassime == 0 || letture < lettureMassime; ++letture) {
-        gEsitoArchivio = VmxGet(hMc, kIndicePartita, 2, QString(), valoreIndice, primaria, r);
+        gEsitoArchivio = lettura.prossimo(primaria, r);
         if (gEsitoArchivio != 0) {
             if (!storico) mostraTenute();
             return;

@@ -1,9 +1,9 @@
 #include "bilanci/schedacontabile.h"
 
 #include "archivio/catalogo.h"
+#include "archivio/colonne.h"
 #include "archivio/date.h"
 #include "archivio/globali.h"
-#include "archivio/colonne.h"
 #include "archivio/rigascheda.h"
 #include "bilanci/valuta.h"
 #include "piattaforma/runtime.h"
@@ -64,11 +64,13 @@ void SchedaContabile::Stampa(
     int contatore = kRigheIntestazione;
     if (dopoIntestazione) dopoIntestazione();
 
-    QString valoreIndice, primaria;
+    // The fields the card shows: date, document, protocol, account, amounts, description, type.
+    vmx::Lettura lettura(hMc, 11, { 1, 2, 3, 4, 5, 6, 7, 9, 13 });
     // A key of the account alone stands before its first movement.
-    gEsitoArchivio = VmxGet(hMc, 11, 1, chiave, valoreIndice, primaria, rMc);
+    lettura.da(chiave);
+    QString primaria;
     for (;;) {
-        gEsitoArchivio = VmxGet(hMc, 11, 2, QString(), valoreIndice, primaria, rMc);
+        gEsitoArchivio = lettura.prossimo(primaria, rMc);
         if (gEsitoArchivio != 0 || rMc.conto != chiave) break;
         const double dareRiga = m_valuta.Converti(rMc.dare);
         const double avereRiga = m_valuta.Converti(rMc.avere);

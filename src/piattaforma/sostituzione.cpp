@@ -177,7 +177,7 @@ bool rimetti(const QString& file, Originale originale)
             }
             sqlite3_close(db);
         }
-        return !QFileInfo::exists(file + QStringLiteral("-journal")) && copiaGrezza(accanto, file);
+        return !vmx::GiornaleDaRiprendere(file) && copiaGrezza(accanto, file);
     }
     }
     return false;

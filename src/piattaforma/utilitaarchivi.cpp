@@ -212,7 +212,7 @@ int apri(const QString& percorso, Connessione& c)
     }
     // A damaged header may still be mended by the journal beside it.
     const int prima = esameIntestazione(c.db);
-    if (prima == 1 && !QFileInfo::exists(percorso + QStringLiteral("-journal"))) return ESTRANEO;
+    if (prima == 1 && !vmx::GiornaleDaRiprendere(percorso)) return ESTRANEO;
     vmx::ImpostaConnessione(c.db);
     const int rc = esegui(c.db, QStringLiteral("SELECT count(*) FROM sqlite_schema"));
     if (rc != SQLITE_OK) return codiceDa(rc);

@@ -4,6 +4,7 @@
 #include "piattaforma/blocchi.h"
 #include "piattaforma/messaggi.h"
 #include "piattaforma/tracciato.h"
+#include "piattaforma/vfs.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -11,9 +12,11 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 #include <QThread>
 
 #include <cerrno>
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -49,6 +52,7 @@ int CodiceSqlite(int rc)
 namespace {
 
 constexpr const char* kEstensione = ".isd";
+[[maybe_unused]] const bool gStrato = vfs::Installa();
 constexpr int kAttesaOccupatoMs = 2;
 int gAttesaOccupatoMaxMs = 10000;
 
@@ -112,21 +116,36 @@ int apriConnessione(const QString& percorso, sqlite3** db)
 // (kind, index, schema number), so that no SQL text is built on the hot path.
 struct Istruzioni {
     QHash<quint32, sqlite3_stmt*> cache;
+    QHash<QString, sqlite3_stmt*> perTesto; // the reads of chosen fields
     ~Istruzioni()
     {
         for (sqlite3_stmt* s : std::as_const(cache)) sqlite3_finalize(s);
+        for (sqlite3_stmt* s : std::as_const(perTesto)) sqlite3_finalize(s);
+    }
+    sqlite3_stmt* prepara(sqlite3* db, const QString& sql)
+    {
+        auto it = perTesto.find(sql);
+        if (it != perTesto.end()) return *it;
+        sqlite3_stmt* s = compila(db, sql);
+        if (s) perTesto.insert(sql, s);
+        return s;
     }
     template <class F> sqlite3_stmt* prepara(sqlite3* db, quint32 chiave, F&& sql)
     {
         auto it = cache.find(chiave);
         if (it != cache.end()) return *it;
+        sqlite3_stmt* s = compila(db, sql());
+        if (s) cache.insert(chiave, s);
+        return s;
+    }
+    static sqlite3_stmt* compila(sqlite3* db, const QString& sql)
+    {
         sqlite3_stmt* s = nullptr;
-        const QByteArray t = sql().toUtf8();
+        const QByteArray t = sql.toUtf8();
         if (sqlite3_prepare_v3(
                 db, t.constData(), int(t.size()), SQLITE_PREPARE_PERSISTENT, &s, nullptr)
             != SQLITE_OK)
             return nullptr;
-        cache.insert(chiave, s);
         return s;
     }
 };
@@ -278,9 +297,16 @@ struct Rilascio {
 
 struct Unita {
     int livello = 0;
+    // The unit's connection stays open from one unit to the next, with its attachments and
+    // prepared statements. Its main schema is the first archive a unit writes: the super-journal
+    // of a commit over several archives is named after it and guarded by its write lock.
     sqlite3* db = nullptr;
     std::unique_ptr<Istruzioni> istruzioni;
     QHash<QString, int> schemi; // file id -> schema number on the unit's connection (0 main)
+    QHash<int, QString> percorsi; // schema number -> archive file
+    QHash<int, QString> file; // schema number -> file id
+    QSet<QString> scritti; // the archives the current unit wrote
+    QList<int> daImpostare; // attached during the unit, synchronous level still the default
     bool fallita = false;
     int codice = OK;
     bool segnalata = false;
@@ -291,21 +317,48 @@ struct Unita {
     QHash<QString, int> crediti;
 };
 
+QString testoSchema(int schema)
+{
+    return schema == 0 ? QStringLiteral("main") : QStringLiteral("a") + QString::number(schema);
+}
+
 QString idBlocco(const QString& cartella, const QString& archivio, const QString& chiave)
 {
     return cartella + QChar(0) + archivio + QChar(0) + chiave;
 }
 Unita gUnita;
 
-// True when the unit had written, and so held write locks until now.
-bool chiudiConnessioneUnita()
+void chiudiConnessioneUnita()
 {
     gUnita.istruzioni.reset();
-    const bool aperta = gUnita.db != nullptr;
-    if (aperta) sqlite3_close(gUnita.db);
+    if (gUnita.db) sqlite3_close(gUnita.db);
     gUnita.db = nullptr;
     gUnita.schemi.clear();
-    return aperta;
+    gUnita.percorsi.clear();
+    gUnita.file.clear();
+    gUnita.daImpostare.clear();
+}
+
+// Ends the unit's writing; true when it had written, and so held write locks until now. The
+// connection is kept for the next unit only after a commit.
+bool fineScrittura(bool tieniConnessione)
+{
+    const bool scriveva = !gUnita.scritti.isEmpty();
+    gUnita.scritti.clear();
+    if (!tieniConnessione) {
+        chiudiConnessioneUnita();
+    } else {
+        for (const int schema : std::as_const(gUnita.daImpostare)) {
+            if (gUnita.percorsi.contains(schema))
+                esegui(gUnita.db,
+                    QStringLiteral("PRAGMA %1.synchronous=NORMAL")
+                        .arg(testoSchema(schema))
+                        .toUtf8()
+                        .constData());
+        }
+    }
+    gUnita.daImpostare.clear();
+    return scriveva;
 }
 
 // Returns the locks taken inside the unit that were released without the caller's unlock.
@@ -336,11 +389,21 @@ QList<Rilascio> rilasciaBlocchiUnita(bool ancheIPresi)
     return senzaSblocco;
 }
 
+// A failure here is not the unit's: it is committed and every reader sees it.
+void sincronizzaGiornale(const QString& archivio)
+{
+    const QByteArray p = (archivio + QStringLiteral("-journal")).toLocal8Bit();
+    const int fd = ::open(p.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fdatasync(fd);
+    ::close(fd);
+}
+
 // The first failed write undoes the whole unit at once.
 int fallisciUnita(int codice)
 {
     if (gUnita.db) esegui(gUnita.db, "ROLLBACK");
-    const bool scriveva = chiudiConnessioneUnita();
+    const bool scriveva = fineScrittura(false);
     for (const Rilascio& r : rilasciaBlocchiUnita(true))
         ++gUnita.crediti[idBlocco(r.cartella, r.archivio, r.chiave)];
     gUnita.fallita = true;
@@ -354,19 +417,113 @@ struct Accesso {
     sqlite3* db;
     Istruzioni* istruzioni;
     int schema;
-    QString nomeSchema() const
-    {
-        return schema == 0 ? QStringLiteral("main") : QStringLiteral("a") + QString::number(schema);
-    }
+    QString nomeSchema() const { return testoSchema(schema); }
 };
 
 Accesso accesso(Archivio* a)
 {
-    if (gUnita.livello > 0 && gUnita.db) {
-        auto it = gUnita.schemi.find(a->id);
-        if (it != gUnita.schemi.end()) return { gUnita.db, gUnita.istruzioni.get(), *it };
-    }
+    if (gUnita.livello > 0 && gUnita.scritti.contains(a->id))
+        return { gUnita.db, gUnita.istruzioni.get(), gUnita.schemi.value(a->id) };
     return { a->db, a->istruzioni.get(), 0 };
+}
+
+// Drops an attached archive and the statements prepared on it.
+void stacca(int schema)
+{
+    esegui(gUnita.db, ("DETACH " + testoSchema(schema).toUtf8()).constData());
+    auto& cache = gUnita.istruzioni->cache;
+    for (auto it = cache.begin(); it != cache.end();) {
+        if ((it.key() & 0xff) == quint32(schema)) {
+            sqlite3_finalize(*it);
+            it = cache.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    auto& perTesto = gUnita.istruzioni->perTesto;
+    const QString nome = QLatin1Char('"') + testoSchema(schema) + QLatin1Char('"');
+    for (auto it = perTesto.begin(); it != perTesto.end();) {
+        if (it.key().contains(nome)) {
+            sqlite3_finalize(*it);
+            it = perTesto.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    gUnita.schemi.remove(gUnita.file.take(schema));
+    gUnita.percorsi.remove(schema);
+}
+
+// An attached file that was deleted or replaced since is no archive of ours any more.
+void staccaSostituiti()
+{
+    const QList<int> schemi = gUnita.percorsi.keys();
+    for (const int schema : schemi) {
+        if (schema == 0) continue;
+        struct stat st { };
+        const QByteArray p = gUnita.percorsi.value(schema).toLocal8Bit();
+        if (::stat(p.constData(), &st) != 0
+            || idFile(st.st_dev, st.st_ino) != gUnita.file.value(schema))
+            stacca(schema);
+    }
+}
+
+// The unit's first write: its connection, kept from the last unit when that was opened on the
+// same archive, and its transaction.
+int iniziaScrittura(Archivio* a)
+{
+    if (gUnita.db && gUnita.file.value(0) != a->id) chiudiConnessioneUnita();
+    if (!gUnita.db) {
+        const int c = apriConnessione(a->percorso, &gUnita.db);
+        if (c != OK) return fallisciUnita(c);
+        // Several archives commit together through a super-journal, whose deletion with the
+        // folder synced is the commit: each archive's own journal needs one sync, not two.
+        esegui(gUnita.db, "PRAGMA synchronous=NORMAL");
+        gUnita.istruzioni = std::make_unique<Istruzioni>();
+        gUnita.schemi.insert(a->id, 0);
+        gUnita.percorsi.insert(0, a->percorso);
+        gUnita.file.insert(0, a->id);
+    } else {
+        staccaSostituiti();
+    }
+    gUnita.scritti.insert(a->id);
+    // From the first write to the end of the unit no box waits for the user.
+    messaggi::Trattieni();
+    const int rc = sqlite3_exec(gUnita.db, "BEGIN", nullptr, nullptr, nullptr);
+    return rc == SQLITE_OK ? OK : fallisciUnita(CodiceSqlite(rc));
+}
+
+int allega(Archivio* a)
+{
+    int numero = 1;
+    while (gUnita.percorsi.contains(numero)) ++numero;
+    if (numero > sqlite3_limit(gUnita.db, SQLITE_LIMIT_ATTACHED, -1)) {
+        // A slot kept from an earlier unit makes room.
+        numero = 0;
+        for (auto it = gUnita.file.cbegin(); it != gUnita.file.cend() && !numero; ++it)
+            if (it.key() != 0 && !gUnita.scritti.contains(*it)) numero = it.key();
+        if (!numero) return fallisciUnita(TROPPI_FILE);
+        stacca(numero);
+    }
+    const QString schema = testoSchema(numero);
+    sqlite3_stmt* s = nullptr;
+    const QByteArray sql = QStringLiteral("ATTACH ?1 AS %1").arg(schema).toUtf8();
+    int rc = sqlite3_prepare_v2(gUnita.db, sql.constData(), -1, &s, nullptr);
+    if (rc == SQLITE_OK) {
+        const QByteArray p = a->percorso.toUtf8();
+        sqlite3_bind_text(s, 1, p.constData(), int(p.size()), SQLITE_TRANSIENT);
+        rc = sqlite3_step(s);
+    }
+    sqlite3_finalize(s);
+    if (rc != SQLITE_DONE && rc != SQLITE_OK) return fallisciUnita(CodiceSqlite(rc));
+    esegui(gUnita.db,
+        QStringLiteral("PRAGMA %1.journal_mode=TRUNCATE").arg(schema).toUtf8().constData());
+    // Its safety level can change only between transactions: set after this unit's commit.
+    gUnita.daImpostare << numero;
+    gUnita.schemi.insert(a->id, numero);
+    gUnita.percorsi.insert(numero, a->percorso);
+    gUnita.file.insert(numero, a->id);
+    return OK;
 }
 
 // Brings the archive into the unit before its first write.
@@ -378,37 +535,14 @@ int accessoScrittura(Archivio* a, Accesso& acc)
     }
     if (gUnita.fallita) return gUnita.codice;
     const QString& id = a->id;
-    if (!gUnita.schemi.contains(id)) {
-        if (!gUnita.db) {
-            const int c = apriConnessione(a->percorso, &gUnita.db);
-            if (c != OK) return fallisciUnita(c);
-            // From the first write to the end of the unit no box waits for the user.
-            messaggi::Trattieni();
-            gUnita.istruzioni = std::make_unique<Istruzioni>();
-            const int rc = sqlite3_exec(gUnita.db, "BEGIN", nullptr, nullptr, nullptr);
-            if (rc != SQLITE_OK) return fallisciUnita(CodiceSqlite(rc));
-            gUnita.schemi.insert(id, 0);
+    if (!gUnita.scritti.contains(id)) {
+        if (gUnita.scritti.isEmpty()) {
+            if (const int c = iniziaScrittura(a)) return c;
         } else {
-            if (gUnita.schemi.size() >= 1 + sqlite3_limit(gUnita.db, SQLITE_LIMIT_ATTACHED, -1))
-                return fallisciUnita(TROPPI_FILE);
-            const int numero = int(gUnita.schemi.size());
-            const QString schema = QStringLiteral("a") + QString::number(numero);
-            sqlite3_stmt* s = nullptr;
-            const QByteArray sql = QStringLiteral("ATTACH ?1 AS %1").arg(schema).toUtf8();
-            int rc = sqlite3_prepare_v2(gUnita.db, sql.constData(), -1, &s, nullptr);
-            if (rc == SQLITE_OK) {
-                const QByteArray p = a->percorso.toUtf8();
-                sqlite3_bind_text(s, 1, p.constData(), int(p.size()), SQLITE_TRANSIENT);
-                rc = sqlite3_step(s);
+            if (!gUnita.schemi.contains(id)) {
+                if (const int c = allega(a)) return c;
             }
-            sqlite3_finalize(s);
-            if (rc != SQLITE_DONE && rc != SQLITE_OK) return fallisciUnita(CodiceSqlite(rc));
-            esegui(gUnita.db,
-                QStringLiteral("PRAGMA %1.synchronous=EXTRA; PRAGMA %1.journal_mode=DELETE;")
-                    .arg(schema)
-                    .toUtf8()
-                    .constData());
-            gUnita.schemi.insert(id, numero);
+            gUnita.scritti.insert(id);
         }
     }
     acc = { gUnita.db, gUnita.istruzioni.get(), gUnita.schemi.value(id) };
@@ -653,7 +787,7 @@ quint32 contatoreModifiche(sqlite3* db)
 
 bool inUnita(const Archivio* a)
 {
-    return gUnita.db && gUnita.schemi.contains(a->id);
+    return gUnita.scritti.contains(a->id);
 }
 
 void posiziona(const Archivio* a, int indice, Riga& r, Posizione& pos, QString& valoreIndice,
@@ -674,6 +808,21 @@ void posiziona(const Archivio* a, int indice, Riga& r, Posizione& pos, QString& 
     }
 }
 
+QString testoColonna(sqlite3_stmt* s, int col)
+{
+    const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(s, col));
+    return QString::fromUtf8(t ? t : "", sqlite3_column_bytes(s, col));
+}
+
+// The place and the primary key of a reading query's current row (its first two columns).
+Riga rigaLetta(sqlite3_stmt* s)
+{
+    Riga r;
+    r.seq = sqlite3_column_int64(s, 0);
+    r.chiave = testoColonna(s, 1);
+    return r;
+}
+
 // Runs one reading query for up to `lotto` records in index order.
 int interroga(Archivio* a, int indice, Istruzione tipo, const QString& v1, qint64 seq, int lotto,
     QList<Riga>& righe)
@@ -692,10 +841,7 @@ int interroga(Archivio* a, int indice, Istruzione tipo, const QString& v1, qint6
     righe.clear();
     int rc;
     while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-        Riga r;
-        r.seq = sqlite3_column_int64(s, 0);
-        const auto* pk = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
-        r.chiave = QString::fromUtf8(pk ? pk : "", sqlite3_column_bytes(s, 1));
+        Riga r = rigaLetta(s);
         leggiRecord(a, s, r.rec);
         righe.append(std::move(r));
     }
@@ -731,8 +877,10 @@ int scorri(Handle& h, int indice, int modo, Istruzione tipo, Posizione& pos, QSt
     Archivio* a = h.archivio;
     Anticipo& an = h.anticipi[indice];
     const bool inUso = !inUnita(a);
-    const bool seguito = inUso && an.modo == modo && an.generazione == a->generazione
-        && an.contatore == contatoreModifiche(a->db);
+    // Every read sees what other processes committed since the records were read ahead.
+    const quint32 contatore = inUso ? contatoreModifiche(a->db) : 0;
+    const bool seguito
+        = inUso && an.modo == modo && an.generazione == a->generazione && an.contatore == contatore;
     if (seguito && an.prossima < an.righe.size()) {
         posiziona(a, indice, an.righe[an.prossima++], pos, valoreIndice, chiavePrimaria, rec);
         return OK;
@@ -741,7 +889,7 @@ int scorri(Handle& h, int indice, int modo, Istruzione tipo, Posizione& pos, QSt
     an.lotto = seguito && !an.righe.isEmpty() ? qMin(an.lotto * 4, 256) : 1;
     an.modo = modo;
     an.generazione = a->generazione;
-    an.contatore = inUso ? contatoreModifiche(a->db) : 0;
+    an.contatore = contatore;
     an.prossima = 0;
     const int esito = cerca(a, indice, tipo, pos.valore, pos.seq, an.lotto, an.righe);
     if (!inUso) an.modo = 0;
@@ -804,7 +952,8 @@ int FineTransazione()
     if (gUnita.livello == 0) return OK;
     if (--gUnita.livello > 0) return gUnita.fallita ? gUnita.codice : OK;
     int esito = gUnita.fallita ? gUnita.codice : OK;
-    if (!gUnita.fallita && gUnita.db) {
+    const bool scrive = !gUnita.fallita && !gUnita.scritti.isEmpty();
+    if (scrive) {
         int rc = guasto(Chiamata::Commit, QString()) ? SQLITE_IOERR : SQLITE_OK;
         if (rc == SQLITE_OK) {
             // A reader that never lets go gets the same wait as any busy archive, not one per try.
@@ -819,9 +968,14 @@ int FineTransazione()
         if (rc != SQLITE_OK) {
             esito = CodiceSqlite(rc);
             esegui(gUnita.db, "ROLLBACK");
+        } else if (gUnita.scritti.size() == 1) {
+            // One archive alone commits by emptying its journal, which the unit's connection
+            // does not sync: synced here, the unit survives a power loss once it returns.
+            sincronizzaGiornale(
+                gUnita.percorsi.value(gUnita.schemi.value(*gUnita.scritti.cbegin())));
         }
     }
-    const bool scriveva = chiudiConnessioneUnita();
+    const bool scriveva = fineScrittura(esito == OK);
     rilasciaBlocchiUnita(esito != OK);
     gUnita.fallita = false;
     gUnita.crediti.clear();
@@ -844,7 +998,7 @@ bool InTransazione()
 
 bool UnitaInScrittura()
 {
-    return gUnita.db != nullptr;
+    return !gUnita.scritti.isEmpty();
 }
 
 bool DaSegnalare()
@@ -858,6 +1012,11 @@ bool DaSegnalare()
 bool Esiste(const QString& nome)
 {
     return QFileInfo::exists(percorsoDi(nome));
+}
+
+bool GiornaleDaRiprendere(const QString& file)
+{
+    return QFileInfo(file + QStringLiteral("-journal")).size() > 0;
 }
 
 bool InUsoAltrove(const QString& nome)
@@ -876,7 +1035,11 @@ void ImpostaConnessione(sqlite3* db)
 {
     sqlite3_busy_handler(db, occupato, nullptr);
     sqlite3_extended_result_codes(db, 0);
-    esegui(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=EXTRA; PRAGMA cache_spill=OFF;");
+    // A page cache that holds a year's journal and its indexes, so that a report reading it
+    // twice reads the file once.
+    esegui(db,
+        "PRAGMA journal_mode=TRUNCATE; PRAGMA synchronous=EXTRA; PRAGMA cache_spill=OFF;"
+        " PRAGMA cache_size=-65536;");
 }
 
 void ChiudiTutto()
@@ -886,6 +1049,7 @@ void ChiudiTutto()
         fallisciUnita(ERRORE_DOS);
         gUnita = Unita {};
     }
+    chiudiConnessioneUnita();
     gHandle.clear();
     const auto archivi = gArchivi.values();
     for (Archivio* a : archivi) chiudiArchivio(a);
@@ -906,6 +1070,167 @@ void AttesaOccupato(int ms)
     gAttesaOccupatoMaxMs = ms;
 }
 } // namespace prova
+
+// ---- reading chosen fields -------------------------------------------------------
+
+namespace {
+
+constexpr int kLottoLettura = 1024;
+
+// The values of the fields asked, from the statement's fourth column on.
+void leggiCampi(const Archivio* a, sqlite3_stmt* s, const QList<int>& campi, Valori& valori)
+{
+    valori.resize(campi.size());
+    for (qsizetype i = 0; i < campi.size(); ++i) {
+        const CampoSpec& c = a->spec.campi[campi[i] - 1];
+        const int col = 3 + int(i);
+        if (c.tipo == QLatin1Char('$')) {
+            const int n = sqlite3_column_bytes(s, col);
+            valori[i] = n == 0
+                ? QString()
+                : QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, col)), n);
+        } else if (c.tipo == QLatin1Char('#')) {
+            valori[i] = sqlite3_column_double(s, col);
+        } else if (c.tipo == QLatin1Char('%')) {
+            valori[i] = QVariant::fromValue(qint16(sqlite3_column_int(s, col)));
+        } else {
+            valori[i] = QVariant::fromValue(qint32(sqlite3_column_int(s, col)));
+        }
+    }
+}
+
+} // namespace
+
+struct Lettura::Stato {
+    qint32 handle = 0;
+    int indice = 0;
+    QList<int> campi;
+    enum class Fase { Inizio, Da, Dopo, Fine } fase = Fase::Inizio;
+    QString valore; // normalised index value: the start, then the last record read
+    qint64 seq = 0;
+    QList<Riga> righe;
+    qsizetype prossima = 0;
+
+    // One query of the batch; the rows are appended.
+    int interroga(Archivio* a, const QString& dove, bool conSeq, int quanti)
+    {
+        const Accesso acc = accesso(a);
+        const QString k = indice == 0 ? QStringLiteral("chiave") : colonnaIndice(indice);
+        QStringList colonne;
+        for (const int c : std::as_const(campi)) colonne << colonna(c - 1);
+        const QString sql = QStringLiteral("SELECT seq,chiavet,%1,%2 FROM \"%3\".dati WHERE ")
+                                .arg(k, colonne.join(QLatin1Char(',')), acc.nomeSchema())
+            + (indice == 0 ? QString() : k + QStringLiteral(" IS NOT NULL AND ")) + dove;
+        sqlite3_stmt* s = acc.istruzioni->prepara(acc.db, sql);
+        if (!s) return CodiceSqlite(sqlite3_errcode(acc.db));
+        Passo passo(s);
+        const QByteArray t = valore.toUtf8();
+        if (sqlite3_bind_parameter_count(s) >= 1)
+            sqlite3_bind_text(s, 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+        if (conSeq) sqlite3_bind_int64(s, 2, seq);
+        sqlite3_bind_int(s, 3, quanti);
+        int rc;
+        while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+            Riga r = rigaLetta(s);
+            leggiCampi(a, s, campi, r.rec);
+            righe.append(std::move(r));
+            ultimo = testoColonna(s, 2);
+        }
+        return rc == SQLITE_DONE ? OK : CodiceSqlite(rc);
+    }
+
+    int lotto(Archivio* a)
+    {
+        righe.clear();
+        prossima = 0;
+        const QString k = indice == 0 ? QStringLiteral("chiave") : colonnaIndice(indice);
+        const QString ordine = QStringLiteral(" ORDER BY %1,seq LIMIT ?3").arg(k);
+        int esito = OK;
+        switch (fase) {
+        case Fase::Inizio:
+            esito = interroga(a, QStringLiteral("1") + ordine, false, kLottoLettura);
+            break;
+        case Fase::Da:
+            esito = interroga(a, k + QStringLiteral(">=?1") + ordine, false, kLottoLettura);
+            break;
+        case Fase::Dopo:
+            // The records of the same value after the last one read, then those past it: one
+            // range on (value, seq) would walk the equal ones again at every batch.
+            esito = interroga(
+                a, k + QStringLiteral("=?1 AND seq>?2 ORDER BY seq LIMIT ?3"), true, kLottoLettura);
+            if (esito == OK && righe.size() < kLottoLettura)
+                esito = interroga(a, k + QStringLiteral(">?1") + ordine, false,
+                    kLottoLettura - int(righe.size()));
+            break;
+        case Fase::Fine:
+            break;
+        }
+        if (esito != OK) {
+            righe.clear();
+            return esito;
+        }
+        if (righe.size() < kLottoLettura) {
+            fase = Fase::Fine;
+        } else {
+            fase = Fase::Dopo;
+            valore = ultimo;
+            seq = righe.constLast().seq;
+        }
+        return righe.isEmpty() ? NON_TROVATO : OK;
+    }
+
+    QString ultimo;
+};
+
+Lettura::Lettura(qint32 handle, int indice, QList<int> campi)
+    : m_stato(std::make_unique<Stato>())
+{
+    for (qsizetype i = 0; i < campi.size(); ++i) {
+        if (campi[i] < 1) continue;
+        if (m_posti.size() < campi[i]) m_posti.resize(campi[i], -1);
+        m_posti[campi[i] - 1] = i;
+    }
+    m_stato->handle = handle;
+    m_stato->indice = indice;
+    m_stato->campi = std::move(campi);
+}
+
+Lettura::~Lettura() = default;
+
+void Lettura::da(const QString& valore)
+{
+    m_stato->fase = Stato::Fase::Da;
+    m_stato->valore = valore;
+    m_stato->righe.clear();
+    m_stato->prossima = 0;
+}
+
+int Lettura::prossimo(QString& chiavePrimaria, Valori& valori)
+{
+    Stato& st = *m_stato;
+    if (st.prossima >= st.righe.size()) {
+        if (st.fase == Stato::Fase::Fine) return NON_TROVATO;
+        Archivio* a = daHandle(st.handle);
+        if (!a) return ASSENTE;
+        if (const int g = guasto(Chiamata::Get, a->nome)) return g;
+        int lunghezza = a->lunghezzaChiave;
+        if (st.indice != 0) {
+            const CampoSpec* c = campoIndice(a, st.indice);
+            if (!c) return ASSENTE;
+            lunghezza = c->lunghezzaIndice;
+        }
+        for (const int c : std::as_const(st.campi))
+            if (c < 1 || c > a->spec.campi.size() || a->spec.campi[c - 1].elementi > 1)
+                return ASSENTE;
+        if (st.fase == Stato::Fase::Da) st.valore = normalizza(st.valore, lunghezza);
+        const int esito = st.lotto(a);
+        if (esito != OK) return esito;
+    }
+    Riga& r = st.righe[st.prossima++];
+    chiavePrimaria = r.chiave;
+    valori = std::move(r.rec);
+    return OK;
+}
 
 } // namespace vmx
 

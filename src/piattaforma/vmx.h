@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVariant>
 #include <cstdint>
+#include <memory>
 
 struct sqlite3;
 
@@ -87,6 +88,45 @@ template <class R> int VmxPut(qint32 handle, const QString& chiave, const R& rec
 
 namespace vmx {
 
+// Reads an archive on in the order of one index for a report that goes through many records
+// for a few of their values: only the fields asked are read and decoded. The records come in
+// batches, each one read of its own, so no lock outlives a batch.
+class Lettura {
+public:
+    // `campi`: the fields wanted, by their place in the create spec (from 1), none an array.
+    Lettura(qint32 handle, int indice, QList<int> campi);
+    ~Lettura();
+    Lettura(const Lettura&) = delete;
+    Lettura& operator=(const Lettura&) = delete;
+    // Reading starts at the first record whose index value is at or past `valore` (compared
+    // as every key is); without this, at the first record.
+    void da(const QString& valore);
+    // The next record: its primary key and the fields asked, in the order asked. NON_TROVATO
+    // past the last record, or the code of a failed read.
+    int prossimo(QString& chiavePrimaria, Valori& valori);
+    // The same into a record whose fields the spec's fields match one to one up to the last
+    // field asked: only the fields asked are set.
+    template <class R> int prossimo(QString& chiavePrimaria, R& record)
+    {
+        const int esito = prossimo(chiavePrimaria, m_valori);
+        if (esito != OK) return esito;
+        qsizetype campo = 0;
+        record.campi([&](auto& f) {
+            using T = std::remove_reference_t<decltype(f)>;
+            if (campo < m_posti.size() && m_posti[campo] >= 0)
+                f = m_valori[m_posti[campo]].template value<T>();
+            ++campo;
+        });
+        return OK;
+    }
+
+private:
+    struct Stato;
+    std::unique_ptr<Stato> m_stato;
+    Valori m_valori;
+    QList<qsizetype> m_posti; // by field (from 0): its place among the values asked, or -1
+};
+
 // Asks for a record lock until it is granted, pausing a few milliseconds between tries.
 // Returns 0, or the code of a failure that asking again cannot mend (a closed handle).
 int BloccaRecord(qint32 handle, const QString& chiave);
@@ -109,8 +149,8 @@ bool InUsoAltrove(const QString& nome);
 // True when this process has the archive open on some handle.
 bool ApertoQui(const QString& nome);
 
-// Sets up a connection as every connection to an archive: the busy handler, rollback journal,
-// synchronous writes, no cache spill.
+// Sets up a connection as every connection to an archive: the busy handler, a rollback journal
+// emptied at each commit and kept for the next one, synchronous writes, no cache spill.
 void ImpostaConnessione(sqlite3* db);
 
 // The code of a SQLite result code, for the layers beside the record manager.
@@ -125,6 +165,10 @@ void ImpostaCatalogo(SpecCatalogo catalogo);
 
 // The longest primary key an archive can have.
 inline constexpr int kLunghezzaChiaveMax = 255;
+
+// True when a journal beside the archive file (path with extension) still holds what a crash
+// left to roll back; an archive's journal otherwise stays there, empty, between commits.
+bool GiornaleDaRiprendere(const QString& file);
 
 // True when the archive's file exists (used where a year's presence is tested).
 bool Esiste(const QString& nome);

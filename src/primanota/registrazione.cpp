@@ -245,13 +245,18 @@ private:
         return true;
     }
 
+    // The lines take their numbers with one move of the counter, and each account, mastro and
+    // conto they reach is written once with all of their amounts.
     bool scriviMovimenti()
     {
+        if (m_r.movimenti.isEmpty()) return true;
+        const qint32 primo
+            = PrendiNumeri(hPr, kMc, int(m_r.movimenti.size()), m_r.movimenti.first().contatore);
+        if (primo == 0) return false;
+        m_numreg = primo;
+        Postazioni postazioni;
         for (qsizetype i = 0; i < m_r.movimenti.size(); ++i) {
             const Movimento& m = m_r.movimenti[i];
-            const qint32 n = PrendiNumero(kMc, m.contatore);
-            if (n == 0) return false;
-            if (i == 0) m_numreg = n;
             const QString& conto = m_conti[i].numero;
             wMc = m_r.testata;
             wMc.conto = conto;
@@ -263,16 +268,13 @@ private:
                 = conto + (m.riferimento.isEmpty() ? wMc.datadoc + wMc.numdoc : m.riferimento);
             wMc.contodata = conto + wMc.datareg;
             if (wMc.datanumero.isEmpty()) wMc.datanumero = wMc.datareg + wMc.numdoc;
-            gEsitoArchivio = VmxPut(hMc, chiaveMc(n), wMc, 1);
+            gEsitoArchivio = VmxPut(hMc, chiaveMc(primo + qint32(i)), wMc, 1);
             SegnalaErroreArchivio(OpScrittura, catalogo::mc.numero, m.posScrittura);
             if (gEsitoArchivio != 0) return false;
             VmxFlush(hMc);
-            gContoMovimento = conto;
-            gDareMovimento = m.dare;
-            gAvereMovimento = m.avere;
-            if (!AggiornaProgressivi()) return false;
+            if (!postazioni.aggiungi(conto, m.dare, m.avere)) return false;
         }
-        return true;
+        return postazioni.scrivi();
     }
 
     bool scriviRegistro()

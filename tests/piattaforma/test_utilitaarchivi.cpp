@@ -366,8 +366,10 @@ TEST_F(Utilita, LaRiparazioneDeiRecordSalvaQuelliLeggibili)
     ASSERT_EQ(cartelle.size(), 1);
     EXPECT_EQ(
         impronta(danneggiati.filePath(cartelle[0] + QStringLiteral("/1999ABzz.isd"))), rovinato);
+    // Beside the repaired archive, only the journal its commits keep there, empty.
     EXPECT_EQ(QDir(dir.path()).entryList({ QStringLiteral("*.isd*") }, QDir::Files),
-        QStringList { QStringLiteral("1999ABzz.isd") });
+        (QStringList { QStringLiteral("1999ABzz.isd"), QStringLiteral("1999ABzz.isd-journal") }));
+    EXPECT_FALSE(vmx::GiornaleDaRiprendere(file));
 
     EXPECT_EQ(VTRepair(nome, report, 0, 0), 0) << "nothing more to lose";
     EXPECT_EQ(leggiTutto().size(), prima.size() - persi + 1);

@@ -260,6 +260,60 @@ TEST_F(Vmx, LungheSerieDiValoriUgualiAttraversanoILotti)
     EXPECT_EQ(scorri(2, 4), primaDi);
 }
 
+// A report's read of a few fields: the records of a whole scan in the same order as mode-2 reads,
+// across its batches and long runs of one value, from any starting value, with only the fields
+// asked set.
+TEST_F(Vmx, LaLetturaDiCampiSceltiSegueLOrdineDellIndice)
+{
+    QStringList attese;
+    for (int i = 0; i < 2500; ++i) {
+        RecProva r;
+        r.testo = QStringLiteral("T%1").arg(i);
+        r.sigla = i % 7 == 0 ? QStringLiteral("BBB") : i < 1800 ? QStringLiteral("AAA") : QString();
+        r.importo = i + 0.5;
+        r.lungo = i;
+        ASSERT_EQ(VmxPut(h, QString::number(i).rightJustified(5, QLatin1Char('0')), r, 1), 0);
+    }
+    VmxBOF(h, 2);
+    const QStringList perIndice = scorri(2, 2);
+    ASSERT_GT(perIndice.size(), 1800);
+
+    const auto leggi = [this](int indice, const QString* da) {
+        vmx::Lettura lettura(h, indice, { 3, 1 });
+        if (da) lettura.da(*da);
+        QStringList chiavi;
+        RecProva r;
+        r.sigla = QStringLiteral("zz");
+        QString pk;
+        int esito = 0;
+        while ((esito = lettura.prossimo(pk, r)) == 0) {
+            EXPECT_EQ(r.testo, QStringLiteral("T%1").arg(pk.toInt()));
+            EXPECT_EQ(r.importo, pk.toInt() + 0.5);
+            EXPECT_EQ(r.sigla, QStringLiteral("zz")) << "a field not asked is left alone";
+            EXPECT_EQ(r.lungo, 0);
+            chiavi << pk;
+        }
+        EXPECT_EQ(esito, vmx::NON_TROVATO);
+        return chiavi;
+    };
+    EXPECT_EQ(leggi(2, nullptr), perIndice);
+    const QString b = QStringLiteral("B");
+    const QString bbb = QStringLiteral("BBB");
+    const qsizetype primoB = perIndice.indexOf(QStringLiteral("00000"));
+    EXPECT_EQ(leggi(2, &b), perIndice.mid(primoB)) << "a shorter value starts at the next one";
+    EXPECT_EQ(leggi(2, &bbb), perIndice.mid(primoB));
+    const QString k = QStringLiteral("02000");
+    EXPECT_EQ(leggi(0, &k).size(), 500);
+
+    vmx::Valori v;
+    QString pk;
+    EXPECT_EQ(vmx::Lettura(h, 2, { 6 }).prossimo(pk, v), vmx::ASSENTE) << "an array field";
+    EXPECT_EQ(vmx::Lettura(h, 3, { 1 }).prossimo(pk, v), vmx::ASSENTE) << "no such index";
+    vmx::Lettura valori(h, 0, { 5, 2 });
+    ASSERT_EQ(valori.prossimo(pk, v), 0);
+    EXPECT_EQ(v, (vmx::Valori { QVariant::fromValue(qint32(0)), QStringLiteral("BBB") }));
+}
+
 TEST_F(Vmx, ChiaviConfrontateAllaLunghezzaDellIndice)
 {
     metti(QStringLiteral(" 17"), QStringLiteral("ABCDEFGH"), QStringLiteral("AB"));
@@ -584,6 +638,40 @@ TEST_F(Unita, LeScrittureDellUnitaSiVedonoDentroESonoConfermateInsieme)
     vmx::AnnullaTransazione();
     EXPECT_FALSE(vmx::InTransazione());
     for (int i = 0; i < 3; ++i) EXPECT_EQ(chiavi(i).size(), 1) << "cancelled unit undone";
+}
+
+// The units' connection outlives them: a unit writes the archive files as they are now, never one
+// deleted or replaced since an earlier unit wrote it, and leaves every journal empty.
+TEST_F(Unita, UnArchivioSostituitoTraDueUnitaRiceveLaSecondaNelNuovoFile)
+{
+    const auto unita = [this](const QString& testo) {
+        RecProva r;
+        r.testo = testo;
+        ASSERT_EQ(vmx::InizioTransazione(), 0);
+        ASSERT_EQ(VmxPut(h[0], testo, r, 1), 0);
+        ASSERT_EQ(VmxPut(h[1], testo, r, 1), 0);
+        ASSERT_EQ(vmx::FineTransazione(), 0);
+    };
+    const auto rifai = [this](int i) {
+        ASSERT_EQ(VmxClose(h[i]), 0);
+        ASSERT_EQ(VmxKill(nomi[i]), 0);
+        ASSERT_EQ(VmxCreate(nomi[i], 5, 0, 0, 0, kSpecProva), 0);
+        ASSERT_EQ(VmxOpen(nomi[i], 0, 3, h[i]), 0);
+    };
+    unita(QStringLiteral("UNO"));
+    rifai(1);
+    unita(QStringLiteral("DUE"));
+    EXPECT_EQ(chiavi(0), (QStringList { QStringLiteral("DUE=DUE"), QStringLiteral("UNO=UNO") }));
+    EXPECT_EQ(chiavi(1), QStringList { QStringLiteral("DUE=DUE") });
+    rifai(0);
+    unita(QStringLiteral("TRE"));
+    EXPECT_EQ(chiavi(0), QStringList { QStringLiteral("TRE=TRE") });
+    EXPECT_EQ(chiavi(1), (QStringList { QStringLiteral("DUE=DUE"), QStringLiteral("TRE=TRE") }));
+
+    vmx::ChiudiTutto();
+    for (int i = 0; i < 2; ++i)
+        EXPECT_FALSE(vmx::GiornaleDaRiprendere(nomi[i] + QStringLiteral(".isd")));
+    EXPECT_TRUE(QDir(dir.path()).entryList({ QStringLiteral("*-mj*") }, QDir::Files).isEmpty());
 }
 
 TEST_F(Unita, DopoUnGuastoGliSblocchiNonToccanoIBlocchiPresiPrima)

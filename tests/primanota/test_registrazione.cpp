@@ -135,6 +135,30 @@ TEST_F(Scrittore, RigheConsecutiveConTuttiICampiRigheDigitateContatoriEProgressi
     EXPECT_EQ(contoPc(QStringLiteral("00010")).progavere, 500);
 }
 
+// Lines on the same account, mastro and conto add up on each entry in the lines' order: the
+// same amounts to the last digit as posting them one line at a time.
+TEST_F(Scrittore, RigheSullaStessaVoceSiSommanoNellOrdineDelleRighe)
+{
+    const RecPc primaConto = contoPc(QStringLiteral("00015"));
+    const RecPc primaMastro = contoPc(QStringLiteral("00003"));
+    const RecPc primaAvere = contoPc(QStringLiteral("00011"));
+    Griglia g;
+    g.riga(0, "Abbuoni su acquisti", 0.1, 0);
+    g.riga(1, "Iva acquisti", 0, 0.7);
+    g.riga(2, "Abbuoni su acquisti", 0.2, 0);
+    g.riga(3, "Abbuoni su acquisti", 0.4, 0);
+    primanota::Registrazione r = g.registrazione();
+    ASSERT_TRUE(primanota::Registra(r).riuscita);
+
+    const RecPc conto = contoPc(QStringLiteral("00015"));
+    EXPECT_EQ(conto.progdare, ((primaConto.progdare + 0.1) + 0.2) + 0.4);
+    EXPECT_EQ(conto.saldo, conto.saldoiniz + conto.progdare - conto.progavere);
+    EXPECT_EQ(
+        contoPc(QStringLiteral("00003")).progdare, ((primaMastro.progdare + 0.1) + 0.2) + 0.4);
+    EXPECT_EQ(contoPc(QStringLiteral("00011")).progavere, primaAvere.progavere + 0.7);
+    EXPECT_EQ(records<RecMc>(catalogo::mc).size(), 4);
+}
+
 TEST_F(Scrittore, RegistrazioneSenzaRigheNonMuoveIContatori)
 {
     const QStringList prima = istantanea();
@@ -193,13 +217,13 @@ INSTANTIATE_TEST_SUITE_P(Casi, GuastoScrittore,
                           { "registrazione dati", "mov. contabili", "227" } },
         Guasto { "primaLetturaDelContatore", vmx::Chiamata::Get, "pr", 0, 14,
             { "lettura dati", "progressivi", "223" } },
-        Guasto { "letturaDelContatoreDellaSecondaRiga", vmx::Chiamata::Get, "pr", 2, 13,
+        Guasto { "letturaDelContatoreDelleRighe", vmx::Chiamata::Get, "pr", 1, 13,
             { "lettura dati", "progressivi", "224" } },
-        Guasto { "scritturaDelContatore", vmx::Chiamata::Put, "pr", 1, 11,
+        Guasto { "scritturaDelContatore", vmx::Chiamata::Put, "pr", 0, 11,
             { "registrazione dati", "progressivi", "225" } },
         Guasto { "terzaRigaDigitata", vmx::Chiamata::Put, "tt", 2, 14,
             { "registrazione dati", "tt", "230" } },
-        Guasto { "contatoreDati", vmx::Chiamata::Put, "pr", 4, 11,
+        Guasto { "contatoreDati", vmx::Chiamata::Put, "pr", 2, 11,
             { "registrazione dati", "progressivi", "229" } },
         Guasto { "progressivoDelSecondoConto", vmx::Chiamata::Put, "pc", 3, 11,
             { "registrazione dati", "piano conti", "11" } },

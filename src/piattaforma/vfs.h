@@ -1,0 +1,12 @@
+#pragma once
+// The file layer every SQLite connection of the program goes through: the system's own, except
+// that a rollback journal already on disk is opened as it is. Each commit reopens its journal, and
+// the system's layer would sync the folder at every reopening as if the journal were new; a
+// journal that stays between commits needs its folder synced once, when it is first created.
+
+namespace vfs {
+
+// Makes the layer the default for connections opened from now on. Idempotent.
+bool Installa();
+
+} // namespace vfs

@@ -77,6 +77,15 @@ void etichettaRiferimento(QWidget* w)
 
 } // namespace
 
+acquisti::DescrittoreFinestra acquisti::InEuro(
+    DescrittoreFinestra lire, const char* nome, const char* titolo, const Profilo* profilo)
+{
+    lire.nome = nome;
+    lire.titolo = titolo;
+    lire.profilo = profilo;
+    return lire;
+}
+
 FinestraAcquisto::FinestraAcquisto(const acquisti::DescrittoreFinestra& d)
     : FinestraDocumento(intestazione(d))
     , Label7(new QLabel(QStringLiteral("Protocollo:"), this))

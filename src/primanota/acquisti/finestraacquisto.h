@@ -31,6 +31,10 @@ struct DescrittoreFinestra {
     int posizioneFornitore = 0;
 };
 
+// The euro entry window of the lire entry window `lire`: its own name, title and profile.
+DescrittoreFinestra InEuro(
+    DescrittoreFinestra lire, const char* nome, const char* titolo, const Profilo* profilo);
+
 } // namespace acquisti
 
 class FinestraAcquisto : public FinestraDocumento {

@@ -62,6 +62,17 @@ primanota::Intestazione intestazione(const vendite::DescrittoreFinestra& d)
 
 } // namespace
 
+vendite::DescrittoreFinestra vendite::InRevisione(
+    DescrittoreFinestra entrata, const char* nome, const char* titolo, const Revisione* revisione)
+{
+    entrata.nome = nome;
+    entrata.titolo = titolo;
+    entrata.descrizione = "";
+    entrata.nuovoCliente = false;
+    entrata.revisione = revisione;
+    return entrata;
+}
+
 FinestraVendita::FinestraVendita(const vendite::DescrittoreFinestra& d)
     : FinestraDocumento(intestazione(d))
     , TEXT1(text1)

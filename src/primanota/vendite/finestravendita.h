@@ -56,6 +56,11 @@ struct DescrittoreFinestra {
     const Revisione* revisione = nullptr; // nullptr: an entry window
 };
 
+// The revision window of an entry window: `entrata` under the revision's name and title, with
+// no description proposed and no "&Nuovo cliente", loading and removing as `revisione` says.
+DescrittoreFinestra InRevisione(
+    DescrittoreFinestra entrata, const char* nome, const char* titolo, const Revisione* revisione);
+
 } // namespace vendite
 
 class FinestraVendita : public FinestraDocumento {

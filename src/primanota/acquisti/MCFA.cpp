@@ -2,7 +2,7 @@
 
 namespace {
 
-const acquisti::DescrittoreFinestra kFinestra {
+constexpr acquisti::DescrittoreFinestra kFinestra {
     .nome = "MCFA",
     .titolo = "Registrazione fattura acquisto",
     .profilo = &acquisti::kMCFA,
@@ -18,6 +18,11 @@ const acquisti::DescrittoreFinestra kFinestra {
 };
 
 } // namespace
+
+const acquisti::DescrittoreFinestra& acquisti::DescrittoreFattura()
+{
+    return kFinestra;
+}
 
 MCFA::MCFA()
     : FinestraAcquisto(kFinestra)

@@ -4,6 +4,13 @@
 
 #include "primanota/acquisti/finestraacquisto.h"
 
+namespace acquisti {
+
+// The lire entry window's descriptor, which the euro entry window starts from.
+const DescrittoreFinestra& DescrittoreFattura();
+
+} // namespace acquisti
+
 class MCFA : public FinestraAcquisto {
     Q_OBJECT
 public:

@@ -1,21 +1,11 @@
 #include "primanota/acquisti/MCFA3.h"
 
+#include "primanota/acquisti/MCFA.h"
+
 namespace {
 
-const acquisti::DescrittoreFinestra kFinestra {
-    .nome = "MCFA3",
-    .titolo = "Registrazione fattura acquisto in Euro",
-    .profilo = &acquisti::kMCFA3,
-    .etichettaImporto = "Importo fattura:",
-    .etichettaRifData = nullptr,
-    .lunghezzaDescrizione = 25,
-    .aiuto = 17,
-    .selezionaConto = true,
-    .descrizione = "Fattura acquisto",
-    .selezionaTesti = true,
-    .posizioneProposta = 274,
-    .selezionaProtocollo = false,
-};
+const acquisti::DescrittoreFinestra kFinestra = acquisti::InEuro(acquisti::DescrittoreFattura(),
+    "MCFA3", "Registrazione fattura acquisto in Euro", &acquisti::kMCFA3);
 
 } // namespace
 

@@ -2,7 +2,7 @@
 
 namespace {
 
-const acquisti::DescrittoreFinestra kFinestra {
+constexpr acquisti::DescrittoreFinestra kFinestra {
     .nome = "mcca",
     .titolo = "Registrazione nota credito fornitore",
     .profilo = &acquisti::kmcca,
@@ -18,6 +18,11 @@ const acquisti::DescrittoreFinestra kFinestra {
 };
 
 } // namespace
+
+const acquisti::DescrittoreFinestra& acquisti::DescrittoreNotaCredito()
+{
+    return kFinestra;
+}
 
 mcca::mcca()
     : FinestraAcquisto(kFinestra)

@@ -4,6 +4,13 @@
 
 #include "primanota/acquisti/finestraacquisto.h"
 
+namespace acquisti {
+
+// The lire entry window's descriptor, which the euro entry window starts from.
+const DescrittoreFinestra& DescrittoreNotaCredito();
+
+} // namespace acquisti
+
 class mcca : public FinestraAcquisto {
     Q_OBJECT
 public:

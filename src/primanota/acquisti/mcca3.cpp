@@ -1,21 +1,11 @@
 #include "primanota/acquisti/mcca3.h"
 
+#include "primanota/acquisti/mcca.h"
+
 namespace {
 
-const acquisti::DescrittoreFinestra kFinestra {
-    .nome = "mcca3",
-    .titolo = "Registrazione nota credito fornitore in Euro",
-    .profilo = &acquisti::kmcca3,
-    .etichettaImporto = "Importo nota credito:",
-    .etichettaRifData = "Data",
-    .lunghezzaDescrizione = 25,
-    .aiuto = 19,
-    .selezionaConto = false,
-    .descrizione = "Nota credito",
-    .selezionaTesti = false,
-    .posizioneProposta = 343,
-    .selezionaProtocollo = false,
-};
+const acquisti::DescrittoreFinestra kFinestra = acquisti::InEuro(acquisti::DescrittoreNotaCredito(),
+    "mcca3", "Registrazione nota credito fornitore in Euro", &acquisti::kmcca3);
 
 } // namespace
 

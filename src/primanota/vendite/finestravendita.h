@@ -3,21 +3,14 @@
 // differences come from a descriptor. The fields check themselves as the user leaves them; the
 // save behind "&Registra" is the descriptor's and repeats the checks that matter to the archives.
 
-#include "archivio/record.h"
+#include "primanota/finestradocumento.h"
 #include "primanota/rimozione.h"
 #include "primanota/vendite/fattura.h"
 
-#include <QWidget>
 #include <array>
 
 class CampoData;
-class CampoNumero;
-class CampoTesto;
 class FinestraVendita;
-class QGroupBox;
-class QLabel;
-class QPushButton;
-class RigheDocumento;
 
 namespace vendite {
 
@@ -63,53 +56,25 @@ struct DescrittoreFinestra {
     const Revisione* revisione = nullptr; // nullptr: an entry window
 };
 
+// The revision window of an entry window: `entrata` under the revision's name and title, with
+// no description proposed and no "&Nuovo cliente", loading and removing as `revisione` says.
+DescrittoreFinestra InRevisione(
+    DescrittoreFinestra entrata, const char* nome, const char* titolo, const Revisione* revisione);
+
 } // namespace vendite
 
-class FinestraVendita : public QWidget {
+class FinestraVendita : public FinestraDocumento {
     Q_OBJECT
 public:
-    QLabel* Label1; // "Data reg.:"
-    CampoData* TEXT1;
-    QLabel* LabelRegistro; // "Registro:"
-    CampoTesto* casellaRegistro; // text7 (mcfv, mcco) or text9 (mccv)
-    QLabel* Label2; // "N. doc.:"
-    CampoTesto* text2;
-    QLabel* Label3; // "Data doc.:"
-    CampoTesto* text3;
-    QLabel* Label4; // "Descrizione:"
-    CampoTesto* text4;
-    QGroupBox* FrameRiferimento = nullptr; // "Riferimento partita" (mccv)
-    QLabel* LabelRifNumero = nullptr; // "N."
-    CampoTesto* rifNumero = nullptr; // text7 of mccv
-    QLabel* LabelRifData = nullptr; // "Data"
-    CampoTesto* rifData = nullptr; // text8 of mccv
-    QLabel* Label5; // "Cliente:" or "Sottoconto:"
-    CampoTesto* text5;
-    QLabel* Label6; // the total's caption
-    CampoNumero* text6;
-    RigheDocumento* righe;
-    QPushButton* Command1; // "&Registra"
-    QPushButton* Command2 = nullptr; // "&Nuovo cliente"
-    QPushButton* Command3 = nullptr; // "Nuovo &sottoconto" (entry windows)
-    QPushButton* Command4; // "&Annulla", or "&Elimina" in a revision window
+    CampoData* const TEXT1; // "Data reg.:"
 
-    void TEXT1_LostFocus();
-    void registro_GotFocus();
     void registro_LostFocus();
     void text2_GotFocus();
     void text2_LostFocus();
-    void text3_GotFocus();
-    void text3_LostFocus();
-    void text4_GotFocus();
-    void rifNumero_GotFocus();
-    void rifData_GotFocus();
-    void rifData_LostFocus();
-    void text5_GotFocus();
-    void Text5_LostFocus();
-    void Command1_Click();
-    void Command2_Click();
-    void Command3_Click();
-    void Command4_Click();
+    void Command1_Click() override;
+    void Command2_Click() override;
+    void Command3_Click() override;
+    void Command4_Click() override;
 
     // The nine rows as the saves read them.
     std::array<vendite::RigaDocumento, vendite::kRighe> righeDocumento() const;
@@ -127,20 +92,12 @@ public:
 protected:
     explicit FinestraVendita(const vendite::DescrittoreFinestra& d);
 
-    void showEvent(QShowEvent* e) override;
-
 private:
     void costruisci();
     void Form_Load();
     void caricaRegistrazione();
-    void caricaRighe();
-    void elimina();
     void propostaNumero();
-    QString dataIntatta() const;
-    bool m_caricata = false;
     const vendite::DescrittoreFinestra& m_d;
-    // A revision: the registration number and its first line as loaded.
+    // A revision: the registration number as loaded.
     QString m_numreg;
-    RecMc m_prima;
-    bool m_letta = false;
 };

@@ -30,7 +30,7 @@ bool RegistraCorrispettiviDaFinestra(FinestraVendita& w, const primanota::Rimozi
 
 namespace {
 
-const vendite::DescrittoreFinestra kCorrispettivo {
+constexpr vendite::DescrittoreFinestra kCorrispettivo {
     .nome = "mcco",
     .titolo = "Registrazione corrispettivo",
     .descrizione = "Corrispettivo",
@@ -53,6 +53,11 @@ const vendite::DescrittoreFinestra kCorrispettivo {
 };
 
 } // namespace
+
+const vendite::DescrittoreFinestra& vendite::DescrittoreCorrispettivi()
+{
+    return kCorrispettivo;
+}
 
 mcco::mcco()
     : FinestraVendita(kCorrispettivo)

@@ -12,6 +12,9 @@ namespace vendite {
 bool RegistraCorrispettiviDaFinestra(
     FinestraVendita& w, const primanota::Rimozione* sostituita = nullptr);
 
+// The entry window's descriptor, which its revision window starts from.
+const DescrittoreFinestra& DescrittoreCorrispettivi();
+
 } // namespace vendite
 
 class mcco : public FinestraVendita {

@@ -12,29 +12,20 @@ const vendite::Revisione kRevisione {
     .posSblocco = 509,
 };
 
-const vendite::DescrittoreFinestra kCorrispettivo {
-    .nome = "mcco2",
-    .titolo = "Revisione corrispettivo",
-    .descrizione = "",
-    .etichettaDescrizione = "Descrizione:",
-    .etichettaConto = "Sottoconto:",
-    .etichettaImporto = "Importo: ",
-    .registroSoloVuoto = false,
-    .proponeNumero = false,
-    .corrispettivi = true,
-    .dataDocumentoNellAnno = true,
-    .riferimento = false,
-    .ricercaConto = "ricerca5",
-    .livelloConto = "s",
-    .selezionaConto = true,
-    .livelliContropartita = "s",
-    .selezionaContropartita = true,
-    .scorporo = false,
-    .nuovoCliente = false,
-    .importiPositivi = true,
-    .registra = vendite::RegistraCorrispettiviDaFinestra,
-    .revisione = &kRevisione,
-};
+vendite::DescrittoreFinestra revisione()
+{
+    vendite::DescrittoreFinestra d = vendite::InRevisione(
+        vendite::DescrittoreCorrispettivi(), "mcco2", "Revisione corrispettivo", &kRevisione);
+    d.etichettaDescrizione = "Descrizione:";
+    // A revision proposes no receipt number and splits no amount; its amounts take no sign.
+    d.registroSoloVuoto = false;
+    d.proponeNumero = false;
+    d.scorporo = false;
+    d.importiPositivi = true;
+    return d;
+}
+
+const vendite::DescrittoreFinestra kCorrispettivo = revisione();
 
 } // namespace
 

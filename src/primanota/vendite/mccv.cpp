@@ -31,7 +31,7 @@ bool RegistraNotaCreditoDaFinestra(FinestraVendita& w, const primanota::Rimozion
 
 namespace {
 
-const vendite::DescrittoreFinestra kNotaCredito {
+constexpr vendite::DescrittoreFinestra kNotaCredito {
     .nome = "mccv",
     .titolo = "Registrazione nota credito cliente",
     .descrizione = "Nota credito",
@@ -54,6 +54,11 @@ const vendite::DescrittoreFinestra kNotaCredito {
 };
 
 } // namespace
+
+const vendite::DescrittoreFinestra& vendite::DescrittoreNotaCredito()
+{
+    return kNotaCredito;
+}
 
 mccv::mccv()
     : FinestraVendita(kNotaCredito)

@@ -11,6 +11,9 @@ namespace vendite {
 bool RegistraNotaCreditoDaFinestra(
     FinestraVendita& w, const primanota::Rimozione* sostituita = nullptr);
 
+// The entry window's descriptor, which its revision window starts from.
+const DescrittoreFinestra& DescrittoreNotaCredito();
+
 } // namespace vendite
 
 class mccv : public FinestraVendita {

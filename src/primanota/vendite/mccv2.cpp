@@ -12,29 +12,16 @@ const vendite::Revisione kRevisione {
     .posSblocco = 536,
 };
 
-const vendite::DescrittoreFinestra kNotaCredito {
-    .nome = "mccv2",
-    .titolo = "Revisione nota credito cliente",
-    .descrizione = "",
-    .etichettaDescrizione = "Descrizione:",
-    .etichettaConto = "Cliente:",
-    .etichettaImporto = "Importo nota credito:",
-    .registroSoloVuoto = false,
-    .proponeNumero = false,
-    .corrispettivi = false,
-    .dataDocumentoNellAnno = false,
-    .riferimento = true,
-    .ricercaConto = "ricerca2",
-    .livelloConto = "c",
-    .selezionaConto = true,
-    .livelliContropartita = "sc",
-    .selezionaContropartita = true,
-    .scorporo = false,
-    .nuovoCliente = false,
-    .registroDopoNumero = true,
-    .registra = vendite::RegistraNotaCreditoDaFinestra,
-    .revisione = &kRevisione,
-};
+vendite::DescrittoreFinestra revisione()
+{
+    vendite::DescrittoreFinestra d = vendite::InRevisione(
+        vendite::DescrittoreNotaCredito(), "mccv2", "Revisione nota credito cliente", &kRevisione);
+    d.selezionaContropartita = true;
+    d.registroDopoNumero = true;
+    return d;
+}
+
+const vendite::DescrittoreFinestra kNotaCredito = revisione();
 
 } // namespace
 

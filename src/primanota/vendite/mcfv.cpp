@@ -29,7 +29,7 @@ bool RegistraFatturaDaFinestra(FinestraVendita& w, const primanota::Rimozione* s
 
 namespace {
 
-const vendite::DescrittoreFinestra kFattura {
+constexpr vendite::DescrittoreFinestra kFattura {
     .nome = "mcfv",
     .titolo = "Registrazione fattura vendita",
     .descrizione = "Fattura vendita",
@@ -52,6 +52,11 @@ const vendite::DescrittoreFinestra kFattura {
 };
 
 } // namespace
+
+const vendite::DescrittoreFinestra& vendite::DescrittoreFattura()
+{
+    return kFattura;
+}
 
 mcfv::mcfv()
     : FinestraVendita(kFattura)

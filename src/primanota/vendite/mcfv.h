@@ -12,6 +12,9 @@ namespace vendite {
 bool RegistraFatturaDaFinestra(
     FinestraVendita& w, const primanota::Rimozione* sostituita = nullptr);
 
+// The entry window's descriptor, which its revision window starts from.
+const DescrittoreFinestra& DescrittoreFattura();
+
 } // namespace vendite
 
 class mcfv : public FinestraVendita {

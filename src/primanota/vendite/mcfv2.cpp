@@ -12,28 +12,16 @@ const vendite::Revisione kRevisione {
     .posSblocco = 592,
 };
 
-const vendite::DescrittoreFinestra kFattura {
-    .nome = "mcfv2",
-    .titolo = "Revisione fattura vendita",
-    .descrizione = "",
-    .etichettaDescrizione = "Descrizione:",
-    .etichettaConto = "Cliente:",
-    .etichettaImporto = "Importo fattura:",
-    .registroSoloVuoto = false,
-    .proponeNumero = false,
-    .corrispettivi = false,
-    .dataDocumentoNellAnno = false,
-    .riferimento = false,
-    .ricercaConto = "ricerca2",
-    .livelloConto = "c",
-    .selezionaConto = true,
-    .livelliContropartita = "sc",
-    .selezionaContropartita = true,
-    .scorporo = false,
-    .nuovoCliente = false,
-    .registra = vendite::RegistraFatturaDaFinestra,
-    .revisione = &kRevisione,
-};
+vendite::DescrittoreFinestra revisione()
+{
+    vendite::DescrittoreFinestra d = vendite::InRevisione(
+        vendite::DescrittoreFattura(), "mcfv2", "Revisione fattura vendita", &kRevisione);
+    // A revised invoice selects the customer on entry.
+    d.selezionaConto = true;
+    return d;
+}
+
+const vendite::DescrittoreFinestra kFattura = revisione();
 
 } // namespace
 

@@ -12,13 +12,11 @@
 #include "piattaforma/lista.h"
 #include "piattaforma/vmx.h"
 
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStyle>
 #include <QVBoxLayout>
 
 #include <utility>
@@ -54,27 +52,16 @@ RPC::RPC()
     , Label7(new QLabel(this))
     , List1(new ListaOrdinata(this))
     , List2(new ListaOrdinata(this))
-    , Label1(new QLabel(QStringLiteral("Descrizione:"), this))
-    , text1(new CampoTesto(this))
-    , Label6(new QLabel(QStringLiteral("Saldo iniziale:"), this))
-    , text6(new CampoNumero(this))
-    , Command1(new QPushButton(QStringLiteral("&Registra"), this))
-    , Command3(new QPushButton(QStringLiteral("&Annulla"), this))
-    , Line1(pianoconti::Linea(this))
-    , Line4(pianoconti::Linea(this))
 {
     setObjectName(QStringLiteral("RPC"));
     setWindowTitle(QStringLiteral("Registrazione Piano dei Conti"));
     setAttribute(Qt::WA_DeleteOnClose);
 
-    pianoconti::ImpostaDescrizione(text1);
-    pianoconti::ImpostaSaldo(text6);
+    CreaCampiVoce(this);
     for (ListaOrdinata* lista : { List1, List2 }) {
         lista->setFont(text1->font());
         lista->setFixedSize(text1->maximumWidth(), TwipsInPixel(2000));
     }
-    Command1->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
-    Command3->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
 
     auto* livelli = new QVBoxLayout(Frame1);
     livelli->addWidget(Option1);
@@ -95,21 +82,7 @@ RPC::RPC()
     auto* sopra = new QHBoxLayout;
     sopra->addLayout(sinistra);
     sopra->addLayout(elenchi);
-    auto* campi = new QGridLayout;
-    campi->addWidget(Label1, 0, 0);
-    campi->addWidget(text1, 0, 1, Qt::AlignLeft);
-    campi->addWidget(Label6, 1, 0);
-    campi->addWidget(text6, 1, 1, Qt::AlignLeft);
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addStretch();
-    pulsanti->addWidget(Command1);
-    pulsanti->addWidget(Command3);
-    auto* tutto = new QVBoxLayout(this);
-    tutto->addLayout(sopra);
-    tutto->addWidget(Line1);
-    tutto->addLayout(campi);
-    tutto->addWidget(Line4);
-    tutto->addLayout(pulsanti);
+    ImpaginaCampiVoce(this, sopra, 0);
 
     connect(Option1, &QRadioButton::toggled, this, [this](bool si) {
         if (si) Option1_Click();

@@ -2,19 +2,17 @@
 // Chart-of-accounts registration: a new mastro, a conto under a mastro or a sottoconto under a
 // conto, numbered from the account counter "conto".
 
+#include "conti/pianoconti.h"
+
 #include <QWidget>
 
-class CampoNumero;
-class CampoTesto;
 class ListaOrdinata;
-class QFrame;
 class QGroupBox;
 class QLabel;
-class QPushButton;
 class QRadioButton;
 struct RecPc;
 
-class RPC : public QWidget {
+class RPC : public QWidget, public pianoconti::CampiVoce {
     Q_OBJECT
 public:
     RPC();
@@ -29,14 +27,6 @@ public:
     QLabel* Label7;
     ListaOrdinata* List1; // the mastri
     ListaOrdinata* List2; // the conti
-    QLabel* Label1;
-    CampoTesto* text1;
-    QLabel* Label6;
-    CampoNumero* text6;
-    QPushButton* Command1; // "&Registra"
-    QPushButton* Command3; // "&Annulla"
-    QFrame* Line1;
-    QFrame* Line4;
 
     void Option1_Click();
     void option2_Click();

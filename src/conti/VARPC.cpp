@@ -15,11 +15,8 @@
 
 #include <QCloseEvent>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QStyle>
-#include <QVBoxLayout>
 
 #include <utility>
 
@@ -44,44 +41,18 @@ QString VARPC::DescrizionePredefinita(const QString& numero)
 VARPC::VARPC()
     : Label2(new QLabel(QStringLiteral("Mastro/Conto/Sottoconto"), this))
     , text7(new CampoTesto(this))
-    , Label1(new QLabel(QStringLiteral("Descrizione:"), this))
-    , text1(new CampoTesto(this))
-    , Label6(new QLabel(QStringLiteral("Saldo iniziale:"), this))
-    , text6(new CampoNumero(this))
-    , Command1(new QPushButton(QStringLiteral("&Registra"), this))
-    , Command3(new QPushButton(QStringLiteral("&Annulla"), this))
-    , Line1(pianoconti::Linea(this))
-    , Line4(pianoconti::Linea(this))
 {
     setObjectName(QStringLiteral("VARPC"));
     setWindowTitle(QStringLiteral("Variazione Piano dei Conti"));
     setAttribute(Qt::WA_DeleteOnClose);
 
+    CreaCampiVoce(this);
     pianoconti::ImpostaDescrizione(text7);
-    pianoconti::ImpostaDescrizione(text1);
-    pianoconti::ImpostaSaldo(text6);
-    Command1->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
-    Command3->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
 
     auto* scelta = new QGridLayout;
     scelta->addWidget(Label2, 0, 0);
     scelta->addWidget(text7, 0, 1, Qt::AlignLeft);
-    auto* campi = new QGridLayout;
-    campi->addWidget(Label1, 0, 0);
-    campi->addWidget(text1, 0, 1, Qt::AlignLeft);
-    campi->addWidget(Label6, 1, 0);
-    campi->addWidget(text6, 1, 1, Qt::AlignLeft);
-    campi->setColumnMinimumWidth(0, Label2->sizeHint().width());
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addStretch();
-    pulsanti->addWidget(Command1);
-    pulsanti->addWidget(Command3);
-    auto* tutto = new QVBoxLayout(this);
-    tutto->addLayout(scelta);
-    tutto->addWidget(Line1);
-    tutto->addLayout(campi);
-    tutto->addWidget(Line4);
-    tutto->addLayout(pulsanti);
+    ImpaginaCampiVoce(this, scelta, Label2->sizeHint().width());
     setFixedSize(sizeHint());
 
     setTabOrder(text7, text1);

@@ -2,30 +2,21 @@
 // Chart-of-accounts change: the description and the opening balance of an entry of any level,
 // found by its description; the balance follows the new opening balance.
 
+#include "conti/pianoconti.h"
+
 #include <QString>
 #include <QWidget>
 
-class CampoNumero;
 class CampoTesto;
-class QFrame;
 class QLabel;
-class QPushButton;
 
-class VARPC : public QWidget {
+class VARPC : public QWidget, public pianoconti::CampiVoce {
     Q_OBJECT
 public:
     VARPC();
 
     QLabel* Label2; // "Mastro/Conto/Sottoconto"
     CampoTesto* text7;
-    QLabel* Label1; // "Descrizione:"
-    CampoTesto* text1;
-    QLabel* Label6; // "Saldo iniziale:"
-    CampoNumero* text6;
-    QPushButton* Command1; // "&Registra"
-    QPushButton* Command3; // "&Annulla"
-    QFrame* Line1;
-    QFrame* Line4;
 
     void text7_GotFocus();
     void text7_LostFocus();

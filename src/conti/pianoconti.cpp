@@ -11,7 +11,13 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
 
 namespace pianoconti {
 namespace {
@@ -129,6 +135,42 @@ QFrame* Linea(QWidget* parent)
     l->setFrameShape(QFrame::HLine);
     l->setFrameShadow(QFrame::Sunken);
     return l;
+}
+
+void CampiVoce::CreaCampiVoce(QWidget* finestra)
+{
+    Label1 = new QLabel(QStringLiteral("Descrizione:"), finestra);
+    text1 = new CampoTesto(finestra);
+    Label6 = new QLabel(QStringLiteral("Saldo iniziale:"), finestra);
+    text6 = new CampoNumero(finestra);
+    Command1 = new QPushButton(QStringLiteral("&Registra"), finestra);
+    Command3 = new QPushButton(QStringLiteral("&Annulla"), finestra);
+    Line1 = Linea(finestra);
+    Line4 = Linea(finestra);
+    ImpostaDescrizione(text1);
+    ImpostaSaldo(text6);
+    Command1->setIcon(finestra->style()->standardIcon(QStyle::SP_DialogSaveButton));
+    Command3->setIcon(finestra->style()->standardIcon(QStyle::SP_DialogCancelButton));
+}
+
+void CampiVoce::ImpaginaCampiVoce(QWidget* finestra, QLayout* sopra, int etichette)
+{
+    auto* campi = new QGridLayout;
+    campi->addWidget(Label1, 0, 0);
+    campi->addWidget(text1, 0, 1, Qt::AlignLeft);
+    campi->addWidget(Label6, 1, 0);
+    campi->addWidget(text6, 1, 1, Qt::AlignLeft);
+    campi->setColumnMinimumWidth(0, etichette);
+    auto* pulsanti = new QHBoxLayout;
+    pulsanti->addStretch();
+    pulsanti->addWidget(Command1);
+    pulsanti->addWidget(Command3);
+    auto* tutto = new QVBoxLayout(finestra);
+    tutto->addLayout(sopra);
+    tutto->addWidget(Line1);
+    tutto->addLayout(campi);
+    tutto->addWidget(Line4);
+    tutto->addLayout(pulsanti);
 }
 
 int Numero(const QString& chiave)

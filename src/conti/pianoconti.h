@@ -1,6 +1,7 @@
 #pragma once
 // What the chart-of-accounts windows share: finding an entry by its description, the opening
-// balance box and the refusal boxes of their checks.
+// balance box, the description and balance part of the registration and change windows, and the
+// refusal boxes of their checks.
 
 #include "archivio/contatori.h"
 
@@ -9,8 +10,11 @@
 
 class CampoNumero;
 class CampoTesto;
-class QLineEdit;
 class QFrame;
+class QLabel;
+class QLayout;
+class QLineEdit;
+class QPushButton;
 class QWidget;
 struct RecPc;
 
@@ -44,6 +48,25 @@ bool Riscrivi(const QString& chiave, int posizione, int posizioneFlush,
 
 // A sunken rule between the parts of a window.
 QFrame* Linea(QWidget* parent);
+
+// The lower part of the registration and change windows: "Descrizione:" and "Saldo iniziale:"
+// between two rules, then "&Registra" and "&Annulla".
+struct CampiVoce {
+    QLabel* Label1 = nullptr; // "Descrizione:"
+    CampoTesto* text1 = nullptr;
+    QLabel* Label6 = nullptr; // "Saldo iniziale:"
+    CampoNumero* text6 = nullptr;
+    QPushButton* Command1 = nullptr; // "&Registra"
+    QPushButton* Command3 = nullptr; // "&Annulla"
+    QFrame* Line1 = nullptr;
+    QFrame* Line4 = nullptr;
+
+    // Made after the window's own controls, which Tab reaches first.
+    void CreaCampiVoce(QWidget* finestra);
+    // The window's layout: `sopra`, a rule, the two boxes with their captions in a column at
+    // least `etichette` pixels wide, a rule and the buttons at the right.
+    void ImpaginaCampiVoce(QWidget* finestra, QLayout* sopra, int etichette);
+};
 
 // A refused check: a beep and the text in a box titled "Errore".
 void Errore(const QString& testo);

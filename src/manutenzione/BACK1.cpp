@@ -17,7 +17,6 @@
 #include <QDir>
 #include <QFrame>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -44,13 +43,7 @@ QString annoCorrente()
 } // namespace
 
 BACK1::BACK1(QWidget* parent)
-    : QDialog(parent,
-        Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-            | Qt::WindowCloseButtonHint)
-    , Label1(new QLabel(QStringLiteral("Azienda"), this))
-    , Combo1(new QComboBox(this))
-    , Label2(new QLabel(QStringLiteral("Anno"), this))
-    , Combo2(new QComboBox(this))
+    : FinestraAzienda(parent, QStringLiteral("Anno"))
     , Label3(new QLabel(QStringLiteral("Unità e nome file di backup"), this))
     , text1(new CampoTesto(this))
     , Check1(new QCheckBox(QStringLiteral("Multivolume"), this))
@@ -65,16 +58,8 @@ BACK1::BACK1(QWidget* parent)
 {
     setWindowTitle(QStringLiteral("Backup archivi"));
     const QFont fisso(QStringLiteral("Courier New"));
-    for (QWidget* w : { static_cast<QWidget*>(Combo1), static_cast<QWidget*>(Combo2),
-             static_cast<QWidget*>(text1) })
-        w->setFont(fisso);
-    Combo1->setMinimumContentsLength(40);
-    Combo1->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    Combo2->setMinimumContentsLength(4);
-    Combo2->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    text1->setFont(fisso);
     text1->setMinimumWidth(QFontMetrics(fisso).horizontalAdvance(QString(60, QLatin1Char('M'))));
-    Label1->setBuddy(Combo1);
-    Label2->setBuddy(Combo2);
     Label3->setBuddy(text1);
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setValue(0);
@@ -90,16 +75,12 @@ BACK1::BACK1(QWidget* parent)
     scelte->addWidget(Check1);
     scelte->addWidget(Check2);
     scelte->addWidget(Check3);
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addStretch();
-    pulsanti->addWidget(Command1);
-    pulsanti->addWidget(Command2);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(griglia);
     layout->addLayout(scelte);
     layout->addLayout(Separatore(Line1, Line2));
     layout->addWidget(ProgressBar1);
-    layout->addLayout(pulsanti);
+    layout->addLayout(rigaPulsanti(Command1, Command2));
 
     setTabOrder(Combo1, Combo2);
     setTabOrder(Combo2, text1);
@@ -121,8 +102,7 @@ BACK1::BACK1(QWidget* parent)
 
 void BACK1::Form_Load()
 {
-    adjustSize();
-    PosizionaFinestra(this, Posizione::Centrata);
+    colloca();
     // The working company is found by its code: another company may bear the same name.
     elencoaziende::RiempiAziende(Combo1);
     elencoaziende::SelezionaCodice(Combo1, gCodAzienda);

@@ -1,13 +1,12 @@
 #pragma once
 
+#include "manutenzione/finestraazienda.h"
 #include "piattaforma/filezip.h"
 
-#include <QDialog>
 #include <QString>
 
 class CampoTesto;
 class QCheckBox;
-class QComboBox;
 class QFrame;
 class QLabel;
 class QProgressBar;
@@ -15,15 +14,11 @@ class QPushButton;
 
 // The backup of a company year, with or without the installation's archives, or of the whole
 // data directory, into one zip file.
-class BACK1 : public QDialog {
+class BACK1 : public FinestraAzienda {
     Q_OBJECT
 public:
     explicit BACK1(QWidget* parent = nullptr);
 
-    QLabel* Label1;
-    QComboBox* Combo1;
-    QLabel* Label2;
-    QComboBox* Combo2;
     QLabel* Label3;
     CampoTesto* text1;
     QCheckBox* Check1;

@@ -99,12 +99,7 @@ COPIAPC::COPIAPC(QWidget* parent)
     QFont grassetto = Label3->font();
     grassetto.setBold(true);
     Label3->setFont(grassetto);
-    Combo1->setMinimumContentsLength(40);
-    Combo1->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    Combo2->setMinimumContentsLength(4);
-    Combo2->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    Label1->setBuddy(Combo1);
-    Label2->setBuddy(Combo2);
+    elencoaziende::DimensionaElenchi(Label1, Combo1, Label2, Combo2);
 
     auto* griglia = new QGridLayout;
     griglia->addWidget(Label1, 0, 0);

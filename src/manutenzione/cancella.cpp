@@ -16,7 +16,6 @@
 
 #include <QComboBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -48,40 +47,20 @@ const Cancellazione kArchiviAnno[] = {
 } // namespace
 
 cancella::cancella(QWidget* parent)
-    : QDialog(parent,
-        Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-            | Qt::WindowCloseButtonHint)
-    , Label1(new QLabel(QStringLiteral("Azienda"), this))
-    , Combo1(new QComboBox(this))
-    , Label2(new QLabel(QStringLiteral("Anno di lavoro"), this))
-    , Combo2(new QComboBox(this))
+    : FinestraAzienda(parent, QStringLiteral("Anno di lavoro"))
     , Command1(new QPushButton(QStringLiteral("OK"), this))
     , Command2(new QPushButton(QStringLiteral("&Annulla"), this))
 {
     setWindowTitle(QStringLiteral("Cancellazione archivi"));
-    const QFont fisso(QStringLiteral("Courier New"));
-    Combo1->setFont(fisso);
-    Combo2->setFont(fisso);
-    Combo1->setMinimumContentsLength(40);
-    Combo1->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    Combo2->setMinimumContentsLength(4);
-    Combo2->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    Label1->setBuddy(Combo1);
-    Label2->setBuddy(Combo2);
-
     auto* griglia = new QVBoxLayout;
     griglia->addWidget(Label1);
     griglia->addWidget(Combo1, 0, Qt::AlignLeft);
     griglia->addWidget(Label2);
     griglia->addWidget(Combo2, 0, Qt::AlignLeft);
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addStretch();
-    pulsanti->addWidget(Command1);
-    pulsanti->addWidget(Command2);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(griglia);
     layout->addSpacing(8);
-    layout->addLayout(pulsanti);
+    layout->addLayout(rigaPulsanti(Command1, Command2));
 
     setTabOrder(Combo1, Combo2);
     setTabOrder(Combo2, Command1);
@@ -98,8 +77,7 @@ cancella::cancella(QWidget* parent)
 
 void cancella::Form_Load()
 {
-    adjustSize();
-    PosizionaFinestra(this, Posizione::Centrata);
+    colloca();
     // Left out by its code: another company may bear the working company's name.
     elencoaziende::RiempiAltreAziende(Combo1);
     Combo2->clear();

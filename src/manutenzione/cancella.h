@@ -1,22 +1,16 @@
 #pragma once
 
-#include <QDialog>
+#include "manutenzione/finestraazienda.h"
 
-class QComboBox;
-class QLabel;
 class QPushButton;
 
 // The deletion of one year of another company; with the company's only year its all-year
 // archives go too and its registry slot is emptied.
-class cancella : public QDialog {
+class cancella : public FinestraAzienda {
     Q_OBJECT
 public:
     explicit cancella(QWidget* parent = nullptr);
 
-    QLabel* Label1;
-    QComboBox* Combo1;
-    QLabel* Label2;
-    QComboBox* Combo2;
     QPushButton* Command1;
     QPushButton* Command2;
 

@@ -9,8 +9,20 @@
 #include "piattaforma/vmx.h"
 
 #include <QComboBox>
+#include <QLabel>
 
 namespace elencoaziende {
+
+void DimensionaElenchi(
+    QLabel* etichettaAziende, QComboBox* aziende, QLabel* etichettaAnni, QComboBox* anni)
+{
+    aziende->setMinimumContentsLength(40);
+    aziende->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    anni->setMinimumContentsLength(4);
+    anni->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    etichettaAziende->setBuddy(aziende);
+    etichettaAnni->setBuddy(anni);
+}
 
 void RiempiAziende(QComboBox* lista)
 {

@@ -5,9 +5,15 @@
 #include <QString>
 
 class QComboBox;
+class QLabel;
 struct RecDataz;
 
 namespace elencoaziende {
+
+// The company list wide enough for a name of 40 characters and the year list for a year, each
+// taken to by its caption's access key.
+void DimensionaElenchi(
+    QLabel* etichettaAziende, QComboBox* aziende, QLabel* etichettaAnni, QComboBox* anni);
 
 // Fills the list with the registry's named companies in name order, none selected.
 void RiempiAziende(QComboBox* lista);

@@ -20,12 +20,9 @@
 #include <QCheckBox>
 #include <QFont>
 #include <QFrame>
-#include <QGroupBox>
 #include <QIcon>
 #include <QLabel>
 #include <QPushButton>
-#include <QRadioButton>
-#include <QShowEvent>
 
 namespace {
 
@@ -133,13 +130,7 @@ void STSCAD::Stampa(VsPrinter& vs, Scadenzario s, const QString& dal, const QStr
 }
 
 STSCAD::STSCAD()
-    : Frame1(new QGroupBox(this))
-    , Option1(new QRadioButton(QStringLiteral("Clienti rimesse dirette"), Frame1))
-    , Option2(new QRadioButton(QStringLiteral("Clienti ricevute bancarie"), Frame1))
-    , Option3(new QRadioButton(QStringLiteral("Fornitori"), Frame1))
-    , Label1(new QLabel(QStringLiteral("Dalla scadenza:"), this))
-    , TEXT1(new CampoData(this))
-    , Label2(new QLabel(QStringLiteral("Alla scadenza:"), this))
+    : Label2(new QLabel(QStringLiteral("Alla scadenza:"), this))
     , text2(new CampoData(this))
     , Check1(new QCheckBox(QStringLiteral("Anteprima di stampa"), this))
     , Line1(new QFrame(this))
@@ -151,10 +142,6 @@ STSCAD::STSCAD()
     setWindowTitle(QStringLiteral("Stampa scadenzario"));
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(TwipsInPixel(5895), TwipsInPixel(3000));
-    CollocaTwips(Frame1, 240, 240, 2775, 1095);
-    CollocaTwips(Option1, 120, 240, 2535, 255);
-    CollocaTwips(Option2, 120, 480, 2535, 255);
-    CollocaTwips(Option3, 120, 720, 2535, 255);
     CollocaTwips(Label1, 240, 1560, 1575, 255);
     CollocaTwips(TEXT1, 1800, 1560, 1335, 285);
     CollocaTwips(Label2, 240, 1920, 1575, 255);
@@ -175,15 +162,10 @@ STSCAD::STSCAD()
     TEXT1->impostaMaschera(QString());
     text2->impostaMaschera(QString());
 
-    setTabOrder(Option1, Option2);
-    setTabOrder(Option2, Option3);
-    setTabOrder(Option3, TEXT1);
     setTabOrder(TEXT1, text2);
     setTabOrder(text2, Check1);
     setTabOrder(Check1, Command1);
     setTabOrder(Command1, Command2);
-    Option1->setChecked(true);
-    Option1->setFocus();
 
     focus::SuEntrata(TEXT1, [this] { TEXT1_GotFocus(); });
     focus::SuUscita(TEXT1, [this] { TEXT1_LostFocus(); });
@@ -193,20 +175,6 @@ STSCAD::STSCAD()
     campi::VirgolaDalTastierino(this);
     connect(Command1, &QPushButton::clicked, this, &STSCAD::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &STSCAD::Command2_Click);
-}
-
-void STSCAD::showEvent(QShowEvent* e)
-{
-    QWidget::showEvent(e);
-    if (!m_caricata) {
-        m_caricata = true;
-        Form_Load();
-    }
-}
-
-void STSCAD::Form_Load()
-{
-    PosizionaFinestra(this, Posizione::Alta);
 }
 
 void STSCAD::TEXT1_GotFocus()
@@ -221,9 +189,7 @@ void STSCAD::text2_GotFocus()
 
 void STSCAD::TEXT1_LostFocus()
 {
-    if (TEXT1->Text() == gMascheraData) TEXT1->setText(gOggi);
-    QString data = TEXT1->Text();
-    if (!ControllaData(data)) TEXT1->setFocus();
+    lasciaData({ gMascheraData });
 }
 
 void STSCAD::text2_LostFocus()
@@ -253,9 +219,7 @@ void STSCAD::Command1_Click()
         text2->setFocus();
         return;
     }
-    const Scadenzario s = Option1->isChecked() ? Scadenzario::Sd
-        : Option2->isChecked()                 ? Scadenzario::St
-                                               : Scadenzario::Sf;
+    const Scadenzario s = scelto();
     const bool anteprima = Check1->isChecked();
     {
         Clessidra clessidra;

@@ -7,17 +7,15 @@
 #include "piattaforma/lista.h"
 #include "piattaforma/messaggi.h"
 #include "scadenzari/elenco.h"
+#include "shell/campodata.h"
 #include "shell/globali_shell.h"
 
 #include <QFont>
 #include <QFrame>
-#include <QGroupBox>
 #include <QIcon>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QRadioButton>
-#include <QShowEvent>
 
 namespace {
 
@@ -43,13 +41,7 @@ void errore(const QString& testo)
 } // namespace
 
 VARSCA::VARSCA()
-    : Frame1(new QGroupBox(this))
-    , Option1(new QRadioButton(QStringLiteral("Clienti rimesse dirette"), Frame1))
-    , Option2(new QRadioButton(QStringLiteral("Clienti ricevute bancarie"), Frame1))
-    , Option3(new QRadioButton(QStringLiteral("Fornitori"), Frame1))
-    , Label1(new QLabel(QStringLiteral("Dalla scadenza:"), this))
-    , TEXT1(new CampoData(this))
-    , Label2(new QLabel(IntestazioneScadenze(TracciatoScadenze::Variazione, false), this))
+    : Label2(new QLabel(IntestazioneScadenze(TracciatoScadenze::Variazione, false), this))
     , List1(new QListWidget(this))
     , Label3(new QLabel(QStringLiteral("Importo:"), this))
     , text2(new CampoNumero(this))
@@ -65,10 +57,6 @@ VARSCA::VARSCA()
     setWindowTitle(QStringLiteral("Variazione scadenzario"));
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(TwipsInPixel(9105), TwipsInPixel(5625));
-    CollocaTwips(Frame1, 240, 240, 2775, 1095);
-    CollocaTwips(Option1, 120, 240, 2535, 255);
-    CollocaTwips(Option2, 120, 480, 2535, 255);
-    CollocaTwips(Option3, 120, 720, 2535, 255);
     CollocaTwips(Label1, 3240, 720, 1575, 255);
     CollocaTwips(TEXT1, 4800, 720, 1335, 255);
     CollocaTwips(Label2, 240, 1560, 8655, 255);
@@ -97,21 +85,17 @@ VARSCA::VARSCA()
     text2->impostaIntervallo(-99999999999.0, 99999999999.0);
     campi::OffriMenuModifica(text2);
 
-    setTabOrder(Option1, Option2);
-    setTabOrder(Option2, Option3);
-    setTabOrder(Option3, TEXT1);
     setTabOrder(TEXT1, List1);
     setTabOrder(List1, text2);
     setTabOrder(text2, text3);
     setTabOrder(text3, Command1);
     setTabOrder(Command1, Command2);
     setTabOrder(Command2, Command3);
-    Option1->setChecked(true);
-    Option1->setFocus();
 
-    connect(Option1, &QRadioButton::clicked, this, &VARSCA::Option1_Click);
-    connect(Option2, &QRadioButton::clicked, this, &VARSCA::option2_Click);
-    connect(Option3, &QRadioButton::clicked, this, &VARSCA::Option3_Click);
+    suScelta([this](bool fornitori) {
+        Label2->setText(IntestazioneScadenze(TracciatoScadenze::Variazione, fornitori));
+        Azzera();
+    });
     lista::SuScelta(List1, [this] { List1_Click(); });
     connect(Command1, &QPushButton::clicked, this, &VARSCA::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &VARSCA::Command2_Click);
@@ -123,49 +107,11 @@ VARSCA::VARSCA()
     campi::VirgolaDalTastierino(this);
 }
 
-void VARSCA::showEvent(QShowEvent* e)
-{
-    QWidget::showEvent(e);
-    if (!m_caricata) {
-        m_caricata = true;
-        Form_Load();
-    }
-}
-
-void VARSCA::Form_Load()
-{
-    PosizionaFinestra(this, Posizione::Alta);
-}
-
-void VARSCA::Option1_Click()
-{
-    Label2->setText(IntestazioneScadenze(TracciatoScadenze::Variazione, false));
-    Azzera();
-}
-
-void VARSCA::option2_Click()
-{
-    Option1_Click();
-}
-
-void VARSCA::Option3_Click()
-{
-    Label2->setText(IntestazioneScadenze(TracciatoScadenze::Variazione, true));
-    Azzera();
-}
-
 void VARSCA::Azzera()
 {
     List1->clear();
     text2->setText(QString());
     text3->setText(QString());
-}
-
-Scadenzario VARSCA::scelto() const
-{
-    if (Option1->isChecked()) return Scadenzario::Sd;
-    if (Option2->isChecked()) return Scadenzario::St;
-    return Scadenzario::Sf;
 }
 
 void VARSCA::Elenca()
@@ -177,15 +123,12 @@ void VARSCA::Elenca()
 void VARSCA::TEXT1_GotFocus()
 {
     Azzera();
-    TEXT1->setText(gMascheraData);
-    TEXT1->setCursorPosition(0);
+    PreparaCampoData(TEXT1);
 }
 
 void VARSCA::TEXT1_LostFocus()
 {
-    if (TEXT1->Text() == kMascheraVuota) TEXT1->setText(gOggi);
-    QString data = TEXT1->Text();
-    if (!ControllaData(data)) TEXT1->setFocus();
+    lasciaData({ kMascheraVuota });
     Elenca();
 }
 

@@ -2,31 +2,20 @@
 // Due-date change: the amount and due date of a listed instalment rewritten, or the instalment
 // deleted.
 
-#include "archivio/scadenze.h"
-
-#include <QWidget>
+#include "scadenzari/finestrascadenzario.h"
 
 class CampoData;
 class CampoNumero;
 class QFrame;
-class QGroupBox;
 class QLabel;
 class QListWidget;
 class QPushButton;
-class QRadioButton;
-class QShowEvent;
 
-class VARSCA : public QWidget {
+class VARSCA : public FinestraScadenzario {
     Q_OBJECT
 public:
     VARSCA();
 
-    QGroupBox* Frame1;
-    QRadioButton* Option1; // "Clienti rimesse dirette"
-    QRadioButton* Option2; // "Clienti ricevute bancarie"
-    QRadioButton* Option3; // "Fornitori"
-    QLabel* Label1; // "Dalla scadenza:"
-    CampoData* TEXT1; // the from date
     QLabel* Label2; // the column heading
     QListWidget* List1;
     QLabel* Label3; // "Importo:"
@@ -39,9 +28,6 @@ public:
     QPushButton* Command2; // "&Elimina"
     QPushButton* Command3; // "&Annulla"
 
-    void Option1_Click();
-    void option2_Click();
-    void Option3_Click();
     void TEXT1_GotFocus();
     void TEXT1_LostFocus();
     void List1_Click();
@@ -50,14 +36,8 @@ public:
     void Command2_Click();
     void Command3_Click();
 
-protected:
-    void showEvent(QShowEvent* e) override;
-
 private:
-    void Form_Load();
     void Azzera();
     void Elenca();
-    Scadenzario scelto() const;
     QString chiaveScelta() const;
-    bool m_caricata = false;
 };

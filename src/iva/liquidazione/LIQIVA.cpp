@@ -2,18 +2,11 @@
 
 #include "archivio/catalogo.h"
 #include "archivio/globali.h"
-#include "iva/liquidazione/liquidazione.h"
 #include "iva/liquidazione/saldiiva.h"
-#include "iva/tabellaiva.h"
 #include "piattaforma/campi.h"
-#include "piattaforma/clessidra.h"
 #include "piattaforma/finestre.h"
 #include "piattaforma/focus.h"
-#include "piattaforma/messaggi.h"
 #include "piattaforma/runtime.h"
-#include "piattaforma/vsprinter.h"
-#include "shell/ANTEP.h"
-#include "shell/stampa.h"
 
 #include <QCheckBox>
 #include <QFont>
@@ -77,6 +70,7 @@ LIQIVA::LIQIVA()
     , Line3(new QFrame(this))
     , Command1(new QPushButton(QStringLiteral("OK"), this))
     , Command2(new QPushButton(QStringLiteral("&Annulla"), this))
+    , m_ventilazione { Check2, Label2, Text3, Label3, { Text4, Text5, Text6, Text7, Text8 } }
 {
     setObjectName(QStringLiteral("LIQIVA"));
     setWindowTitle(QStringLiteral("Liquidazione Iva"));
@@ -90,14 +84,7 @@ LIQIVA::LIQIVA()
     CollocaTwips(Text3, 4440, 2520, 1335, 285);
     // Two lines: the caption is longer than the window is wide.
     CollocaTwips(Label3, 360, 2820, 6135, 480);
-    Label3->setWordWrap(true);
-    QLineEdit* const esclusi[] = { Text4, Text5, Text6, Text7, Text8 };
-    for (int i = 0; i < 5; ++i) {
-        CollocaTwips(esclusi[i], 2040 + 480 * i, 3360, 375, 285);
-        esclusi[i]->setMaxLength(2);
-        esclusi[i]->setContextMenuPolicy(Qt::NoContextMenu);
-        esclusi[i]->setVisible(false);
-    }
+    m_ventilazione.Prepara(2040, 3360);
     CollocaTwips(Label1, 360, 3720, 855, 255);
     CollocaTwips(Text1, 360, 3960, 6015, 285);
     CollocaTwips(Text2, 360, 4320, 6015, 285);
@@ -116,10 +103,6 @@ LIQIVA::LIQIVA()
     Command1->setIcon(QIcon::fromTheme(QStringLiteral("document-print")));
     Command2->setIcon(QIcon::fromTheme(QStringLiteral("dialog-cancel")));
     Check4->setChecked(true);
-    for (QWidget* w : { static_cast<QWidget*>(Label2), static_cast<QWidget*>(Text3),
-             static_cast<QWidget*>(Label3) })
-        w->setVisible(false);
-    campi::SoloCaratteri(Text3, QStringLiteral("0123456789"));
 
     QWidget* const ordine[] = { Check1, Check4, Check3, Check2, Text3, Text4, Text5, Text6, Text7,
         Text8, Text1, Text2, text40, Command1, Command2, Option1, Option2 };
@@ -153,60 +136,33 @@ void LIQIVA::Form_Load()
 
 void LIQIVA::Check2_Click()
 {
-    const bool visibili = Check2->isChecked();
-    for (QWidget* w : { static_cast<QWidget*>(Label2), static_cast<QWidget*>(Label3),
-             static_cast<QWidget*>(Text3), static_cast<QWidget*>(Text4),
-             static_cast<QWidget*>(Text5), static_cast<QWidget*>(Text6),
-             static_cast<QWidget*>(Text7), static_cast<QWidget*>(Text8) })
-        w->setVisible(visibili);
+    m_ventilazione.Mostra();
 }
 
 void LIQIVA::Command1_Click()
 {
-    const bool ventilazione = Check2->isChecked();
-    const double importoCorrispettivi = Val(Text3->text());
-    if (!ImportoVentilazioneInserito(ventilazione, importoCorrispettivi)) return;
-    Clessidra clessidra;
-    TabellaIva tabella;
-    // Whether every read the balance rests on succeeded: a final run stores nothing otherwise.
-    bool integra = tabella.Carica(posizioneCiva);
-    RecSi si;
-    // Without the carried balances the settlement would start from a balance it never read.
-    if (!saldiiva::Leggi(si, kPosizioneSi)) return;
-
-    const Periodo periodo = PeriodoScelto();
-    const bool anteprima = Check3->isChecked();
+    RichiestaLiquidazione r;
+    if (!m_ventilazione.Leggi(r.ventilazione)) return;
     const bool definitiva = Check1->isChecked();
-    VsPrinter& vs = IniziaDocumento(anteprima, QStringLiteral("Liquidazione Iva"));
-
-    FormaPagina forma;
-    forma.titolo = titolo(periodo);
-    forma.righeIniziali = static_cast<int>(Int(text40->Value()));
-    forma.intestazione = Check4->isChecked();
-    PaginaLiquidazione pagina(vs, forma);
-    pagina.Testata();
-    const double precedente = saldiiva::Valore(si, periodo.CasellaPrecedente());
-
-    std::optional<SceltaVentilazione> ventilata;
-    if (ventilazione)
-        ventilata = SceltaVentilazione { importoCorrispettivi,
-            { Text4->text(), Text5->text(), Text6->text(), Text7->text(), Text8->text() } };
-    const int posizioneRicerca
-        = periodo.tipo == Periodo::Tipo::Mensile ? 995 : 995 + periodo.trimestre;
-    const EsitoLiquidazione esito
-        = CorpoLiquidazione(pagina, periodo, tabella, precedente, ventilata ? &*ventilata : nullptr,
-            { kPosizioneAcquisti, kPosizioneVendite, kPosizioneCorrispettivi,
-                kPosizioneVentilazione, posizioneRicerca });
-    integra &= esito.integra;
-    const double saldo = esito.saldo;
-    pagina.Riga(Text1->text());
-    pagina.Riga(Text2->text());
-    clessidra.fine();
-    const bool stampato = ConcludiDocumento(vs, anteprima);
+    r.periodo = PeriodoScelto();
+    r.documento = QStringLiteral("Liquidazione Iva");
+    r.anteprima = Check3->isChecked();
+    r.forma.titolo = titolo(r.periodo);
+    r.forma.righeIniziali = static_cast<int>(Int(text40->Value()));
+    r.forma.intestazione = Check4->isChecked();
+    r.posizioneCiva = posizioneCiva;
+    r.posizioneSi = kPosizioneSi;
+    r.posizioni
+        = { kPosizioneAcquisti, kPosizioneVendite, kPosizioneCorrispettivi, kPosizioneVentilazione,
+              r.periodo.tipo == Periodo::Tipo::Mensile ? 995 : 995 + r.periodo.trimestre };
+    r.note = QStringList { Text1->text(), Text2->text() };
+    const std::optional<EsitoStampaLiquidazione> esito = StampaLiquidazione(r);
+    if (!esito) return;
     // Only a settlement that reached paper carries its balance.
-    if (definitiva && stampato) {
-        if (!integra
-            || !saldiiva::Cambia(periodo.Casella(), SaldoRiportato(saldo, rParam.minimoiva),
+    if (definitiva && esito->stampato) {
+        if (!esito->integra
+            || !saldiiva::Cambia(r.periodo.Casella(),
+                SaldoRiportato(esito->saldo, rParam.minimoiva),
                 { kPosizioneSi, kPosizioneScritturaSi }))
             SegnalaSaldoNonMemorizzato();
     }

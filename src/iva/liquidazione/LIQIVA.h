@@ -3,6 +3,7 @@
 // balance carried from the period before and the VAT due or in credit. A final run that reached
 // a printer carries its balance into the next period.
 
+#include "iva/liquidazione/finestraliquidazione.h"
 #include "iva/liquidazione/periodo.h"
 
 #include <QWidget>
@@ -53,4 +54,5 @@ protected:
 private:
     void Form_Load();
     bool m_caricata = false;
+    const CampiVentilazione m_ventilazione;
 };

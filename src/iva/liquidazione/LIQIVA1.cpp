@@ -1,18 +1,10 @@
 #include "iva/liquidazione/LIQIVA1.h"
 
 #include "archivio/globali.h"
-#include "iva/liquidazione/liquidazione.h"
-#include "iva/liquidazione/saldiiva.h"
-#include "iva/tabellaiva.h"
 #include "piattaforma/campi.h"
-#include "piattaforma/clessidra.h"
 #include "piattaforma/finestre.h"
 #include "piattaforma/focus.h"
-#include "piattaforma/messaggi.h"
 #include "piattaforma/runtime.h"
-#include "piattaforma/vsprinter.h"
-#include "shell/ANTEP.h"
-#include "shell/stampa.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -22,7 +14,6 @@
 #include <QPushButton>
 #include <QShowEvent>
 
-#include <optional>
 #include <utility>
 
 namespace {
@@ -58,6 +49,7 @@ LIQIVA1::LIQIVA1(QWidget* parent)
     , Line3(new QFrame(this))
     , Command1(new QPushButton(QStringLiteral("OK"), this))
     , Command2(new QPushButton(QStringLiteral("&Annulla"), this))
+    , m_ventilazione { Check2, Label3, Text3, Label4, { Text4, Text5, Text6, Text7, Text8 } }
 {
     setObjectName(QStringLiteral("LIQIVA1"));
     setWindowTitle(QStringLiteral("Liquidazione Iva annuale"));
@@ -71,13 +63,7 @@ LIQIVA1::LIQIVA1(QWidget* parent)
     CollocaTwips(Text3, 5100, 1365, 1335, 285);
     // Two lines: the caption is longer than the window is wide.
     CollocaTwips(Label4, 360, 1800, 6135, 480);
-    Label4->setWordWrap(true);
-    QLineEdit* const esclusi[] = { Text4, Text5, Text6, Text7, Text8 };
-    for (int i = 0; i < 5; ++i) {
-        CollocaTwips(esclusi[i], 360 + 480 * i, 2340, 375, 285);
-        esclusi[i]->setMaxLength(2);
-        esclusi[i]->setContextMenuPolicy(Qt::NoContextMenu);
-    }
+    m_ventilazione.Prepara(360, 2340);
     CollocaTwips(Line1, 120, 2880, 6480, 15);
     CollocaTwips(Line3, 120, 2895, 6480, 15);
     SeparatoreInciso(Line1, Line3);
@@ -86,8 +72,6 @@ LIQIVA1::LIQIVA1(QWidget* parent)
     Command1->setIcon(QIcon::fromTheme(QStringLiteral("document-print")));
     Command2->setIcon(QIcon::fromTheme(QStringLiteral("dialog-cancel")));
     Check3->setChecked(true);
-    Check2_Click();
-    campi::SoloCaratteri(Text3, QStringLiteral("0123456789"));
 
     QWidget* const ordine[]
         = { Check3, Check1, Check2, Text3, Text4, Text5, Text6, Text7, Text8, Command1, Command2 };
@@ -117,46 +101,25 @@ void LIQIVA1::Form_Load()
 
 void LIQIVA1::Check2_Click()
 {
-    const bool visibili = Check2->isChecked();
-    for (QWidget* w : { static_cast<QWidget*>(Label3), static_cast<QWidget*>(Label4),
-             static_cast<QWidget*>(Text3), static_cast<QWidget*>(Text4),
-             static_cast<QWidget*>(Text5), static_cast<QWidget*>(Text6),
-             static_cast<QWidget*>(Text7), static_cast<QWidget*>(Text8) })
-        w->setVisible(visibili);
+    m_ventilazione.Mostra();
 }
 
 void LIQIVA1::Command1_Click()
 {
-    const bool ventilazione = Check2->isChecked();
-    const double importoCorrispettivi = Val(Text3->text());
-    if (!ImportoVentilazioneInserito(ventilazione, importoCorrispettivi)) return;
-    Clessidra clessidra;
-    TabellaIva tabella;
-    tabella.Carica(kPrimaPosizioneCiva);
-    RecSi si;
-    // Without the previous-year credit the balance would start from a value never read.
-    if (!saldiiva::Leggi(si, kPosizioneSi)) return;
-
-    const bool anteprima = Check1->isChecked();
-    VsPrinter& vs = IniziaDocumento(anteprima, QStringLiteral("Liquidazione Iva annuale"));
-
-    FormaPagina forma;
-    forma.titolo = Space(35) + QStringLiteral("LIQUIDAZIONE IVA Anno: ") + gAnnoLavoro;
-    forma.intestazione = Check3->isChecked();
-    forma.separaBlocchi = true;
-    PaginaLiquidazione pagina(vs, forma);
-    pagina.Testata();
-    std::optional<SceltaVentilazione> ventilata;
-    if (ventilazione)
-        ventilata = SceltaVentilazione { importoCorrispettivi,
-            { Text4->text(), Text5->text(), Text6->text(), Text7->text(), Text8->text() } };
-    CorpoLiquidazione(pagina, Periodo::Anno(), tabella,
-        saldiiva::Valore(si, saldiiva::kCreditoPrecedente), ventilata ? &*ventilata : nullptr,
-        { kPosizioneAcquisti, kPosizioneVendite, kPosizioneCorrispettivi, kPosizioneVentilazione,
-            kPosizioneRicercaVentilazione });
-    clessidra.fine();
-    ConcludiDocumento(vs, anteprima);
-    ChiudiFinestra(this);
+    RichiestaLiquidazione r;
+    if (!m_ventilazione.Leggi(r.ventilazione)) return;
+    r.documento = QStringLiteral("Liquidazione Iva annuale");
+    r.anteprima = Check1->isChecked();
+    r.forma.titolo = Space(35) + QStringLiteral("LIQUIDAZIONE IVA Anno: ") + gAnnoLavoro;
+    r.forma.intestazione = Check3->isChecked();
+    r.forma.separaBlocchi = true;
+    // The previous period of the year is the credit brought from the year before.
+    r.periodo = Periodo::Anno();
+    r.posizioneCiva = [](int riga) { return kPrimaPosizioneCiva + riga; };
+    r.posizioneSi = kPosizioneSi;
+    r.posizioni = { kPosizioneAcquisti, kPosizioneVendite, kPosizioneCorrispettivi,
+        kPosizioneVentilazione, kPosizioneRicercaVentilazione };
+    if (StampaLiquidazione(r)) ChiudiFinestra(this);
 }
 
 void LIQIVA1::Command2_Click()

@@ -3,6 +3,8 @@
 // year's receipts ventilated over the year's purchases, and the balance from the credit brought
 // from the previous year. It only reads and can be printed any number of times.
 
+#include "iva/liquidazione/finestraliquidazione.h"
+
 #include <QDialog>
 
 class CampoTesto;
@@ -45,4 +47,5 @@ protected:
 private:
     void Form_Load();
     bool m_caricata = false;
+    const CampiVentilazione m_ventilazione;
 };

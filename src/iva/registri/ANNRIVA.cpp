@@ -13,12 +13,10 @@
 #include "primanota/caratteri.h"
 
 #include <QFrame>
-#include <QGroupBox>
 #include <QIcon>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShowEvent>
 
 using primanota::TipoRegistro;
 using registrimanuali::Registro;
@@ -84,10 +82,7 @@ bool elimina(
 } // namespace
 
 ANNRIVA::ANNRIVA()
-    : Frame1(new QGroupBox(QStringLiteral("Registro iva"), this))
-    , Option1(new QRadioButton(QStringLiteral("Acquisti"), Frame1))
-    , Option2(new QRadioButton(QStringLiteral("Vendite"), Frame1))
-    , Option3(new QRadioButton(QStringLiteral("Corrispettivi"), Frame1))
+    : FinestraRegistro(QStringLiteral("Registro iva"))
     , Label1(new QLabel(QStringLiteral("Registro:"), this))
     , Label2(new QLabel(QStringLiteral("Numero protocollo:"), this))
     , text1(new CampoTesto(this))
@@ -101,19 +96,12 @@ ANNRIVA::ANNRIVA()
     setWindowTitle(QStringLiteral("Annullamento registrazione nel registro iva"));
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(TwipsInPixel(5655), TwipsInPixel(2550));
-    CollocaTwips(Frame1, 240, 120, 2175, 1275);
-    CollocaTwips(Option1, 180, 300, 1815, 255);
-    CollocaTwips(Option2, 180, 600, 1815, 255);
-    CollocaTwips(Option3, 180, 900, 1815, 255);
     CollocaTwips(Label1, 2430, 375, 1800, 255);
     CollocaTwips(text1, 4320, 345, 375, 285);
     CollocaTwips(Label2, 2430, 855, 1800, 255);
     CollocaTwips(text2, 4320, 825, 1095, 285);
     for (QLabel* l : { Label1, Label2 }) l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    text1->setFont(primanota::CarattereFisso());
-    text1->setMaxLength(1);
-    text1->setFixedWidth(primanota::LarghezzaFissa(2));
-    primanota::SoloCaratteri(text1, QStringLiteral("123456789"));
+    impostaNumeroRegistro(text1);
     text2->setFont(primanota::CarattereFisso());
     text2->setFixedWidth(primanota::LarghezzaFissa(8));
     text2->impostaMigliaia(false);
@@ -126,49 +114,23 @@ ANNRIVA::ANNRIVA()
     CollocaTwips(Command2, 4200, 1800, 1335, 375);
     Command1->setIcon(QIcon::fromTheme(QStringLiteral("edit-delete")));
     Command2->setIcon(QIcon::fromTheme(QStringLiteral("dialog-cancel")));
-    Option1->setChecked(true);
 
     QWidget* const ordine[] = { Option1, Option2, Option3, text1, text2, Command1, Command2 };
     for (size_t i = 1; i < std::size(ordine); ++i) setTabOrder(ordine[i - 1], ordine[i]);
 
     // Enter deletes nothing: only Esc has a button.
     focus::ImpostaPulsanti(this, nullptr, Command2);
-    connect(Option1, &QRadioButton::toggled, this, [this](bool on) {
-        if (on) Option1_Click();
-    });
-    connect(Option2, &QRadioButton::toggled, this, [this](bool on) {
-        if (on) option2_Click();
-    });
-    connect(Option3, &QRadioButton::toggled, this, [this](bool on) {
-        if (on) Option3_Click();
-    });
+    suScelta([this] { Option1_Click(); }, [this] { option2_Click(); }, [this] { Option3_Click(); });
     focus::SuUscita(text1, [this] { TEXT1_LostFocus(); });
     connect(Command1, &QPushButton::clicked, this, &ANNRIVA::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &ANNRIVA::Command2_Click);
 }
 
-void ANNRIVA::showEvent(QShowEvent* e)
-{
-    QWidget::showEvent(e);
-    if (!m_caricata) {
-        m_caricata = true;
-        Form_Load();
-    }
-}
-
 void ANNRIVA::Form_Load()
 {
-    PosizionaFinestra(this, Posizione::Alta);
-    text1->setText(QStringLiteral("1"));
+    FinestraRegistro::Form_Load();
     MsgBox(QStringLiteral("Vengono annullate le registrazioni solo nel registro iva"),
         vbInformation, QStringLiteral("ATTENZIONE"));
-}
-
-TipoRegistro ANNRIVA::tipo() const
-{
-    if (Option2->isChecked()) return TipoRegistro::Vendite;
-    if (Option3->isChecked()) return TipoRegistro::Corrispettivi;
-    return TipoRegistro::Acquisti;
 }
 
 void ANNRIVA::Option1_Click()

@@ -2,29 +2,21 @@
 // Removes from one VAT register every line of one document (register and number), leaving the
 // journal, the progressives, the due dates and the counters as they are.
 
-#include "primanota/rigaiva.h"
+#include "iva/registri/finestraregistro.h"
 
 #include <QStringList>
-#include <QWidget>
 
 class CampoNumero;
 class CampoTesto;
 class QFrame;
-class QGroupBox;
 class QLabel;
 class QPushButton;
-class QRadioButton;
-class QShowEvent;
 
-class ANNRIVA : public QWidget {
+class ANNRIVA : public FinestraRegistro {
     Q_OBJECT
 public:
     ANNRIVA();
 
-    QGroupBox* Frame1; // "Registro iva"
-    QRadioButton* Option1; // "Acquisti"
-    QRadioButton* Option2; // "Vendite"
-    QRadioButton* Option3; // "Corrispettivi"
     QLabel* Label1;
     QLabel* Label2;
     CampoTesto* text1; // register number
@@ -42,10 +34,7 @@ public:
     void Command2_Click();
 
 protected:
-    void showEvent(QShowEvent* e) override;
+    void Form_Load() override;
 
 private:
-    void Form_Load();
-    primanota::TipoRegistro tipo() const;
-    bool m_caricata = false;
 };

@@ -15,12 +15,10 @@
 #include "shell/ricerca.h"
 
 #include <QFrame>
-#include <QGroupBox>
 #include <QIcon>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShowEvent>
 
 using primanota::TipoRegistro;
 
@@ -32,10 +30,7 @@ const QString kMaschera = QStringLiteral("__/__/____");
 } // namespace
 
 RMIVA::RMIVA()
-    : Frame1(new QGroupBox(QStringLiteral("Iva"), this))
-    , Option1(new QRadioButton(QStringLiteral("Acquisti"), Frame1))
-    , Option2(new QRadioButton(QStringLiteral("Vendite"), Frame1))
-    , Option3(new QRadioButton(QStringLiteral("Corrispettivi"), Frame1))
+    : FinestraRegistro(QStringLiteral("Iva"))
     , Label1(new QLabel(QStringLiteral("Registro numero:"), this))
     , text1(new CampoTesto(this))
     , Label9(new QLabel(QStringLiteral("Data registr.:"), this))
@@ -63,10 +58,6 @@ RMIVA::RMIVA()
     setWindowTitle(QStringLiteral("Registrazione manuale nel registro iva"));
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(TwipsInPixel(6375), TwipsInPixel(5715));
-    CollocaTwips(Frame1, 240, 120, 2175, 1275);
-    CollocaTwips(Option1, 180, 300, 1815, 255);
-    CollocaTwips(Option2, 180, 600, 1815, 255);
-    CollocaTwips(Option3, 180, 900, 1815, 255);
     CollocaTwips(Label1, 2640, 450, 1695, 255);
     CollocaTwips(text1, 4440, 420, 375, 285);
 
@@ -86,10 +77,7 @@ RMIVA::RMIVA()
         righe[i].campo->setFont(primanota::CarattereFisso());
         righe[i].campo->setFixedWidth(primanota::LarghezzaFissa(righe[i].caratteri));
     }
-    text1->setFont(primanota::CarattereFisso());
-    text1->setMaxLength(1);
-    text1->setFixedWidth(primanota::LarghezzaFissa(2));
-    primanota::SoloCaratteri(text1, QStringLiteral("123456789"));
+    impostaNumeroRegistro(text1);
     for (CampoNumero* n : { text2, text4 }) {
         n->impostaMigliaia(false);
         campi::LimitaDigitazione(n, 6);
@@ -105,7 +93,6 @@ RMIVA::RMIVA()
     CollocaTwips(Command2, 4920, 5160, 1335, 375);
     Command1->setIcon(QIcon::fromTheme(QStringLiteral("document-save")));
     Command2->setIcon(QIcon::fromTheme(QStringLiteral("dialog-cancel")));
-    Option1->setChecked(true);
 
     QWidget* const ordine[] = { Option1, Option2, Option3, text1, text9, text2, text3, text4, text5,
         text6, text7, text8, Command1, Command2 };
@@ -114,15 +101,7 @@ RMIVA::RMIVA()
     // Enter writes nothing: only Esc has a button.
     focus::ImpostaPulsanti(this, nullptr, Command2);
     campi::VirgolaDalTastierino(this);
-    connect(Option1, &QRadioButton::toggled, this, [this](bool on) {
-        if (on) Option1_Click();
-    });
-    connect(Option2, &QRadioButton::toggled, this, [this](bool on) {
-        if (on) option2_Click();
-    });
-    connect(Option3, &QRadioButton::toggled, this, [this](bool on) {
-        if (on) Option3_Click();
-    });
+    suScelta([this] { Option1_Click(); }, [this] { option2_Click(); }, [this] { Option3_Click(); });
     focus::SuUscita(text1, [this] { TEXT1_LostFocus(); });
     focus::SuEntrata(text9, [this] { text9_GotFocus(); });
     focus::SuUscita(text9, [this] { Text9_LostFocus(); });
@@ -135,28 +114,6 @@ RMIVA::RMIVA()
     focus::SuUscita(text7, [this] { text7_LostFocus(); });
     connect(Command1, &QPushButton::clicked, this, &RMIVA::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &RMIVA::Command2_Click);
-}
-
-void RMIVA::showEvent(QShowEvent* e)
-{
-    QWidget::showEvent(e);
-    if (!m_caricata) {
-        m_caricata = true;
-        Form_Load();
-    }
-}
-
-void RMIVA::Form_Load()
-{
-    PosizionaFinestra(this, Posizione::Alta);
-    text1->setText(QStringLiteral("1"));
-}
-
-TipoRegistro RMIVA::tipo() const
-{
-    if (Option2->isChecked()) return TipoRegistro::Vendite;
-    if (Option3->isChecked()) return TipoRegistro::Corrispettivi;
-    return TipoRegistro::Acquisti;
 }
 
 void RMIVA::Option1_Click()

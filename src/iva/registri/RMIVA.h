@@ -2,29 +2,20 @@
 // VAT register lines written by hand, one a click, into the purchase, sales or receipts register,
 // numbered from the register's counter under the registration lock.
 
-#include "primanota/rigaiva.h"
-
-#include <QWidget>
+#include "iva/registri/finestraregistro.h"
 
 class CampoData;
 class CampoNumero;
 class CampoTesto;
 class QFrame;
-class QGroupBox;
 class QLabel;
 class QPushButton;
-class QRadioButton;
-class QShowEvent;
 
-class RMIVA : public QWidget {
+class RMIVA : public FinestraRegistro {
     Q_OBJECT
 public:
     RMIVA();
 
-    QGroupBox* Frame1; // "Iva"
-    QRadioButton* Option1; // "Acquisti"
-    QRadioButton* Option2; // "Vendite"
-    QRadioButton* Option3; // "Corrispettivi"
     QLabel* Label1;
     CampoTesto* text1; // register number
     QLabel* Label9;
@@ -61,17 +52,11 @@ public:
     void Command1_Click();
     void Command2_Click();
 
-protected:
-    void showEvent(QShowEvent* e) override;
-
 private:
-    void Form_Load();
-    primanota::TipoRegistro tipo() const;
     // The party typed, looked up by description: its number, or empty (with a beep and the focus
     // back in the field) when it is not an account of the register's levels.
     bool parteValida(QString& numero);
     // The VAT code typed, read into rCiva; a code not in the table beeps and keeps the focus.
     bool codiceValido();
     void errore(const QString& testo, QWidget* campo);
-    bool m_caricata = false;
 };

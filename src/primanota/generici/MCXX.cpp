@@ -11,6 +11,7 @@
 #include "piattaforma/messaggi.h"
 #include "piattaforma/vmx.h"
 #include "primanota/generici/movimento.h"
+#include "primanota/generici/schemacausale.h"
 #include "primanota/registrazione.h"
 #include "shell/campodata.h"
 #include "shell/globali_shell.h"
@@ -18,11 +19,9 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include <utility>
 
@@ -72,17 +71,12 @@ MCXX::MCXX()
 void MCXX::costruisci()
 {
     const QFont fisso(QStringLiteral("Courier New"));
-    const auto campo = [&fisso](QLineEdit* c, int lunghezza) {
-        c->setFont(fisso);
-        c->setMaxLength(lunghezza);
-        c->setFixedWidth(c->sizeHint().width());
-    };
     // One character more than a date, so that the whole mask shows with the cursor after it.
-    campo(TEXT1, 11);
-    campo(text3, 11);
-    campo(text2, 6);
+    generici::CampoSchema(TEXT1, 11);
+    generici::CampoSchema(text3, 11);
+    generici::CampoSchema(text2, 6);
     campi::SoloCaratteri(text2, QStringLiteral("0123456789"));
-    campo(text4, 25);
+    generici::CampoSchema(text4, 25);
     // A stored description may be longer than what the box lets the user type.
     campi::LimitaDigitazione(text4, 25);
     Combo1->setFont(fisso);
@@ -103,10 +97,7 @@ void MCXX::costruisci()
     testata->addWidget(text4, 2, 1, 1, 5, Qt::AlignLeft);
     testata->setColumnStretch(6, 1);
 
-    auto* griglia = new QGridLayout;
-    griglia->setVerticalSpacing(1);
-    griglia->addWidget(LabelConto, 0, 0);
-    griglia->addWidget(LabelAgg, 0, 1);
+    QGridLayout* griglia = generici::GrigliaSchema(LabelConto, LabelAgg);
     griglia->addWidget(LabelDare, 0, 2, Qt::AlignRight);
     griglia->addWidget(LabelAvere, 0, 3, Qt::AlignRight);
     QWidget* prima = text4;
@@ -119,8 +110,8 @@ void MCXX::costruisci()
         agg[i] = new CampoTesto(this);
         dare[i] = new CampoNumero(this);
         avere[i] = new CampoNumero(this);
-        campo(conto[i], 30);
-        campo(agg[i], 10);
+        generici::CampoSchema(conto[i], 30);
+        generici::CampoSchema(agg[i], 10);
         for (CampoNumero* n : { dare[i], avere[i] }) {
             n->setFont(fisso);
             n->setFixedWidth(
@@ -147,21 +138,7 @@ void MCXX::costruisci()
 
     Command1->setIcon(QIcon::fromTheme(QStringLiteral("document-save")));
     Command3->setIcon(QIcon::fromTheme(QStringLiteral("dialog-cancel")));
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addStretch();
-    for (QPushButton* b : { Command1, Command3 }) {
-        b->setAutoDefault(false);
-        pulsanti->addWidget(b);
-        setTabOrder(prima, b);
-        prima = b;
-    }
-
-    auto* tutto = new QVBoxLayout(this);
-    tutto->addLayout(testata);
-    tutto->addSpacing(6);
-    tutto->addLayout(griglia);
-    tutto->addSpacing(6);
-    tutto->addLayout(pulsanti);
+    generici::ImpaginaSchema(this, testata, griglia, prima, { Command1, Command3 });
 
     campi::VirgolaDalTastierino(this);
     focus::SuUscita(Combo1, [this] { Combo1_LostFocus(); });
@@ -212,12 +189,7 @@ bool MCXX::eventFilter(QObject* o, QEvent* e)
 
 void MCXX::Combo1_LostFocus()
 {
-    ApriAx();
-    QString valore, chiave;
-    const int esito = VmxGet(hAx, 0, 1, Combo1->currentText(), valore, chiave, rAx);
-    ChiudiAx();
-    gEsitoArchivio = esito;
-    if (esito != 0) return;
+    if (!generici::LeggiSchema(Combo1->currentText())) return;
     if (!rAx.descrizione.isEmpty()) text4->setText(rAx.descrizione);
     for (int i = 0; i < kRighe; ++i) {
         const RigaAx& r = rAx.riga[i];

@@ -9,6 +9,7 @@
 #include "piattaforma/messaggi.h"
 #include "piattaforma/vmx.h"
 #include "primanota/generici/movimento.h"
+#include "primanota/generici/schemacausale.h"
 #include "shell/menu.h"
 #include "shell/ricerca.h"
 
@@ -18,7 +19,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QVBoxLayout>
 
 #include <algorithm>
 #include <utility>
@@ -57,14 +57,8 @@ regxx::regxx()
 
 void regxx::costruisci()
 {
-    const QFont fisso(QStringLiteral("Courier New"));
-    const auto campo = [&fisso](CampoTesto* c, int lunghezza) {
-        c->setFont(fisso);
-        c->setMaxLength(lunghezza);
-        c->setFixedWidth(c->sizeHint().width());
-    };
-    campo(TEXT1, 30);
-    campo(text2, 30);
+    generici::CampoSchema(TEXT1, 30);
+    generici::CampoSchema(text2, 30);
 
     auto* testata = new QGridLayout;
     testata->addWidget(Label1, 0, 0);
@@ -73,17 +67,14 @@ void regxx::costruisci()
     testata->addWidget(text2, 1, 1, Qt::AlignLeft);
     testata->setColumnStretch(2, 1);
 
-    auto* griglia = new QGridLayout;
-    griglia->setVerticalSpacing(1);
-    griglia->addWidget(LabelConto, 0, 0);
-    griglia->addWidget(LabelAgg, 0, 1);
+    QGridLayout* griglia = generici::GrigliaSchema(LabelConto, LabelAgg);
     QWidget* prima = text2;
     setTabOrder(TEXT1, text2);
     for (int i = 0; i < kRighe; ++i) {
         conto[i] = new CampoTesto(this);
         agg[i] = new CampoTesto(this);
-        campo(conto[i], 30);
-        campo(agg[i], 10);
+        generici::CampoSchema(conto[i], 30);
+        generici::CampoSchema(agg[i], 10);
         // The frame makes the two sides of a row exclusive of each other only.
         Frame1[i] = new QFrame(this);
         Option1[i] = new QRadioButton(QStringLiteral("Dare"), Frame1[i]);
@@ -109,21 +100,8 @@ void regxx::costruisci()
     Command2->setIcon(QIcon::fromTheme(QStringLiteral("edit-delete")));
     Command3->setIcon(QIcon::fromTheme(QStringLiteral("list-add")));
     Command4->setIcon(QIcon::fromTheme(QStringLiteral("dialog-cancel")));
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addStretch();
-    for (QPushButton* b : { Command1, Command2, Command3, Command4 }) {
-        b->setAutoDefault(false);
-        pulsanti->addWidget(b);
-        setTabOrder(prima, b);
-        prima = b;
-    }
-
-    auto* tutto = new QVBoxLayout(this);
-    tutto->addLayout(testata);
-    tutto->addSpacing(6);
-    tutto->addLayout(griglia);
-    tutto->addSpacing(6);
-    tutto->addLayout(pulsanti);
+    generici::ImpaginaSchema(
+        this, testata, griglia, prima, { Command1, Command2, Command3, Command4 });
 
     focus::SuEntrata(TEXT1, [this] { TEXT1_GotFocus(); });
     focus::SuUscita(TEXT1, [this] { TEXT1_LostFocus(); });
@@ -149,12 +127,7 @@ void regxx::TEXT1_GotFocus()
 
 void regxx::TEXT1_LostFocus()
 {
-    ApriAx();
-    QString valore, chiave;
-    const int esito = VmxGet(hAx, 0, 1, TEXT1->text(), valore, chiave, rAx);
-    ChiudiAx();
-    gEsitoArchivio = esito;
-    if (esito != 0) return;
+    if (!generici::LeggiSchema(TEXT1->text())) return;
     // The window shows exactly the stored schema: nothing of what it showed before stays.
     text2->setText(rAx.descrizione);
     for (int i = 0; i < kRighe; ++i) {

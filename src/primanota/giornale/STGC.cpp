@@ -7,29 +7,20 @@
 #include "archivio/stampati.h"
 #include "piattaforma/campi.h"
 #include "piattaforma/finestre.h"
-#include "piattaforma/focus.h"
 #include "piattaforma/messaggi.h"
 #include "piattaforma/runtime.h"
 #include "piattaforma/vmx.h"
 #include "piattaforma/vsprinter.h"
 #include "primanota/giornale/stampagiornale.h"
-#include "shell/campodata.h"
 #include "shell/globali_shell.h"
 #include "shell/stampa.h"
 
 #include <QCheckBox>
-#include <QFont>
-#include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QIcon>
 #include <QLabel>
-#include <QPushButton>
-#include <QShowEvent>
 #include <QVBoxLayout>
-
-#include <utility>
 
 namespace {
 
@@ -108,7 +99,8 @@ qint32 STGC::Stampa(VsPrinter& vs, const QString& inizio, const QString& fine, q
 }
 
 STGC::STGC()
-    : Label3(new QLabel(QStringLiteral("Data ultima stampa:"), this))
+    : FinestraPeriodo(QStringLiteral("STGC"), QStringLiteral("Stampa giornale di contabilità"))
+    , Label3(new QLabel(QStringLiteral("Data ultima stampa:"), this))
     , Label4(new QLabel(this))
     , Label1(new QLabel(QStringLiteral("Dalla data:"), this))
     , text1(new CampoData(this))
@@ -119,27 +111,9 @@ STGC::STGC()
     , Check1(new QCheckBox(QStringLiteral("Stampa definitiva"), this))
     , Check3(new QCheckBox(QStringLiteral("Intestazione azienda"), this))
     , Check2(new QCheckBox(QStringLiteral("Anteprima di stampa"), this))
-    , Line1(new QFrame(this))
-    , Line2(new QFrame(this))
-    , Command1(new QPushButton(QStringLiteral("OK"), this))
-    , Command2(new QPushButton(QStringLiteral("&Annulla"), this))
 {
-    setObjectName(QStringLiteral("STGC"));
-    setWindowTitle(QStringLiteral("Stampa giornale di contabilità"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    Command1->setIcon(QIcon::fromTheme(QStringLiteral("document-print")));
-    Command2->setIcon(QIcon::fromTheme(QStringLiteral("dialog-cancel")));
-
-    QFont fisso(QStringLiteral("Courier New"));
-    fisso.setPointSizeF(8.25);
-    const int larghezzaData
-        = QFontMetrics(fisso).horizontalAdvance(QStringLiteral("00/00/00000")) + 12;
-    for (CampoData* data : { text1, text2 }) {
-        data->setFont(fisso);
-        data->setFixedWidth(larghezzaData);
-        // Empty until they first get the focus.
-        data->impostaMaschera(QString());
-    }
+    costruisciPulsanti();
+    const int larghezzaData = periodo(text1, text2);
     text3->impostaIntervallo(0, kNumeroMassimo);
     text3->setFixedWidth(larghezzaData);
     text3->setAlignment(Qt::AlignRight);
@@ -166,74 +140,26 @@ STGC::STGC()
     alto->addLayout(campi);
     alto->addSpacing(24);
     alto->addLayout(caselle);
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addStretch(1);
-    pulsanti->addWidget(Command1);
-    pulsanti->addWidget(Command2);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(alto);
-    layout->addLayout(Separatore(Line1, Line2));
-    layout->addLayout(pulsanti);
 
     setTabOrder(text1, text2);
     setTabOrder(text2, text3);
     setTabOrder(text3, Check1);
     setTabOrder(Check1, Check3);
     setTabOrder(Check3, Check2);
-    setTabOrder(Check2, Command1);
-    setTabOrder(Command1, Command2);
     text1->setFocus();
 
-    campi::SoloCaratteri(text2, QStringLiteral("0123456789"));
-    giornale::EscChiudeVMC(text1);
-    focus::SuEntrata(text1, [this] { TEXT1_GotFocus(); });
-    focus::SuUscita(text1, [this] { TEXT1_LostFocus(); });
-    focus::SuEntrata(text2, [this] { text2_GotFocus(); });
-    focus::SuUscita(text2, [this] { text2_LostFocus(); });
-    focus::ImpostaPulsanti(this, Command1, Command2);
     campi::VirgolaDalTastierino(this);
-    connect(Command1, &QPushButton::clicked, this, &STGC::Command1_Click);
-    connect(Command2, &QPushButton::clicked, this, &STGC::Command2_Click);
-    adjustSize();
-}
-
-void STGC::showEvent(QShowEvent* e)
-{
-    QWidget::showEvent(e);
-    if (!std::exchange(m_caricata, true)) Form_Load();
+    impagina(alto, Check2);
 }
 
 void STGC::Form_Load()
 {
-    PosizionaFinestra(this, Posizione::Alta);
-    // The window opens with the focus in "Dalla data:", which shows its mask at once.
-    text1->setFocus();
-    TEXT1_GotFocus();
+    FinestraPeriodo::Form_Load();
     SegnoStampa segno;
     // A counter that cannot be read shows nothing of what it may hold.
     if (!leggiSegno(segno)) return;
     Label4->setText(dataSegno(segno.testo));
     text3->setValue(double(segno.numero) + 1);
-}
-
-void STGC::TEXT1_GotFocus()
-{
-    PreparaCampoData(text1);
-}
-
-void STGC::TEXT1_LostFocus()
-{
-    giornale::LasciaDataInizio(text1);
-}
-
-void STGC::text2_GotFocus()
-{
-    PreparaCampoData(text2);
-}
-
-void STGC::text2_LostFocus()
-{
-    giornale::LasciaDataFine(text2, text1);
 }
 
 bool STGC::ammessaDefinitiva(const QString& fine, qint32 primo)
@@ -279,10 +205,5 @@ void STGC::Command1_Click()
                 [&](const SegnoStampa& m) { return fine >= m.testo && ultimo >= m.numero; },
                 { kPosizioneContatore, kPosizioneMemorizza });
     }
-    ChiudiFinestra(this);
-}
-
-void STGC::Command2_Click()
-{
     ChiudiFinestra(this);
 }

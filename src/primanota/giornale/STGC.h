@@ -3,18 +3,15 @@
 // the progressive totals of the year. A final print leaves its end date and last line number in
 // the counter "giornale", from which the next print numbers on.
 
-#include <QWidget>
+#include "primanota/giornale/finestrastampa.h"
 
 class CampoData;
 class CampoNumero;
 class QCheckBox;
-class QFrame;
 class QLabel;
-class QPushButton;
-class QShowEvent;
 class VsPrinter;
 
-class STGC : public QWidget {
+class STGC : public FinestraPeriodo {
     Q_OBJECT
 public:
     STGC();
@@ -34,17 +31,8 @@ public:
     QCheckBox* Check1; // "Stampa definitiva"
     QCheckBox* Check3; // "Intestazione azienda"
     QCheckBox* Check2; // "Anteprima di stampa"
-    QFrame* Line1;
-    QFrame* Line2;
-    QPushButton* Command1; // "OK"
-    QPushButton* Command2; // "&Annulla"
 
-    void TEXT1_GotFocus();
-    void TEXT1_LostFocus();
-    void text2_GotFocus();
-    void text2_LostFocus();
-    void Command1_Click();
-    void Command2_Click();
+    void Command1_Click() override;
 
     // The print of the journal from `inizio` to `fine` ("yyyymmdd") on the surface, its lines
     // numbered from `numero` + 1, from the first heading to the totals; the caller begins and ends
@@ -53,13 +41,8 @@ public:
     static qint32 Stampa(VsPrinter& vs, const QString& inizio, const QString& fine, qint32 numero,
         bool intestazione, bool& completa);
 
-protected:
-    void showEvent(QShowEvent* e) override;
-
 private:
-    void Form_Load();
+    void Form_Load() override;
     // The checks of a final print against the stored mark; false when it was refused (said).
     bool ammessaDefinitiva(const QString& fine, qint32 primo);
-
-    bool m_caricata = false;
 };

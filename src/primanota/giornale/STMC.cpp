@@ -4,25 +4,14 @@
 #include "archivio/globali.h"
 #include "piattaforma/campi.h"
 #include "piattaforma/finestre.h"
-#include "piattaforma/focus.h"
 #include "piattaforma/runtime.h"
 #include "piattaforma/vsprinter.h"
 #include "primanota/giornale/stampagiornale.h"
-#include "shell/campodata.h"
 
 #include <QCheckBox>
-#include <QFont>
-#include <QFontMetrics>
-#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QIcon>
 #include <QLabel>
-#include <QPushButton>
-#include <QShowEvent>
-#include <QVBoxLayout>
-
-#include <utility>
 
 namespace {
 
@@ -69,31 +58,15 @@ void STMC::Stampa(VsPrinter& vs, const QString& inizio, const QString& fine)
 }
 
 STMC::STMC()
-    : Label1(new QLabel(QStringLiteral("Dalla data:"), this))
+    : FinestraPeriodo(QStringLiteral("STMC"), QStringLiteral("Stampa Prima Nota"))
+    , Label1(new QLabel(QStringLiteral("Dalla data:"), this))
     , text1(new CampoData(this))
     , Label2(new QLabel(QStringLiteral("Alla data:"), this))
     , text2(new CampoData(this))
     , Check2(new QCheckBox(QStringLiteral("Anteprima di stampa"), this))
-    , Line1(new QFrame(this))
-    , Line2(new QFrame(this))
-    , Command1(new QPushButton(QStringLiteral("OK"), this))
-    , Command2(new QPushButton(QStringLiteral("&Annulla"), this))
 {
-    setObjectName(QStringLiteral("STMC"));
-    setWindowTitle(QStringLiteral("Stampa Prima Nota"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    Command1->setIcon(QIcon::fromTheme(QStringLiteral("document-print")));
-    Command2->setIcon(QIcon::fromTheme(QStringLiteral("dialog-cancel")));
-
-    QFont fisso(QStringLiteral("Courier New"));
-    fisso.setPointSizeF(8.25);
-    for (CampoData* data : { text1, text2 }) {
-        data->setFont(fisso);
-        data->setFixedWidth(
-            QFontMetrics(fisso).horizontalAdvance(QStringLiteral("00/00/00000")) + 12);
-        // Empty until they first get the focus.
-        data->impostaMaschera(QString());
-    }
+    costruisciPulsanti();
+    periodo(text1, text2);
 
     auto* campi = new QGridLayout;
     campi->addWidget(Label1, 0, 0);
@@ -105,61 +78,12 @@ STMC::STMC()
     alto->addSpacing(24);
     alto->addWidget(Check2, 0, Qt::AlignTop);
     alto->addStretch(1);
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addStretch(1);
-    pulsanti->addWidget(Command1);
-    pulsanti->addWidget(Command2);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(alto);
-    layout->addLayout(Separatore(Line1, Line2));
-    layout->addLayout(pulsanti);
 
     setTabOrder(text1, text2);
     setTabOrder(text2, Check2);
-    setTabOrder(Check2, Command1);
-    setTabOrder(Command1, Command2);
     text1->setFocus();
 
-    campi::SoloCaratteri(text2, QStringLiteral("0123456789"));
-    giornale::EscChiudeVMC(text1);
-    focus::SuEntrata(text1, [this] { TEXT1_GotFocus(); });
-    focus::SuUscita(text1, [this] { TEXT1_LostFocus(); });
-    focus::SuEntrata(text2, [this] { text2_GotFocus(); });
-    focus::SuUscita(text2, [this] { text2_LostFocus(); });
-    focus::ImpostaPulsanti(this, Command1, Command2);
-    connect(Command1, &QPushButton::clicked, this, &STMC::Command1_Click);
-    connect(Command2, &QPushButton::clicked, this, &STMC::Command2_Click);
-    adjustSize();
-}
-
-void STMC::showEvent(QShowEvent* e)
-{
-    QWidget::showEvent(e);
-    if (std::exchange(m_caricata, true)) return;
-    PosizionaFinestra(this, Posizione::Alta);
-    // The window opens with the focus in "Dalla data:", which shows its mask at once.
-    text1->setFocus();
-    TEXT1_GotFocus();
-}
-
-void STMC::TEXT1_GotFocus()
-{
-    PreparaCampoData(text1);
-}
-
-void STMC::TEXT1_LostFocus()
-{
-    giornale::LasciaDataInizio(text1);
-}
-
-void STMC::text2_GotFocus()
-{
-    PreparaCampoData(text2);
-}
-
-void STMC::text2_LostFocus()
-{
-    giornale::LasciaDataFine(text2, text1);
+    impagina(alto, Check2);
 }
 
 void STMC::Command1_Click()
@@ -168,10 +92,5 @@ void STMC::Command1_Click()
     if (!giornale::PeriodoStampa(text1, text2, inizio, fine)) return;
     giornale::StampaDocumento(QStringLiteral("Prima nota"), Check2->isChecked(),
         [&](VsPrinter& vs) { Stampa(vs, inizio, fine); });
-    ChiudiFinestra(this);
-}
-
-void STMC::Command2_Click()
-{
     ChiudiFinestra(this);
 }

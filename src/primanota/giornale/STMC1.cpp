@@ -4,23 +4,16 @@
 #include "archivio/globali.h"
 #include "piattaforma/campi.h"
 #include "piattaforma/finestre.h"
-#include "piattaforma/focus.h"
 #include "piattaforma/runtime.h"
 #include "piattaforma/vmx.h"
 #include "piattaforma/vsprinter.h"
 #include "primanota/giornale/stampagiornale.h"
 
 #include <QCheckBox>
-#include <QFrame>
 #include <QHBoxLayout>
-#include <QIcon>
 #include <QLabel>
-#include <QPushButton>
-#include <QShowEvent>
-#include <QVBoxLayout>
 
 #include <algorithm>
-#include <utility>
 
 namespace {
 
@@ -60,19 +53,12 @@ void STMC1::Stampa(VsPrinter& vs, const QString& dal)
 }
 
 STMC1::STMC1()
-    : Label1(new QLabel(QStringLiteral("Dal numero:"), this))
+    : FinestraStampa(QStringLiteral("STMC1"), QStringLiteral("Stampa controllo Prima Nota"))
+    , Label1(new QLabel(QStringLiteral("Dal numero:"), this))
     , Text1(new CampoTesto(this))
     , Check1(new QCheckBox(QStringLiteral("Anteprima di stampa"), this))
-    , Line1(new QFrame(this))
-    , Line2(new QFrame(this))
-    , Command1(new QPushButton(QStringLiteral("OK"), this))
-    , Command2(new QPushButton(QStringLiteral("&Annulla"), this))
 {
-    setObjectName(QStringLiteral("STMC1"));
-    setWindowTitle(QStringLiteral("Stampa controllo Prima Nota"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    Command1->setIcon(QIcon::fromTheme(QStringLiteral("document-print")));
-    Command2->setIcon(QIcon::fromTheme(QStringLiteral("dialog-cancel")));
+    costruisciPulsanti();
     Text1->setMaxLength(7);
     Text1->setAlignment(Qt::AlignRight);
 
@@ -82,31 +68,12 @@ STMC1::STMC1()
     alto->addSpacing(24);
     alto->addWidget(Check1);
     alto->addStretch(1);
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addStretch(1);
-    pulsanti->addWidget(Command1);
-    pulsanti->addWidget(Command2);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(alto);
-    layout->addLayout(Separatore(Line1, Line2));
-    layout->addLayout(pulsanti);
 
     setTabOrder(Text1, Check1);
-    setTabOrder(Check1, Command1);
-    setTabOrder(Command1, Command2);
     Text1->setFocus();
 
     campi::SoloCaratteri(Text1, QStringLiteral("0123456789"));
-    focus::ImpostaPulsanti(this, Command1, Command2);
-    connect(Command1, &QPushButton::clicked, this, &STMC1::Command1_Click);
-    connect(Command2, &QPushButton::clicked, this, &STMC1::Command2_Click);
-    adjustSize();
-}
-
-void STMC1::showEvent(QShowEvent* e)
-{
-    QWidget::showEvent(e);
-    if (!std::exchange(m_caricata, true)) PosizionaFinestra(this, Posizione::Alta);
+    impagina(alto, Check1);
 }
 
 void STMC1::Command1_Click()
@@ -114,10 +81,5 @@ void STMC1::Command1_Click()
     const QString dal = Text1->text();
     giornale::StampaDocumento(QStringLiteral("Controllo prima nota"), Check1->isChecked(),
         [&](VsPrinter& vs) { Stampa(vs, dal); });
-    ChiudiFinestra(this);
-}
-
-void STMC1::Command2_Click()
-{
     ChiudiFinestra(this);
 }

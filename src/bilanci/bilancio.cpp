@@ -14,7 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
-#include <optional>
+#include <vector>
 
 void TabellaBilancio::azzera()
 {
@@ -223,8 +223,49 @@ private:
         }
     }
 
+    // The journal is read once for both sections: each line that counts (by its date) with the
+    // account it posts to, every account read once for its run of lines.
+    void leggiGiornale()
+    {
+        m_giornaleLetto = true;
+        // The chart's levels, natures and codes in one pass; an account the pass did not give
+        // is read on its own.
+        QHash<QString, vmx::Valori> piano;
+        {
+            vmx::Lettura voci(hPc, 0, { 7, 8, 18 });
+            vmx::Valori v;
+            QString k;
+            int esito = 0;
+            while ((esito = voci.prossimo(k, v)) == 0) piano.insert(k, v);
+            if (esito != vmx::NON_TROVATO) piano.clear();
+        }
+        vmx::Lettura lettura(hMc, 11, { 1, 5, 6, 7 });
+        RecPc conto;
+        RecMc riga;
+        QString chiave;
+        while (lettura.prossimo(chiave, riga) == 0) {
+            if (riga.datareg > m_limite) continue;
+            if (QStringView(riga.datareg).left(4) != gAnnoLavoro) continue;
+            if (m_conti.empty() || riga.conto != m_conti.back().chiave) {
+                const auto voce = piano.constFind(riga.conto);
+                if (voce != piano.constEnd()) {
+                    m_conti.push_back({ riga.conto, true, voce->at(0).toString(),
+                        voce->at(1).toString(), voce->at(2).toString() });
+                } else {
+                    const bool letto = leggiConto(riga.conto, conto);
+                    m_conti.push_back(
+                        { riga.conto, letto, conto.livello, conto.natura, conto.codice });
+                }
+            }
+            // A line whose account cannot be read belongs to no entry.
+            if (m_conti.back().letto)
+                m_righe.push_back({ int(m_conti.size()) - 1, riga.dare, riga.avere });
+        }
+    }
+
     void caricaDaiMovimenti()
     {
+        if (!m_giornaleLetto) leggiGiornale();
         const bool patrimoniale = m_sezione->natura == QLatin1String("p");
         QHash<QString, int> posizione;
         if (patrimoniale) {
@@ -233,52 +274,43 @@ private:
             m_t.aggiungi(kAgenti, 0, QStringLiteral("000020000700000"));
             for (int i = 0; i < 3; ++i) posizione.insert(m_t.ContiBilancio[i], i);
         }
-        // Date, account and amounts of every line, by account: each account is read once for
-        // its run of lines.
-        vmx::Lettura lettura(hMc, 11, { 1, 5, 6, 7 });
-        std::optional<QString> contoLetto;
-        bool letto = false;
-        RecPc conto;
-        RecMc riga;
-        QString chiave;
-        for (;;) {
-            if (lettura.prossimo(chiave, riga) != 0) break;
-            if (riga.datareg > m_limite) continue;
-            if (riga.datareg.left(4) != gAnnoLavoro) continue;
-            if (riga.conto != contoLetto) {
-                contoLetto = riga.conto;
-                letto = leggiConto(riga.conto, conto);
-            }
-            // A line whose account cannot be read belongs to no entry.
-            if (!letto) continue;
-            if (patrimoniale) {
-                const int fisso = conto.livello == QLatin1String("c") ? 0
-                    : conto.livello == QLatin1String("f")             ? 1
-                    : conto.livello == QLatin1String("ag")            ? 2
-                                                                      : -1;
-                if (fisso >= 0) {
-                    somma(fisso, riga);
-                    continue;
+        int contoPrecedente = -1;
+        int voce = -1; // where the run's lines go; -1: nowhere
+        for (const RigaGiornale& riga : m_righe) {
+            const ContoGiornale& conto = m_conti[size_t(riga.conto)];
+            if (riga.conto != contoPrecedente) {
+                contoPrecedente = riga.conto;
+                voce = -1;
+                if (patrimoniale) {
+                    voce = conto.livello == QLatin1String("c") ? 0
+                        : conto.livello == QLatin1String("f")  ? 1
+                        : conto.livello == QLatin1String("ag") ? 2
+                                                               : -1;
+                }
+                if (voce < 0 && conto.livello == QLatin1String("s")
+                    && conto.natura == m_sezione->natura) {
+                    const auto trovato = posizione.constFind(conto.chiave);
+                    if (trovato != posizione.constEnd()) {
+                        voce = *trovato;
+                    } else {
+                        voce = m_t.NumeroConti;
+                        posizione.insert(conto.chiave, voce);
+                        m_t.aggiungi(conto.chiave, riga.dare - riga.avere, conto.codice);
+                        continue;
+                    }
                 }
             }
-            if (conto.livello != QLatin1String("s") || conto.natura != m_sezione->natura) continue;
-            const auto trovato = posizione.constFind(riga.conto);
-            if (trovato != posizione.constEnd()) {
-                somma(*trovato, riga);
-            } else {
-                posizione.insert(riga.conto, m_t.NumeroConti);
-                m_t.aggiungi(riga.conto, riga.dare - riga.avere, conto.codice);
-            }
+            if (voce >= 0) somma(voce, riga.dare, riga.avere);
         }
         OrdinaConti(m_t);
         for (int i = 0; i < m_t.NumeroConti; ++i)
             m_t.SaldiBilancio[i] = m_valuta.Converti(m_t.SaldiBilancio[i]);
     }
 
-    void somma(int voce, const RecMc& riga)
+    void somma(int voce, double dare, double avere)
     {
-        m_t.SaldiBilancio[voce] += riga.dare;
-        m_t.SaldiBilancio[voce] -= riga.avere;
+        m_t.SaldiBilancio[voce] += dare;
+        m_t.SaldiBilancio[voce] -= avere;
     }
 
     QString importo(double valore) const { return m_valuta.ImportoBilancio(valore); }
@@ -344,6 +376,21 @@ private:
     int m_pagina = 1;
     int m_contatore = 0;
     QString m_gruppo;
+    struct ContoGiornale {
+        QString chiave;
+        bool letto;
+        QString livello;
+        QString natura;
+        QString codice;
+    };
+    struct RigaGiornale {
+        int conto; // in m_conti
+        double dare;
+        double avere;
+    };
+    bool m_giornaleLetto = false;
+    std::vector<ContoGiornale> m_conti;
+    std::vector<RigaGiornale> m_righe;
 };
 
 } // namespace

@@ -433,7 +433,8 @@ TEST_F(Bilancio, GruppoIllegibileEPosizioniDalGiornale)
     riga("20010115", "00017", 0, 200);
     riga("20010115", "00010", 200, 0);
     ASSERT_EQ(VmxDelete(hPc, QStringLiteral("00016")), 0);
-    vmx::prova::Fallisci(vmx::Chiamata::Get, QStringLiteral("pc"), 14, 2);
+    // After the one pass over the chart, the first read of a printed entry.
+    vmx::prova::Fallisci(vmx::Chiamata::Get, QStringLiteral("pc"), 14, 1);
     const QList<QStringList> p = daiMovimenti();
     ASSERT_EQ(p.size(), 4);
     EXPECT_EQ(righe(p.at(1)),
@@ -456,7 +457,8 @@ TEST_F(Bilancio, LetturaFallitaDelContoDiUnaRiga)
     riga("20010115", "00010", 200, 0);
     riga("20010116", "00010", 300, 0);
     riga("20010115", "00011", 50, 0);
-    vmx::prova::Fallisci(vmx::Chiamata::Get, QStringLiteral("pc"), 14);
+    // The pass over the chart fails, then the read of the first line's account.
+    vmx::prova::Fallisci(vmx::Chiamata::Get, QStringLiteral("pc"), 14, 0, 2);
     const QList<QStringList> p = daiMovimenti();
     ASSERT_EQ(p.size(), 4);
     EXPECT_EQ(righe(p.at(0)),

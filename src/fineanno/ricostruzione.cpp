@@ -66,13 +66,15 @@ bool giornale(Piano& piano, bool apertura, const AvanzamentoRicostruzione& avanz
 {
     ApriMc();
     if (gEsitoArchivio != 0) return false;
-    QString valore, chiave;
+    // Date, account and amounts of the year's lines, by date.
+    vmx::Lettura lettura(hMc, 12, { 1, 5, 6, 7 });
+    lettura.da(gAnnoLavoro);
+    QString chiave;
     RecMc riga;
-    VmxGet(hMc, 12, 1, gAnnoLavoro, valore, chiave, riga);
     double letti = 0;
     int esito = 0;
-    while ((esito = VmxGet(hMc, 12, 2, valore, valore, chiave, riga)) == 0) {
-        if (riga.datareg.left(4) == gAnnoLavoro) {
+    while ((esito = lettura.prossimo(chiave, riga)) == 0) {
+        if (QStringView(riga.datareg).left(4) == gAnnoLavoro) {
             QString mastro, conto;
             // A line whose account cannot be read leaves every level alone.
             if (posta(piano, riga.conto, riga, apertura, 1089, &mastro, &conto)

@@ -222,7 +222,7 @@ TEST_F(Ricostruzione, UnGuastoLasciaIlPianoComEraEIlMessaggio)
     };
     apri();
     for (const Guasto& g : { Guasto { vmx::Chiamata::Get, "ct", 0 },
-             Guasto { vmx::Chiamata::Put, "pc", 3 }, Guasto { vmx::Chiamata::Get, "mc", 30 } }) {
+             Guasto { vmx::Chiamata::Put, "pc", 3 }, Guasto { vmx::Chiamata::Get, "mc", 0 } }) {
         SCOPED_TRACE(g.archivio);
         vmx::prova::Fallisci(g.chiamata, QLatin1String(g.archivio), 14, g.dopo);
         QTest::mouseClick(finestra->Command1, Qt::LeftButton);

@@ -1035,11 +1035,7 @@ void ImpostaConnessione(sqlite3* db)
 {
     sqlite3_busy_handler(db, occupato, nullptr);
     sqlite3_extended_result_codes(db, 0);
-    // A page cache that holds a year's journal and its indexes, so that a report reading it
-    // twice reads the file once.
-    esegui(db,
-        "PRAGMA journal_mode=TRUNCATE; PRAGMA synchronous=EXTRA; PRAGMA cache_spill=OFF;"
-        " PRAGMA cache_size=-65536;");
+    esegui(db, "PRAGMA journal_mode=TRUNCATE; PRAGMA synchronous=EXTRA; PRAGMA cache_spill=OFF;");
 }
 
 void ChiudiTutto()

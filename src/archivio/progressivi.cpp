@@ -20,30 +20,44 @@ struct Livello {
 
 enum class Esito { Scritto, NonLetto, NonScritto };
 
+// Locks an entry and reads it into `r`: a failure is reported at `posizione` and keeps no lock.
+bool bloccaELeggi(const QString& chiave, int posizione, RecPc& r)
+{
+    gEsitoArchivio = vmx::BloccaRecord(hPc, chiave);
+    if (gEsitoArchivio != 0) {
+        SegnalaErroreArchivio(OpLettura, catalogo::pc.numero, posizione);
+        return false;
+    }
+    QString valoreIndice, chiavePrimaria;
+    gEsitoArchivio = VmxGet(hPc, 0, 1, chiave, valoreIndice, chiavePrimaria, r);
+    SegnalaErroreArchivio(OpLettura, catalogo::pc.numero, posizione);
+    if (gEsitoArchivio != 0) {
+        gEsitoArchivio = VmxUnlock(hPc, chiave);
+        return false;
+    }
+    return true;
+}
+
+// Writes rPc, with its balance, over the entry: a failure is reported at `posizione`.
+bool riscrivi(const QString& chiave, int posizione)
+{
+    CalcolaSaldo();
+    CopiaRecPc();
+    gEsitoArchivio = VmxPut(hPc, chiave, wPc, 2);
+    SegnalaErroreArchivio(OpScrittura, catalogo::pc.numero, posizione);
+    return gEsitoArchivio == 0;
+}
+
 // Lock, read, add, write, flush, unlock: the lock is released whatever happens in between.
 Esito posta(const Livello& livello, QString* mastro = nullptr, QString* conto = nullptr)
 {
-    gEsitoArchivio = vmx::BloccaRecord(hPc, livello.chiave);
-    if (gEsitoArchivio != 0) {
-        SegnalaErroreArchivio(OpLettura, catalogo::pc.numero, livello.posLettura);
-        return Esito::NonLetto;
-    }
-    QString valoreIndice, chiavePrimaria;
-    gEsitoArchivio = VmxGet(hPc, 0, 1, livello.chiave, valoreIndice, chiavePrimaria, rPc);
-    SegnalaErroreArchivio(OpLettura, catalogo::pc.numero, livello.posLettura);
-    if (gEsitoArchivio != 0) {
-        gEsitoArchivio = VmxUnlock(hPc, livello.chiave);
-        return Esito::NonLetto;
-    }
+    if (!bloccaELeggi(livello.chiave, livello.posLettura, rPc)) return Esito::NonLetto;
     if (mastro) *mastro = rPc.mastro;
     if (conto) *conto = rPc.conto;
     rPc.progdare += gDareMovimento;
     rPc.progavere += gAvereMovimento;
-    CalcolaSaldo();
-    CopiaRecPc();
-    gEsitoArchivio = VmxPut(hPc, livello.chiave, wPc, 2);
-    SegnalaErroreArchivio(OpScrittura, catalogo::pc.numero, livello.posScrittura);
-    const Esito esito = gEsitoArchivio == 0 ? Esito::Scritto : Esito::NonScritto;
+    const Esito esito
+        = riscrivi(livello.chiave, livello.posScrittura) ? Esito::Scritto : Esito::NonScritto;
     gEsitoArchivio = VmxFlush(hPc);
     gEsitoArchivio = VmxUnlock(hPc, livello.chiave);
     return esito;
@@ -80,19 +94,8 @@ Postazioni::Voce* Postazioni::voce(const QString& chiave, int posLettura, int po
 {
     auto it = m_voci.find(chiave);
     if (it != m_voci.end()) return &*it;
-    gEsitoArchivio = vmx::BloccaRecord(hPc, chiave);
-    if (gEsitoArchivio != 0) {
-        SegnalaErroreArchivio(OpLettura, catalogo::pc.numero, posLettura);
-        return nullptr;
-    }
-    QString valoreIndice, chiavePrimaria;
     Voce v;
-    gEsitoArchivio = VmxGet(hPc, 0, 1, chiave, valoreIndice, chiavePrimaria, v.r);
-    SegnalaErroreArchivio(OpLettura, catalogo::pc.numero, posLettura);
-    if (gEsitoArchivio != 0) {
-        VmxUnlock(hPc, chiave);
-        return nullptr;
-    }
+    if (!bloccaELeggi(chiave, posLettura, v.r)) return nullptr;
     v.posScrittura = posScrittura;
     m_ordine << chiave;
     return &*m_voci.insert(chiave, v);
@@ -118,12 +121,9 @@ bool Postazioni::aggiungi(const QString& conto, double dare, double avere)
 bool Postazioni::scrivi()
 {
     for (const QString& chiave : std::as_const(m_ordine)) {
-        rPc = m_voci.value(chiave).r;
-        CalcolaSaldo();
-        CopiaRecPc();
-        gEsitoArchivio = VmxPut(hPc, chiave, wPc, 2);
-        SegnalaErroreArchivio(OpScrittura, catalogo::pc.numero, m_voci.value(chiave).posScrittura);
-        if (gEsitoArchivio != 0) return false;
+        const Voce& v = m_voci[chiave];
+        rPc = v.r;
+        if (!riscrivi(chiave, v.posScrittura)) return false;
         VmxFlush(hPc);
         VmxUnlock(hPc, chiave);
     }

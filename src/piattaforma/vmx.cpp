@@ -54,6 +54,7 @@ namespace {
 constexpr const char* kEstensione = ".isd";
 [[maybe_unused]] const bool gStrato = vfs::Installa();
 constexpr int kAttesaOccupatoMs = 2;
+constexpr int kLottoLettura = 1024; // records of a read of chosen fields per batch
 int gAttesaOccupatoMaxMs = 10000;
 
 // ---- test seam ---------------------------------------------------------------------
@@ -164,6 +165,7 @@ enum Istruzione : quint32 {
     Cancella,
     LeggiUgualeDopoSeq,
     LeggiUgualePrimaSeq,
+    LeggiDa,
 };
 
 quint32 chiaveIstruzione(Istruzione i, int indice, int schema)
@@ -226,6 +228,7 @@ struct Riga {
     qint64 seq = 0;
     QString chiave;
     Valori rec;
+    QString valore; // the index value, read with chosen fields only
 };
 
 struct Anticipo {
@@ -303,8 +306,11 @@ struct Unita {
     sqlite3* db = nullptr;
     std::unique_ptr<Istruzioni> istruzioni;
     QHash<QString, int> schemi; // file id -> schema number on the unit's connection (0 main)
-    QHash<int, QString> percorsi; // schema number -> archive file
-    QHash<int, QString> file; // schema number -> file id
+    struct Allegato {
+        QString id; // file id, as the archive table keys it
+        QString percorso;
+    };
+    QHash<int, Allegato> allegati; // by schema number
     QSet<QString> scritti; // the archives the current unit wrote
     QList<int> daImpostare; // attached during the unit, synchronous level still the default
     bool fallita = false;
@@ -334,8 +340,7 @@ void chiudiConnessioneUnita()
     if (gUnita.db) sqlite3_close(gUnita.db);
     gUnita.db = nullptr;
     gUnita.schemi.clear();
-    gUnita.percorsi.clear();
-    gUnita.file.clear();
+    gUnita.allegati.clear();
     gUnita.daImpostare.clear();
 }
 
@@ -349,7 +354,7 @@ bool fineScrittura(bool tieniConnessione)
         chiudiConnessioneUnita();
     } else {
         for (const int schema : std::as_const(gUnita.daImpostare)) {
-            if (gUnita.percorsi.contains(schema))
+            if (gUnita.allegati.contains(schema))
                 esegui(gUnita.db,
                     QStringLiteral("PRAGMA %1.synchronous=NORMAL")
                         .arg(testoSchema(schema))
@@ -450,20 +455,19 @@ void stacca(int schema)
             ++it;
         }
     }
-    gUnita.schemi.remove(gUnita.file.take(schema));
-    gUnita.percorsi.remove(schema);
+    gUnita.schemi.remove(gUnita.allegati.take(schema).id);
 }
 
 // An attached file that was deleted or replaced since is no archive of ours any more.
 void staccaSostituiti()
 {
-    const QList<int> schemi = gUnita.percorsi.keys();
+    const QList<int> schemi = gUnita.allegati.keys();
     for (const int schema : schemi) {
         if (schema == 0) continue;
         struct stat st { };
-        const QByteArray p = gUnita.percorsi.value(schema).toLocal8Bit();
-        if (::stat(p.constData(), &st) != 0
-            || idFile(st.st_dev, st.st_ino) != gUnita.file.value(schema))
+        const Unita::Allegato& allegato = gUnita.allegati[schema];
+        const QByteArray p = allegato.percorso.toLocal8Bit();
+        if (::stat(p.constData(), &st) != 0 || idFile(st.st_dev, st.st_ino) != allegato.id)
             stacca(schema);
     }
 }
@@ -472,7 +476,7 @@ void staccaSostituiti()
 // same archive, and its transaction.
 int iniziaScrittura(Archivio* a)
 {
-    if (gUnita.db && gUnita.file.value(0) != a->id) chiudiConnessioneUnita();
+    if (gUnita.db && gUnita.allegati.value(0).id != a->id) chiudiConnessioneUnita();
     if (!gUnita.db) {
         const int c = apriConnessione(a->percorso, &gUnita.db);
         if (c != OK) return fallisciUnita(c);
@@ -481,8 +485,7 @@ int iniziaScrittura(Archivio* a)
         esegui(gUnita.db, "PRAGMA synchronous=NORMAL");
         gUnita.istruzioni = std::make_unique<Istruzioni>();
         gUnita.schemi.insert(a->id, 0);
-        gUnita.percorsi.insert(0, a->percorso);
-        gUnita.file.insert(0, a->id);
+        gUnita.allegati.insert(0, { a->id, a->percorso });
     } else {
         staccaSostituiti();
     }
@@ -496,12 +499,12 @@ int iniziaScrittura(Archivio* a)
 int allega(Archivio* a)
 {
     int numero = 1;
-    while (gUnita.percorsi.contains(numero)) ++numero;
+    while (gUnita.allegati.contains(numero)) ++numero;
     if (numero > sqlite3_limit(gUnita.db, SQLITE_LIMIT_ATTACHED, -1)) {
         // A slot kept from an earlier unit makes room.
         numero = 0;
-        for (auto it = gUnita.file.cbegin(); it != gUnita.file.cend() && !numero; ++it)
-            if (it.key() != 0 && !gUnita.scritti.contains(*it)) numero = it.key();
+        for (auto it = gUnita.allegati.cbegin(); it != gUnita.allegati.cend() && !numero; ++it)
+            if (it.key() != 0 && !gUnita.scritti.contains(it->id)) numero = it.key();
         if (!numero) return fallisciUnita(TROPPI_FILE);
         stacca(numero);
     }
@@ -521,8 +524,7 @@ int allega(Archivio* a)
     // Its safety level can change only between transactions: set after this unit's commit.
     gUnita.daImpostare << numero;
     gUnita.schemi.insert(a->id, numero);
-    gUnita.percorsi.insert(numero, a->percorso);
-    gUnita.file.insert(numero, a->id);
+    gUnita.allegati.insert(numero, { a->id, a->percorso });
     return OK;
 }
 
@@ -761,6 +763,8 @@ QString sqlLettura(Istruzione tipo, int indice)
         return tutti + avanti;
     case LeggiDopo:
         return dove + k + QStringLiteral(">?1") + avanti;
+    case LeggiDa:
+        return dove + k + QStringLiteral(">=?1") + avanti;
     case LeggiUgualeDopoSeq:
         return dove + k + QStringLiteral("=?1 AND seq>?2 ORDER BY seq LIMIT ?3");
     case LeggiUltimo:
@@ -823,13 +827,47 @@ Riga rigaLetta(sqlite3_stmt* s)
     return r;
 }
 
+// The values of the fields asked, from the statement's fourth column on.
+void leggiCampi(const Archivio* a, sqlite3_stmt* s, const QList<int>& campi, Valori& valori)
+{
+    valori.resize(campi.size());
+    for (qsizetype i = 0; i < campi.size(); ++i) {
+        const CampoSpec& c = a->spec.campi[campi[i] - 1];
+        const int col = 3 + int(i);
+        if (c.tipo == QLatin1Char('$')) {
+            const int n = sqlite3_column_bytes(s, col);
+            valori[i] = n == 0
+                ? QString()
+                : QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, col)), n);
+        } else if (c.tipo == QLatin1Char('#')) {
+            valori[i] = sqlite3_column_double(s, col);
+        } else if (c.tipo == QLatin1Char('%')) {
+            valori[i] = QVariant::fromValue(qint16(sqlite3_column_int(s, col)));
+        } else {
+            valori[i] = QVariant::fromValue(qint32(sqlite3_column_int(s, col)));
+        }
+    }
+}
+
 // Runs one reading query for up to `lotto` records in index order.
+// `campi`: the fields of a read of chosen fields (the index value comes with them); none: every
+// value of each record.
 int interroga(Archivio* a, int indice, Istruzione tipo, const QString& v1, qint64 seq, int lotto,
-    QList<Riga>& righe)
+    QList<Riga>& righe, const QList<int>* campi = nullptr)
 {
     const Accesso acc = accesso(a);
-    sqlite3_stmt* s = acc.istruzioni->prepara(acc.db, chiaveIstruzione(tipo, indice, acc.schema),
-        [&] { return selezione(a, acc.nomeSchema()) + sqlLettura(tipo, indice); });
+    sqlite3_stmt* s = nullptr;
+    if (campi) {
+        QStringList colonne { indice == 0 ? QStringLiteral("chiave") : colonnaIndice(indice) };
+        for (const int c : *campi) colonne << colonna(c - 1);
+        s = acc.istruzioni->prepara(acc.db,
+            QStringLiteral("SELECT seq,chiavet,%1 FROM \"%2\".dati ")
+                    .arg(colonne.join(QLatin1Char(',')), acc.nomeSchema())
+                + sqlLettura(tipo, indice));
+    } else {
+        s = acc.istruzioni->prepara(acc.db, chiaveIstruzione(tipo, indice, acc.schema),
+            [&] { return selezione(a, acc.nomeSchema()) + sqlLettura(tipo, indice); });
+    }
     if (!s) return CodiceSqlite(sqlite3_errcode(acc.db));
     Passo passo(s);
     if (tipo != LeggiPrimo && tipo != LeggiUltimo) {
@@ -842,7 +880,12 @@ int interroga(Archivio* a, int indice, Istruzione tipo, const QString& v1, qint6
     int rc;
     while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
         Riga r = rigaLetta(s);
-        leggiRecord(a, s, r.rec);
+        if (campi) {
+            r.valore = testoColonna(s, 2);
+            leggiCampi(a, s, *campi, r.rec);
+        } else {
+            leggiRecord(a, s, r.rec);
+        }
         righe.append(std::move(r));
     }
     if (rc != SQLITE_DONE) return CodiceSqlite(rc);
@@ -853,18 +896,18 @@ int interroga(Archivio* a, int indice, Istruzione tipo, const QString& v1, qint6
 // of its own value, then past it: asked as one range on (value, seq), SQLite would walk every
 // record of that value again at each batch.
 int cerca(Archivio* a, int indice, Istruzione tipo, const QString& v1, qint64 seq, int lotto,
-    QList<Riga>& righe)
+    QList<Riga>& righe, const QList<int>* campi = nullptr)
 {
     if (tipo != LeggiDopoSeq && tipo != LeggiPrimaSeq)
-        return interroga(a, indice, tipo, v1, seq, lotto, righe);
+        return interroga(a, indice, tipo, v1, seq, lotto, righe, campi);
     const bool avanti = tipo == LeggiDopoSeq;
     int esito = interroga(
-        a, indice, avanti ? LeggiUgualeDopoSeq : LeggiUgualePrimaSeq, v1, seq, lotto, righe);
+        a, indice, avanti ? LeggiUgualeDopoSeq : LeggiUgualePrimaSeq, v1, seq, lotto, righe, campi);
     if (esito != OK && esito != NON_TROVATO) return esito;
     if (righe.size() >= lotto) return OK;
     QList<Riga> oltre;
     esito = interroga(
-        a, indice, avanti ? LeggiDopo : LeggiPrima, v1, 0, lotto - int(righe.size()), oltre);
+        a, indice, avanti ? LeggiDopo : LeggiPrima, v1, 0, lotto - int(righe.size()), oltre, campi);
     if (esito != OK && esito != NON_TROVATO) return esito;
     righe.append(std::move(oltre));
     return righe.isEmpty() ? NON_TROVATO : OK;
@@ -972,7 +1015,7 @@ int FineTransazione()
             // One archive alone commits by emptying its journal, which the unit's connection
             // does not sync: synced here, the unit survives a power loss once it returns.
             sincronizzaGiornale(
-                gUnita.percorsi.value(gUnita.schemi.value(*gUnita.scritti.cbegin())));
+                gUnita.allegati.value(gUnita.schemi.value(*gUnita.scritti.cbegin())).percorso);
         }
     }
     const bool scriveva = fineScrittura(esito == OK);
@@ -1069,34 +1112,6 @@ void AttesaOccupato(int ms)
 
 // ---- reading chosen fields -------------------------------------------------------
 
-namespace {
-
-constexpr int kLottoLettura = 1024;
-
-// The values of the fields asked, from the statement's fourth column on.
-void leggiCampi(const Archivio* a, sqlite3_stmt* s, const QList<int>& campi, Valori& valori)
-{
-    valori.resize(campi.size());
-    for (qsizetype i = 0; i < campi.size(); ++i) {
-        const CampoSpec& c = a->spec.campi[campi[i] - 1];
-        const int col = 3 + int(i);
-        if (c.tipo == QLatin1Char('$')) {
-            const int n = sqlite3_column_bytes(s, col);
-            valori[i] = n == 0
-                ? QString()
-                : QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, col)), n);
-        } else if (c.tipo == QLatin1Char('#')) {
-            valori[i] = sqlite3_column_double(s, col);
-        } else if (c.tipo == QLatin1Char('%')) {
-            valori[i] = QVariant::fromValue(qint16(sqlite3_column_int(s, col)));
-        } else {
-            valori[i] = QVariant::fromValue(qint32(sqlite3_column_int(s, col)));
-        }
-    }
-}
-
-} // namespace
-
 struct Lettura::Stato {
     qint32 handle = 0;
     int indice = 0;
@@ -1107,60 +1122,14 @@ struct Lettura::Stato {
     QList<Riga> righe;
     qsizetype prossima = 0;
 
-    // One query of the batch; the rows are appended.
-    int interroga(Archivio* a, const QString& dove, bool conSeq, int quanti)
-    {
-        const Accesso acc = accesso(a);
-        const QString k = indice == 0 ? QStringLiteral("chiave") : colonnaIndice(indice);
-        QStringList colonne;
-        for (const int c : std::as_const(campi)) colonne << colonna(c - 1);
-        const QString sql = QStringLiteral("SELECT seq,chiavet,%1,%2 FROM \"%3\".dati WHERE ")
-                                .arg(k, colonne.join(QLatin1Char(',')), acc.nomeSchema())
-            + (indice == 0 ? QString() : k + QStringLiteral(" IS NOT NULL AND ")) + dove;
-        sqlite3_stmt* s = acc.istruzioni->prepara(acc.db, sql);
-        if (!s) return CodiceSqlite(sqlite3_errcode(acc.db));
-        Passo passo(s);
-        const QByteArray t = valore.toUtf8();
-        if (sqlite3_bind_parameter_count(s) >= 1)
-            sqlite3_bind_text(s, 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
-        if (conSeq) sqlite3_bind_int64(s, 2, seq);
-        sqlite3_bind_int(s, 3, quanti);
-        int rc;
-        while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-            Riga r = rigaLetta(s);
-            leggiCampi(a, s, campi, r.rec);
-            righe.append(std::move(r));
-            ultimo = testoColonna(s, 2);
-        }
-        return rc == SQLITE_DONE ? OK : CodiceSqlite(rc);
-    }
-
     int lotto(Archivio* a)
     {
-        righe.clear();
         prossima = 0;
-        const QString k = indice == 0 ? QStringLiteral("chiave") : colonnaIndice(indice);
-        const QString ordine = QStringLiteral(" ORDER BY %1,seq LIMIT ?3").arg(k);
-        int esito = OK;
-        switch (fase) {
-        case Fase::Inizio:
-            esito = interroga(a, QStringLiteral("1") + ordine, false, kLottoLettura);
-            break;
-        case Fase::Da:
-            esito = interroga(a, k + QStringLiteral(">=?1") + ordine, false, kLottoLettura);
-            break;
-        case Fase::Dopo:
-            // The records of the same value after the last one read, then those past it: one
-            // range on (value, seq) would walk the equal ones again at every batch.
-            esito = interroga(
-                a, k + QStringLiteral("=?1 AND seq>?2 ORDER BY seq LIMIT ?3"), true, kLottoLettura);
-            if (esito == OK && righe.size() < kLottoLettura)
-                esito = interroga(a, k + QStringLiteral(">?1") + ordine, false,
-                    kLottoLettura - int(righe.size()));
-            break;
-        case Fase::Fine:
-            break;
-        }
+        const Istruzione tipo = fase == Fase::Inizio ? LeggiPrimo
+            : fase == Fase::Da                       ? LeggiDa
+                                                     : LeggiDopoSeq;
+        const int esito = cerca(a, indice, tipo, valore, seq, kLottoLettura, righe, &campi);
+        if (esito == NON_TROVATO) fase = Fase::Fine;
         if (esito != OK) {
             righe.clear();
             return esito;
@@ -1169,13 +1138,11 @@ struct Lettura::Stato {
             fase = Fase::Fine;
         } else {
             fase = Fase::Dopo;
-            valore = ultimo;
+            valore = righe.constLast().valore;
             seq = righe.constLast().seq;
         }
-        return righe.isEmpty() ? NON_TROVATO : OK;
+        return OK;
     }
-
-    QString ultimo;
 };
 
 Lettura::Lettura(qint32 handle, int indice, QList<int> campi)

@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFrame>
 #include <QGridLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -80,6 +81,7 @@ BACK1::BACK1(QWidget* parent)
     layout->addLayout(scelte);
     layout->addLayout(Separatore(Line1, Line2));
     layout->addWidget(ProgressBar1);
+    Command1->setIcon(QIcon::fromTheme(QStringLiteral("document-save")));
     layout->addLayout(rigaPulsanti(Command1, Command2));
 
     setTabOrder(Combo1, Combo2);

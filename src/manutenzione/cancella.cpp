@@ -16,6 +16,7 @@
 
 #include <QComboBox>
 #include <QGridLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -60,6 +61,7 @@ cancella::cancella(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(griglia);
     layout->addSpacing(8);
+    Command1->setIcon(QIcon::fromTheme(QStringLiteral("edit-delete")));
     layout->addLayout(rigaPulsanti(Command1, Command2));
 
     setTabOrder(Combo1, Combo2);

@@ -5,6 +5,7 @@
 
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QPushButton>
 
@@ -25,6 +26,7 @@ FinestraAzienda::FinestraAzienda(QWidget* parent, const QString& etichettaAnno)
 
 QHBoxLayout* FinestraAzienda::rigaPulsanti(QPushButton* ok, QPushButton* annulla)
 {
+    annulla->setIcon(QIcon::fromTheme(QStringLiteral("dialog-cancel")));
     auto* pulsanti = new QHBoxLayout;
     pulsanti->addStretch();
     pulsanti->addWidget(ok);

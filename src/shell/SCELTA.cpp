@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QPushButton>
 #include <QTextStream>
@@ -89,6 +90,7 @@ SCELTA::SCELTA(QWidget* parent)
     combo::SuClic(Combo2, [this] { Combo2_Click(); });
     focus::SuUscita(Combo1, [this] { Combo1_LostFocus(); });
     focus::SuUscita(Combo2, [this] { Combo2_LostFocus(); });
+    Command1->setIcon(QIcon::fromTheme(QStringLiteral("dialog-ok")));
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     focus::ImpostaPulsanti(this, Command1, nullptr);
     aiuto::Imposta(this, 5);

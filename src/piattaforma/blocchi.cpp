@@ -15,7 +15,12 @@ constexpr qint64 kBaseArchivi = qint64(1) << 32;
 constexpr qint64 kBaseRecord = qint64(1) << 33;
 constexpr qint64 kAmpiezza = qint64(1) << 31;
 
-QHash<QString, int> gDescrittori; // lock file of each data directory
+struct FileBlocchi {
+    int fd = -1;
+    dev_t dev = 0;
+    ino_t ino = 0;
+};
+QHash<QString, FileBlocchi> gDescrittori; // lock file of each data directory
 QHash<QString, int> gTenuteChiavi; // holds of each (directory, archive, key)
 QHash<QString, int> gTenuteByte; // holds of each (directory, byte)
 
@@ -39,12 +44,16 @@ bool imposta(int fd, short tipo, qint64 posizione)
     return ::fcntl(fd, F_OFD_SETLK, &fl) == 0;
 }
 
-bool stessoFile(int fd, const QByteArray& nome)
+FileBlocchi apri(const QByteArray& nome)
 {
-    struct stat aperto {
-    }, suDisco {};
-    return ::fstat(fd, &aperto) == 0 && ::stat(nome.constData(), &suDisco) == 0
-        && aperto.st_dev == suDisco.st_dev && aperto.st_ino == suDisco.st_ino;
+    FileBlocchi f;
+    f.fd = ::open(nome.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    struct stat st { };
+    if (f.fd >= 0 && ::fstat(f.fd, &st) == 0) {
+        f.dev = st.st_dev;
+        f.ino = st.st_ino;
+    }
+    return f;
 }
 
 // The lock file of a data directory. When it was deleted or replaced since it was opened, the
@@ -53,22 +62,26 @@ int descrittore(const QString& cartella)
 {
     const QByteArray nome = (cartella + QStringLiteral("zelvo.lck")).toLocal8Bit();
     auto it = gDescrittori.find(cartella);
-    if (it != gDescrittori.end() && stessoFile(*it, nome)) return *it;
-    const int fd = ::open(nome.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (it == gDescrittori.end()) {
-        if (fd >= 0) gDescrittori.insert(cartella, fd);
-        return fd;
+    if (it != gDescrittori.end()) {
+        struct stat st { };
+        if (::stat(nome.constData(), &st) == 0 && st.st_dev == it->dev && st.st_ino == it->ino)
+            return it->fd;
     }
-    if (fd < 0) return *it;
+    const FileBlocchi f = apri(nome);
+    if (it == gDescrittori.end()) {
+        if (f.fd >= 0) gDescrittori.insert(cartella, f);
+        return f.fd;
+    }
+    if (f.fd < 0) return it->fd;
     const QString prefisso = cartella + QChar(0);
     for (auto ib = gTenuteByte.cbegin(); ib != gTenuteByte.cend(); ++ib) {
         if (!ib.key().startsWith(prefisso)) continue;
         const qint64 posizione = QStringView(ib.key()).mid(prefisso.size()).toLongLong();
-        imposta(fd, posizione >= kBaseRecord ? F_WRLCK : F_RDLCK, posizione);
+        imposta(f.fd, posizione >= kBaseRecord ? F_WRLCK : F_RDLCK, posizione);
     }
-    ::close(*it);
-    *it = fd;
-    return fd;
+    ::close(it->fd);
+    *it = f;
+    return f.fd;
 }
 
 qint64 byteRecord(const QString& archivio, const QString& chiave)
@@ -93,7 +106,10 @@ void lascia(const QString& cartella, qint64 posizione)
     if (ib == gTenuteByte.end()) return;
     if (--*ib == 0) {
         gTenuteByte.erase(ib);
-        imposta(descrittore(cartella), F_UNLCK, posizione);
+        // A lock file replaced meanwhile gets only the holds still kept, so this one can be let
+        // go where it was taken.
+        const auto it = gDescrittori.constFind(cartella);
+        if (it != gDescrittori.cend()) imposta(it->fd, F_UNLCK, posizione);
     }
 }
 

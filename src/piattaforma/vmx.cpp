@@ -166,6 +166,7 @@ enum Istruzione : quint32 {
     LeggiUgualeDopoSeq,
     LeggiUgualePrimaSeq,
     LeggiDa,
+    VerificaTabelle,
 };
 
 quint32 chiaveIstruzione(Istruzione i, int indice, int schema)
@@ -247,6 +248,11 @@ struct Handle {
 };
 
 QHash<QString, Archivio*> gArchivi; // by "dev:ino"
+// Archives that every handle closed keep their connection for a while, most recent last: one
+// opened and closed at each save is not set up anew each time. Their open descriptor keeps the
+// file's inode from being reused, so "dev:ino" still names the same file when they wake up.
+QList<Archivio*> gDormienti;
+constexpr int kDormientiMax = 16;
 SpecCatalogo gCatalogo = nullptr;
 QHash<qint32, Handle> gHandle;
 qint32 gProssimoHandle = 0;
@@ -681,6 +687,15 @@ Archivio* daHandle(qint32 h)
     return it == gHandle.end() ? nullptr : it->archivio;
 }
 
+// seq, key, typed key, one column per field and one per indexed field
+int colonneAttese(const Spec& spec)
+{
+    int colonne = 3 + int(spec.campi.size());
+    for (const CampoSpec& c : spec.campi)
+        if (c.lunghezzaIndice > 0) ++colonne;
+    return colonne;
+}
+
 bool leggiMeta(Archivio* a)
 {
     sqlite3_stmt* s = nullptr;
@@ -703,25 +718,79 @@ bool leggiMeta(Archivio* a)
         return false;
     // A table laid out otherwise than its spec asks (another layout of the file) would be
     // read field by field into the wrong places.
-    int indicizzati = 0;
-    for (const CampoSpec& c : a->spec.campi)
-        if (c.lunghezzaIndice > 0) ++indicizzati;
     int colonne = 0;
     if (sqlite3_prepare_v2(a->db, "SELECT count(*) FROM pragma_table_info('dati')", -1, &s, nullptr)
         != SQLITE_OK)
         return false;
     if (sqlite3_step(s) == SQLITE_ROW) colonne = sqlite3_column_int(s, 0);
     sqlite3_finalize(s);
-    return colonne == 3 + int(a->spec.campi.size()) + indicizzati;
+    return colonne == colonneAttese(a->spec);
+}
+
+void chiudiConnessione(Archivio* a)
+{
+    a->istruzioni.reset();
+    if (a->db) sqlite3_close(a->db);
+    delete a;
 }
 
 void chiudiArchivio(Archivio* a)
 {
-    a->istruzioni.reset();
-    if (a->db) sqlite3_close(a->db);
     blocchi::SegnaChiuso(a->cartella, a->nome);
     gArchivi.remove(a->id);
-    delete a;
+    chiudiConnessione(a);
+}
+
+QString testoColonna(sqlite3_stmt* s, int col);
+
+// Whether the file still holds the tables its connection read when it was opened: a file
+// written over in place is opened anew, and so reported as it is now.
+bool tabelleInvariate(Archivio* a)
+{
+    sqlite3_stmt* s = a->istruzioni->prepara(a->db, chiaveIstruzione(VerificaTabelle, 0, 0), [] {
+        return QStringLiteral("SELECT spec,lunghezza,"
+                              "(SELECT count(*) FROM pragma_table_info('dati')) FROM meta");
+    });
+    if (!s) return false;
+    Passo passo(s);
+    if (sqlite3_step(s) != SQLITE_ROW) return false;
+    return testoColonna(s, 0) == a->testoSpec && sqlite3_column_int(s, 1) == a->lunghezzaChiave
+        && sqlite3_column_int(s, 2) == colonneAttese(a->spec);
+}
+
+// The last handle of an archive was closed: to everyone it is closed, its connection waits.
+void addormenta(Archivio* a)
+{
+    blocchi::SegnaChiuso(a->cartella, a->nome);
+    gArchivi.remove(a->id);
+    gDormienti.append(a);
+    while (gDormienti.size() > kDormientiMax) chiudiConnessione(gDormienti.takeFirst());
+}
+
+// Connections left to a file that was replaced or removed meanwhile.
+void chiudiDormienti(const QString& percorso)
+{
+    for (qsizetype i = gDormienti.size(); i-- > 0;)
+        if (gDormienti[i]->percorso == percorso) chiudiConnessione(gDormienti.takeAt(i));
+}
+
+// The waiting connection to the file `id` at `percorso`, if its tables still are what it read.
+Archivio* risveglia(const QString& percorso, const QString& id)
+{
+    for (qsizetype i = 0; i < gDormienti.size(); ++i) {
+        Archivio* a = gDormienti[i];
+        if (a->percorso != percorso || a->id != id) continue;
+        gDormienti.removeAt(i);
+        if (!tabelleInvariate(a)) {
+            chiudiConnessione(a);
+            break;
+        }
+        blocchi::SegnaAperto(a->cartella, a->nome);
+        gArchivi.insert(id, a);
+        return a;
+    }
+    chiudiDormienti(percorso);
+    return nullptr;
 }
 
 QString cartellaDi(const QString& nome)
@@ -1092,6 +1161,8 @@ void ChiudiTutto()
     gHandle.clear();
     const auto archivi = gArchivi.values();
     for (Archivio* a : archivi) chiudiArchivio(a);
+    for (Archivio* a : std::as_const(gDormienti)) chiudiConnessione(a);
+    gDormienti.clear();
 }
 
 namespace prova {
@@ -1277,6 +1348,7 @@ int VmxOpen(const QString& nome, int, int, qint32& handle)
         return ASSENTE;
     const QString id = idFile(st.st_dev, st.st_ino);
     Archivio* a = gArchivi.value(id);
+    if (!a) a = risveglia(percorso, id);
     if (!a) {
         auto nuovo = std::make_unique<Archivio>();
         nuovo->percorso = percorso;
@@ -1319,10 +1391,8 @@ int VmxClose(qint32 handle)
     Archivio* a = it->archivio;
     if (const int g = guasto(Chiamata::Close, a->nome)) return g;
     gHandle.erase(it);
-    if (--a->handle == 0) {
-        // A unit still writing the archive keeps its own connection to it.
-        chiudiArchivio(a);
-    }
+    // A unit still writing the archive keeps its own connection to it.
+    if (--a->handle == 0) addormenta(a);
     return OK;
 }
 
@@ -1338,6 +1408,7 @@ int VmxKill(const QString& nome)
             chiudiArchivio(a);
         }
     }
+    chiudiDormienti(percorso);
     bool esisteva = false;
     for (const QString& f : { percorso, percorso + QStringLiteral("-journal") }) {
         if (!QFileInfo::exists(f)) continue;

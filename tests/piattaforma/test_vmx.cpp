@@ -782,7 +782,11 @@ TEST_F(Vmx, UnFileDeiBlocchiCancellatoNonSeparaLePostazioni)
     // What this one held before the deletion holds on the new file too.
     auto ancora = chiede("00002");
     EXPECT_TRUE(attendiRiga(ancora.get(), "RIFIUTATO"));
-    for (auto* f : { dopo.get(), ancora.get() }) {
+    // And it is let go there.
+    ASSERT_EQ(VmxUnlock(h, QStringLiteral("00002")), 0);
+    auto lasciato = chiede("00002");
+    EXPECT_TRUE(attendiRiga(lasciato.get(), "PRESO"));
+    for (auto* f : { dopo.get(), ancora.get(), lasciato.get() }) {
         f->kill();
         f->waitForFinished();
     }
@@ -961,4 +965,65 @@ TEST_F(Vmx, UnaTabellaCheNonCorrispondeAlTracciatoNonSiApre)
     sqlite3_close(db);
     qint32 x = 0;
     EXPECT_EQ(VmxOpen(nome, 0, 3, x), vmx::ERRORE_DISCO);
+}
+
+// An archive closed by every handle and opened again is read as it is on disk now: whatever
+// happened to its file in between.
+TEST_F(Vmx, UnArchivioRiapertoSiLeggeComEOraSulDisco)
+{
+    metti(QStringLiteral("00001"), QStringLiteral("VECCHIO"));
+    const QString file = nome + QStringLiteral(".isd");
+    const auto chiude = [this] {
+        ASSERT_EQ(VmxClose(h), 0);
+        EXPECT_FALSE(vmx::ApertoQui(nome));
+    };
+    const auto primo = [this] {
+        RecProva r;
+        QString vi, pk;
+        return VmxGet(h, 0, 2, QString(), vi, pk, r) == 0 ? pk + QLatin1Char('=') + r.testo
+                                                           : QString();
+    };
+
+    // Replaced by another file under the same name.
+    chiude();
+    const QString altro = dir.path() + QStringLiteral("/1999AByy");
+    ASSERT_EQ(VmxCreate(altro, 5, 0, 0, 0, kSpecProva), 0);
+    qint32 x = 0;
+    ASSERT_EQ(VmxOpen(altro, 0, 3, x), 0);
+    RecProva r;
+    r.testo = QStringLiteral("NUOVO");
+    ASSERT_EQ(VmxPut(x, QStringLiteral("00009"), r, 1), 0);
+    ASSERT_EQ(VmxClose(x), 0);
+    ASSERT_EQ(::rename(QFile::encodeName(altro + QStringLiteral(".isd")).constData(),
+                  QFile::encodeName(file).constData()),
+        0);
+    ASSERT_EQ(VmxOpen(nome, 0, 3, h), 0);
+    EXPECT_TRUE(vmx::ApertoQui(nome));
+    EXPECT_EQ(primo(), QStringLiteral("00009=NUOVO"));
+
+    // Written by another connection.
+    chiude();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.toUtf8().constData(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "UPDATE dati SET c1='ALTRO'", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    ASSERT_EQ(VmxOpen(nome, 0, 3, h), 0);
+    EXPECT_EQ(primo(), QStringLiteral("00009=ALTRO"));
+
+    // Laid out otherwise, then written over in place.
+    chiude();
+    ASSERT_EQ(sqlite3_open(file.toUtf8().constData(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "ALTER TABLE dati ADD COLUMN c99 TEXT", nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    sqlite3_close(db);
+    EXPECT_EQ(VmxOpen(nome, 0, 3, x), vmx::ERRORE_DISCO);
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(QByteArray(4096, 'z'));
+    f.close();
+    EXPECT_EQ(VmxOpen(nome, 0, 3, x), vmx::ERRORE_DISCO);
+
+    // Removed.
+    ASSERT_TRUE(QFile::remove(file));
+    EXPECT_EQ(VmxOpen(nome, 0, 3, x), vmx::ASSENTE);
 }

@@ -20,14 +20,19 @@ struct Livello {
 
 enum class Esito { Scritto, NonLetto, NonScritto };
 
+// Locks an entry: a failure is reported at `posizione`.
+bool blocca(const QString& chiave, int posizione)
+{
+    gEsitoArchivio = vmx::BloccaRecord(hPc, chiave);
+    if (gEsitoArchivio == 0) return true;
+    SegnalaErroreArchivio(OpLettura, catalogo::pc.numero, posizione);
+    return false;
+}
+
 // Locks an entry and reads it into `r`: a failure is reported at `posizione` and keeps no lock.
 bool bloccaELeggi(const QString& chiave, int posizione, RecPc& r)
 {
-    gEsitoArchivio = vmx::BloccaRecord(hPc, chiave);
-    if (gEsitoArchivio != 0) {
-        SegnalaErroreArchivio(OpLettura, catalogo::pc.numero, posizione);
-        return false;
-    }
+    if (!blocca(chiave, posizione)) return false;
     QString valoreIndice, chiavePrimaria;
     gEsitoArchivio = VmxGet(hPc, 0, 1, chiave, valoreIndice, chiavePrimaria, r);
     SegnalaErroreArchivio(OpLettura, catalogo::pc.numero, posizione);
@@ -95,10 +100,21 @@ Postazioni::Voce* Postazioni::voce(const QString& chiave, int posLettura, int po
     auto it = m_voci.find(chiave);
     if (it != m_voci.end()) return &*it;
     Voce v;
-    if (!bloccaELeggi(chiave, posLettura, v.r)) return nullptr;
+    const auto nota = m_conosciute.constFind(chiave);
+    if (nota != m_conosciute.cend()) {
+        if (!blocca(chiave, posLettura)) return nullptr;
+        v.r = *nota;
+    } else if (!bloccaELeggi(chiave, posLettura, v.r)) {
+        return nullptr;
+    }
     v.posScrittura = posScrittura;
     m_ordine << chiave;
     return &*m_voci.insert(chiave, v);
+}
+
+void Postazioni::conosci(const QString& chiave, const RecPc& r)
+{
+    m_conosciute.insert(chiave, r);
 }
 
 bool Postazioni::aggiungi(const QString& conto, double dare, double avere)

@@ -40,6 +40,9 @@ public:
     // Adds one line to its account and to the account's mastro and conto. False when an entry
     // cannot be locked or read (reported): the unit is then to be undone.
     bool aggiungi(const QString& conto, double dare, double avere);
+    // An entry the caller read before locking it, still what is on disk (the archive's version
+    // unchanged since before that read): it is locked without being read again.
+    void conosci(const QString& chiave, const RecPc& r);
     // Writes every entry reached. False at the first failed write (reported).
     bool scrivi();
 
@@ -53,6 +56,7 @@ private:
     PosizioniProgressivi m_pos;
     QStringList m_ordine;
     QHash<QString, Voce> m_voci;
+    QHash<QString, RecPc> m_conosciute;
 };
 
 // rPc.saldo = saldoiniz + progdare - progavere.

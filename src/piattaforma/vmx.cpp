@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace vmx {
 
@@ -573,11 +574,19 @@ QString testoCampo(const QVariant& v)
     return v.toString();
 }
 
-void legaValore(sqlite3_stmt* s, int pos, QChar tipo, const QVariant& v)
+// The texts bound to a write, kept until its statement is reset: SQLite reads them in place.
+using Testi = std::vector<QByteArray>;
+
+void legaTesto(sqlite3_stmt* s, int pos, QByteArray&& t, Testi& testi)
+{
+    testi.push_back(std::move(t));
+    sqlite3_bind_text(s, pos, testi.back().constData(), int(testi.back().size()), SQLITE_STATIC);
+}
+
+void legaValore(sqlite3_stmt* s, int pos, QChar tipo, const QVariant& v, Testi& testi)
 {
     if (tipo == QLatin1Char('$')) {
-        const QByteArray t = v.toString().toUtf8();
-        sqlite3_bind_text(s, pos, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+        legaTesto(s, pos, v.toString().toUtf8(), testi);
     } else if (tipo == QLatin1Char('#')) {
         sqlite3_bind_double(s, pos, v.toDouble());
     } else {
@@ -605,22 +614,27 @@ QString testoElemento(QChar tipo, const QVariant& v)
     return n == 0 ? QString() : QString::number(n);
 }
 
-void legaElenco(sqlite3_stmt* s, int pos, const CampoSpec& c, const Valori& record)
+void legaElenco(sqlite3_stmt* s, int pos, const CampoSpec& c, const Valori& record, Testi& testi)
 {
-    QString testo;
+    QByteArray testo;
+    testo.reserve(c.elementi * 4);
     bool vuoto = true;
     for (int e = 0; e < c.elementi; ++e) {
         const int i = c.primaColonna + e;
-        const QString t = testoElemento(c.tipo, i < record.size() ? record[i] : QVariant());
-        if (!t.isEmpty()) vuoto = false;
-        testo += QString::number(t.size()) + QLatin1Char(':') + t;
+        const QString t = i < record.size() ? testoElemento(c.tipo, record[i]) : QString();
+        if (t.isEmpty()) {
+            testo.append("0:", 2);
+            continue;
+        }
+        vuoto = false;
+        // The length counts the text's UTF-16 units, as it is read back.
+        testo.append(QByteArray::number(t.size())).append(':').append(t.toUtf8());
     }
     if (vuoto) {
         sqlite3_bind_null(s, pos);
         return;
     }
-    const QByteArray b = testo.toUtf8();
-    sqlite3_bind_text(s, pos, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+    legaTesto(s, pos, std::move(testo), testi);
 }
 
 void leggiElenco(const QString& testo, const CampoSpec& c, QVariant* v)
@@ -1045,6 +1059,15 @@ int BloccaRecord(qint32 handle, const QString& chiave)
         if (esito != ERRORE_DOS) return esito;
         QThread::msleep(5);
     }
+}
+
+std::optional<Versione> VersioneDi(qint32 handle)
+{
+    Archivio* a = daHandle(handle);
+    if (!a) return std::nullopt;
+    const quint32 contatore = contatoreModifiche(a->db);
+    if (contatore == 0) return std::nullopt;
+    return Versione { contatore, a->generazione };
 }
 
 int InizioTransazione()
@@ -1520,29 +1543,26 @@ int VmxPut(qint32 handle, const QString& chiave, const Valori& record, int modo)
     if (!s) return esitoScrittura(CodiceSqlite(sqlite3_errcode(acc.db)));
     Passo passo(s);
 
-    const QString k = normalizza(chiave, a->lunghezzaChiave);
-    const QByteArray kb = k.toUtf8();
-    const QByteArray kt = taglia(chiave, a->lunghezzaChiave).toUtf8();
-    sqlite3_bind_text(s, 1, kb.constData(), int(kb.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_text(s, 2, kt.constData(), int(kt.size()), SQLITE_TRANSIENT);
+    Testi testi;
+    testi.reserve(size_t(2 * spec.campi.size() + 2));
+    legaTesto(s, 1, normalizza(chiave, a->lunghezzaChiave).toUtf8(), testi);
+    legaTesto(s, 2, taglia(chiave, a->lunghezzaChiave).toUtf8(), testi);
     int p = 3;
     for (const CampoSpec& c : spec.campi) {
         if (c.elementi > 1)
-            legaElenco(s, p++, c, record);
+            legaElenco(s, p++, c, record, testi);
         else
             legaValore(s, p++, c.tipo,
-                c.primaColonna < record.size() ? record[c.primaColonna] : QVariant());
+                c.primaColonna < record.size() ? record[c.primaColonna] : QVariant(), testi);
     }
     for (const CampoSpec& c : spec.campi) {
         if (c.lunghezzaIndice == 0) continue;
         const QVariant v = c.primaColonna < record.size() ? record[c.primaColonna] : QVariant();
         const QString n = normalizza(testoCampo(v), c.lunghezzaIndice);
-        if (vuota(n)) {
+        if (vuota(n))
             sqlite3_bind_null(s, p++);
-        } else {
-            const QByteArray t = n.toUtf8();
-            sqlite3_bind_text(s, p++, t.constData(), int(t.size()), SQLITE_TRANSIENT);
-        }
+        else
+            legaTesto(s, p++, n.toUtf8(), testi);
     }
     const int rc = sqlite3_step(s);
     const int cambiati = sqlite3_changes(acc.db);

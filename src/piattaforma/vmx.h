@@ -8,6 +8,7 @@
 #include <QVariant>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 struct sqlite3;
 
@@ -130,6 +131,16 @@ private:
 // Asks for a record lock until it is granted, pausing a few milliseconds between tries.
 // Returns 0, or the code of a failure that asking again cannot mend (a closed handle).
 int BloccaRecord(qint32 handle, const QString& chiave);
+
+// Where an archive stands, as far as this process can tell without reading it: it moves at every
+// commit of any process to the file and at every write of this process. Taken before a read and
+// found again once a record is locked, it says the record read is still the one on disk.
+struct Versione {
+    quint32 contatore = 0;
+    quint64 generazione = 0;
+    bool operator==(const Versione&) const = default;
+};
+std::optional<Versione> VersioneDi(qint32 handle);
 
 // Units of work: every write between the two calls is committed at once or not at all.
 // A unit begun inside a unit joins it. FineTransazione returns 0 or the code of the first

@@ -29,6 +29,7 @@ struct ContoTrovato {
     QString numero;
     QString mastro;
     QString conto;
+    RecPc voce; // as read before it was locked
 };
 
 // A line of the registration being replaced, as read before anything is written.
@@ -157,6 +158,7 @@ private:
 
     bool trovaConti()
     {
+        m_versione = vmx::VersioneDi(hPc);
         for (qsizetype i = 0; i < m_r.movimenti.size(); ++i) {
             const Movimento& m = m_r.movimenti[i];
             RecPc conto;
@@ -181,7 +183,7 @@ private:
                 m_contoMancante = int(i);
                 return false;
             }
-            m_conti.append({ chiave, conto.mastro, conto.conto });
+            m_conti.append({ chiave, conto.mastro, conto.conto, conto });
             m_daBloccare << chiave << conto.mastro << conto.conto;
         }
         return true;
@@ -255,6 +257,9 @@ private:
         if (primo == 0) return false;
         m_numreg = primo;
         Postazioni postazioni;
+        // Nothing written to the chart since the accounts were read: now locked, they stand.
+        if (m_versione && vmx::VersioneDi(hPc) == m_versione)
+            for (const ContoTrovato& c : std::as_const(m_conti)) postazioni.conosci(c.numero, c.voce);
         for (qsizetype i = 0; i < m_r.movimenti.size(); ++i) {
             const Movimento& m = m_r.movimenti[i];
             const QString& conto = m_conti[i].numero;
@@ -316,6 +321,7 @@ private:
     Registrazione& m_r;
     QList<RigaVecchia> m_vecchie;
     QList<ContoTrovato> m_conti;
+    std::optional<vmx::Versione> m_versione; // of the chart, before the accounts were read
     QStringList m_daBloccare;
     QStringList m_bloccati;
     QStringList m_altri;

@@ -497,6 +497,10 @@ protected:
             out << pk + QLatin1Char('=') + r.testo;
         return out;
     }
+    // Starts the child test `figlio` on the three archives and kills it some milliseconds later
+    // (in odd rounds after its first commit); what the first archive holds, once all three are
+    // found to hold the same.
+    QStringList uccidiDurante(const QString& figlio, int giro, int attesaMax);
     QTemporaryDir dir;
     QString nomi[3];
     qint32 h[3] {};
@@ -720,6 +724,25 @@ std::unique_ptr<QProcess> figlioSu(const QString& test, const QString& archivio)
     return avviaFiglio(test, env);
 }
 
+QStringList Unita::uccidiDurante(const QString& figlio, int giro, int attesaMax)
+{
+    auto processo = figlioSu(figlio, dir.path() + QStringLiteral("/1999AB"));
+    EXPECT_TRUE(attendiRiga(processo.get(), "PRONTO"));
+    if (giro % 2 == 1) EXPECT_TRUE(attendiRiga(processo.get(), "SCRITTO"));
+    QThread::msleep(5 + QRandomGenerator::global()->bounded(attesaMax));
+    ::kill(pid_t(processo->processId()), SIGKILL);
+    processo->waitForFinished();
+    QStringList visti[3];
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(VmxOpen(nomi[i], 0, 3, h[i]), 0);
+        visti[i] = chiavi(i);
+    }
+    EXPECT_EQ(visti[0], visti[1]) << "giro " << giro;
+    EXPECT_EQ(visti[0], visti[2]) << "giro " << giro;
+    vmx::ChiudiTutto();
+    return visti[0];
+}
+
 } // namespace
 
 // Child: takes a lock and holds it until it is killed.
@@ -793,14 +816,23 @@ TEST_F(Vmx, UnFileDeiBlocchiCancellatoNonSeparaLePostazioni)
 }
 
 // Child: writes the same key into three archives, one unit after another, until killed.
-TEST(VmxFiglio, ScriveUnitaSenzaFine)
+namespace {
+// A child's three archives, opened; the parent is told.
+void apriTre(qint32 (&h)[3])
 {
-    if (qEnvironmentVariableIsEmpty("ZELVO_FIGLIO")) GTEST_SKIP() << "run by another test";
     const QString base = qEnvironmentVariable("ZELVO_ARCHIVIO");
-    qint32 h[3];
     for (int i = 0; i < 3; ++i) ASSERT_EQ(VmxOpen(base + QChar('a' + i), 0, 3, h[i]), 0);
     std::printf("PRONTO\n");
     std::fflush(stdout);
+}
+} // namespace
+
+TEST(VmxFiglio, ScriveUnitaSenzaFine)
+{
+    if (qEnvironmentVariableIsEmpty("ZELVO_FIGLIO")) GTEST_SKIP() << "run by another test";
+    qint32 h[3];
+    apriTre(h);
+    if (HasFatalFailure()) return;
     RecProva r;
     for (int n = 0;; ++n) {
         ASSERT_EQ(vmx::InizioTransazione(), 0);
@@ -819,29 +851,54 @@ TEST(VmxFiglio, ScriveUnitaSenzaFine)
 
 TEST_F(Unita, UnProcessoUccisoNonLasciaMaiMezzaUnita)
 {
-    const QString base = dir.path() + QStringLiteral("/1999AB");
     vmx::ChiudiTutto();
-    auto* rng = QRandomGenerator::global();
     qsizetype scritti = 0;
-    for (int giro = 0; giro < 12; ++giro) {
-        auto figlio = figlioSu(QStringLiteral("VmxFiglio.ScriveUnitaSenzaFine"), base);
-        ASSERT_TRUE(attendiRiga(figlio.get(), "PRONTO"));
-        // Half the rounds kill after a first commit, so a loaded machine still checks some.
-        if (giro % 2 == 1) ASSERT_TRUE(attendiRiga(figlio.get(), "SCRITTO"));
-        QThread::msleep(5 + rng->bounded(60));
-        ::kill(pid_t(figlio->processId()), SIGKILL);
-        figlio->waitForFinished();
-        QStringList visti[3];
-        for (int i = 0; i < 3; ++i) {
-            ASSERT_EQ(VmxOpen(nomi[i], 0, 3, h[i]), 0);
-            visti[i] = chiavi(i);
-        }
-        EXPECT_EQ(visti[0], visti[1]) << "giro " << giro;
-        EXPECT_EQ(visti[0], visti[2]) << "giro " << giro;
-        scritti += visti[0].size();
-        vmx::ChiudiTutto();
-    }
+    // Half the rounds kill after a first commit, so a loaded machine still checks some.
+    for (int giro = 0; giro < 12; ++giro)
+        scritti += uccidiDurante(QStringLiteral("VmxFiglio.ScriveUnitaSenzaFine"), giro, 60).size();
     EXPECT_GT(scritti, 0) << "the child never committed a unit";
+}
+
+// Child: rewrites records all over three large archives, one unit after another, until killed:
+// each unit's journals run to some hundreds of kilobytes.
+TEST(VmxFiglio, RiscriveUnitaGrandiSenzaFine)
+{
+    if (qEnvironmentVariableIsEmpty("ZELVO_FIGLIO")) GTEST_SKIP() << "run by another test";
+    qint32 h[3];
+    apriTre(h);
+    if (HasFatalFailure()) return;
+    RecProva r;
+    for (int n = 1;; ++n) {
+        ASSERT_EQ(vmx::InizioTransazione(), 0);
+        r.testo = QString::number(n);
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 160; ++j)
+                ASSERT_EQ(VmxPut(h[i], QStringLiteral("%1").arg(j * 25 + n % 25, 5, 10, QChar('0')),
+                              r, 0),
+                    0);
+        ASSERT_EQ(vmx::FineTransazione(), 0);
+        if (n == 1) {
+            std::printf("SCRITTO\n");
+            std::fflush(stdout);
+        }
+    }
+}
+
+TEST_F(Unita, UnProcessoUccisoNonLasciaMaiMezzaUnitaNeppureGrande)
+{
+    RecProva r;
+    r.testo = QStringLiteral("0");
+    ASSERT_EQ(vmx::InizioTransazione(), 0);
+    for (int i = 0; i < 3; ++i)
+        for (int k = 0; k < 4000; ++k)
+            ASSERT_EQ(VmxPut(h[i], QStringLiteral("%1").arg(k, 5, 10, QChar('0')), r, 1), 0);
+    ASSERT_EQ(vmx::FineTransazione(), 0);
+    vmx::ChiudiTutto();
+    for (int giro = 0; giro < 8; ++giro)
+        EXPECT_EQ(uccidiDurante(QStringLiteral("VmxFiglio.RiscriveUnitaGrandiSenzaFine"), giro, 80)
+                      .size(),
+            4000)
+            << "giro " << giro;
 }
 
 // Child: rewrites one record and ends.

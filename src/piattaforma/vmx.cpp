@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -168,6 +169,8 @@ enum Istruzione : quint32 {
     LeggiUgualePrimaSeq,
     LeggiDa,
     VerificaTabelle,
+    LeggiIndicizzati,
+    SostituisciValori, // a rewrite that leaves every indexed field as it was
 };
 
 quint32 chiaveIstruzione(Istruzione i, int indice, int schema)
@@ -1506,6 +1509,38 @@ int VmxBOF(qint32 handle, int indice)
     return OK;
 }
 
+// Whether the record under `chiave` already holds these values of its indexed fields: a rewrite
+// that keeps them need not take its entries out of every index and put them back.
+bool indiciInvariati(
+    Archivio* a, const Accesso& acc, const QString& chiave, const QList<QByteArray>& indicizzati)
+{
+    sqlite3_stmt* s = acc.istruzioni->prepara(
+        acc.db, chiaveIstruzione(LeggiIndicizzati, 0, acc.schema), [&] {
+            QStringList colonne;
+            for (int f = 0; f < a->spec.campi.size(); ++f)
+                if (a->spec.campi[f].lunghezzaIndice > 0) colonne << colonnaIndice(f + 1);
+            return QStringLiteral("SELECT %1 FROM \"%2\".dati WHERE chiave=?1")
+                .arg(colonne.join(QLatin1Char(',')), acc.nomeSchema());
+        });
+    if (!s) return false;
+    Passo passo(s);
+    const QByteArray k = normalizza(chiave, a->lunghezzaChiave).toUtf8();
+    sqlite3_bind_text(s, 1, k.constData(), int(k.size()), SQLITE_STATIC);
+    if (sqlite3_step(s) != SQLITE_ROW) return false;
+    for (int i = 0; i < indicizzati.size(); ++i) {
+        const QByteArray& n = indicizzati[i];
+        if (sqlite3_column_type(s, i) == SQLITE_NULL) {
+            if (!n.isNull()) return false;
+            continue;
+        }
+        const int lunghezza = sqlite3_column_bytes(s, i);
+        if (n.isNull() || lunghezza != n.size()
+            || std::memcmp(sqlite3_column_text(s, i), n.constData(), size_t(lunghezza)) != 0)
+            return false;
+    }
+    return true;
+}
+
 int VmxPut(qint32 handle, const QString& chiave, const Valori& record, int modo)
 {
     Archivio* a = daHandle(handle);
@@ -1518,12 +1553,24 @@ int VmxPut(qint32 handle, const QString& chiave, const Valori& record, int modo)
     ++a->generazione;
 
     const Spec& spec = a->spec;
-    const Istruzione tipo = modo == 1 ? Inserisci : modo == 2 ? Sostituisci : InserisciOSostituisci;
+    // The indexed fields' values as the index keeps them: NULL for a blank one.
+    QList<QByteArray> indicizzati;
+    for (const CampoSpec& c : spec.campi) {
+        if (c.lunghezzaIndice == 0) continue;
+        const QVariant v = c.primaColonna < record.size() ? record[c.primaColonna] : QVariant();
+        const QString n = normalizza(testoCampo(v), c.lunghezzaIndice);
+        indicizzati.append(vuota(n) ? QByteArray() : n.toUtf8());
+    }
+    Istruzione tipo = modo == 1 ? Inserisci : modo == 2 ? Sostituisci : InserisciOSostituisci;
+    if (tipo == Sostituisci && !indicizzati.isEmpty()
+        && indiciInvariati(a, acc, chiave, indicizzati))
+        tipo = SostituisciValori;
     sqlite3_stmt* s = acc.istruzioni->prepara(acc.db, chiaveIstruzione(tipo, 0, acc.schema), [&] {
         QStringList campi { QStringLiteral("chiave"), QStringLiteral("chiavet") };
         for (int f = 0; f < spec.campi.size(); ++f) campi << colonna(f);
-        for (int f = 0; f < spec.campi.size(); ++f)
-            if (spec.campi[f].lunghezzaIndice > 0) campi << colonnaIndice(f + 1);
+        if (tipo != SostituisciValori)
+            for (int f = 0; f < spec.campi.size(); ++f)
+                if (spec.campi[f].lunghezzaIndice > 0) campi << colonnaIndice(f + 1);
         QStringList segnaposto;
         for (int i = 0; i < campi.size(); ++i) segnaposto << QStringLiteral("?%1").arg(i + 1);
         QStringList assegna;
@@ -1534,7 +1581,7 @@ int VmxPut(qint32 handle, const QString& chiave, const Valori& record, int modo)
             = QStringLiteral("INSERT INTO %1(%2) VALUES(%3)")
                   .arg(tabella, campi.join(QLatin1Char(',')), segnaposto.join(QLatin1Char(',')));
         if (tipo == Inserisci) return inserisci;
-        if (tipo == Sostituisci)
+        if (tipo == Sostituisci || tipo == SostituisciValori)
             return QStringLiteral("UPDATE %1 SET %2 WHERE chiave=?1")
                 .arg(tabella, assegna.join(QLatin1Char(',')));
         return inserisci + QStringLiteral(" ON CONFLICT(chiave) DO UPDATE SET ")
@@ -1555,14 +1602,13 @@ int VmxPut(qint32 handle, const QString& chiave, const Valori& record, int modo)
             legaValore(s, p++, c.tipo,
                 c.primaColonna < record.size() ? record[c.primaColonna] : QVariant(), testi);
     }
-    for (const CampoSpec& c : spec.campi) {
-        if (c.lunghezzaIndice == 0) continue;
-        const QVariant v = c.primaColonna < record.size() ? record[c.primaColonna] : QVariant();
-        const QString n = normalizza(testoCampo(v), c.lunghezzaIndice);
-        if (vuota(n))
-            sqlite3_bind_null(s, p++);
-        else
-            legaTesto(s, p++, n.toUtf8(), testi);
+    if (tipo != SostituisciValori) {
+        for (QByteArray& n : indicizzati) {
+            if (n.isNull())
+                sqlite3_bind_null(s, p++);
+            else
+                legaTesto(s, p++, std::move(n), testi);
+        }
     }
     const int rc = sqlite3_step(s);
     const int cambiati = sqlite3_changes(acc.db);

@@ -401,6 +401,67 @@ TEST_F(Vmx, ModiDiScrittura)
     EXPECT_EQ(VmxPut(h, QStringLiteral("00001"), r, 3), vmx::ASSENTE);
 }
 
+// A rewrite in mode 2 keeps every index right whether it changes indexed fields or not.
+TEST_F(Vmx, UnaRiscritturaTieneGliIndiciGiusti)
+{
+    RecProva r;
+    r.testo = QStringLiteral("UNO");
+    r.sigla = QStringLiteral("AA");
+    ASSERT_EQ(VmxPut(h, QStringLiteral("00001"), r, 1), 0);
+    r.testo = QStringLiteral("ALTRO");
+    r.sigla = QStringLiteral("ZZ");
+    ASSERT_EQ(VmxPut(h, QStringLiteral("00002"), r, 1), 0);
+    struct Caso {
+        const char* cosa;
+        QString testo, sigla;
+        double importo;
+    } casi[] = {
+        { "solo un importo", QStringLiteral("UNO"), QStringLiteral("AA"), 5 },
+        { "un campo indicizzato", QStringLiteral("DUE"), QStringLiteral("AA"), 5 },
+        { "un campo indicizzato svuotato", QString(), QStringLiteral("AA"), 7 },
+        { "di nuovo pieno", QStringLiteral("TRE"), QStringLiteral("BB"), 7 },
+        { "spazi in coda, uguale", QStringLiteral("TRE  "), QStringLiteral("BB"), 9 },
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.cosa);
+        r.testo = c.testo;
+        r.sigla = c.sigla;
+        r.importo = c.importo;
+        ASSERT_EQ(VmxPut(h, QStringLiteral("00001"), r, 2), 0);
+        const auto perIndice = [this](int indice, const QString& valore) {
+            RecProva letto;
+            QString vi, pk;
+            const int esito = VmxGet(h, indice, 1, valore, vi, pk, letto);
+            return esito == 0 ? pk + QLatin1Char('/') + QString::number(letto.importo) : QString();
+        };
+        const QString atteso = QStringLiteral("00001/") + QString::number(c.importo);
+        EXPECT_EQ(perIndice(0, QStringLiteral("00001")), atteso);
+        EXPECT_EQ(perIndice(2, c.sigla), atteso);
+        if (!c.testo.isEmpty()) EXPECT_EQ(perIndice(1, c.testo), atteso);
+        VmxBOF(h, 1);
+        EXPECT_EQ(scorri(1, 2).size(), c.testo.isEmpty() ? 1 : 2) << "one entry per record";
+        VmxBOF(h, 2);
+        EXPECT_EQ(scorri(2, 2).size(), 2);
+    }
+    for (const char* vecchio : { "UNO", "DUE" }) {
+        RecProva letto;
+        QString vi, pk;
+        EXPECT_EQ(VmxGet(h, 1, 1, QString::fromLatin1(vecchio), vi, pk, letto), 1) << vecchio;
+    }
+    vmx::ChiudiTutto();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(
+        sqlite3_open((nome + QStringLiteral(".isd")).toUtf8().constData(), &db), SQLITE_OK);
+    char** righe = nullptr;
+    int n = 0, colonne = 0;
+    ASSERT_EQ(sqlite3_get_table(db, "PRAGMA integrity_check", &righe, &n, &colonne, nullptr),
+        SQLITE_OK);
+    EXPECT_EQ(n, 1);
+    EXPECT_STREQ(righe[1], "ok");
+    sqlite3_free_table(righe);
+    sqlite3_close(db);
+}
+
 TEST_F(Vmx, HandleChiusiOSconosciutiNonFannoGirareIlCiclo)
 {
     metti(QStringLiteral("00001"), QStringLiteral("A"));

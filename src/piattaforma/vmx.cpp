@@ -1064,6 +1064,19 @@ int BloccaRecord(qint32 handle, const QString& chiave)
     }
 }
 
+LetturaUnica::LetturaUnica(qint32 handle)
+{
+    Archivio* a = daHandle(handle);
+    if (!a || inUnita(a) || !sqlite3_get_autocommit(a->db)) return;
+    if (sqlite3_exec(a->db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK) m_db = a->db;
+}
+
+LetturaUnica::~LetturaUnica()
+{
+    if (m_db && sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
 std::optional<Versione> VersioneDi(qint32 handle)
 {
     Archivio* a = daHandle(handle);

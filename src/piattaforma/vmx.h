@@ -89,6 +89,21 @@ template <class R> int VmxPut(qint32 handle, const QString& chiave, const R& rec
 
 namespace vmx {
 
+// A run of single-record reads of one archive seen as one snapshot, under one read lock taken at
+// the first of them and given back when this ends. Between them nothing may wait (for a record
+// lock, the user, a box) nor write, or another process's commit could wait on this lock. A read
+// through a unit that wrote the archive already needs none: then this does nothing.
+class LetturaUnica {
+public:
+    explicit LetturaUnica(qint32 handle);
+    ~LetturaUnica();
+    LetturaUnica(const LetturaUnica&) = delete;
+    LetturaUnica& operator=(const LetturaUnica&) = delete;
+
+private:
+    sqlite3* m_db = nullptr;
+};
+
 // Reads an archive on in the order of one index for a report that goes through many records
 // for a few of their values: only the fields asked are read and decoded. The records come in
 // batches, each one read of its own, so no lock outlives a batch.

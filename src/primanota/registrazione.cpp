@@ -159,16 +159,32 @@ private:
     bool trovaConti()
     {
         m_versione = vmx::VersioneDi(hPc);
-        for (qsizetype i = 0; i < m_r.movimenti.size(); ++i) {
-            const Movimento& m = m_r.movimenti[i];
+        // The accounts are read as one, and every failure is reported once they all were.
+        struct Letto {
+            int esito;
+            QString chiave;
             RecPc conto;
-            QString valore, chiave;
-            if (m.conto.isEmpty()) {
-                chiave = m.numeroConto;
-                gEsitoArchivio = VmxGet(hPc, 0, 1, chiave, valore, chiave, conto);
-            } else {
-                gEsitoArchivio = VmxGet(hPc, 1, 1, m.conto, valore, chiave, conto);
+        };
+        QList<Letto> letti;
+        {
+            vmx::LetturaUnica insieme(hPc);
+            for (const Movimento& m : std::as_const(m_r.movimenti)) {
+                Letto l;
+                QString valore;
+                if (m.conto.isEmpty()) {
+                    l.chiave = m.numeroConto;
+                    l.esito = VmxGet(hPc, 0, 1, l.chiave, valore, l.chiave, l.conto);
+                } else {
+                    l.esito = VmxGet(hPc, 1, 1, m.conto, valore, l.chiave, l.conto);
+                }
+                letti.append(l);
+                if (l.esito != 0) break;
             }
+        }
+        for (qsizetype i = 0; i < letti.size(); ++i) {
+            const Movimento& m = m_r.movimenti[i];
+            const Letto& l = letti[i];
+            gEsitoArchivio = l.esito;
             if (gEsitoArchivio == vmx::NON_TROVATO) {
                 const QString nome = m.conto.isEmpty() ? m.numeroConto : m.conto.trimmed();
                 errore(QStringLiteral("Un conto (") + nome
@@ -178,13 +194,13 @@ private:
             }
             SegnalaErroreArchivio(OpLettura, catalogo::pc.numero, m.posConto);
             if (gEsitoArchivio != 0) return false;
-            if (!m.livelli.isEmpty() && !m.livelli.contains(conto.livello)) {
+            if (!m.livelli.isEmpty() && !m.livelli.contains(l.conto.livello)) {
                 Beep();
                 m_contoMancante = int(i);
                 return false;
             }
-            m_conti.append({ chiave, conto.mastro, conto.conto, conto });
-            m_daBloccare << chiave << conto.mastro << conto.conto;
+            m_conti.append({ l.chiave, l.conto.mastro, l.conto.conto, l.conto });
+            m_daBloccare << l.chiave << l.conto.mastro << l.conto.conto;
         }
         return true;
     }

@@ -462,6 +462,39 @@ TEST_F(Vmx, UnaRiscritturaTieneGliIndiciGiusti)
     sqlite3_close(db);
 }
 
+// A run of reads keeps one read lock until it ends; inside a unit that wrote the archive it reads
+// what the unit wrote.
+TEST_F(Vmx, UnaLetturaUnicaTieneIlBloccoFinoAllaFine)
+{
+    metti(QStringLiteral("00001"), QStringLiteral("UNO"));
+    sqlite3* altro = nullptr;
+    ASSERT_EQ(sqlite3_open((nome + QStringLiteral(".isd")).toUtf8().constData(), &altro), SQLITE_OK);
+    const auto scriveAltro = [altro] {
+        return sqlite3_exec(altro, "UPDATE dati SET c1='ALTRO'", nullptr, nullptr, nullptr);
+    };
+    RecProva r;
+    QString vi, pk;
+    {
+        vmx::LetturaUnica insieme(h);
+        ASSERT_EQ(VmxGet(h, 0, 1, QStringLiteral("00001"), vi, pk, r), 0);
+        EXPECT_EQ(scriveAltro(), SQLITE_BUSY) << "the read lock is still held";
+        ASSERT_EQ(VmxGet(h, 1, 1, QStringLiteral("UNO"), vi, pk, r), 0);
+    }
+    EXPECT_EQ(scriveAltro(), SQLITE_OK) << "and given back at the end";
+    sqlite3_close(altro);
+
+    ASSERT_EQ(vmx::InizioTransazione(), 0);
+    metti(QStringLiteral("00002"), QStringLiteral("DUE"));
+    {
+        vmx::LetturaUnica insieme(h);
+        EXPECT_EQ(VmxGet(h, 0, 1, QStringLiteral("00002"), vi, pk, r), 0);
+        EXPECT_EQ(r.testo, QStringLiteral("DUE"));
+    }
+    EXPECT_EQ(vmx::FineTransazione(), 0);
+    VmxBOF(h, 0);
+    EXPECT_EQ(scorri(0, 2), (QStringList { QStringLiteral("00001"), QStringLiteral("00002") }));
+}
+
 TEST_F(Vmx, HandleChiusiOSconosciutiNonFannoGirareIlCiclo)
 {
     metti(QStringLiteral("00001"), QStringLiteral("A"));

@@ -589,7 +589,12 @@ void legaTesto(sqlite3_stmt* s, int pos, QByteArray&& t, Testi& testi)
 void legaValore(sqlite3_stmt* s, int pos, QChar tipo, const QVariant& v, Testi& testi)
 {
     if (tipo == QLatin1Char('$')) {
-        legaTesto(s, pos, v.toString().toUtf8(), testi);
+        const QString t = v.toString();
+        // Most text fields are empty.
+        if (t.isEmpty())
+            sqlite3_bind_text(s, pos, "", 0, SQLITE_STATIC);
+        else
+            legaTesto(s, pos, t.toUtf8(), testi);
     } else if (tipo == QLatin1Char('#')) {
         sqlite3_bind_double(s, pos, v.toDouble());
     } else {

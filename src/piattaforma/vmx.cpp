@@ -718,16 +718,21 @@ int colonneAttese(const Spec& spec)
     return colonne;
 }
 
+// An archive's create spec, key length and number of table columns, in one read.
+constexpr const char* kSqlTabelle
+    = "SELECT spec,lunghezza,(SELECT count(*) FROM pragma_table_info('dati')) FROM meta";
+
 bool leggiMeta(Archivio* a)
 {
     sqlite3_stmt* s = nullptr;
-    if (sqlite3_prepare_v2(a->db, "SELECT spec,lunghezza FROM meta", -1, &s, nullptr) != SQLITE_OK)
-        return false;
+    if (sqlite3_prepare_v2(a->db, kSqlTabelle, -1, &s, nullptr) != SQLITE_OK) return false;
     bool ok = false;
+    int colonne = 0;
     if (sqlite3_step(s) == SQLITE_ROW) {
         const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
         a->testoSpec = QString::fromUtf8(t ? t : "");
         a->lunghezzaChiave = sqlite3_column_int(s, 1);
+        colonne = sqlite3_column_int(s, 2);
         ok = AnalizzaSpec(a->testoSpec, a->spec) && a->lunghezzaChiave > 0
             && a->lunghezzaChiave <= kLunghezzaChiaveMax;
     }
@@ -740,12 +745,6 @@ bool leggiMeta(Archivio* a)
         return false;
     // A table laid out otherwise than its spec asks (another layout of the file) would be
     // read field by field into the wrong places.
-    int colonne = 0;
-    if (sqlite3_prepare_v2(a->db, "SELECT count(*) FROM pragma_table_info('dati')", -1, &s, nullptr)
-        != SQLITE_OK)
-        return false;
-    if (sqlite3_step(s) == SQLITE_ROW) colonne = sqlite3_column_int(s, 0);
-    sqlite3_finalize(s);
     return colonne == colonneAttese(a->spec);
 }
 
@@ -769,10 +768,8 @@ QString testoColonna(sqlite3_stmt* s, int col);
 // written over in place is opened anew, and so reported as it is now.
 bool tabelleInvariate(Archivio* a)
 {
-    sqlite3_stmt* s = a->istruzioni->prepara(a->db, chiaveIstruzione(VerificaTabelle, 0, 0), [] {
-        return QStringLiteral("SELECT spec,lunghezza,"
-                              "(SELECT count(*) FROM pragma_table_info('dati')) FROM meta");
-    });
+    sqlite3_stmt* s = a->istruzioni->prepara(a->db, chiaveIstruzione(VerificaTabelle, 0, 0),
+        [] { return QString::fromLatin1(kSqlTabelle); });
     if (!s) return false;
     Passo passo(s);
     if (sqlite3_step(s) != SQLITE_ROW) return false;

@@ -27,8 +27,6 @@ void errore(const QString& testo)
 
 struct ContoTrovato {
     QString numero;
-    QString mastro;
-    QString conto;
     RecPc voce; // as read before it was locked
 };
 
@@ -162,20 +160,20 @@ private:
         // The accounts are read as one, and every failure is reported once they all were.
         struct Letto {
             int esito;
-            QString chiave;
-            RecPc conto;
+            ContoTrovato conto;
         };
         QList<Letto> letti;
         {
             vmx::LetturaUnica insieme(hPc);
             for (const Movimento& m : std::as_const(m_r.movimenti)) {
                 Letto l;
+                ContoTrovato& c = l.conto;
                 QString valore;
                 if (m.conto.isEmpty()) {
-                    l.chiave = m.numeroConto;
-                    l.esito = VmxGet(hPc, 0, 1, l.chiave, valore, l.chiave, l.conto);
+                    c.numero = m.numeroConto;
+                    l.esito = VmxGet(hPc, 0, 1, c.numero, valore, c.numero, c.voce);
                 } else {
-                    l.esito = VmxGet(hPc, 1, 1, m.conto, valore, l.chiave, l.conto);
+                    l.esito = VmxGet(hPc, 1, 1, m.conto, valore, c.numero, c.voce);
                 }
                 letti.append(l);
                 if (l.esito != 0) break;
@@ -194,13 +192,14 @@ private:
             }
             SegnalaErroreArchivio(OpLettura, catalogo::pc.numero, m.posConto);
             if (gEsitoArchivio != 0) return false;
-            if (!m.livelli.isEmpty() && !m.livelli.contains(l.conto.livello)) {
+            const RecPc& voce = l.conto.voce;
+            if (!m.livelli.isEmpty() && !m.livelli.contains(voce.livello)) {
                 Beep();
                 m_contoMancante = int(i);
                 return false;
             }
-            m_conti.append({ l.chiave, l.conto.mastro, l.conto.conto, l.conto });
-            m_daBloccare << l.chiave << l.conto.mastro << l.conto.conto;
+            m_conti.append(l.conto);
+            m_daBloccare << l.conto.numero << voce.mastro << voce.conto;
         }
         return true;
     }

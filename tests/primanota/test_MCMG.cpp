@@ -451,20 +451,28 @@ TEST_F(FinestraMCMG, UnaScritturaFallitaLasciaLaFinestraComeEra)
     EXPECT_EQ(records<RecMc>(catalogo::mc).size(), 2);
 }
 
-// Another workstation holding the chart's or the journal's file longer than the save waits.
+// Another workstation holding the chart's or the journal's file longer than the save waits:
+// for writing, or (the chart) so that not even its accounts can be read.
 TEST_F(FinestraMCMG, UnArchivioTenutoDaUnAltraPostazioneNonFermaIlProgramma)
 {
     vmx::prova::AttesaOccupato(100);
-    for (const Archivio* tenuto : { &catalogo::pc, &catalogo::mc }) {
+    const struct {
+        const Archivio* tenuto;
+        const char* inizio;
+    } casi[] = { { &catalogo::pc, "BEGIN IMMEDIATE" }, { &catalogo::mc, "BEGIN IMMEDIATE" },
+        { &catalogo::pc, "BEGIN EXCLUSIVE" } };
+    for (const auto& [tenuto, inizio] : casi) {
         SCOPED_TRACE(tenuto->codice);
+        SCOPED_TRACE(inizio);
         testata("15/06/2001", "7", "15/06/2001", "Prova");
         digitaRiga(w, 0, QStringLiteral("Iva acquisti"), QString(), 10, 0);
         digitaRiga(w, 1, QStringLiteral("Iva vendite"), QString(), 0, 10);
         const QStringList prima = istantanea();
         const qsizetype boxPrima = risponditore.boxes().size();
         {
-            Tenuta altra(nomeArchivio(*tenuto));
+            Tenuta altra(nomeArchivio(*tenuto), inizio);
             registra();
+            altra.lascia(); // the archives are read back once they can be
             EXPECT_TRUE(istantanea() == prima);
             const QStringList testi = risponditore.testi().mid(boxPrima);
             ASSERT_FALSE(testi.isEmpty());

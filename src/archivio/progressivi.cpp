@@ -1,5 +1,7 @@
 #include "archivio/progressivi.h"
 
+#include <algorithm>
+
 #include "archivio/catalogo.h"
 #include "archivio/copie.h"
 #include "archivio/errori.h"
@@ -29,12 +31,14 @@ bool blocca(const QString& chiave, int posizione)
     return false;
 }
 
-// Locks an entry and reads it into `r`: a failure is reported at `posizione` and keeps no lock.
-bool bloccaELeggi(const QString& chiave, int posizione, RecPc& r)
+// Locks an entry and reads it into `r` (whole, or only what a posting needs): a failure is
+// reported at `posizione` and keeps no lock.
+bool bloccaELeggi(const QString& chiave, int posizione, RecPc& r, bool soloPosta = false)
 {
     if (!blocca(chiave, posizione)) return false;
     QString valoreIndice, chiavePrimaria;
-    gEsitoArchivio = VmxGet(hPc, 0, 1, chiave, valoreIndice, chiavePrimaria, r);
+    gEsitoArchivio = soloPosta ? LeggiPerPosta(hPc, 0, chiave, chiavePrimaria, r)
+                               : VmxGet(hPc, 0, 1, chiave, valoreIndice, chiavePrimaria, r);
     SegnalaErroreArchivio(OpLettura, catalogo::pc.numero, posizione);
     if (gEsitoArchivio != 0) {
         gEsitoArchivio = VmxUnlock(hPc, chiave);
@@ -70,9 +74,20 @@ Esito posta(const Livello& livello, QString* mastro = nullptr, QString* conto = 
 
 } // namespace
 
+int LeggiPerPosta(qint32 handle, int indice, const QString& chiave, QString& chiavePrimaria, RecPc& r)
+{
+    return VmxGetCampi(handle, indice, chiave, chiavePrimaria, r,
+        { &r.livello, &r.mastro, &r.conto, &r.saldoiniz, &r.progdare, &r.progavere });
+}
+
+void CalcolaSaldo(RecPc& r)
+{
+    r.saldo = r.saldoiniz + r.progdare - r.progavere;
+}
+
 void CalcolaSaldo()
 {
-    rPc.saldo = rPc.saldoiniz + rPc.progdare - rPc.progavere;
+    CalcolaSaldo(rPc);
 }
 
 bool AggiornaProgressivi()
@@ -95,39 +110,41 @@ Postazioni::Postazioni(const PosizioniProgressivi& posizioni)
 {
 }
 
-Postazioni::Voce* Postazioni::voce(const QString& chiave, int posLettura, int posScrittura)
+qsizetype Postazioni::voce(const QString& chiave, int posLettura, int posScrittura)
 {
-    auto it = m_voci.find(chiave);
-    if (it != m_voci.end()) return &*it;
-    Voce v;
-    const auto nota = m_conosciute.constFind(chiave);
+    const auto it = m_indice.constFind(chiave);
+    if (it != m_indice.cend()) return *it;
+    Voce v { chiave, {}, posScrittura };
+    const auto nota = std::find_if(m_conosciute.cbegin(), m_conosciute.cend(),
+        [&chiave](const auto& c) { return c.first == chiave; });
     if (nota != m_conosciute.cend()) {
-        if (!blocca(chiave, posLettura)) return nullptr;
-        v.r = *nota;
-    } else if (!bloccaELeggi(chiave, posLettura, v.r)) {
-        return nullptr;
+        if (!blocca(chiave, posLettura)) return -1;
+        v.r = *nota->second;
+    } else if (!bloccaELeggi(chiave, posLettura, v.r, true)) {
+        return -1;
     }
-    v.posScrittura = posScrittura;
-    m_ordine << chiave;
-    return &*m_voci.insert(chiave, v);
+    m_voci.push_back(std::move(v));
+    m_indice.insert(chiave, qsizetype(m_voci.size()) - 1);
+    return qsizetype(m_voci.size()) - 1;
 }
 
 void Postazioni::conosci(const QString& chiave, const RecPc& r)
 {
-    m_conosciute.insert(chiave, r);
+    m_conosciute.emplace_back(chiave, &r);
 }
 
 bool Postazioni::aggiungi(const QString& conto, double dare, double avere)
 {
-    const Voce* v = voce(conto, m_pos.letturaVoce, m_pos.scritturaVoce);
-    if (!v) return false;
-    const QString mastro = v->r.mastro;
-    const QString superiore = v->r.conto;
-    if (!voce(mastro, m_pos.letturaMastro, m_pos.scritturaMastro)
-        || !voce(superiore, m_pos.letturaConto, m_pos.scritturaConto))
-        return false;
-    for (const QString* chiave : { &conto, &mastro, &superiore }) {
-        RecPc& r = m_voci[*chiave].r;
+    const qsizetype primo = voce(conto, m_pos.letturaVoce, m_pos.scritturaVoce);
+    if (primo < 0) return false;
+    const QString mastro = m_voci[primo].r.mastro;
+    const QString superiore = m_voci[primo].r.conto;
+    const qsizetype secondo = voce(mastro, m_pos.letturaMastro, m_pos.scritturaMastro);
+    if (secondo < 0) return false;
+    const qsizetype terzo = voce(superiore, m_pos.letturaConto, m_pos.scritturaConto);
+    if (terzo < 0) return false;
+    for (const qsizetype i : { primo, secondo, terzo }) {
+        RecPc& r = m_voci[i].r;
         r.progdare += dare;
         r.progavere += avere;
     }
@@ -136,12 +153,16 @@ bool Postazioni::aggiungi(const QString& conto, double dare, double avere)
 
 bool Postazioni::scrivi()
 {
-    for (const QString& chiave : std::as_const(m_ordine)) {
-        const Voce& v = m_voci[chiave];
-        rPc = v.r;
-        if (!riscrivi(chiave, v.posScrittura)) return false;
+    // Each entry was read under its lock (or is known unchanged since): only its amounts move.
+    for (Voce& v : m_voci) {
+        RecPc& r = v.r;
+        CalcolaSaldo(r);
+        gEsitoArchivio = VmxPutCampi(hPc, v.chiave, r, { &r.progdare, &r.progavere, &r.saldo });
+        SegnalaErroreArchivio(OpScrittura, catalogo::pc.numero, v.posScrittura);
+        if (gEsitoArchivio != 0) return false;
         VmxFlush(hPc);
-        VmxUnlock(hPc, chiave);
+        VmxUnlock(hPc, v.chiave);
     }
+    if (!m_voci.empty()) rPc = m_voci.back().r;
     return true;
 }

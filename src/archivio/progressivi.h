@@ -6,6 +6,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
+#include <deque>
+#include <vector>
+
 #include "archivio/record.h"
 
 extern QString gContoMovimento; // key of the posted entry (the line's account)
@@ -41,23 +45,33 @@ public:
     // cannot be locked or read (reported): the unit is then to be undone.
     bool aggiungi(const QString& conto, double dare, double avere);
     // An entry the caller read before locking it, still what is on disk (the archive's version
-    // unchanged since before that read): it is locked without being read again.
+    // unchanged since before that read): it is locked without being read again. The caller keeps
+    // `r` until the entries are written.
     void conosci(const QString& chiave, const RecPc& r);
     // Writes every entry reached. False at the first failed write (reported).
     bool scrivi();
 
 private:
     struct Voce {
+        QString chiave;
         RecPc r;
         int posScrittura = 0;
     };
-    Voce* voce(const QString& chiave, int posLettura, int posScrittura);
+    // Index of the entry in m_voci, -1 when it cannot be locked or read.
+    qsizetype voce(const QString& chiave, int posLettura, int posScrittura);
 
     PosizioniProgressivi m_pos;
-    QStringList m_ordine;
-    QHash<QString, Voce> m_voci;
-    QHash<QString, RecPc> m_conosciute;
+    // A chart record is some kilobytes: kept one by one, in the order reached, so that a save
+    // neither lays out (and faults in) a hash's worth of them nor copies them as they grow.
+    std::deque<Voce> m_voci;
+    QHash<QString, qsizetype> m_indice;
+    std::vector<std::pair<QString, const RecPc*>> m_conosciute;
 };
+
+// Reads into `r` only what a posting needs of a chart entry: its level, mastro, conto and
+// amounts. The other fields are left as they were.
+int LeggiPerPosta(qint32 handle, int indice, const QString& chiave, QString& chiavePrimaria, RecPc& r);
 
 // rPc.saldo = saldoiniz + progdare - progavere.
 void CalcolaSaldo();
+void CalcolaSaldo(RecPc& r);

@@ -171,7 +171,20 @@ enum Istruzione : quint32 {
     VerificaTabelle,
     LeggiIndicizzati,
     SostituisciValori, // a rewrite that leaves every indexed field as it was
+    SostituisciCampi, // a rewrite of some fields, by their set's number
+    LeggiUgualeCampi, // an exact read of some fields, by index and their set's number
 };
+
+// A number for each set of fields rewritten on their own, so that its statement is found by key.
+quint32 numeroInsieme(const QList<int>& campi)
+{
+    static QHash<QList<int>, quint32> numeri;
+    const auto it = numeri.constFind(campi);
+    if (it != numeri.cend()) return *it;
+    const quint32 n = quint32(numeri.size());
+    numeri.insert(campi, n);
+    return n;
+}
 
 quint32 chiaveIstruzione(Istruzione i, int indice, int schema)
 {
@@ -834,6 +847,14 @@ const CampoSpec* campoIndice(const Archivio* a, int indice)
     return c.lunghezzaIndice > 0 ? &c : nullptr;
 }
 
+// The length values of an index (0: the primary key) compare at; -1 for no such index.
+int lunghezzaValore(const Archivio* a, int indice)
+{
+    if (indice == 0) return a->lunghezzaChiave;
+    const CampoSpec* c = campoIndice(a, indice);
+    return c ? c->lunghezzaIndice : -1;
+}
+
 // The query of each reading kind on one index.
 QString sqlLettura(Istruzione tipo, int indice)
 {
@@ -946,12 +967,21 @@ int interroga(Archivio* a, int indice, Istruzione tipo, const QString& v1, qint6
     const Accesso acc = accesso(a);
     sqlite3_stmt* s = nullptr;
     if (campi) {
-        QStringList colonne { indice == 0 ? QStringLiteral("chiave") : colonnaIndice(indice) };
-        for (const int c : *campi) colonne << colonna(c - 1);
-        s = acc.istruzioni->prepara(acc.db,
-            QStringLiteral("SELECT seq,chiavet,%1 FROM \"%2\".dati ")
-                    .arg(colonne.join(QLatin1Char(',')), acc.nomeSchema())
-                + sqlLettura(tipo, indice));
+        const auto testo = [&] {
+            QStringList colonne { indice == 0 ? QStringLiteral("chiave")
+                                              : colonnaIndice(indice) };
+            for (const int c : *campi) colonne << colonna(c - 1);
+            return QStringLiteral("SELECT seq,chiavet,%1 FROM \"%2\".dati ")
+                       .arg(colonne.join(QLatin1Char(',')), acc.nomeSchema())
+                + sqlLettura(tipo, indice);
+        };
+        // A single record's read is not worth building its text each time.
+        const quint32 insieme = tipo == LeggiUguale ? numeroInsieme(*campi) : 0x100;
+        s = insieme < 0x100 && indice < 0x100
+            ? acc.istruzioni->prepara(acc.db,
+                  chiaveIstruzione(LeggiUgualeCampi, int(insieme << 8) | indice, acc.schema),
+                  testo)
+            : acc.istruzioni->prepara(acc.db, testo());
     } else {
         s = acc.istruzioni->prepara(acc.db, chiaveIstruzione(tipo, indice, acc.schema),
             [&] { return selezione(a, acc.nomeSchema()) + sqlLettura(tipo, indice); });
@@ -1030,6 +1060,20 @@ int scorri(Handle& h, int indice, int modo, Istruzione tipo, Posizione& pos, QSt
     }
     posiziona(a, indice, an.righe[an.prossima++], pos, valoreIndice, chiavePrimaria, rec);
     return OK;
+}
+
+// The fields (from 1) at these places among a record's values; none when a place is not the
+// start of a field or is in an array.
+QList<int> campiAiPosti(const Spec& spec, const QList<int>& posti)
+{
+    QList<int> campi;
+    for (const int posto : posti) {
+        qsizetype f = 0;
+        while (f < spec.campi.size() && spec.campi[f].primaColonna != posto) ++f;
+        if (f == spec.campi.size() || spec.campi[f].elementi > 1) return {};
+        campi << int(f) + 1;
+    }
+    return campi;
 }
 
 // ---- leftovers of creations -------------------------------------------------------
@@ -1288,12 +1332,8 @@ int Lettura::prossimo(QString& chiavePrimaria, Valori& valori)
         Archivio* a = daHandle(st.handle);
         if (!a) return ASSENTE;
         if (const int g = guasto(Chiamata::Get, a->nome)) return g;
-        int lunghezza = a->lunghezzaChiave;
-        if (st.indice != 0) {
-            const CampoSpec* c = campoIndice(a, st.indice);
-            if (!c) return ASSENTE;
-            lunghezza = c->lunghezzaIndice;
-        }
+        const int lunghezza = lunghezzaValore(a, st.indice);
+        if (lunghezza < 0) return ASSENTE;
         for (const int c : std::as_const(st.campi))
             if (c < 1 || c > a->spec.campi.size() || a->spec.campi[c - 1].elementi > 1)
                 return ASSENTE;
@@ -1466,12 +1506,8 @@ int VmxGet(qint32 handle, int indice, int modo, const QString& chiave, QString& 
     if (ih == gHandle.end()) return NON_TROVATO;
     Archivio* a = ih->archivio;
     if (const int g = guasto(Chiamata::Get, a->nome)) return g;
-    int lunghezza = a->lunghezzaChiave;
-    if (indice != 0) {
-        const CampoSpec* c = campoIndice(a, indice);
-        if (!c) return ASSENTE;
-        lunghezza = c->lunghezzaIndice;
-    }
+    const int lunghezza = lunghezzaValore(a, indice);
+    if (lunghezza < 0) return ASSENTE;
     Posizione& pos = ih->posizioni[indice];
     int esito = NON_TROVATO;
     switch (modo) {
@@ -1512,6 +1548,26 @@ int VmxGet(qint32 handle, int indice, int modo, const QString& chiave, QString& 
         return ASSENTE;
     }
     return esito;
+}
+
+int VmxGetCampi(qint32 handle, int indice, const QString& chiave, QString& chiavePrimaria,
+    const QList<int>& posti, Valori& valori)
+{
+    Archivio* a = daHandle(handle);
+    if (!a) return NON_TROVATO;
+    if (const int g = guasto(Chiamata::Get, a->nome)) return g;
+    const int lunghezza = lunghezzaValore(a, indice);
+    if (lunghezza < 0) return ASSENTE;
+    const QList<int> campi = campiAiPosti(a->spec, posti);
+    if (campi.isEmpty()) return ASSENTE;
+    const QString v = normalizza(chiave, lunghezza);
+    if (indice != 0 && vuota(v)) return NON_TROVATO;
+    QList<Riga> righe;
+    const int esito = cerca(a, indice, LeggiUguale, v, 0, 1, righe, &campi);
+    if (esito != OK) return esito;
+    chiavePrimaria = righe.first().chiave;
+    valori = std::move(righe.first().rec);
+    return OK;
 }
 
 int VmxBOF(qint32 handle, int indice)
@@ -1632,6 +1688,51 @@ int VmxPut(qint32 handle, const QString& chiave, const Valori& record, int modo)
     if (rc != SQLITE_DONE) return esitoScrittura(CodiceSqlite(rc));
     if (modo == 2 && cambiati == 0) return NON_TROVATO;
     return OK;
+}
+
+int VmxPutCampi(qint32 handle, const QString& chiave, const Campi& campi)
+{
+    Archivio* a = daHandle(handle);
+    if (!a) return ASSENTE;
+    const Spec& spec = a->spec;
+    QList<int> posti;
+    for (const auto& c : campi) posti << c.first;
+    QList<int> scelti = campiAiPosti(spec, posti);
+    for (int& f : scelti) {
+        if (spec.campi[--f].lunghezzaIndice > 0) return ASSENTE;
+    }
+    if (scelti.isEmpty()) return ASSENTE;
+    if (gUnita.livello > 0 && gUnita.fallita) return gUnita.codice;
+    if (const int g = guasto(Chiamata::Put, a->nome)) return esitoScrittura(g);
+    Accesso acc {};
+    if (const int c = accessoScrittura(a, acc)) return c;
+    ++a->generazione;
+    const quint32 insieme = numeroInsieme(scelti);
+    // The key has 16 bits for it; past that (never seen) the text finds the statement.
+    const auto testo = [&] {
+        QString sql = QStringLiteral("UPDATE \"%1\".dati SET chiavet=?2").arg(acc.nomeSchema());
+        for (int i = 0; i < scelti.size(); ++i)
+            sql += QLatin1Char(',') + colonna(scelti[i]) + QStringLiteral("=?")
+                + QString::number(i + 3);
+        return sql + QStringLiteral(" WHERE chiave=?1");
+    };
+    sqlite3_stmt* s = insieme <= 0xffff
+        ? acc.istruzioni->prepara(
+              acc.db, chiaveIstruzione(SostituisciCampi, int(insieme), acc.schema), testo)
+        : acc.istruzioni->prepara(acc.db, testo());
+    if (!s) return esitoScrittura(CodiceSqlite(sqlite3_errcode(acc.db)));
+    Passo passo(s);
+    Testi testi;
+    testi.reserve(size_t(2 + scelti.size()));
+    legaTesto(s, 1, normalizza(chiave, a->lunghezzaChiave).toUtf8(), testi);
+    legaTesto(s, 2, taglia(chiave, a->lunghezzaChiave).toUtf8(), testi);
+    for (int i = 0; i < scelti.size(); ++i)
+        legaValore(s, i + 3, spec.campi[scelti[i]].tipo, campi[i].second, testi);
+    const int rc = sqlite3_step(s);
+    const int cambiati = sqlite3_changes(acc.db);
+    passo.chiudi();
+    if (rc != SQLITE_DONE) return esitoScrittura(CodiceSqlite(rc));
+    return cambiati == 0 ? NON_TROVATO : OK;
 }
 
 int VmxDelete(qint32 handle, const QString& chiave)

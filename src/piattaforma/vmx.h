@@ -7,8 +7,10 @@
 #include <QString>
 #include <QVariant>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <optional>
+#include <utility>
 
 struct sqlite3;
 
@@ -41,6 +43,24 @@ template <class R> Valori inValori(const R& r)
     return out;
 }
 
+// Some fields of a record, given by address, each with its place among the record's values.
+using Campi = QList<std::pair<int, QVariant>>;
+template <class R> Campi CampiDi(const R& r, std::initializer_list<const void*> scelti)
+{
+    Campi out;
+    int posto = 0;
+    const_cast<R&>(r).campi([&](auto& f) {
+        for (const void* s : scelti) {
+            if (s == &f) {
+                out.append({ posto, QVariant::fromValue(f) });
+                break;
+            }
+        }
+        ++posto;
+    });
+    return out;
+}
+
 template <class R> void daValori(const Valori& in, R& r)
 {
     qsizetype i = 0;
@@ -61,6 +81,15 @@ int VmxGet(qint32 handle, int indice, int modo, const QString& chiave, QString& 
     QString& chiavePrimaria, vmx::Valori& record);
 int VmxBOF(qint32 handle, int indice);
 int VmxPut(qint32 handle, const QString& chiave, const vmx::Valori& record, int modo);
+// Reads some fields of the record whose value of index `indice` is `chiave`, as mode 1 of
+// VmxGet would, but leaves the handle's place on that index where it was. `posti`: the fields'
+// places among a record's values, none in an array; the values come in that order.
+int VmxGetCampi(qint32 handle, int indice, const QString& chiave, QString& chiavePrimaria,
+    const QList<int>& posti, vmx::Valori& valori);
+// Rewrites some fields of a record (as mode 2 of VmxPut would with the others as they are
+// stored): none of them indexed nor an array. A posting moves three amounts of a record some
+// kilobytes long.
+int VmxPutCampi(qint32 handle, const QString& chiave, const vmx::Campi& campi);
 int VmxDelete(qint32 handle, const QString& chiave);
 int VmxLock(qint32 handle, const QString& chiave);
 int VmxUnlock(qint32 handle, const QString& chiave);
@@ -85,6 +114,44 @@ int VmxGet(qint32 handle, int indice, int modo, const QString& chiave, QString& 
 template <class R> int VmxPut(qint32 handle, const QString& chiave, const R& record, int modo)
 {
     return VmxPut(handle, chiave, vmx::inValori(record), modo);
+}
+
+// The same into a record, given its fields by address: only those are set, and only on success.
+template <class R>
+int VmxGetCampi(qint32 handle, int indice, const QString& chiave, QString& chiavePrimaria,
+    R& record, std::initializer_list<const void*> campi)
+{
+    QList<int> posti;
+    int posto = 0;
+    record.campi([&](auto& f) {
+        for (const void* c : campi) {
+            if (c == &f) {
+                posti.append(posto);
+                break;
+            }
+        }
+        ++posto;
+    });
+    vmx::Valori valori;
+    QString pk;
+    const int esito = VmxGetCampi(handle, indice, chiave, pk, posti, valori);
+    if (esito != vmx::OK) return esito;
+    qsizetype i = 0;
+    posto = 0;
+    record.campi([&](auto& f) {
+        using T = std::remove_reference_t<decltype(f)>;
+        if (i < posti.size() && posti[i] == posto) f = valori[i++].template value<T>();
+        ++posto;
+    });
+    chiavePrimaria = pk;
+    return esito;
+}
+
+template <class R>
+int VmxPutCampi(
+    qint32 handle, const QString& chiave, const R& record, std::initializer_list<const void*> campi)
+{
+    return VmxPutCampi(handle, chiave, vmx::CampiDi(record, campi));
 }
 
 namespace vmx {

@@ -27,7 +27,7 @@ void errore(const QString& testo)
 
 struct ContoTrovato {
     QString numero;
-    RecPc voce; // as read before it was locked
+    RecPc voce; // what a posting needs of it, as read before it was locked
 };
 
 // A line of the registration being replaced, as read before anything is written.
@@ -163,25 +163,27 @@ private:
             ContoTrovato conto;
         };
         QList<Letto> letti;
+        letti.reserve(m_r.movimenti.size());
+        m_conti.reserve(m_r.movimenti.size());
         {
             vmx::LetturaUnica insieme(hPc);
             for (const Movimento& m : std::as_const(m_r.movimenti)) {
                 Letto l;
                 ContoTrovato& c = l.conto;
-                QString valore;
                 if (m.conto.isEmpty()) {
                     c.numero = m.numeroConto;
-                    l.esito = VmxGet(hPc, 0, 1, c.numero, valore, c.numero, c.voce);
+                    l.esito = LeggiPerPosta(hPc, 0, c.numero, c.numero, c.voce);
                 } else {
-                    l.esito = VmxGet(hPc, 1, 1, m.conto, valore, c.numero, c.voce);
+                    l.esito = LeggiPerPosta(hPc, 1, m.conto, c.numero, c.voce);
                 }
-                letti.append(l);
-                if (l.esito != 0) break;
+                const bool letto = l.esito == 0;
+                letti.append(std::move(l));
+                if (!letto) break;
             }
         }
         for (qsizetype i = 0; i < letti.size(); ++i) {
             const Movimento& m = m_r.movimenti[i];
-            const Letto& l = letti[i];
+            Letto& l = letti[i];
             gEsitoArchivio = l.esito;
             if (gEsitoArchivio == vmx::NON_TROVATO) {
                 const QString nome = m.conto.isEmpty() ? m.numeroConto : m.conto.trimmed();
@@ -198,8 +200,8 @@ private:
                 m_contoMancante = int(i);
                 return false;
             }
-            m_conti.append(l.conto);
             m_daBloccare << l.conto.numero << voce.mastro << voce.conto;
+            m_conti.append(std::move(l.conto));
         }
         return true;
     }

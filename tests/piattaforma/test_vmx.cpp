@@ -462,6 +462,122 @@ TEST_F(Vmx, UnaRiscritturaTieneGliIndiciGiusti)
     sqlite3_close(db);
 }
 
+// A rewrite of some fields leaves the others as stored, even when the caller's copy differs.
+TEST_F(Vmx, UnaRiscritturaDiAlcuniCampiLasciaGliAltriComeSonoSulDisco)
+{
+    RecProva r;
+    r.testo = QStringLiteral("UNO");
+    r.sigla = QStringLiteral("AA");
+    r.importo = 1.5;
+    r.intero = 2;
+    r.lungo = 3;
+    r.elenco[1] = QStringLiteral("b");
+    ASSERT_EQ(VmxPut(h, QStringLiteral("00001"), r, 1), 0);
+    RecProva copia = r;
+    copia.testo = QStringLiteral("ALTRO");
+    copia.elenco[1] = QStringLiteral("z");
+    copia.importo = -0.25;
+    copia.lungo = 70000;
+    ASSERT_EQ(VmxPutCampi(h, QStringLiteral("00001"), copia, { &copia.importo, &copia.lungo }), 0);
+    RecProva letto;
+    QString vi, pk;
+    ASSERT_EQ(VmxGet(h, 1, 1, QStringLiteral("UNO"), vi, pk, letto), 0) << "the index still holds";
+    EXPECT_EQ(pk, QStringLiteral("00001"));
+    EXPECT_EQ(letto.testo, QStringLiteral("UNO"));
+    EXPECT_EQ(letto.elenco[1], QStringLiteral("b"));
+    EXPECT_EQ(letto.importo, -0.25);
+    EXPECT_EQ(letto.intero, 2);
+    EXPECT_EQ(letto.lungo, 70000);
+
+    copia.importo = 99;
+    struct Caso {
+        const char* cosa;
+        QString chiave;
+        vmx::Campi campi;
+        int esito;
+    } casi[] = {
+        { "un campo indicizzato", QStringLiteral("00001"),
+            vmx::CampiDi(copia, { &copia.importo, &copia.testo }), 3 },
+        { "un elemento di un elenco", QStringLiteral("00001"),
+            vmx::CampiDi(copia, { &copia.elenco[1] }), 3 },
+        { "nessun campo", QStringLiteral("00001"), {}, 3 },
+        { "un record che non c'e'", QStringLiteral("00009"), vmx::CampiDi(copia, { &copia.importo }),
+            1 },
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.cosa);
+        EXPECT_EQ(VmxPutCampi(h, c.chiave, c.campi), c.esito);
+        ASSERT_EQ(VmxGet(h, 0, 1, QStringLiteral("00001"), vi, pk, letto), 0);
+        EXPECT_EQ(letto.importo, -0.25) << "nothing written";
+        EXPECT_EQ(letto.testo, QStringLiteral("UNO"));
+    }
+
+    // Inside a unit it goes with the unit.
+    ASSERT_EQ(vmx::InizioTransazione(), 0);
+    ASSERT_EQ(VmxPutCampi(h, QStringLiteral("00001"), copia, { &copia.importo }), 0);
+    vmx::AnnullaTransazione();
+    ASSERT_EQ(VmxGet(h, 0, 1, QStringLiteral("00001"), vi, pk, letto), 0);
+    EXPECT_EQ(letto.importo, -0.25);
+    ASSERT_EQ(vmx::InizioTransazione(), 0);
+    ASSERT_EQ(VmxPutCampi(h, QStringLiteral("00001"), copia, { &copia.importo }), 0);
+    ASSERT_EQ(vmx::FineTransazione(), 0);
+    ASSERT_EQ(VmxGet(h, 0, 1, QStringLiteral("00001"), vi, pk, letto), 0);
+    EXPECT_EQ(letto.importo, 99);
+    EXPECT_EQ(letto.testo, QStringLiteral("UNO"));
+}
+
+// A read of some fields fills only those and leaves the handle where a scan had brought it.
+TEST_F(Vmx, UnaLetturaDiAlcuniCampiNonSpostaIlPuntoDiUnoScorrimento)
+{
+    metti(QStringLiteral("00001"), QStringLiteral("UNO"), QStringLiteral("AA"));
+    metti(QStringLiteral("00002"), QStringLiteral("DUE"), QStringLiteral("BB"));
+    RecProva r;
+    r.testo = QStringLiteral("TRE");
+    r.sigla = QStringLiteral("CC");
+    r.importo = 7.5;
+    r.lungo = -4;
+    r.elenco[0] = QStringLiteral("e");
+    ASSERT_EQ(VmxPut(h, QStringLiteral("00003"), r, 1), 0);
+
+    RecProva letto;
+    QString vi, pk;
+    ASSERT_EQ(VmxGet(h, 2, 2, QString(), vi, pk, letto), 0);
+    ASSERT_EQ(pk, QStringLiteral("00001"));
+
+    RecProva parte;
+    parte.testo = QStringLiteral("intatto");
+    QString chiave;
+    ASSERT_EQ(VmxGetCampi(h, 2, QStringLiteral("CC"), chiave, parte, { &parte.importo, &parte.lungo }),
+        0);
+    EXPECT_EQ(chiave, QStringLiteral("00003"));
+    EXPECT_EQ(parte.importo, 7.5);
+    EXPECT_EQ(parte.lungo, -4);
+    EXPECT_EQ(parte.testo, QStringLiteral("intatto")) << "a field not asked is left alone";
+    EXPECT_TRUE(parte.elenco[0].isEmpty());
+
+    struct Caso {
+        const char* cosa;
+        int indice;
+        QString chiave;
+        QList<int> posti;
+        int esito;
+    } casi[] = {
+        { "una chiave che non c'e'", 0, QStringLiteral("00009"), { 2 }, 1 },
+        { "un valore vuoto su un indice", 1, QString(), { 2 }, 1 },
+        { "un elemento di un elenco", 0, QStringLiteral("00003"), { 6 }, 3 },
+        { "nessun campo", 0, QStringLiteral("00003"), {}, 3 },
+        { "un indice che non c'e'", 7, QStringLiteral("00003"), { 2 }, 3 },
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.cosa);
+        vmx::Valori valori;
+        EXPECT_EQ(VmxGetCampi(h, c.indice, c.chiave, chiave, c.posti, valori), c.esito);
+    }
+
+    ASSERT_EQ(VmxGet(h, 2, 2, QString(), vi, pk, letto), 0);
+    EXPECT_EQ(pk, QStringLiteral("00002")) << "the scan goes on from AA to BB, not past CC";
+}
+
 // A run of reads keeps one read lock until it ends; inside a unit that wrote the archive it reads
 // what the unit wrote.
 TEST_F(Vmx, UnaLetturaUnicaTieneIlBloccoFinoAllaFine)

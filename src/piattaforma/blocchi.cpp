@@ -20,15 +20,39 @@ struct FileBlocchi {
     dev_t dev = 0;
     ino_t ino = 0;
 };
-QHash<QString, FileBlocchi> gDescrittori; // lock file of each data directory
-QHash<QString, int> gTenuteChiavi; // holds of each (directory, archive, key)
-QHash<QString, int> gTenuteByte; // holds of each (directory, byte)
-
-quint64 fnv(const QString& testo)
+struct Tenuta {
+    QString cartella, archivio, chiave;
+    bool operator==(const Tenuta&) const = default;
+};
+size_t qHash(const Tenuta& t, size_t seme)
 {
-    quint64 h = 1469598103934665603ULL;
-    for (const char c : testo.toUtf8()) {
+    return qHashMulti(seme, t.cartella, t.archivio, t.chiave);
+}
+using Byte = std::pair<QString, qint64>; // (directory, byte)
+
+QHash<QString, FileBlocchi> gDescrittori; // lock file of each data directory
+QHash<Tenuta, int> gTenuteChiavi; // holds of each (directory, archive, key)
+QHash<Byte, int> gTenuteByte; // holds of each byte
+
+constexpr quint64 kFnvInizio = 1469598103934665603ULL;
+
+// FNV-1a of bytes, on from `h`.
+quint64 fnv(QByteArrayView dati, quint64 h = kFnvInizio)
+{
+    for (const char c : dati) {
         h ^= quint8(c);
+        h *= 1099511628211ULL;
+    }
+    return h;
+}
+
+// The same over a text's UTF-8: a text all ASCII is its own bytes, hashed without encoding it.
+quint64 fnv(QStringView testo, quint64 h = kFnvInizio)
+{
+    for (const QChar c : testo)
+        if (c.unicode() >= 0x80) return fnv(QByteArrayView(testo.toUtf8()), h);
+    for (const QChar c : testo) {
+        h ^= c.unicode();
         h *= 1099511628211ULL;
     }
     return h;
@@ -73,10 +97,9 @@ int descrittore(const QString& cartella)
         return f.fd;
     }
     if (f.fd < 0) return it->fd;
-    const QString prefisso = cartella + QChar(0);
     for (auto ib = gTenuteByte.cbegin(); ib != gTenuteByte.cend(); ++ib) {
-        if (!ib.key().startsWith(prefisso)) continue;
-        const qint64 posizione = QStringView(ib.key()).mid(prefisso.size()).toLongLong();
+        if (ib.key().first != cartella) continue;
+        const qint64 posizione = ib.key().second;
         imposta(f.fd, posizione >= kBaseRecord ? F_WRLCK : F_RDLCK, posizione);
     }
     ::close(it->fd);
@@ -86,7 +109,9 @@ int descrittore(const QString& cartella)
 
 qint64 byteRecord(const QString& archivio, const QString& chiave)
 {
-    return kBaseRecord + qint64(fnv(archivio + QChar(0) + chiave) % quint64(kAmpiezza));
+    // The hash of archive, NUL and key, taken piece by piece.
+    const quint64 h = fnv(chiave, fnv(QByteArrayView("\0", 1), fnv(archivio)));
+    return kBaseRecord + qint64(h % quint64(kAmpiezza));
 }
 
 qint64 byteArchivio(const QString& archivio)
@@ -94,15 +119,10 @@ qint64 byteArchivio(const QString& archivio)
     return kBaseArchivi + qint64(fnv(archivio) % quint64(kAmpiezza));
 }
 
-QString nomeByte(const QString& cartella, qint64 posizione)
-{
-    return cartella + QChar(0) + QString::number(posizione);
-}
-
 // Drops one hold of a byte; the last one releases it.
 void lascia(const QString& cartella, qint64 posizione)
 {
-    auto ib = gTenuteByte.find(nomeByte(cartella, posizione));
+    auto ib = gTenuteByte.find(Byte(cartella, posizione));
     if (ib == gTenuteByte.end()) return;
     if (--*ib == 0) {
         gTenuteByte.erase(ib);
@@ -117,23 +137,21 @@ void lascia(const QString& cartella, qint64 posizione)
 
 int Blocca(const QString& cartella, const QString& archivio, const QString& chiave)
 {
-    const QString id = cartella + QChar(0) + archivio + QChar(0) + chiave;
     const qint64 pos = byteRecord(archivio, chiave);
-    const QString b = nomeByte(cartella, pos);
+    const Byte b(cartella, pos);
     if (gTenuteByte.value(b) == 0) {
         const int fd = descrittore(cartella);
         if (fd < 0) return 14;
         if (!imposta(fd, F_WRLCK, pos)) return 13;
     }
     ++gTenuteByte[b];
-    ++gTenuteChiavi[id];
+    ++gTenuteChiavi[Tenuta { cartella, archivio, chiave }];
     return 0;
 }
 
 void Sblocca(const QString& cartella, const QString& archivio, const QString& chiave)
 {
-    const QString id = cartella + QChar(0) + archivio + QChar(0) + chiave;
-    auto it = gTenuteChiavi.find(id);
+    auto it = gTenuteChiavi.find(Tenuta { cartella, archivio, chiave });
     if (it == gTenuteChiavi.end()) return;
     if (--*it == 0) gTenuteChiavi.erase(it);
     lascia(cartella, byteRecord(archivio, chiave));
@@ -141,13 +159,13 @@ void Sblocca(const QString& cartella, const QString& archivio, const QString& ch
 
 bool Bloccato(const QString& cartella, const QString& archivio, const QString& chiave)
 {
-    return gTenuteChiavi.value(cartella + QChar(0) + archivio + QChar(0) + chiave) > 0;
+    return gTenuteChiavi.value(Tenuta { cartella, archivio, chiave }) > 0;
 }
 
 void SegnaAperto(const QString& cartella, const QString& archivio)
 {
     const qint64 pos = byteArchivio(archivio);
-    const QString b = nomeByte(cartella, pos);
+    const Byte b(cartella, pos);
     if (gTenuteByte.value(b) == 0) {
         const int fd = descrittore(cartella);
         // A mark that cannot be taken only weakens the in-use check; the open goes on.

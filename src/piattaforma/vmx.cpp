@@ -227,6 +227,7 @@ struct Archivio {
     std::unique_ptr<Istruzioni> istruzioni;
     Spec spec;
     QString testoSpec;
+    QString testoTabella; // the table's definition as read at opening
     int lunghezzaChiave = 0;
     int handle = 0; // open handles
     quint64 generazione = 0; // moves at every write of this process
@@ -732,8 +733,16 @@ int colonneAttese(const Spec& spec)
 }
 
 // An archive's create spec, key length and number of table columns, in one read.
+QString testoColonna(sqlite3_stmt* s, int col);
+
+// The spec, the key length and the table's definition, then its columns counted.
 constexpr const char* kSqlTabelle
-    = "SELECT spec,lunghezza,(SELECT count(*) FROM pragma_table_info('dati')) FROM meta";
+    = "SELECT spec,lunghezza,(SELECT sql FROM sqlite_master WHERE type='table' AND name='dati'),"
+      "(SELECT count(*) FROM pragma_table_info('dati')) FROM meta";
+// The same but the count: a definition unchanged since opening has the columns counted then.
+constexpr const char* kSqlTabelleRivedute
+    = "SELECT spec,lunghezza,(SELECT sql FROM sqlite_master WHERE type='table' AND name='dati') "
+      "FROM meta";
 
 bool leggiMeta(Archivio* a)
 {
@@ -745,7 +754,8 @@ bool leggiMeta(Archivio* a)
         const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
         a->testoSpec = QString::fromUtf8(t ? t : "");
         a->lunghezzaChiave = sqlite3_column_int(s, 1);
-        colonne = sqlite3_column_int(s, 2);
+        a->testoTabella = testoColonna(s, 2);
+        colonne = sqlite3_column_int(s, 3);
         ok = AnalizzaSpec(a->testoSpec, a->spec) && a->lunghezzaChiave > 0
             && a->lunghezzaChiave <= kLunghezzaChiaveMax;
     }
@@ -775,19 +785,17 @@ void chiudiArchivio(Archivio* a)
     chiudiConnessione(a);
 }
 
-QString testoColonna(sqlite3_stmt* s, int col);
-
 // Whether the file still holds the tables its connection read when it was opened: a file
 // written over in place is opened anew, and so reported as it is now.
 bool tabelleInvariate(Archivio* a)
 {
     sqlite3_stmt* s = a->istruzioni->prepara(a->db, chiaveIstruzione(VerificaTabelle, 0, 0),
-        [] { return QString::fromLatin1(kSqlTabelle); });
+        [] { return QString::fromLatin1(kSqlTabelleRivedute); });
     if (!s) return false;
     Passo passo(s);
     if (sqlite3_step(s) != SQLITE_ROW) return false;
     return testoColonna(s, 0) == a->testoSpec && sqlite3_column_int(s, 1) == a->lunghezzaChiave
-        && sqlite3_column_int(s, 2) == colonneAttese(a->spec);
+        && testoColonna(s, 2) == a->testoTabella;
 }
 
 // The last handle of an archive was closed: to everyone it is closed, its connection waits.

@@ -21,6 +21,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -85,6 +86,47 @@ protected:
 };
 
 } // namespace
+
+// Every program that shares a data directory, whatever its version, must lock a record on the
+// same byte of the lock file: FNV-1a of the UTF-8 of archive, NUL and key, past 2^33.
+TEST(VmxBlocchi, UnRecordSiBloccaSulByteDiSempre)
+{
+    QTemporaryDir dir;
+    const QString cartella = dir.path() + QLatin1Char('/');
+    const auto atteso = [](const QString& archivio, const QString& chiave) {
+        quint64 h = 1469598103934665603ULL;
+        for (const char c : (archivio + QChar(0) + chiave).toUtf8()) {
+            h ^= quint8(c);
+            h *= 1099511628211ULL;
+        }
+        return (qint64(1) << 33) + qint64(h % (quint64(1) << 31));
+    };
+    const int fd = ::open((cartella + QStringLiteral("zelvo.lck")).toLocal8Bit().constData(),
+        O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    ASSERT_GE(fd, 0);
+    const auto tenuto = [fd](qint64 posizione) {
+        struct flock fl { };
+        fl.l_type = F_WRLCK;
+        fl.l_whence = SEEK_SET;
+        fl.l_start = posizione;
+        fl.l_len = 1;
+        return ::fcntl(fd, F_OFD_GETLK, &fl) == 0 && fl.l_type != F_UNLCK;
+    };
+    const std::pair<QString, QString> casi[] = {
+        { QStringLiteral("2026ABpc"), QStringLiteral("01001001") },
+        { QStringLiteral("2026ABpc"), QString() },
+        { QStringLiteral("1999ABa"), QStringLiteral("Citt\u00e0 \u20ac") },
+        { QStringLiteral("2026ABmc"), QString::fromUtf16(u"\U0001F600 chiave") },
+    };
+    for (const auto& [archivio, chiave] : casi) {
+        SCOPED_TRACE(chiave.toStdString());
+        ASSERT_EQ(vmx::blocchi::Blocca(cartella, archivio, chiave), 0);
+        EXPECT_TRUE(tenuto(atteso(archivio, chiave)));
+        vmx::blocchi::Sblocca(cartella, archivio, chiave);
+        EXPECT_FALSE(tenuto(atteso(archivio, chiave)));
+    }
+    ::close(fd);
+}
 
 TEST(VmxSpec, OgniSpecDelCatalogoEAccettataEQuelleMalformateNo)
 {

@@ -163,6 +163,5 @@ bool Postazioni::scrivi()
         VmxFlush(hPc);
         VmxUnlock(hPc, v.chiave);
     }
-    if (!m_voci.empty()) rPc = m_voci.back().r;
     return true;
 }

@@ -378,6 +378,9 @@ int ora64(sqlite3_vfs*, sqlite3_int64* ms)
 bool Installa()
 {
     static const bool installato = [] {
+        // Nothing reads SQLite's memory statistics: without them its allocations take no lock.
+        // Only before the library starts; later it is refused and changes nothing.
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
         sqlite3_vfs* s = sqlite3_vfs_find(nullptr);
         if (!s) return false;
         gStrato = sqlite3_vfs {};

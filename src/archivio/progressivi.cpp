@@ -1,12 +1,12 @@
 #include "archivio/progressivi.h"
 
-#include <algorithm>
-
 #include "archivio/catalogo.h"
 #include "archivio/copie.h"
 #include "archivio/errori.h"
 #include "archivio/globali.h"
 #include "piattaforma/vmx.h"
+
+#include <algorithm>
 
 QString gContoMovimento;
 double gDareMovimento = 0;

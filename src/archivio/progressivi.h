@@ -6,8 +6,8 @@
 #include <QString>
 #include <QStringList>
 
-#include <utility>
 #include <deque>
+#include <utility>
 #include <vector>
 
 #include "archivio/record.h"

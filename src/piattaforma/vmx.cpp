@@ -175,7 +175,8 @@ enum Istruzione : quint32 {
     LeggiUgualeCampi, // an exact read of some fields, by index and their set's number
 };
 
-// A number for each set of fields rewritten on their own, so that its statement is found by key.
+// A number for each set of fields read or rewritten on their own, so that their statements are
+// found by key.
 quint32 numeroInsieme(const QList<int>& campi)
 {
     static QHash<QList<int>, quint32> numeri;
@@ -732,10 +733,9 @@ int colonneAttese(const Spec& spec)
     return colonne;
 }
 
-// An archive's create spec, key length and number of table columns, in one read.
 QString testoColonna(sqlite3_stmt* s, int col);
 
-// The spec, the key length and the table's definition, then its columns counted.
+// An archive's create spec, key length and table definition, then its columns counted.
 constexpr const char* kSqlTabelle
     = "SELECT spec,lunghezza,(SELECT sql FROM sqlite_master WHERE type='table' AND name='dati'),"
       "(SELECT count(*) FROM pragma_table_info('dati')) FROM meta";

@@ -1588,6 +1588,36 @@ int VmxBOF(qint32 handle, int indice)
     return OK;
 }
 
+// Everything a write asks before its statement: a unit that failed answers with its code, a
+// write injected to fail fails, the archive is brought into the unit.
+int primaDiScrivere(Archivio* a, Chiamata chiamata, Accesso& acc)
+{
+    if (gUnita.livello > 0 && gUnita.fallita) return gUnita.codice;
+    if (const int g = guasto(chiamata, a->nome)) return esitoScrittura(g);
+    if (const int c = accessoScrittura(a, acc)) return c;
+    ++a->generazione;
+    return OK;
+}
+
+// Runs a write's statement: DUPLICATO on a key taken, the code of a failure (which undoes a
+// unit), or OK with the records it changed in `cambiati`.
+int scriviPasso(Passo& passo, sqlite3* db, int& cambiati)
+{
+    const int rc = sqlite3_step(passo.s);
+    cambiati = sqlite3_changes(db);
+    passo.chiudi();
+    if (rc == SQLITE_CONSTRAINT) return DUPLICATO;
+    if (rc != SQLITE_DONE) return esitoScrittura(CodiceSqlite(rc));
+    return OK;
+}
+
+// The primary key as it is compared, then as it was given.
+void legaChiave(sqlite3_stmt* s, const Archivio* a, const QString& chiave, Testi& testi)
+{
+    legaTesto(s, 1, normalizza(chiave, a->lunghezzaChiave).toUtf8(), testi);
+    legaTesto(s, 2, taglia(chiave, a->lunghezzaChiave).toUtf8(), testi);
+}
+
 // Whether the record under `chiave` already holds these values of its indexed fields: a rewrite
 // that keeps them need not take its entries out of every index and put them back.
 bool indiciInvariati(
@@ -1625,11 +1655,8 @@ int VmxPut(qint32 handle, const QString& chiave, const Valori& record, int modo)
     Archivio* a = daHandle(handle);
     if (!a) return ASSENTE;
     if (modo != 0 && modo != 1 && modo != 2) return ASSENTE;
-    if (gUnita.livello > 0 && gUnita.fallita) return gUnita.codice;
-    if (const int g = guasto(Chiamata::Put, a->nome)) return esitoScrittura(g);
     Accesso acc {};
-    if (const int c = accessoScrittura(a, acc)) return c;
-    ++a->generazione;
+    if (const int c = primaDiScrivere(a, Chiamata::Put, acc)) return c;
 
     const Spec& spec = a->spec;
     // The indexed fields' values as the index keeps them: NULL for a blank one.
@@ -1671,8 +1698,7 @@ int VmxPut(qint32 handle, const QString& chiave, const Valori& record, int modo)
 
     Testi testi;
     testi.reserve(size_t(2 * spec.campi.size() + 2));
-    legaTesto(s, 1, normalizza(chiave, a->lunghezzaChiave).toUtf8(), testi);
-    legaTesto(s, 2, taglia(chiave, a->lunghezzaChiave).toUtf8(), testi);
+    legaChiave(s, a, chiave, testi);
     int p = 3;
     for (const CampoSpec& c : spec.campi) {
         if (c.elementi > 1)
@@ -1689,13 +1715,9 @@ int VmxPut(qint32 handle, const QString& chiave, const Valori& record, int modo)
                 legaTesto(s, p++, std::move(n), testi);
         }
     }
-    const int rc = sqlite3_step(s);
-    const int cambiati = sqlite3_changes(acc.db);
-    passo.chiudi();
-    if (rc == SQLITE_CONSTRAINT) return DUPLICATO;
-    if (rc != SQLITE_DONE) return esitoScrittura(CodiceSqlite(rc));
-    if (modo == 2 && cambiati == 0) return NON_TROVATO;
-    return OK;
+    int cambiati = 0;
+    if (const int c = scriviPasso(passo, acc.db, cambiati)) return c;
+    return modo == 2 && cambiati == 0 ? NON_TROVATO : OK;
 }
 
 int VmxPutCampi(qint32 handle, const QString& chiave, const Campi& campi)
@@ -1705,22 +1727,18 @@ int VmxPutCampi(qint32 handle, const QString& chiave, const Campi& campi)
     const Spec& spec = a->spec;
     QList<int> posti;
     for (const auto& c : campi) posti << c.first;
-    QList<int> scelti = campiAiPosti(spec, posti);
-    for (int& f : scelti) {
-        if (spec.campi[--f].lunghezzaIndice > 0) return ASSENTE;
-    }
+    const QList<int> scelti = campiAiPosti(spec, posti); // from 1
     if (scelti.isEmpty()) return ASSENTE;
-    if (gUnita.livello > 0 && gUnita.fallita) return gUnita.codice;
-    if (const int g = guasto(Chiamata::Put, a->nome)) return esitoScrittura(g);
+    for (const int f : scelti)
+        if (spec.campi[f - 1].lunghezzaIndice > 0) return ASSENTE;
     Accesso acc {};
-    if (const int c = accessoScrittura(a, acc)) return c;
-    ++a->generazione;
+    if (const int c = primaDiScrivere(a, Chiamata::Put, acc)) return c;
     const quint32 insieme = numeroInsieme(scelti);
     // The key has 16 bits for it; past that (never seen) the text finds the statement.
     const auto testo = [&] {
         QString sql = QStringLiteral("UPDATE \"%1\".dati SET chiavet=?2").arg(acc.nomeSchema());
         for (int i = 0; i < scelti.size(); ++i)
-            sql += QLatin1Char(',') + colonna(scelti[i]) + QStringLiteral("=?")
+            sql += QLatin1Char(',') + colonna(scelti[i] - 1) + QStringLiteral("=?")
                 + QString::number(i + 3);
         return sql + QStringLiteral(" WHERE chiave=?1");
     };
@@ -1732,14 +1750,11 @@ int VmxPutCampi(qint32 handle, const QString& chiave, const Campi& campi)
     Passo passo(s);
     Testi testi;
     testi.reserve(size_t(2 + scelti.size()));
-    legaTesto(s, 1, normalizza(chiave, a->lunghezzaChiave).toUtf8(), testi);
-    legaTesto(s, 2, taglia(chiave, a->lunghezzaChiave).toUtf8(), testi);
+    legaChiave(s, a, chiave, testi);
     for (int i = 0; i < scelti.size(); ++i)
-        legaValore(s, i + 3, spec.campi[scelti[i]].tipo, campi[i].second, testi);
-    const int rc = sqlite3_step(s);
-    const int cambiati = sqlite3_changes(acc.db);
-    passo.chiudi();
-    if (rc != SQLITE_DONE) return esitoScrittura(CodiceSqlite(rc));
+        legaValore(s, i + 3, spec.campi[scelti[i] - 1].tipo, campi[i].second, testi);
+    int cambiati = 0;
+    if (const int c = scriviPasso(passo, acc.db, cambiati)) return c;
     return cambiati == 0 ? NON_TROVATO : OK;
 }
 
@@ -1747,11 +1762,8 @@ int VmxDelete(qint32 handle, const QString& chiave)
 {
     Archivio* a = daHandle(handle);
     if (!a) return ASSENTE;
-    if (gUnita.livello > 0 && gUnita.fallita) return gUnita.codice;
-    if (const int g = guasto(Chiamata::Delete, a->nome)) return esitoScrittura(g);
     Accesso acc {};
-    if (const int c = accessoScrittura(a, acc)) return c;
-    ++a->generazione;
+    if (const int c = primaDiScrivere(a, Chiamata::Delete, acc)) return c;
     sqlite3_stmt* s = acc.istruzioni->prepara(
         acc.db, chiaveIstruzione(Cancella, 0, acc.schema), [&] {
             return QStringLiteral("DELETE FROM \"%1\".dati WHERE chiave=?1").arg(acc.nomeSchema());
@@ -1760,10 +1772,8 @@ int VmxDelete(qint32 handle, const QString& chiave)
     Passo passo(s);
     const QByteArray k = normalizza(chiave, a->lunghezzaChiave).toUtf8();
     sqlite3_bind_text(s, 1, k.constData(), int(k.size()), SQLITE_TRANSIENT);
-    const int rc = sqlite3_step(s);
-    const int cambiati = sqlite3_changes(acc.db);
-    passo.chiudi();
-    if (rc != SQLITE_DONE) return esitoScrittura(CodiceSqlite(rc));
+    int cambiati = 0;
+    if (const int c = scriviPasso(passo, acc.db, cambiati)) return c;
     return cambiati == 0 ? NON_TROVATO : OK;
 }
 

@@ -118,6 +118,7 @@ protected:
 // The border of a window without the window system's frame: a raised panel round the whole
 // window, under every control, that the mouse passes through.
 class Bordo : public QFrame {
+    Q_OBJECT
 public:
     explicit Bordo(QWidget* finestra)
         : QFrame(finestra)
@@ -209,3 +210,5 @@ void SenzaTitolo(QWidget* finestra)
 }
 
 } // namespace aspetto
+
+#include "aspetto.moc"

@@ -45,6 +45,7 @@ public:
     Scelta(QListWidget* l, std::function<void()> gestore)
         : QObject(l)
         , m_lista(l)
+        , m_vista(l->viewport())
         , m_gestore(std::move(gestore))
     {
         l->installEventFilter(this);
@@ -66,9 +67,11 @@ public:
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
     {
-        if (o == m_lista && e->type() == QEvent::FocusIn && m_lista->selectedItems().isEmpty())
+        // Events still come while the list is being destroyed, when it is no list any more: it
+        // is called into only on the two events that matter, which never come then.
+        if (e->type() == QEvent::FocusIn && o == m_lista && m_lista->selectedItems().isEmpty())
             m_lista->setCurrentIndex(QModelIndex());
-        if (o == m_lista->viewport() && e->type() == QEvent::MouseButtonPress)
+        else if (e->type() == QEvent::MouseButtonPress && o == m_vista)
             m_appenaScelta = QPersistentModelIndex();
         return false;
     }
@@ -82,6 +85,7 @@ private:
     }
 
     QListWidget* m_lista;
+    QObject* m_vista;
     std::function<void()> m_gestore;
     QPersistentModelIndex m_appenaScelta;
 };

@@ -168,13 +168,13 @@ public:
     bool prepara(const QString& parte, EsitoSaldo& esito)
     {
         m_aperte.clear();
+        m_voci.clear();
         if (parte.isEmpty()) return true;
-        QList<Voce> voci;
         QString primaria;
         Rata r;
         int codice = leggi(m_g.scadenzario, 3, 1, parte, primaria, r);
         while (codice == 0 && r.parte == parte) {
-            voci.append({ primaria, r });
+            m_voci.append({ primaria, r });
             codice = leggi(m_g.scadenzario, 3, 2, parte, primaria, r);
         }
         if (codice > vmx::NON_TROVATO) {
@@ -182,11 +182,11 @@ public:
             SegnalaErroreArchivio(OpLettura, m_g.archivioScadenze, m_g.posizioni.marcatura);
             return false;
         }
-        if (!m_sostituita.isEmpty()) return preparaRevisione(voci, esito);
+        if (!m_sostituita.isEmpty()) return preparaRevisione(m_voci, esito);
         for (int i = 0; i < kRighe; ++i) {
             bool nominate = false;
             bool aperte = false;
-            for (const Voce& v : std::as_const(voci)) {
+            for (const Voce& v : std::as_const(m_voci)) {
                 if (!nomina(m_d.righe[i], v.rata)) continue;
                 nominate = true;
                 if (!v.rata.datasaldo.isEmpty()) continue;
@@ -201,6 +201,37 @@ public:
             }
         }
         return true;
+    }
+
+    // The invoice date, in archive form, of each row's open-item reference, once prepared: the
+    // row's own. A revision's row left without one, when it still names instalments the
+    // replaced registration settled, takes their invoice date; of invoices sharing the number
+    // (numbering starts again each year), the earliest that no other row of the number has.
+    std::array<QString, kRighe> dateRiferimento() const
+    {
+        std::array<QString, kRighe> date;
+        for (int i = 0; i < kRighe; ++i) date[i] = DataInArchivio(m_d.righe[i].dfatt);
+        if (m_sostituita.isEmpty()) return date;
+        for (int i = 0; i < kRighe; ++i) {
+            const RigaSaldo& riga = m_d.righe[i];
+            if (!date[i].isEmpty()) continue;
+            QStringList saldate;
+            for (const Voce& v : m_voci)
+                if (saldataDallaSostituita(v.rata) && nominaAncora(riga, v.rata))
+                    saldate << v.rata.dfatt;
+            if (saldate.isEmpty()) continue;
+            saldate.sort();
+            const auto presa = [&](const QString& data) {
+                for (int j = 0; j < kRighe; ++j) {
+                    if (j != i && date[j] == data && Val(m_d.righe[j].nfatt) == Val(riga.nfatt))
+                        return true;
+                }
+                return false;
+            };
+            const auto libera = std::find_if_not(saldate.cbegin(), saldate.cend(), presa);
+            date[i] = libera != saldate.cend() ? *libera : saldate.first();
+        }
+        return date;
     }
 
     // Each instalment is read again and rewritten as read, with only the settlement date and
@@ -290,6 +321,7 @@ private:
     const Gemello& m_g;
     const DatiSaldo& m_d;
     QString m_sostituita;
+    QList<Voce> m_voci; // every instalment of the party
     QStringList m_aperte;
 };
 
@@ -318,7 +350,14 @@ std::optional<EsitoSaldo> controlla(const Gemello& g, const DatiSaldo& d)
     return std::nullopt;
 }
 
-primanota::Registrazione registrazione(const Gemello& g, const DatiSaldo& d)
+// The open-item reference of a row's party lines: the invoice date and number.
+QString riferimento(const QString& dfatt, const RigaSaldo& riga)
+{
+    return dfatt + seiCifre(riga.nfatt);
+}
+
+// `righe`: the grid row of each line, -1 for a line of no row.
+primanota::Registrazione registrazione(const Gemello& g, const DatiSaldo& d, QList<int>& righe)
 {
     const PosizioniSaldo& p = g.posizioni;
     primanota::Registrazione r;
@@ -344,6 +383,7 @@ primanota::Registrazione registrazione(const Gemello& g, const DatiSaldo& d)
     cassa.posConto = p.contoContropartita;
     cassa.posScrittura = p.scritturaContropartita;
     r.movimenti << cassa;
+    righe = { -1 };
 
     const auto parte = [&](const RigaSaldo& riga, double importo) {
         primanota::Movimento m;
@@ -351,18 +391,21 @@ primanota::Registrazione registrazione(const Gemello& g, const DatiSaldo& d)
         m.livelli = g.livelliParte;
         lato(m, importo, false);
         m.descrizione = d.descrizione;
-        m.riferimento = DataInArchivio(riga.dfatt) + seiCifre(riga.nfatt);
+        m.riferimento = riferimento(DataInArchivio(riga.dfatt), riga);
         return m;
     };
-    for (const RigaSaldo& riga : d.righe) {
+    for (int i = 0; i < kRighe; ++i) {
+        const RigaSaldo& riga = d.righe[i];
         if (riga.importo <= 0) continue;
         primanota::Movimento m = parte(riga, riga.importo);
         m.contatore = p.parte;
         m.posConto = p.contoParte;
         m.posScrittura = p.scritturaParte;
         r.movimenti << m;
+        righe << i;
     }
-    for (const RigaSaldo& riga : d.righe) {
+    for (int i = 0; i < kRighe; ++i) {
+        const RigaSaldo& riga = d.righe[i];
         if (riga.abbuono <= 0) continue;
         primanota::Movimento m = parte(riga, riga.abbuono);
         m.descrizione += QStringLiteral(" (abbuono)");
@@ -370,6 +413,7 @@ primanota::Registrazione registrazione(const Gemello& g, const DatiSaldo& d)
         m.posConto = p.contoParteAbbuono;
         m.posScrittura = p.scritturaParteAbbuono;
         r.movimenti << m;
+        righe << i;
         primanota::Movimento abbuono;
         abbuono.numeroConto = QString::fromLatin1(g.contoAbbuono);
         lato(abbuono, riga.abbuono, true);
@@ -377,6 +421,7 @@ primanota::Registrazione registrazione(const Gemello& g, const DatiSaldo& d)
         abbuono.contatore = p.abbuono;
         abbuono.posScrittura = p.scritturaAbbuono;
         r.movimenti << abbuono;
+        righe << -1;
     }
     for (const RigaSaldo& riga : d.righe) {
         if (riga.importoTesto.isEmpty()) continue;
@@ -437,7 +482,8 @@ EsitoSaldo RegistraSaldo(
     if (const auto rifiuto = controlla(g, d)) return *rifiuto;
     Clessidra clessidra;
     EsitoSaldo esito;
-    primanota::Registrazione r = registrazione(g, d);
+    QList<int> righe;
+    primanota::Registrazione r = registrazione(g, d, righe);
     if (sostituita) r.rimuove(*sostituita);
     Marcatura marcatura(g, d, sostituita ? sostituita->numreg : QString());
     bool aperto = false;
@@ -446,7 +492,13 @@ EsitoSaldo RegistraSaldo(
         const QString parte = reg.contiTrovati.value(1);
         ApriScadenzario(g.scadenzario);
         aperto = gEsitoArchivio == 0;
-        return aperto && marcatura.prepara(parte, esito);
+        if (!aperto || !marcatura.prepara(parte, esito)) return false;
+        const std::array<QString, kRighe> date = marcatura.dateRiferimento();
+        for (qsizetype k = 0; k < reg.movimenti.size(); ++k) {
+            if (const int i = righe[k]; i >= 0)
+                reg.movimenti[k].riferimento = riferimento(date[i], d.righe[i]);
+        }
+        return true;
     };
     r.chiusura = [&] { return marcatura.salda(r.testata.datareg, r.numero); };
     const primanota::Esito scritto = primanota::Registra(r);

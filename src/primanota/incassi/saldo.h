@@ -163,7 +163,9 @@ struct EsitoSaldo {
 // those instalments the ones a row still names are settled again by the new registration. A
 // row naming an invoice that registration did not settle settles the invoice's open
 // instalments as far as the row's amount goes (the revision window shows no due dates), and
-// refuses the save when they are all settled already.
+// refuses the save when they are all settled already. A row left without its invoice date that
+// still names instalments the replaced registration settled writes their invoice date in its
+// party lines' open-item reference.
 EsitoSaldo RegistraSaldo(
     const Gemello& g, const DatiSaldo& d, const primanota::Rimozione* sostituita = nullptr);
 

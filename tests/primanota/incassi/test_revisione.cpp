@@ -10,6 +10,7 @@
 #include "shell/moduli.h"
 #include "shell/ricerca.h"
 #include "support/figlio.h"
+#include "support/tastiera.h"
 
 #include <QDialog>
 #include <QFile>
@@ -491,7 +492,8 @@ TEST_P(FinestraRevisione, LeDueFinestre)
     ricerca::Imposta(QLatin1String(a.ricerca), {});
 }
 
-// An emptied invoice date is saved as no date; a refused save keeps the window and the
+// An emptied invoice date stays empty in its typed row, while the party line's reference takes
+// the date of the invoice the row still names; a refused save keeps the window and the
 // registration.
 TEST_P(FinestraRevisione, DataFatturaSvuotataERifiuti)
 {
@@ -513,12 +515,78 @@ TEST_P(FinestraRevisione, DataFatturaSvuotataERifiuti)
     EXPECT_TRUE(r.isNull());
     const auto righe = records<RecMc>(catalogo::mc);
     ASSERT_EQ(righe.size(), 5);
-    EXPECT_EQ(righe[2].second.partita, QStringLiteral("00051000046"));
+    EXPECT_EQ(righe[2].second.partita, QStringLiteral("0005120010105000046"));
     const auto digitate = records<RecTt>(catalogo::tt);
     ASSERT_EQ(digitate.size(), 4);
     EXPECT_EQ(digitate[3].second.colonna2, QString());
     // Without its invoice date the row still names its invoice, which stays settled.
     EXPECT_EQ(segni()[1].datasaldo, QStringLiteral("20010615"));
+}
+
+// Tabbing through every box without typing empties each invoice date on the way; the save then
+// writes the lines as they were, every reference with its invoice date, and the invoices stay
+// settled, by the new number.
+TEST_P(FinestraRevisione, TabSenzaDigitareTieneLeDateNeiRiferimenti)
+{
+    const QString numreg = salvaConAbbuono();
+    ASSERT_FALSE(numreg.isEmpty());
+    const auto righePrima = records<RecMc>(catalogo::mc);
+    ASSERT_EQ(righePrima[1].second.partita, QStringLiteral("0005120010105000045"));
+    rivedi(numreg, [&] {
+        ASSERT_EQ(tastiera::fuoco(), r->TEXT1);
+        tastiera::tabFino(r->Command1);
+        EXPECT_EQ(r->dfatt[0]->Text(), QStringLiteral("__/__/____"));
+        EXPECT_EQ(r->dfatt[1]->Text(), QStringLiteral("__/__/____"));
+        tastiera::alt(Qt::Key_R);
+    });
+    EXPECT_TRUE(r.isNull());
+    EXPECT_TRUE(risponditore.boxes().isEmpty()) << risponditore.testi().join('\n').toStdString();
+    const auto righe = records<RecMc>(catalogo::mc);
+    ASSERT_EQ(righe.size(), righePrima.size());
+    const QString nuova = righe.first().second.numreg;
+    EXPECT_NE(nuova, numreg);
+    for (qsizetype i = 0; i < righe.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(righe[i].second.partita, righePrima[i].second.partita);
+        EXPECT_EQ(righe[i].second.dare, righePrima[i].second.dare);
+        EXPECT_EQ(righe[i].second.avere, righePrima[i].second.avere);
+    }
+    EXPECT_EQ(segni(),
+        (QList<Segno> { { "00000001", "20010615", nuova }, { "00000002", "20010615", nuova } }));
+    const auto digitate = records<RecTt>(catalogo::tt);
+    ASSERT_EQ(digitate.size(), 4);
+    EXPECT_EQ(digitate[2].second.colonna2, QString());
+}
+
+// Invoice 45 of two years settled by one registration: a row whose date is typed again keeps
+// it, and the row left without one takes the other invoice's date.
+TEST_P(FinestraRevisione, StessoNumeroDiDueAnni)
+{
+    rata("00000001", "00045", "20010105", "00051", 1000, "20010430");
+    rata("00000002", "00045", "20001105", "00051", 700, "20010131");
+    testata(parte(), 1700);
+    riga(0, QStringLiteral("45"), QStringLiteral("05012001"), 1000, QStringLiteral("30042001"));
+    riga(1, QStringLiteral("45"), QStringLiteral("05112000"), 700, QStringLiteral("31012001"));
+    registra();
+    ASSERT_TRUE(risponditore.boxes().isEmpty()) << risponditore.testi().join('\n').toStdString();
+    const QString numreg = records<RecMc>(catalogo::mc).first().second.numreg;
+
+    rivedi(numreg, [&] {
+        tastiera::tabFino(r->dfatt[1]);
+        tastiera::campo(QStringLiteral("05112000"));
+        tastiera::tabFino(r->Command1);
+        EXPECT_EQ(r->dfatt[0]->Text(), QStringLiteral("__/__/____"));
+        tastiera::alt(Qt::Key_R);
+    });
+    EXPECT_TRUE(r.isNull());
+    EXPECT_TRUE(risponditore.boxes().isEmpty()) << risponditore.testi().join('\n').toStdString();
+    const auto righe = records<RecMc>(catalogo::mc);
+    ASSERT_EQ(righe.size(), 3);
+    EXPECT_EQ(righe[1].second.partita, QStringLiteral("0005120010105000045"));
+    EXPECT_EQ(righe[2].second.partita, QStringLiteral("0005120001105000045"));
+    const QString nuova = righe.first().second.numreg;
+    EXPECT_EQ(segni(),
+        (QList<Segno> { { "00000001", "20010615", nuova }, { "00000002", "20010615", nuova } }));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -9,7 +9,6 @@
 #include <QHash>
 #include <QList>
 #include <QSaveFile>
-#include <QSet>
 #include <QStringConverter>
 #include <QTemporaryFile>
 #include <QXmlStreamReader>
@@ -117,40 +116,6 @@ lxw_format* formatoXlsx(lxw_workbook* wb, const StileCella& s, QHash<QString, lx
     fatti.insert(k, f);
     return f;
 }
-
-// What the cells show, for the values kept beside the formulas in the file: each formula worked
-// out once for the whole file, so that a column of running totals costs no more than its cells.
-class ValoriFoglio {
-public:
-    explicit ValoriFoglio(const DatiFoglio& d)
-        : m_d(d)
-    {
-    }
-
-    formule::Valore valore(int riga, int colonna)
-    {
-        const auto i = m_d.celle.find({ riga, colonna });
-        if (i == m_d.celle.end()) return {};
-        const Cella& c = i->second;
-        if (c.tipo == Cella::Numero) return formule::Valore::DiNumero(c.numero);
-        if (c.tipo == Cella::Testo) return formule::Valore::DiTesto(c.testo);
-        if (c.tipo != Cella::Formula) return {};
-        const Posto p { riga, colonna };
-        if (const auto f = m_fatti.constFind(p); f != m_fatti.constEnd()) return *f;
-        if (m_inCorso.contains(p)) return formule::Valore::DiErrore(formule::kErroreCiclo);
-        m_inCorso.insert(p);
-        const formule::Valore v
-            = formule::Calcola(c.formula, [this](int r, int col) { return valore(r, col); });
-        m_inCorso.remove(p);
-        m_fatti.insert(p, v);
-        return v;
-    }
-
-private:
-    const DatiFoglio& m_d;
-    QSet<Posto> m_inCorso;
-    QHash<Posto, formule::Valore> m_fatti;
-};
 
 // A file written whole: made in a temporary file of its own, then copied through QSaveFile,
 // which gives it its name only when complete and the permissions the user's new files get (or
@@ -471,13 +436,16 @@ bool leggiFoglio(
                 }
                 colonna = 0;
             } else if (nome == QLatin1String("c")) {
-                const QString r = a.value(QLatin1String("r")).toString();
-                if (const auto rif = formule::LeggiRif(r)) {
+                // Without a reference the cell follows the one before; one that does not read,
+                // or lies off the sheet, leaves the cell out.
+                if (!a.hasAttribute(QLatin1String("r"))) {
+                    riga = rigaCorrente;
+                    ++colonna;
+                } else if (const auto rif = formule::LeggiRif(a.value(QLatin1String("r")))) {
                     riga = rif->riga;
                     colonna = rif->colonna;
                 } else {
-                    riga = rigaCorrente;
-                    ++colonna;
+                    riga = 0;
                 }
                 stile = attributoIntero(a, "s");
                 tipo = a.value(QLatin1String("t")).toString();
@@ -501,7 +469,7 @@ bool leggiFoglio(
                 const QString si = a.value(QLatin1String("si")).toString();
                 formula = x.readElementText();
                 haFormula = true;
-                if (t == QLatin1String("shared")) {
+                if (t == QLatin1String("shared") && riga > 0) {
                     if (!formula.isEmpty()) {
                         condivise.insert(si, { formula, riga, colonna });
                     } else if (condivise.contains(si)) {
@@ -520,9 +488,10 @@ bool leggiFoglio(
                 c.formula = formule::DaEsterno(formula);
             } else if (haValore) {
                 if (tipo == QLatin1String("s")) {
-                    const int n = valore.toInt();
+                    bool ok = false;
+                    const int n = valore.toInt(&ok);
                     c.tipo = Cella::Testo;
-                    c.testo = n >= 0 && n < stringhe.size() ? stringhe[n] : QString();
+                    c.testo = ok && n >= 0 && n < stringhe.size() ? stringhe[n] : QString();
                 } else if (tipo == QLatin1String("inlineStr") || tipo == QLatin1String("str")
                     || tipo == QLatin1String("e")) {
                     c.tipo = Cella::Testo;
@@ -727,7 +696,8 @@ bool ScriviXlsx(const QString& percorso, const DatiFoglio& d)
             return false;
         }
         QHash<QString, lxw_format*> fatti;
-        ValoriFoglio valori(d);
+        // What the formulas show, kept beside them in the file.
+        formule::ValoriFoglio valori(d.celle);
         bool ok = true;
         for (const auto& [p, c] : d.celle) {
             const lxw_row_t r = lxw_row_t(p.first - 1);
@@ -801,7 +771,7 @@ bool ScriviCsv(const QString& percorso, const DatiFoglio& d)
         ultimaRiga = std::max(ultimaRiga, p.first);
         ultimaColonna = std::max(ultimaColonna, p.second);
     }
-    ValoriFoglio valori(d);
+    formule::ValoriFoglio valori(d.celle);
     QString testo;
     for (int r = 1; r <= ultimaRiga; ++r) {
         QStringList campi;

@@ -1,14 +1,15 @@
 #include "piattaforma/formule.h"
 
 #include <QList>
+#include <QSet>
 #include <cmath>
+#include <vector>
 
 namespace formule {
 namespace {
 
-// Every level of nesting (brackets, signs, function arguments) and every cell a formula reads
-// through another formula takes stack: past this depth, counted across cells, a formula gives
-// an error instead of exhausting the stack.
+// Every level of nesting (brackets, signs, function arguments) takes stack: past this depth a
+// formula gives an error instead of exhausting the stack.
 constexpr int kProfonditaMassima = 2000;
 
 struct Token {
@@ -130,32 +131,24 @@ QList<Token> leggiToken(QStringView s)
     return out;
 }
 
-thread_local int gProfondita = 0;
-thread_local int gCelleInCorso = 0; // the cells being read, one inside the other
-
 // One level deeper for its lifetime; ok() is false past the limit.
 class Livello {
 public:
-    explicit Livello(bool cella = false)
-        : m_ok(gProfondita < kProfonditaMassima)
-        , m_cella(cella)
+    explicit Livello(int& profondita)
+        : m_profondita(profondita)
+        , m_ok(profondita < kProfonditaMassima)
     {
-        ++gProfondita;
-        if (m_cella) ++gCelleInCorso;
+        ++m_profondita;
     }
-    ~Livello()
-    {
-        --gProfondita;
-        if (m_cella) --gCelleInCorso;
-    }
+    ~Livello() { --m_profondita; }
     Livello(const Livello&) = delete;
     Livello& operator=(const Livello&) = delete;
 
     bool ok() const { return m_ok; }
 
 private:
+    int& m_profondita;
     bool m_ok;
-    bool m_cella;
 };
 
 class Valutatore {
@@ -173,8 +166,6 @@ public:
     {
         if (m_token.isEmpty()) return fallito();
         Valore v = espressione();
-        // Too deep inside a chain of cells, the chain is what is wrong, not this formula.
-        if (m_profonda && gCelleInCorso > 0) return Valore::DiErrore(kErroreCiclo);
         if (m_errore || m_pos != m_token.size()) return Valore::DiErrore(kErroreNome);
         return v;
     }
@@ -223,8 +214,8 @@ private:
 
     Valore espressione()
     {
-        const Livello livello;
-        if (!livello.ok()) return troppoProfonda();
+        const Livello livello(m_profondita);
+        if (!livello.ok()) return fallito();
         Valore v = termine();
         while (op('+') || op('-')) {
             const QChar o = corrente()->op;
@@ -248,8 +239,8 @@ private:
     Valore fattore()
     {
         if (op('-') || op('+')) {
-            const Livello livello;
-            if (!livello.ok()) return troppoProfonda();
+            const Livello livello(m_profondita);
+            if (!livello.ok()) return fallito();
             const bool meno = op('-');
             ++m_pos;
             Valore v = fattore();
@@ -261,12 +252,7 @@ private:
         return primario();
     }
 
-    Valore cella(const Token& t)
-    {
-        const Livello livello(true);
-        if (!livello.ok()) return Valore::DiErrore(kErroreCiclo);
-        return m_leggi ? m_leggi(t.riga, t.colonna) : Valore {};
-    }
+    Valore cella(const Token& t) { return m_leggi ? m_leggi(t.riga, t.colonna) : Valore {}; }
 
     Valore primario()
     {
@@ -350,12 +336,6 @@ private:
         return Valore::DiNumero(totale);
     }
 
-    Valore troppoProfonda()
-    {
-        m_profonda = true;
-        return fallito();
-    }
-
     Valore fallito()
     {
         m_errore = true;
@@ -368,7 +348,7 @@ private:
     const Lettore& m_leggi;
     qsizetype m_pos = 0;
     bool m_errore = false;
-    bool m_profonda = false;
+    int m_profondita = 0;
 };
 
 QString scriviRif(const Token& t, int riga, int colonna)
@@ -513,6 +493,126 @@ QString Trasla(const QString& formula, int dr, int dc)
     }
     out += formula.mid(copiato);
     return out;
+}
+
+namespace {
+
+Valore valoreDi(const Cella& c)
+{
+    switch (c.tipo) {
+    case Cella::Testo:
+        return Valore::DiTesto(c.testo);
+    case Cella::Numero:
+        return Valore::DiNumero(c.numero);
+    default:
+        return {};
+    }
+}
+
+// A formula cell whose readings are being followed, on a list of its own rather than on the
+// call stack. The cycles are found as strongly connected groups (Tarjan): each cell met is
+// numbered, and `minimo` is the lowest number reached from it among the cells still open.
+struct Passo {
+    Posto posto;
+    QList<Posto> letti; // the formula cells it reads that are not worked out yet
+    qsizetype prossimo = 0;
+    int numero = 0;
+    int minimo = 0;
+    bool leggeSeStessa = false;
+};
+
+} // namespace
+
+Valore ValoriFoglio::valore(int riga, int colonna)
+{
+    const auto i = m_celle.find({ riga, colonna });
+    if (i == m_celle.end()) return {};
+    if (i->second.tipo != Cella::Formula) return valoreDi(i->second);
+    if (!m_fatti.contains(i->first)) calcolaDa(i->first);
+    return m_fatti.value(i->first);
+}
+
+Valore ValoriFoglio::letto(int riga, int colonna) const
+{
+    const auto i = m_celle.find({ riga, colonna });
+    if (i == m_celle.end()) return {};
+    if (i->second.tipo != Cella::Formula) return valoreDi(i->second);
+    // Every formula a formula reads is worked out first; only one that does not read, whose
+    // value is an error whatever it reads, may meet one that is not.
+    return m_fatti.value(i->first);
+}
+
+QList<Posto> ValoriFoglio::daCalcolare(const Cella& c) const
+{
+    QList<Posto> out;
+    if (!Valida(c.formula)) return out;
+    for (const Zona& z : Riferimenti(c.formula)) {
+        const int riga2 = std::max(z.da.riga, z.a.riga);
+        const int colonna1 = std::min(z.da.colonna, z.a.colonna);
+        const int colonna2 = std::max(z.da.colonna, z.a.colonna);
+        // Only the cells stored within the range, skipping from row to row.
+        auto i = m_celle.lower_bound({ std::min(z.da.riga, z.a.riga), colonna1 });
+        while (i != m_celle.end() && i->first.first <= riga2) {
+            const auto [r, col] = i->first;
+            if (col < colonna1) {
+                i = m_celle.lower_bound({ r, colonna1 });
+            } else if (col > colonna2) {
+                i = m_celle.lower_bound({ r + 1, colonna1 });
+            } else {
+                if (i->second.tipo == Cella::Formula && !m_fatti.contains(i->first))
+                    out.append(i->first);
+                ++i;
+            }
+        }
+    }
+    return out;
+}
+
+void ValoriFoglio::calcolaDa(Posto inizio)
+{
+    const Lettore leggi = [this](int r, int c) { return letto(r, c); };
+    QHash<Posto, int> numeri; // the cells met
+    QSet<Posto> aperte; // met and not worked out yet
+    QList<Posto> attese; // the open cells, in the order met
+    std::vector<Passo> passi;
+    auto entra = [&](Posto p) {
+        const int n = int(numeri.size());
+        numeri.insert(p, n);
+        aperte.insert(p);
+        attese.append(p);
+        passi.push_back({ p, daCalcolare(m_celle.at(p)), 0, n, n, false });
+    };
+    entra(inizio);
+    while (!passi.empty()) {
+        Passo& passo = passi.back();
+        if (passo.prossimo < passo.letti.size()) {
+            const Posto p = passo.letti[passo.prossimo++];
+            if (p == passo.posto) {
+                passo.leggeSeStessa = true;
+            } else if (const auto n = numeri.constFind(p); n == numeri.constEnd()) {
+                entra(p); // passo is no longer valid
+            } else if (aperte.contains(p)) {
+                passo.minimo = std::min(passo.minimo, *n);
+            }
+            continue;
+        }
+        const Passo fatto = std::move(passo);
+        passi.pop_back();
+        if (!passi.empty()) passi.back().minimo = std::min(passi.back().minimo, fatto.minimo);
+        if (fatto.minimo != fatto.numero) continue;
+        // The cells from this one on read one another: a cycle, unless it is this one alone
+        // and it does not read itself.
+        const qsizetype da = attese.lastIndexOf(fatto.posto);
+        const bool ciclo = fatto.leggeSeStessa || da < attese.size() - 1;
+        for (qsizetype k = da; k < attese.size(); ++k) {
+            aperte.remove(attese[k]);
+            if (ciclo) m_fatti.insert(attese[k], Valore::DiErrore(kErroreCiclo));
+        }
+        attese.resize(da);
+        if (ciclo) continue;
+        const Valore v = Calcola(m_celle.at(fatto.posto).formula, leggi);
+        m_fatti.insert(fatto.posto, v.tipo == Valore::Vuoto ? Valore::DiNumero(0) : v);
+    }
 }
 
 namespace {

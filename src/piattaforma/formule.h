@@ -4,9 +4,14 @@
 // A formula is kept as the text it was written with; the grid evaluates it on demand and
 // rewrites its references when rows or columns move.
 
+#include "piattaforma/celle.h"
+
+#include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringView>
 #include <functional>
+#include <map>
 #include <optional>
 
 namespace formule {
@@ -47,7 +52,8 @@ inline const QString kErroreCiclo = QStringLiteral("#CICLO!"); // a formula that
 
 using Lettore = std::function<Valore(int riga, int colonna)>;
 
-// The value of a formula (without the leading "="), reading cells through leggi.
+// The value of a formula (without the leading "="), reading cells through leggi. Only the
+// formula's own nesting is limited: leggi gives values already worked out (ValoriFoglio).
 Valore Calcola(const QString& formula, const Lettore& leggi);
 
 // True when the text reads as a formula.
@@ -80,5 +86,31 @@ QString DaEsterno(const QString& formula);
 // The sheet's size.
 constexpr int kRighe = 16384;
 constexpr int kColonne = 256;
+
+// What the cells of a sheet show, each formula worked out once and kept until dimentica(). The
+// formulas a formula reads are worked out before it, in order, never one inside the other, so
+// a chain of cells as long as the sheet takes no more stack than one cell. Every cell of a
+// cycle gives "#CICLO!", and so, as with any error, does a formula reading one.
+class ValoriFoglio {
+public:
+    // The cells are read where they are, and must outlive this.
+    explicit ValoriFoglio(const std::map<Posto, Cella>& celle)
+        : m_celle(celle)
+    {
+    }
+
+    // A formula giving nothing (reading an empty cell alone) shows 0, as in every spreadsheet.
+    Valore valore(int riga, int colonna);
+    // The cells changed: every formula is worked out again when next read.
+    void dimentica() { m_fatti.clear(); }
+
+private:
+    void calcolaDa(Posto posto);
+    QList<Posto> daCalcolare(const Cella& c) const;
+    Valore letto(int riga, int colonna) const;
+
+    const std::map<Posto, Cella>& m_celle;
+    QHash<Posto, Valore> m_fatti; // formula cells only
+};
 
 } // namespace formule

@@ -34,11 +34,6 @@ qint64 BgrDaColore(const QColor& colore)
 
 namespace {
 
-quint64 chiave(int riga, int colonna)
-{
-    return (quint64(quint32(riga)) << 32) | quint32(colonna);
-}
-
 QPen pennaBordo(int stile, const QColor& colore, double scala)
 {
     QPen p(colore.isValid() ? colore : QColor(Qt::black));
@@ -182,7 +177,7 @@ void ModelloGriglia::impostaDimensioni(int righe, int colonne)
     m_colonne = std::clamp(colonne, 1, formule::kColonne);
     std::erase_if(m_dati.celle,
         [&](const auto& c) { return c.first.first > m_righe || c.first.second > m_colonne; });
-    m_valori.clear();
+    m_valori.dimentica();
     endResetModel();
 }
 
@@ -206,6 +201,7 @@ Cella ModelloGriglia::cella(int riga, int colonna) const
 
 void ModelloGriglia::impostaCella(int riga, int colonna, const Cella& c)
 {
+    m_valori.dimentica();
     if (c.inutile())
         m_dati.celle.erase({ riga, colonna });
     else
@@ -240,35 +236,7 @@ void ModelloGriglia::immetti(Cella& c, const QString& testo)
 
 formule::Valore ModelloGriglia::valore(int riga, int colonna) const
 {
-    const quint64 k = chiave(riga, colonna);
-    if (const auto i = m_valori.constFind(k); i != m_valori.constEnd()) return *i;
-    if (m_inCorso.contains(k)) return formule::Valore::DiErrore(formule::kErroreCiclo);
-    m_inCorso.insert(k);
-    const formule::Valore v = calcola(riga, colonna);
-    m_inCorso.remove(k);
-    m_valori.insert(k, v);
-    return v;
-}
-
-formule::Valore ModelloGriglia::calcola(int riga, int colonna) const
-{
-    const auto i = m_dati.celle.find({ riga, colonna });
-    if (i == m_dati.celle.end()) return {};
-    const Cella& c = i->second;
-    switch (c.tipo) {
-    case Cella::Vuota:
-        return {};
-    case Cella::Testo:
-        return formule::Valore::DiTesto(c.testo);
-    case Cella::Numero:
-        return formule::Valore::DiNumero(c.numero);
-    case Cella::Formula:
-        break;
-    }
-    const formule::Valore v
-        = formule::Calcola(c.formula, [this](int r, int col) { return valore(r, col); });
-    // A formula reading an empty cell alone shows 0, as in every spreadsheet.
-    return v.tipo == formule::Valore::Vuoto ? formule::Valore::DiNumero(0) : v;
+    return m_valori.valore(riga, colonna);
 }
 
 QString ModelloGriglia::testoMostrato(int riga, int colonna) const
@@ -387,7 +355,7 @@ void ModelloGriglia::sospendi(bool si)
 
 void ModelloGriglia::cambiato()
 {
-    m_valori.clear();
+    m_valori.dimentica();
     if (m_sospeso) return;
     emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
 }

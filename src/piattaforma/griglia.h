@@ -3,8 +3,8 @@
 // DatiFoglio) with the operations the windows call by name. Rows and columns count from 1;
 // the formatting operations act on the selection, which SelezionaCella or CellaAttiva make a
 // single cell. Formulas are evaluated on demand and shown again whenever a cell changes, so a
-// formula always shows what the cells it reads hold now; a formula that reads itself shows
-// "#CICLO!".
+// formula always shows what the cells it reads hold now; a formula that reads itself, directly
+// or through other cells, shows "#CICLO!".
 //
 // Sizes: row heights in twips, column widths in 1/256 of the width of a digit of the sheet's
 // font. Colours as whole numbers with red in the low byte, then green and blue (colori.h).
@@ -19,10 +19,8 @@
 #include "piattaforma/modale.h"
 
 #include <QAbstractTableModel>
-#include <QHash>
 #include <QList>
 #include <QPointer>
-#include <QSet>
 #include <QTableView>
 #include <functional>
 #include <optional>
@@ -49,6 +47,7 @@ public:
     // Changes a cell in place (made when missing); a cell left empty and unstyled is dropped.
     template <class F> void modifica(int riga, int colonna, F f)
     {
+        m_valori.dimentica();
         Cella& c = m_dati.celle[{ riga, colonna }];
         f(c);
         if (c.inutile()) m_dati.celle.erase({ riga, colonna });
@@ -85,15 +84,12 @@ signals:
     void immesso();
 
 private:
-    formule::Valore calcola(int riga, int colonna) const;
-
     DatiFoglio m_dati;
     int m_righe;
     int m_colonne;
     bool m_soloTesto = false;
     bool m_sospeso = false;
-    mutable QHash<quint64, formule::Valore> m_valori;
-    mutable QSet<quint64> m_inCorso;
+    mutable formule::ValoriFoglio m_valori { m_dati.celle };
 };
 
 class Griglia : public QTableView {

@@ -326,8 +326,9 @@ QByteArray testoFile(const QString& file)
 
 } // namespace
 
-// Formulas nested past any use, and a chain of cells each reading the next, give an error value
-// in the cell instead of exhausting the stack, when the sheet is saved as when it is shown.
+// Formulas nested past any use give an error value in the cell instead of exhausting the stack,
+// and a chain of cells each reading the next gives its values, when the sheet is saved as when
+// it is shown.
 TEST(Cartella, FormuleTroppoProfonde)
 {
     QTemporaryDir dir;
@@ -353,8 +354,7 @@ TEST(Cartella, FormuleTroppoProfonde)
     const QList<QByteArray> righeCsv = testoFile(csv).split('\n');
     ASSERT_EQ(righeCsv.size(), catena + 1);
     EXPECT_EQ(righeCsv[0], "\xEF\xBB\xBF#NOME?;#NOME?;-6;\r");
-    EXPECT_EQ(righeCsv[1], ";;;#CICLO!\r");
-    // The end of the chain is near enough to be worked out.
+    EXPECT_EQ(righeCsv[1], ";;;1199\r");
     EXPECT_EQ(righeCsv[catena - 2], ";;;2\r");
 }
 
@@ -373,6 +373,42 @@ TEST(Cartella, RighePiuInLaDelFoglio)
     ASSERT_TRUE(d);
     ASSERT_EQ(d->celle.size(), 1u);
     EXPECT_EQ(d->celle.at({ 3, 1 }).testo, QStringLiteral("tre"));
+}
+
+// A shared string is found by its number in the table: a number that does not read, or lies
+// outside the table, leaves the cell empty. A cell whose reference does not read, or lies off
+// the sheet, is left out and takes no other cell's place.
+TEST(Cartella, IndiciERiferimentiCheNonSiLeggono)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("sbagliati.xlsx"));
+    ASSERT_NO_FATAL_FAILURE(scriviCartellaProva(file,
+        "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>1</v></c><c r=\"B1\" t=\"s\"><v>abc</v></c>"
+        "<c r=\"C1\" t=\"s\"><v>2</v></c><c r=\"D1\" t=\"s\"><v>-1</v></c>"
+        "<c r=\"E1\" t=\"s\"><v></v></c><c r=\"F1\" t=\"s\"><v>0</v></c></row>"
+        "<row r=\"2\"><c r=\"ZZZZZZZZ2\"><v>1</v></c><c r=\"A99999999999\"><v>2</v></c>"
+        "<c r=\"IW2\"><v>3</v></c><c r=\"\"><v>4</v></c><c r=\"2B\"><v>5</v></c>"
+        "<c r=\"B2\"><v>6</v></c><c><v>7</v></c></row>"
+        // A formula shared from a cell left out is not rebuilt: the value kept with it stays.
+        "<row r=\"3\"><c r=\"IW3\"><f t=\"shared\" ref=\"B3:IW3\" si=\"0\">A1</f>"
+        "<v>0</v></c><c r=\"B3\"><f t=\"shared\" si=\"0\"/><v>9</v></c></row>",
+        "<si><t>primo</t></si><si><t>secondo</t></si>"));
+    const auto d = cartella::Leggi(file);
+    ASSERT_TRUE(d);
+    std::map<Posto, QString> letti;
+    for (const auto& [p, c] : d->celle) {
+        letti[p] = c.tipo == Cella::Testo ? c.testo
+            : c.tipo == Cella::Numero     ? QString::number(c.numero)
+                                          : QStringLiteral("=") + c.formula;
+    }
+    const std::map<Posto, QString> attesi = {
+        { { 1, 1 }, QStringLiteral("secondo") },
+        { { 1, 6 }, QStringLiteral("primo") },
+        { { 2, 2 }, QStringLiteral("6") },
+        { { 2, 3 }, QStringLiteral("7") },
+        { { 3, 2 }, QStringLiteral("9") },
+    };
+    EXPECT_EQ(letti, attesi);
 }
 
 // A text that other spreadsheet programs would run as a formula is written behind an

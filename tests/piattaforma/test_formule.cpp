@@ -2,7 +2,9 @@
 #include "piattaforma/formule.h"
 
 #include <QHash>
+#include <functional>
 #include <gtest/gtest.h>
+#include <map>
 
 using formule::Valore;
 
@@ -62,8 +64,9 @@ TEST(Formule, Calcolo)
     }
 }
 
-// Formulas nested past any use, and chains of cells each reading the next, give an error value
-// instead of exhausting the stack; ordinary depths are worked out.
+// Formulas nested past any use give an error value instead of exhausting the stack; ordinary
+// depths are worked out, and the limit is each formula's own, not counted across the cells it
+// reads.
 TEST(Formule, ProfonditaLimitata)
 {
     const QString parentesi = QString(20000, u'(') + u'1' + QString(20000, u')');
@@ -80,17 +83,159 @@ TEST(Formule, ProfonditaLimitata)
         20);
     EXPECT_EQ(formule::Calcola(QString(60, u'-') + u'3', leggi).numero, 3);
 
-    // Cell A(r) reads A(r+1) + 1 down to the sheet's last row, which is empty.
-    formule::Lettore catena = [&catena](int r, int) {
-        if (r >= formule::kRighe) return Valore {};
-        return formule::Calcola(QStringLiteral("a%1+1").arg(r + 1), catena);
+    auto annidata = [](int livelli, const QString& dentro) {
+        return QString(livelli, u'(') + dentro + QString(livelli, u')');
     };
-    const Valore lunga = formule::Calcola(QStringLiteral("a2"), catena);
-    EXPECT_EQ(lunga.tipo, Valore::Errore);
-    EXPECT_EQ(lunga.testo, formule::kErroreCiclo);
-    const Valore corta = formule::Calcola(QStringLiteral("a%1").arg(formule::kRighe - 500), catena);
-    EXPECT_EQ(corta.tipo, Valore::Numero);
-    EXPECT_EQ(corta.numero, 500);
+    const formule::Lettore profonda
+        = [&](int, int) { return formule::Calcola(annidata(1100, QStringLiteral("7")), leggi); };
+    const Valore v = formule::Calcola(annidata(1100, QStringLiteral("b5")), profonda);
+    EXPECT_EQ(v.tipo, Valore::Numero);
+    EXPECT_EQ(v.numero, 7);
+}
+
+namespace {
+
+// Cells of column A, from row 1, as numbers or formulas ("=...").
+std::map<Posto, Cella> colonnaA(const std::function<QString(int riga)>& contenuto, int righe)
+{
+    std::map<Posto, Cella> celle;
+    for (int r = 1; r <= righe; ++r) {
+        const QString t = contenuto(r);
+        Cella& c = celle[{ r, 1 }];
+        if (t.startsWith(u'=')) {
+            c.tipo = Cella::Formula;
+            c.formula = t.mid(1);
+        } else {
+            c.tipo = Cella::Numero;
+            c.numero = t.toDouble();
+        }
+    }
+    return celle;
+}
+
+void poni(std::map<Posto, Cella>& celle, int riga, int colonna, const QString& formula)
+{
+    Cella& c = celle[{ riga, colonna }];
+    c.tipo = Cella::Formula;
+    c.formula = formula;
+}
+
+std::string descrivi(const Valore& v)
+{
+    return v.tipo == Valore::Errore ? v.testo.toStdString() : std::to_string(v.numero);
+}
+
+} // namespace
+
+// A chain of cells each reading the next, as long as the sheet, down or up, gives its values
+// whichever end is read first and in whatever order the cells are read.
+TEST(Formule, CateneLunghe)
+{
+    constexpr int n = formule::kRighe;
+    const auto giu = colonnaA(
+        [](int r) { return r == 1 ? QStringLiteral("1") : QStringLiteral("=a%1+1").arg(r - 1); },
+        n);
+    const auto su = colonnaA(
+        [](int r) { return r == n ? QStringLiteral("1") : QStringLiteral("=A%1+1").arg(r + 1); },
+        n);
+    for (const auto* celle : { &giu, &su }) {
+        for (const bool dallaFine : { false, true }) {
+            formule::ValoriFoglio valori(*celle);
+            for (int i = 0; i < n; ++i) {
+                const int r = dallaFine ? n - i : i + 1;
+                const Valore v = valori.valore(r, 1);
+                const int atteso = celle == &giu ? r : n + 1 - r;
+                ASSERT_EQ(descrivi(v), descrivi(Valore::DiNumero(atteso)))
+                    << "riga " << r << (celle == &giu ? " giù" : " su")
+                    << (dallaFine ? " dalla fine" : " dall'inizio");
+            }
+        }
+    }
+}
+
+// A total at the top reading the end of a long running balance: every cell of the balance keeps
+// its own value.
+TEST(Formule, TotaleInCimaAUnaCatena)
+{
+    constexpr int n = formule::kRighe;
+    auto celle = colonnaA(
+        [](int r) {
+            if (r == 1) return QStringLiteral("=a%1").arg(n);
+            if (r == 2) return QStringLiteral("10");
+            return QStringLiteral("=a%1+10").arg(r - 1);
+        },
+        n);
+    formule::ValoriFoglio valori(celle);
+    EXPECT_EQ(descrivi(valori.valore(1, 1)), descrivi(Valore::DiNumero((n - 1) * 10.0)));
+    for (int r = 2; r <= n; ++r)
+        ASSERT_EQ(descrivi(valori.valore(r, 1)), descrivi(Valore::DiNumero((r - 1) * 10.0))) << r;
+}
+
+// "#CICLO!" in every cell of a cycle, short or as long as the sheet, and in the cells that read
+// one; the cells a cycle reads that are not in it keep their values.
+TEST(Formule, Cicli)
+{
+    constexpr int n = formule::kRighe;
+    const Valore ciclo = Valore::DiErrore(formule::kErroreCiclo);
+
+    std::map<Posto, Cella> corto;
+    poni(corto, 1, 1, QStringLiteral("b1+c1"));
+    poni(corto, 1, 2, QStringLiteral("a1/0")); // its own error is not what it shows
+    poni(corto, 1, 3, QStringLiteral("d1*2"));
+    corto[{ 1, 4 }].tipo = Cella::Numero;
+    corto[{ 1, 4 }].numero = 4;
+    poni(corto, 1, 5, QStringLiteral("b1"));
+    poni(corto, 2, 6, QStringLiteral("sum(f1:f3)")); // reads itself through its range
+    poni(corto, 4, 1, QStringLiteral("sum(c1:d1)"));
+    poni(corto, 5, 1, QStringLiteral("a5+")); // does not read, so reads nothing
+    const struct {
+        int riga, colonna;
+        Valore valore;
+    } attesi[] = {
+        { 1, 1, ciclo },
+        { 1, 2, ciclo },
+        { 1, 5, ciclo },
+        { 2, 6, ciclo },
+        { 4, 1, Valore::DiNumero(12) },
+        { 5, 1, Valore::DiErrore(formule::kErroreNome) },
+        { 1, 3, Valore::DiNumero(8) },
+    };
+    // Read in both orders, so that each cell is met first once.
+    for (const bool rovescio : { false, true }) {
+        formule::ValoriFoglio valori(corto);
+        for (size_t i = 0; i < std::size(attesi); ++i) {
+            const auto& a = attesi[rovescio ? std::size(attesi) - 1 - i : i];
+            EXPECT_EQ(descrivi(valori.valore(a.riga, a.colonna)), descrivi(a.valore))
+                << formule::NomeCella(a.riga, a.colonna).toStdString();
+        }
+    }
+
+    auto lungo
+        = colonnaA([](int r) { return QStringLiteral("=a%1+1").arg(r == n ? 1 : r + 1); }, n);
+    poni(lungo, 1, 2, QStringLiteral("a%1").arg(n / 2));
+    formule::ValoriFoglio valori(lungo);
+    EXPECT_EQ(descrivi(valori.valore(1, 2)), descrivi(ciclo));
+    for (int r = 1; r <= n; ++r) ASSERT_EQ(descrivi(valori.valore(r, 1)), descrivi(ciclo)) << r;
+}
+
+// Kept values last until the cells change and dimentica() is called.
+TEST(Formule, ValoriRicalcolati)
+{
+    auto celle = colonnaA(
+        [](int r) { return r == 1 ? QStringLiteral("1") : QStringLiteral("=a%1*2").arg(r - 1); },
+        20);
+    formule::ValoriFoglio valori(celle);
+    EXPECT_EQ(valori.valore(20, 1).numero, 524288);
+    celle[{ 1, 1 }].numero = 2;
+    valori.dimentica();
+    EXPECT_EQ(valori.valore(20, 1).numero, 1048576);
+    poni(celle, 1, 1, QStringLiteral("a20"));
+    valori.dimentica();
+    EXPECT_EQ(descrivi(valori.valore(10, 1)), descrivi(Valore::DiErrore(formule::kErroreCiclo)));
+    celle.erase({ 1, 1 });
+    valori.dimentica();
+    EXPECT_EQ(valori.valore(20, 1).numero, 0);
+    EXPECT_EQ(valori.valore(1, 1).tipo, Valore::Vuoto);
 }
 
 TEST(Formule, NomiDiCelle)

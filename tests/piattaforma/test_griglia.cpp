@@ -1,3 +1,4 @@
+#include "piattaforma/formati.h"
 #include "piattaforma/griglia.h"
 #include "piattaforma/stampanti.h"
 #include "support/risponditore.h"
@@ -27,6 +28,15 @@ protected:
         QStringList out;
         for (int r = da; r <= a; ++r) out << g.TestoCella(r, c);
         return out;
+    }
+    // Types into the active cell of the grid, shown and with the focus, and presses Enter.
+    // Typing starts the cell's editor, which takes the rest of the keys.
+    void scrivi(const QString& testo)
+    {
+        QTest::keyClick(&g, testo[0].toLatin1());
+        QTest::keyClicks(QApplication::focusWidget(), testo.mid(1));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCoreApplication::processEvents(); // the editor commits through a queued call
     }
     QStringList riga(int r, int da, int a) const
     {
@@ -72,6 +82,46 @@ TEST_F(ProvaGriglia, UnaLungaCatenaDiFormule)
     g.NumeroCella(1, 1, 1);
     for (int r = 2; r <= 1000; ++r) g.FormulaCella(r, 1, QStringLiteral("a%1+1").arg(r - 1));
     EXPECT_DOUBLE_EQ(g.NumeroCella(1000, 1), 1000);
+}
+
+// A running balance down the whole sheet with its total at the top: painted from its end or
+// from its top, every cell shows its own value; what is typed anywhere in it reaches the total,
+// and a cycle through the whole column shows "#CICLO!" until it is broken.
+TEST_F(ProvaGriglia, UnSaldoLungoQuantoIlFoglio)
+{
+    constexpr int n = formule::kRighe;
+    g.SospendiAggiornamento(true);
+    ASSERT_TRUE(g.FormulaCella(1, 1, QStringLiteral("a%1").arg(n)));
+    g.NumeroCella(2, 1, 10);
+    for (int r = 3; r <= n; ++r)
+        ASSERT_TRUE(g.FormulaCella(r, 1, QStringLiteral("a%1+10").arg(r - 1)));
+    g.SospendiAggiornamento(false);
+    auto controlla = [&](double primo, const char* caso) {
+        EXPECT_EQ(g.TestoCella(1, 1), formati::Applica(primo + (n - 2) * 10.0, QString())) << caso;
+        for (int r = 2; r <= n; ++r)
+            ASSERT_DOUBLE_EQ(g.NumeroCella(r, 1), primo + (r - 2) * 10.0) << caso << " riga " << r;
+    };
+
+    g.resize(300, 400);
+    g.scrollTo(g.model()->index(n - 1, 0));
+    g.viewport()->grab();
+    controlla(10, "dipinta dalla fine");
+
+    mostraAttiva(&g);
+    g.setFocus();
+    g.SelezionaCella(2, 1);
+    scrivi(QStringLiteral("25"));
+    g.viewport()->grab();
+    controlla(25, "dopo un nuovo inizio");
+
+    g.SelezionaCella(2, 1);
+    scrivi(QStringLiteral("=a1"));
+    g.viewport()->grab();
+    for (const int r : { 1, 2, 200, n }) EXPECT_EQ(g.TestoCella(r, 1), formule::kErroreCiclo) << r;
+
+    g.SelezionaCella(2, 1);
+    QTest::keyClick(&g, Qt::Key_Delete);
+    controlla(0, "dopo la cancellazione");
 }
 
 TEST_F(ProvaGriglia, InserimentiEdEliminazioniSpostanoCelleERiferimenti)
@@ -347,13 +397,6 @@ TEST_F(ProvaGriglia, LUtenteScriveNelleCelle)
     QObject::connect(&g, &Griglia::modificataDallUtente, [&] { ++segnali; });
     mostraAttiva(&g);
     g.setFocus();
-    // Typing starts the cell's editor, which takes the rest of the keys.
-    auto scrivi = [&](const QString& testo) {
-        QTest::keyClick(&g, testo[0].toLatin1());
-        QTest::keyClicks(QApplication::focusWidget(), testo.mid(1));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        QCoreApplication::processEvents(); // the editor commits through a queued call
-    };
     g.TestoCella(5, 5, QStringLiteral("da una finestra"));
     EXPECT_EQ(segnali, 0);
     g.SelezionaCella(1, 1);

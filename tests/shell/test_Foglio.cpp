@@ -354,7 +354,8 @@ TEST_F(FoglioElettronico, IlTipoSceltoDecideIlFormato)
 }
 
 // A small workbook whose cells nest formulas past any use opens, shows and is saved again: the
-// cells show an error value instead of ending the program.
+// cells show an error value instead of ending the program, and a chain of cells each reading
+// the next shows its values.
 TEST_F(FoglioElettronico, FormuleTroppoProfondeMostrateESalvate)
 {
     apri();
@@ -374,7 +375,7 @@ TEST_F(FoglioElettronico, FormuleTroppoProfondeMostrateESalvate)
     g->viewport()->grab();
     EXPECT_EQ(g->TestoCella(1, 1), QStringLiteral("#NOME?"));
     EXPECT_EQ(g->TestoCella(1, 2), QStringLiteral("#NOME?"));
-    EXPECT_EQ(g->TestoCella(2, 3), QStringLiteral("#CICLO!"));
+    EXPECT_EQ(g->TestoCella(2, 3), QStringLiteral("1199"));
     EXPECT_EQ(g->TestoCella(1200, 3), QStringLiteral("1"));
 
     modali.sceglieFile(cartella.filePath(QStringLiteral("copia")));

@@ -77,6 +77,8 @@ void RICO::Command1_Click()
         Beep();
         MsgBox(QStringLiteral("La ricostruzione dei progressivi non è stata effettuata"),
             vbExclamation, QStringLiteral("Errore"));
+        // Once the run has ended, whatever its outcome, the window has nothing left to do.
+        reject();
         return;
     }
     accept();

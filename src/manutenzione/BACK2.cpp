@@ -9,6 +9,8 @@
 #include "piattaforma/focus.h"
 #include "piattaforma/messaggi.h"
 #include "piattaforma/modale.h"
+#include "shell/menu.h"
+#include "shell/originali.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -156,11 +158,13 @@ void BACK2::Command2_Click()
     }
 
     const QString fileZip = nellaHome(text1->text());
+    bool chiudiAzienda = false;
     ConArchiviChiusi(kPosizioni, [&] {
         Clessidra clessidra;
+        QString motivo;
         const sostituzione::Esito esito = EseguiRipristino(
             fileZip, destinazione, [this](int p) { unzip_UnZIPMajorStatus(p); },
-            &BACK2::unzip_UnZIPMessageCallBack);
+            &BACK2::unzip_UnZIPMessageCallBack, &motivo);
         clessidra.fine();
         Beep();
         switch (esito) {
@@ -171,14 +175,21 @@ void BACK2::Command2_Click()
             MsgBox(QStringLiteral("Il ripristino non è stato effettuato"), vbExclamation);
             break;
         case sostituzione::Esito::DaCompletare:
+            chiudiAzienda = OriginaliDaRimettere(gCodAzienda);
             MsgBox(QStringLiteral("Il ripristino non è stato effettuato. Alcuni archivi originali "
-                                  "non sono ancora stati rimessi al loro posto: lo saranno al "
-                                  "prossimo avvio del programma."),
+                                  "non sono stati rimessi al loro posto. ")
+                    + motivo
+                    + (chiudiAzienda ? QStringLiteral(" L'azienda viene chiusa: potrà essere "
+                                                      "riaperta quando gli archivi originali "
+                                                      "saranno stati rimessi al loro posto.")
+                                     : QString()),
                 vbExclamation);
             break;
         }
     });
     ChiudiFinestra(this);
+    // The company's archives are of two generations: nobody works on them meanwhile.
+    if (chiudiAzienda) menu::SceltaAzienda();
 }
 
 void BACK2::Command3_Click()

@@ -13,7 +13,9 @@ class QProgressBar;
 class QPushButton;
 class QRadioButton;
 
-// The restore of a backup's zip file into the data directory or into another directory.
+// The restore of a backup's zip file into the data directory or into another directory. A
+// restore that leaves originals of the company in use aside closes the company and goes back to
+// the company choice.
 class BACK2 : public QDialog {
     Q_OBJECT
 public:

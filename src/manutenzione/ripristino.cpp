@@ -86,7 +86,7 @@ bool DimensioniAccettabili(
 }
 
 sostituzione::Esito EseguiRipristino(const QString& fileZip, const QString& destinazione,
-    const filezip::Avanzamento& avanzamento, const filezip::Testi& testi)
+    const filezip::Avanzamento& avanzamento, const filezip::Testi& testi, QString* motivo)
 {
     constexpr auto nonFatto = sostituzione::Esito::NonFatta;
     auto avanza = [&avanzamento](int fatti, int totale) {
@@ -163,5 +163,6 @@ sostituzione::Esito EseguiRipristino(const QString& fileZip, const QString& dest
         }
         file << s.file;
     }
-    return sostituzione::Sostituisci(cartella, file, [&] { avanza(++fatti, totale); });
+    return sostituzione::Sostituisci(
+        cartella, file, [&] { avanza(++fatti, totale); }, motivo);
 }

@@ -4,8 +4,10 @@
 #include "piattaforma/istantanea.h"
 #include "piattaforma/vmx.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -28,6 +30,11 @@ const QString kCompleto = QStringLiteral("completo");
 const QString kNomeBlocco = QStringLiteral("*ripristino");
 // A connection that keeps an archive locked longer than this makes its replacement refused.
 constexpr int kAttesaMs = 2000;
+// Originals that do not go back at once are tried again for as long as a busy archive is waited
+// for, pausing between two tries.
+constexpr int kAttesaRimessaMs = 10000;
+constexpr int kPausaMs = 50;
+int gAttesaRimessaMs = kAttesaRimessaMs;
 
 // What stood at a target's place before the set was replaced.
 enum class Originale : char {
@@ -232,14 +239,44 @@ void chiudi(const QString& cartella, const QList<Voce>& voci)
     sincronizzaCartella(cartella);
 }
 
-// Puts back the originals of the first `quante` targets; the set is closed when all went back.
-bool annulla(const QString& cartella, const QList<Voce>& voci, qsizetype quante)
+void spiega(QString* motivo, const QString& testo)
 {
-    bool riuscito = true;
-    for (qsizetype i = 0; i < quante; ++i)
-        riuscito = rimetti(cartella + voci[i].nome, voci[i].originale) && riuscito;
-    if (riuscito) chiudi(cartella, voci);
-    return riuscito;
+    if (motivo) *motivo = testo;
+}
+
+// Puts back the originals of the first `quante` targets; the set is closed when all went back.
+bool annulla(const QString& cartella, const QList<Voce>& voci, qsizetype quante, QString* motivo)
+{
+    const Voce* rimasta = nullptr;
+    for (qsizetype i = 0; i < quante; ++i) {
+        if (!rimetti(cartella + voci[i].nome, voci[i].originale) && !rimasta) rimasta = &voci[i];
+    }
+    if (!rimasta) {
+        chiudi(cartella, voci);
+        return true;
+    }
+    const QString& nome = rimasta->nome;
+    if (rimasta->originale == Originale::Assente) {
+        spiega(motivo,
+            QStringLiteral("Il file ") + nome
+                + QStringLiteral(", che il ripristino ha aggiunto, non può essere tolto."));
+    } else {
+        spiega(motivo,
+            QStringLiteral("Il file ") + nome + kAccanto
+                + QStringLiteral(" non può essere rimesso al posto di ") + nome + QLatin1Char('.'));
+    }
+    return false;
+}
+
+// A set cut short whose originals did not all go back leaves archives of two generations.
+Esito rimettiOriginali(const QString& cartella, QString* motivo)
+{
+    const QDeadlineTimer scadenza(gAttesaRimessaMs);
+    while (!CompletaInterrotta(cartella, motivo)) {
+        if (scadenza.hasExpired()) return Esito::DaCompletare;
+        QThread::msleep(kPausaMs);
+    }
+    return Esito::NonFatta;
 }
 
 } // namespace
@@ -270,8 +307,8 @@ Blocco::~Blocco()
     if (m_preso) vmx::blocchi::Sblocca(m_cartella, kNomeBlocco, QString());
 }
 
-Esito Sostituisci(
-    const QString& cartellaDati, const QStringList& file, const std::function<void()>& fatto)
+Esito Sostituisci(const QString& cartellaDati, const QStringList& file,
+    const std::function<void()>& fatto, QString* motivo)
 {
     const QString cartella = conBarra(cartellaDati);
     Blocco blocco(cartella);
@@ -301,33 +338,71 @@ Esito Sostituisci(
         if (vmx::Sostituisci(Copia(bersaglio), bersaglio) != vmx::OK) {
             // A failed write leaves a sound archive as it was; any other target may be touched.
             const qsizetype toccate = voci[i].originale == Originale::Sano ? i : i + 1;
-            return annulla(cartella, voci, toccate) ? Esito::NonFatta : Esito::DaCompletare;
+            return annulla(cartella, voci, toccate, nullptr) ? Esito::NonFatta
+                                                             : rimettiOriginali(cartella, motivo);
         }
         if (fatto) fatto();
     }
-    if (!scriviLista(cartella, voci, true))
-        return annulla(cartella, voci, voci.size()) ? Esito::NonFatta : Esito::DaCompletare;
+    if (!scriviLista(cartella, voci, true)) {
+        return annulla(cartella, voci, voci.size(), nullptr) ? Esito::NonFatta
+                                                             : rimettiOriginali(cartella, motivo);
+    }
     chiudi(cartella, voci);
     return Esito::Riuscita;
 }
 
-bool CompletaInterrotta(const QString& cartellaDati)
+bool CompletaInterrotta(const QString& cartellaDati, QString* motivo)
 {
     const QString cartella = conBarra(cartellaDati);
     Blocco blocco(cartella);
-    if (!blocco.preso()) return false;
+    if (!blocco.preso()) {
+        spiega(motivo,
+            QStringLiteral("Un ripristino degli archivi è in corso su un'altra postazione."));
+        return false;
+    }
     if (!QFileInfo::exists(cartella + kLista)) return true;
     QList<Voce> voci;
     bool completo = false;
-    if (!leggiLista(cartella, voci, completo)) return false;
+    if (!leggiLista(cartella, voci, completo)) {
+        spiega(motivo,
+            QStringLiteral("L'elenco degli archivi da rimettere al loro posto (") + kLista
+                + QStringLiteral(") non può essere letto."));
+        return false;
+    }
     if (completo) {
         chiudi(cartella, voci);
         return true;
     }
     for (const Voce& v : std::as_const(voci)) {
-        if (vmx::InUsoAltrove(cartella + v.nome.chopped(kEstensione.size()))) return false;
+        const QString archivio = v.nome.chopped(kEstensione.size());
+        if (vmx::InUsoAltrove(cartella + archivio)) {
+            spiega(motivo,
+                QStringLiteral("L'archivio ") + archivio
+                    + QStringLiteral(" è in uso su un'altra postazione."));
+            return false;
+        }
     }
-    return annulla(cartella, voci, voci.size());
+    return annulla(cartella, voci, voci.size(), motivo);
 }
+
+std::optional<QStringList> InSospeso(const QString& cartellaDati)
+{
+    const QString cartella = conBarra(cartellaDati);
+    if (!QFileInfo::exists(cartella + kLista)) return std::nullopt;
+    QList<Voce> voci;
+    bool completo = false;
+    QStringList file;
+    if (leggiLista(cartella, voci, completo)) {
+        for (const Voce& v : std::as_const(voci)) file << v.nome;
+    }
+    return file;
+}
+
+namespace prova {
+void AttesaRimessa(int ms)
+{
+    gAttesaRimessaMs = ms > 0 ? ms : kAttesaRimessaMs;
+}
+} // namespace prova
 
 } // namespace sostituzione

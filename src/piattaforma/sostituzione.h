@@ -3,11 +3,13 @@
 // from a checked copy waiting beside it, and either every one is replaced or none is. The
 // originals are kept aside until the last archive is in place, under a durable list of the set,
 // so that a replacement cut short by a kill is finished or undone when the folder is next used.
+// Until then the folder holds archives of two generations: nothing may work on them.
 
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 namespace sostituzione {
 
@@ -36,21 +38,33 @@ private:
 enum class Esito {
     Riuscita, // every archive replaced
     NonFatta, // every archive as it was
-    DaCompletare, // cut short and not every original could be put back yet: the next use of the
-                  // folder puts them back
+    DaCompletare, // cut short, and some originals could not be put back even after waiting
 };
 
 // Replaces every archive file of `file` (names with their extension, in `cartella`) with its
 // copy, the folder's Blocco held. Before the first replacement each target is checked: a
 // regular file or none, writable, and not locked by another connection. `fatto` runs after
-// each archive replaced.
-Esito Sostituisci(
-    const QString& cartella, const QStringList& file, const std::function<void()>& fatto);
+// each archive replaced. Originals that do not go back at once are tried again for as long as
+// a busy archive is waited for; `motivo` then tells, in the user's words, why some stayed
+// aside.
+Esito Sostituisci(const QString& cartella, const QStringList& file,
+    const std::function<void()>& fatto, QString* motivo = nullptr);
 
 // Finishes a replacement of the folder that was cut short (every archive of the set replaced:
 // the originals kept aside are dropped) or undoes it (every original put back, every archive
 // the set added removed), the folder's Blocco held. Nothing is done while another process has
-// one of its archives open. True when no replacement is left pending.
-bool CompletaInterrotta(const QString& cartella);
+// one of its archives open. True when no replacement is left pending; otherwise `motivo` tells
+// the user why.
+bool CompletaInterrotta(const QString& cartella, QString* motivo = nullptr);
+
+// The archive files (names with their extension) of the folder's replacement still pending;
+// nothing when none is. An empty list when the set cannot be read: it may be any archive.
+std::optional<QStringList> InSospeso(const QString& cartella);
+
+namespace prova {
+// Test seam: how long originals that did not go back at once are tried again; 0 restores the
+// program's 10 s.
+void AttesaRimessa(int ms);
+} // namespace prova
 
 } // namespace sostituzione

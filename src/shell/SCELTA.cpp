@@ -14,6 +14,7 @@
 #include "piattaforma/vmx.h"
 #include "shell/MDIForm1.h"
 #include "shell/globali_shell.h"
+#include "shell/originali.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -193,6 +194,7 @@ void SCELTA::Command1_Click()
         archiviNonAperti();
         return;
     }
+    if (!RimettiOriginali(codice)) return;
     qint32 prova = 0;
     gEsitoArchivio = VmxOpen(nomeArchivio(catalogo::ct, codice, anno), 0, 3, prova);
     if (gEsitoArchivio != 0) {

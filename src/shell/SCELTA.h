@@ -10,7 +10,8 @@ class QLabel;
 class QPushButton;
 
 // The choice of the company and the working year. Confirming opens the year's pr, ct and pc
-// for the rest of the session; closing it with its close box ends the program.
+// for the rest of the session, once any original a failed restore kept aside from the company's
+// archives is back; closing it with its close box ends the program.
 class SCELTA : public QDialog {
     Q_OBJECT
 public:

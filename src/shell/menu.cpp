@@ -314,6 +314,12 @@ void MostraFinestraModale(const QString& nome)
     delete w;
 }
 
+void SceltaAzienda()
+{
+    chiudiAnno();
+    MostraFinestraModale(QStringLiteral("SCELTA"));
+}
+
 bool Guardia(const QString& testo)
 {
     if (FinestreVisibili() <= 1) return true;

@@ -50,6 +50,10 @@ void MostraFinestra(const QString& nome, bool ripristina = false);
 // loading the window throws.
 void MostraFinestraModale(const QString& nome);
 
+// Closes the company's year and goes back to the company choice, as its menu item does once
+// past the open-window guard.
+void SceltaAzienda();
+
 // The purchase entry windows (MCFA, mcca, MCFA3, mcca3) disable, while one of them is loaded, the
 // menu items and toolbar buttons that open the other three: false from their load, true from
 // their closing. Any other window name changes nothing.

@@ -4,6 +4,7 @@
 #include "fineanno/ricostruzione.h"
 #include "piattaforma/runtime.h"
 #include "primanota/archivi.h"
+#include "support/tenuta.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -209,7 +210,7 @@ TEST_F(Ricostruzione, UnaRigaSuUnContoCancellatoUnSoloAvviso)
     progressivi("00060", 30, 0, 130);
 }
 
-TEST_F(Ricostruzione, UnGuastoLasciaIlPianoComEraEIlMessaggio)
+TEST_F(Ricostruzione, UnGuastoLasciaIlPianoComEraDaIlMessaggioEChiudeLaFinestra)
 {
     QList<Riga> lista;
     for (int i = 0; i < 60; ++i) lista.append({ "20010401", i % 2 ? "00064" : "00060", 1, 0 });
@@ -220,18 +221,40 @@ TEST_F(Ricostruzione, UnGuastoLasciaIlPianoComEraEIlMessaggio)
         const char* archivio;
         int dopo;
     };
-    apri();
     for (const Guasto& g : { Guasto { vmx::Chiamata::Get, "ct", 0 },
              Guasto { vmx::Chiamata::Put, "pc", 3 }, Guasto { vmx::Chiamata::Get, "mc", 0 } }) {
         SCOPED_TRACE(g.archivio);
         vmx::prova::Fallisci(g.chiamata, QLatin1String(g.archivio), 14, g.dopo);
-        QTest::mouseClick(finestra->Command1, Qt::LeftButton);
+        ok();
         vmx::prova::Azzera();
-        EXPECT_FALSE(chiusa());
+        EXPECT_TRUE(chiusa());
         EXPECT_EQ(risponditore.testi().last(), kNonEffettuata);
         EXPECT_EQ(istantanea(), prima);
     }
-    QTest::mouseClick(finestra->Command1, Qt::LeftButton);
+    ok();
     EXPECT_TRUE(chiusa());
     progressivi("00060", 30, 0, 130);
+}
+
+TEST_F(Ricostruzione, UnPianoTenutoDaUnAltraPostazioneFaFallireLaScritturaEChiudeLaFinestra)
+{
+    righe({ { "20010301", "00060", 30, 0 } });
+    const QStringList prima = istantanea();
+    vmx::prova::AttesaOccupato(200);
+    {
+        const Tenuta altra(nomeArchivio(catalogo::pc));
+        ok();
+        EXPECT_TRUE(chiusa());
+    }
+    // The busy archive's box, the report of the write, then the window's own message.
+    ASSERT_EQ(risponditore.boxes().size(), 3) << risponditore.testi().join('\n').toStdString();
+    EXPECT_EQ(risponditore.boxes()[0].prompt, QStringLiteral("ERRORE DOS"));
+    const BoxRegistrato rapporto = risponditore.boxes()[1];
+    EXPECT_EQ(rapporto.titolo, QStringLiteral("Errore durante operazione sugli archivi"));
+    EXPECT_TRUE(rapporto.prompt.contains(QStringLiteral("registrazione dati")));
+    EXPECT_TRUE(rapporto.prompt.endsWith(QStringLiteral("Posizione: ") + Str(1087)));
+    EXPECT_EQ(risponditore.ultimo().prompt, kNonEffettuata);
+    EXPECT_EQ(risponditore.ultimo().stile, vbExclamation);
+    EXPECT_EQ(risponditore.ultimo().titolo, QStringLiteral("Errore"));
+    EXPECT_EQ(istantanea(), prima);
 }

@@ -5,10 +5,12 @@
 #include "piattaforma/avanzi.h"
 #include "piattaforma/campi.h"
 #include "piattaforma/istantanea.h"
+#include "shell/SCELTA.h"
 #include "support/danni.h"
 #include "support/figlio.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -18,6 +20,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRandomGenerator>
+#include <QTest>
 #include <QThread>
 
 #include <csignal>
@@ -74,6 +77,14 @@ QStringList provvisori(const QString& cartella)
 {
     return QDir(cartella).entryList({ QStringLiteral("*.ripristino") }, QDir::Files);
 }
+
+// Originals that do not go back are tried again for a moment only, while the test lasts.
+struct AttesaBreve {
+    AttesaBreve() { sostituzione::prova::AttesaRimessa(300); }
+    ~AttesaBreve() { sostituzione::prova::AttesaRimessa(0); }
+    AttesaBreve(const AttesaBreve&) = delete;
+    AttesaBreve& operator=(const AttesaBreve&) = delete;
+};
 
 } // namespace
 
@@ -769,16 +780,19 @@ TEST_F(Ripristino, PrimaDiRipristinareTogliGliAvanziDiUnRipristinoUcciso)
         EXPECT_FALSE(QFileInfo::exists(cartella() + a)) << a.toStdString();
 }
 
-TEST_F(Ripristino, UnOriginaleCheNonSiPuoRimettereLoDiceESiRimetteAlProssimoUso)
+TEST_F(Ripristino, UnOriginaleCheNonTornaLoDiceChiudeLAziendaESiRimettePrimaDiRiaprirla)
 {
     salva();
     cambiaContatore(999);
-    const QString accanto = cartella() + QStringLiteral("1999ABpr.isd.originale");
+    const QString pr = cartella() + QStringLiteral("1999ABpr");
+    const QString accanto = pr + QStringLiteral(".isd.originale");
     const QString via = home.filePath(QStringLiteral("pr-originale"));
+    const AttesaBreve attesa;
     BACK2 f;
+    f.show();
     bool fatto = false;
     // Once the replacement has begun: a later copy turns out unreadable, and pr's original
-    // cannot be read back for now.
+    // cannot be read back, a folder standing in its place.
     QObject::connect(f.ProgressBar1, &QProgressBar::valueChanged, [&](int valore) {
         if (valore <= 50 || fatto) return;
         fatto = true;
@@ -786,20 +800,54 @@ TEST_F(Ripristino, UnOriginaleCheNonSiPuoRimettereLoDiceESiRimetteAlProssimoUso)
         ASSERT_TRUE(QFile::rename(accanto, via));
         ASSERT_TRUE(QDir().mkdir(accanto));
     });
+    const QString rifiuto = QStringLiteral(
+        "L'azienda non può essere aperta: alcuni archivi originali, messi da parte da un "
+        "ripristino non riuscito, non sono ancora stati rimessi al loro posto. Il file "
+        "1999ABpr.isd.originale non può essere rimesso al posto di 1999ABpr.isd.");
+    int scelte = 0;
+    modali.quandoAperta([&](QWidget* w) {
+        auto* s = qobject_cast<SCELTA*>(w);
+        ASSERT_NE(s, nullptr);
+        ++scelte;
+        EXPECT_FALSE(f.isVisible()) << "the restore window closed first";
+        EXPECT_FALSE(cinqueAperti()) << "the company's year is closed";
+        EXPECT_NE(contatore(pr), 999);
+        mostraAttiva(s);
+        // The company and its year, from the keyboard.
+        QTest::keyClick(s->Combo1, Qt::Key_Down);
+        ASSERT_EQ(s->Combo1->currentText(), kNome);
+        QTest::keyClick(s->Combo1, Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), s->Combo2);
+        for (int i = 0; i < 3 && s->Combo2->currentText() != QLatin1String("1999"); ++i)
+            QTest::keyClick(s->Combo2, Qt::Key_Down);
+        ASSERT_EQ(s->Combo2->currentText(), QStringLiteral("1999"));
+        QTest::keyClick(s->Combo2, Qt::Key_Return);
+        EXPECT_TRUE(s->isVisible()) << "the company stays closed";
+        EXPECT_EQ(risposte.testi().last(), rifiuto);
+        EXPECT_NE(contatore(pr), 999);
+
+        ASSERT_TRUE(QDir().rmdir(accanto));
+        ASSERT_TRUE(QFile::rename(via, accanto));
+        QTest::keyClick(s->Combo2, Qt::Key_Return);
+        EXPECT_FALSE(s->isVisible());
+    });
     esegui(f, zip);
     ASSERT_TRUE(fatto);
+    EXPECT_EQ(scelte, 1);
     EXPECT_EQ(risposte.testi(),
-        QStringList { QStringLiteral(
-            "Il ripristino non è stato effettuato. Alcuni archivi originali non sono ancora stati "
-            "rimessi al loro posto: lo saranno al prossimo avvio del programma.") });
-    EXPECT_EQ(risposte.ultimo().stile, vbExclamation);
-    EXPECT_NE(contatore(cartella() + QStringLiteral("1999ABpr")), 999);
-
-    ASSERT_TRUE(QDir().rmdir(accanto));
-    ASSERT_TRUE(QFile::rename(via, accanto));
-    vmx::ChiudiTutto();
-    avanzi::PulisciCartellaDati(cartella());
-    EXPECT_EQ(contatore(cartella() + QStringLiteral("1999ABpr")), 999);
+        (QStringList { QStringLiteral("Il ripristino non è stato effettuato. Alcuni archivi "
+                                      "originali non sono stati rimessi al loro posto. Il file "
+                                      "1999ABpr.isd.originale non può essere rimesso al posto di "
+                                      "1999ABpr.isd. L'azienda viene chiusa: potrà essere riaperta "
+                                      "quando gli archivi originali saranno stati rimessi al loro "
+                                      "posto."),
+            rifiuto }));
+    EXPECT_EQ(risposte.boxes().first().stile, vbExclamation);
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(contatore(pr), 999) << "every original is back";
+    EXPECT_EQ(gCodAzienda, QStringLiteral("AB"));
+    EXPECT_EQ(gAnnoLavoro, QStringLiteral("1999"));
+    EXPECT_TRUE(cinqueAperti());
     EXPECT_TRUE(QDir(cartella())
                     .entryList({ QStringLiteral("*.originale"), QStringLiteral("*.ripristino"),
                         QStringLiteral("ripristino.in-corso") })

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <stdexcept>
+#include <thread>
 
 namespace {
 
@@ -51,7 +52,11 @@ protected:
         archivio(cartella + QStringLiteral("cc"), QStringLiteral("vecchio"));
         ScriviFile(cartella + QStringLiteral("bb.isd"), kRotto);
     }
-    void TearDown() override { vmx::ChiudiTutto(); }
+    void TearDown() override
+    {
+        sostituzione::prova::AttesaRimessa(0);
+        vmx::ChiudiTutto();
+    }
 
     static void archivio(const QString& nome, const QString& testo)
     {
@@ -95,15 +100,19 @@ protected:
         return out;
     }
 
-    sostituzione::Esito sostituisci(const std::function<void(int)>& dopo = {})
+    sostituzione::Esito sostituisci(
+        const std::function<void(int)>& dopo = {}, QString* motivo = nullptr)
     {
         QStringList file;
         for (const QString& n : kFile) file << n + QStringLiteral(".isd");
         int fatti = 0;
-        return sostituzione::Sostituisci(cartella, file, [&] {
-            ++fatti;
-            if (dopo) dopo(fatti);
-        });
+        return sostituzione::Sostituisci(
+            cartella, file,
+            [&] {
+                ++fatti;
+                if (dopo) dopo(fatti);
+            },
+            motivo);
     }
 
     QString copia(const QString& n) const
@@ -196,23 +205,57 @@ TEST_F(Sostituzione, UnaSostituzioneGiaCompletaSiConclude)
     EXPECT_TRUE(avanzi().isEmpty());
 }
 
-TEST_F(Sostituzione, UnOriginaleCheNonTornaAttendeIlProssimoUso)
+TEST_F(Sostituzione, UnOriginaleCheNonTornaNeppureDopoLAttesaLoDiceEResta)
 {
+    sostituzione::prova::AttesaRimessa(300);
     const QString accanto = cartella + QStringLiteral("aa.isd.originale");
     const QString via = nuovi.filePath(QStringLiteral("aa-originale"));
-    EXPECT_EQ(sostituisci([&](int fatti) {
+    const auto guasto = [&](int fatti) {
         if (fatti != 1) return;
         ScriviFile(copia(QStringLiteral("cc")), "non un database");
         // aa's original cannot be read back for now.
         ASSERT_TRUE(QFile::rename(accanto, via));
         ASSERT_TRUE(QDir().mkdir(accanto));
-    }),
-        sostituzione::Esito::DaCompletare);
+    };
+    QString motivo;
+    EXPECT_EQ(sostituisci(guasto, &motivo), sostituzione::Esito::DaCompletare);
+    const QString kMotivo
+        = QStringLiteral("Il file aa.isd.originale non può essere rimesso al posto di aa.isd.");
+    EXPECT_EQ(motivo, kMotivo);
     EXPECT_EQ(stato(QStringLiteral("aa")), QStringLiteral("nuovo"));
-    EXPECT_FALSE(sostituzione::CompletaInterrotta(cartella));
+    const QStringList insieme { QStringLiteral("aa.isd"), QStringLiteral("bb.isd"),
+        QStringLiteral("dd.isd"), QStringLiteral("cc.isd") };
+    EXPECT_EQ(sostituzione::InSospeso(cartella), insieme);
+    motivo.clear();
+    EXPECT_FALSE(sostituzione::CompletaInterrotta(cartella, &motivo));
+    EXPECT_EQ(motivo, kMotivo);
+
     ASSERT_TRUE(QDir().rmdir(accanto));
     ASSERT_TRUE(QFile::rename(via, accanto));
     EXPECT_TRUE(sostituzione::CompletaInterrotta(cartella));
     EXPECT_EQ(stati(), kPrima);
     EXPECT_TRUE(avanzi().isEmpty());
+    EXPECT_EQ(sostituzione::InSospeso(cartella), std::nullopt);
+}
+
+TEST_F(Sostituzione, UnOstacoloToltoDuranteLAttesaLasciaRimettereOgniOriginale)
+{
+    const QString bersaglio = cartella + QStringLiteral("aa.isd");
+    std::thread altro;
+    const auto esito = sostituisci([&](int fatti) {
+        if (fatti != 1) return;
+        ScriviFile(copia(QStringLiteral("cc")), "non un database");
+        // A folder where aa's original must go back, taken away a moment later by someone else.
+        ASSERT_TRUE(QFile::rename(bersaglio, nuovi.filePath(QStringLiteral("aa-nuovo.isd"))));
+        ASSERT_TRUE(QDir().mkdir(bersaglio));
+        altro = std::thread([bersaglio] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            QDir().rmdir(bersaglio);
+        });
+    });
+    if (altro.joinable()) altro.join();
+    EXPECT_EQ(esito, sostituzione::Esito::NonFatta);
+    EXPECT_EQ(stati(), kPrima);
+    EXPECT_TRUE(avanzi().isEmpty());
+    EXPECT_EQ(sostituzione::InSospeso(cartella), std::nullopt);
 }

@@ -8,14 +8,17 @@
 #include "archivio/creazione.h"
 #include "archivio/globali.h"
 #include "piattaforma/aiuto.h"
+#include "piattaforma/istantanea.h"
 #include "piattaforma/programma.h"
 #include "piattaforma/runtime.h"
+#include "piattaforma/sostituzione.h"
 #include "piattaforma/stampanti.h"
 #include "piattaforma/vmx.h"
 #include "support/installazione.h"
 #include "support/risponditore.h"
 
 #include <QFile>
+#include <QTemporaryDir>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -74,6 +77,48 @@ protected:
     // True when the handle holds an open archive.
     static bool aperto(qint32 handle) { return VmxBOF(handle, 0) == 0; }
 
+    // A restore of the data directory killed once it had replaced the archives `file` (names
+    // with their extension), each with a copy that holds one record more, under the key "Z".
+    void ripristinoUcciso(const QStringList& file)
+    {
+        const QString cartella = inst.cartella();
+        for (const QString& f : file) {
+            const QString copia = copie.filePath(f.chopped(4));
+            ASSERT_EQ(
+                vmx::CopiaIstantanea({ { cartella + f, copia + QStringLiteral(".isd") } }).codice,
+                0);
+            qint32 h = 0;
+            ASSERT_EQ(VmxOpen(copia, 0, 3, h), 0);
+            QString v, k;
+            vmx::Valori r;
+            ASSERT_EQ(VmxGet(h, 0, 2, QString(), v, k, r), 0);
+            ASSERT_EQ(VmxPut(h, QStringLiteral("Z"), r, 1), 0);
+            VmxClose(h);
+            ASSERT_EQ(vmx::CopiaIstantanea(
+                          { { copia + QStringLiteral(".isd"), sostituzione::Copia(cartella + f) } })
+                          .codice,
+                0);
+        }
+        qsizetype fatti = 0;
+        EXPECT_THROW(sostituzione::Sostituisci(cartella, file,
+                         [&] {
+                             if (++fatti == file.size()) throw fatti;
+                         }),
+            qsizetype);
+    }
+    // True when the archive of the data directory (a name without its extension) holds the
+    // record the copies of ripristinoUcciso add.
+    bool conCopia(const QString& archivio) const
+    {
+        qint32 h = 0;
+        if (VmxOpen(inst.cartella() + archivio, 0, 3, h) != 0) return false;
+        QString v, k;
+        vmx::Valori r;
+        const bool trovato = VmxGet(h, 0, 1, QStringLiteral("Z"), v, k, r) == 0;
+        VmxClose(h);
+        return trovato;
+    }
+
     // The reporter's boxes as "operation/archive/position" of their prompt's last three lines.
     QStringList segnalazioni() const { return segnalazioni(risposte); }
     static QStringList segnalazioni(const RisponditoreProva& r)
@@ -91,6 +136,7 @@ protected:
 
     OrologioFermo orologioFermo;
     Installazione inst;
+    QTemporaryDir copie;
     RisponditoreProva risposte;
     ModaleProva modali;
     QList<QUrl> aperture;

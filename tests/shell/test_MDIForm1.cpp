@@ -1,8 +1,6 @@
 #include "archivio/parametri.h"
 #include "piattaforma/barrastato.h"
 #include "piattaforma/colori.h"
-#include "piattaforma/istantanea.h"
-#include "piattaforma/sostituzione.h"
 #include "shell/AGENDA.h"
 #include "shell/MDIForm1.h"
 #include "shell/SCELTA.h"
@@ -414,41 +412,8 @@ TEST(MDIForm1, BarreEPannelli)
 TEST_F(AvvioMDIForm1, LAvvioConcludeOAnnullaQuelloCheUnProcessoUccisoHaLasciato)
 {
     const QString cartella = inst.cartella();
-    const auto condizioni = [&] {
-        QStringList chiavi;
-        qint32 h = 0;
-        EXPECT_EQ(VmxOpen(cartella + QStringLiteral("cpag"), 0, 3, h), 0);
-        QString v, k;
-        vmx::Valori r;
-        while (VmxGet(h, 0, 2, QString(), v, k, r) == 0) chiavi << k;
-        VmxClose(h);
-        return chiavi;
-    };
-    const QStringList prima = condizioni();
-    ASSERT_FALSE(prima.isEmpty());
-    // The copy of a restore, one payment term more than the archive.
-    QTemporaryDir altrove;
-    const QString copia = altrove.filePath(QStringLiteral("cpag"));
-    ASSERT_EQ(vmx::CopiaIstantanea(
-                  { { cartella + QStringLiteral("cpag.isd"), copia + QStringLiteral(".isd") } })
-                  .codice,
-        0);
-    {
-        qint32 h = 0;
-        ASSERT_EQ(VmxOpen(copia, 0, 3, h), 0);
-        QString v, k;
-        vmx::Valori r;
-        ASSERT_EQ(VmxGet(h, 0, 2, QString(), v, k, r), 0);
-        ASSERT_EQ(VmxPut(h, QStringLiteral("ZZZZ"), r, 1), 0);
-        VmxClose(h);
-    }
-    vmx::ChiudiTutto();
-    ASSERT_TRUE(QFile::copy(copia + QStringLiteral(".isd"),
-        sostituzione::Copia(cartella + QStringLiteral("cpag.isd"))));
-    // A restore killed once cpag was replaced: nothing after it ran.
-    EXPECT_THROW(
-        sostituzione::Sostituisci(cartella, { QStringLiteral("cpag.isd") }, [] { throw 1; }), int);
-    ASSERT_NE(condizioni(), prima);
+    ripristinoUcciso({ QStringLiteral("cpag.isd") });
+    ASSERT_TRUE(conCopia(QStringLiteral("cpag")));
     vmx::ChiudiTutto();
     const QStringList avanzi { QStringLiteral(".2025ABzz.isd.ripristino"),
         QStringLiteral("cpag.isd.ripristino"), QStringLiteral("dataz.isd-mj0A1B2C9D3") };
@@ -462,13 +427,55 @@ TEST_F(AvvioMDIForm1, LAvvioConcludeOAnnullaQuelloCheUnProcessoUccisoHaLasciato)
     avvia(f);
     EXPECT_TRUE(risposte.boxes().isEmpty())
         << risposte.testi().join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(condizioni(), prima);
+    EXPECT_FALSE(conCopia(QStringLiteral("cpag")));
     for (const QString& a : avanzi)
         EXPECT_FALSE(QFileInfo::exists(cartella + a)) << a.toStdString();
     EXPECT_TRUE(
         QDir(cartella)
             .entryList({ QStringLiteral("*.originale"), QStringLiteral("ripristino.in-corso") })
             .isEmpty());
+}
+
+TEST_F(AvvioMDIForm1, GliOriginaliCheNonTornanoAllAvvioTengonoChiusaLaLoroAzienda)
+{
+    const QString cartella = inst.cartella();
+    creaAnno(QStringLiteral("AC"), kAnno);
+    const QString ct = kAnno + QStringLiteral("ABct");
+    ripristinoUcciso({ ct + QStringLiteral(".isd") });
+    vmx::ChiudiTutto();
+    // A folder in place of the original kept aside: nothing can read it back.
+    const QString accanto = cartella + ct + QStringLiteral(".isd.originale");
+    ASSERT_TRUE(QFile::rename(accanto, copie.filePath(QStringLiteral("originale"))));
+    ASSERT_TRUE(QDir().mkdir(accanto));
+
+    MDIForm1 f;
+    QStringList scelte;
+    modali.quandoAperta([&](QWidget* w) {
+        auto* s = qobject_cast<SCELTA*>(w);
+        ASSERT_NE(s, nullptr);
+        mostraAttiva(s);
+        scelte << s->Combo1->currentText();
+        QTest::keyClick(s->Combo1, Qt::Key_Return);
+        EXPECT_TRUE(s->isVisible()) << "the company is refused";
+        EXPECT_FALSE(aperto(hCt));
+        QTest::keyClick(s->Combo1, Qt::Key_Up);
+        scelte << s->Combo1->currentText();
+        QTest::keyClick(s->Combo1, Qt::Key_Return);
+        EXPECT_FALSE(s->isVisible());
+    });
+    f.MDIForm_Load();
+    EXPECT_EQ(scelte, (QStringList { kProva, kAltra }));
+    EXPECT_EQ(risposte.sequenza(),
+        (QStringList { RisponditoreProva::kBeep,
+            QStringLiteral("L'azienda non può essere aperta: alcuni archivi originali, messi da "
+                           "parte da un ripristino non riuscito, non sono ancora stati rimessi al "
+                           "loro posto. Il file 2025ABct.isd.originale non può essere rimesso al "
+                           "posto di 2025ABct.isd.") }));
+    EXPECT_EQ(risposte.ultimo().stile, vbExclamation);
+    EXPECT_EQ(risposte.ultimo().titolo, QStringLiteral("Errore"));
+    EXPECT_EQ(gCodAzienda, QStringLiteral("AC"));
+    EXPECT_TRUE(conCopia(ct)) << "nothing was put back over the restored archive";
+    EXPECT_TRUE(QFileInfo::exists(cartella + QStringLiteral("ripristino.in-corso")));
 }
 
 TEST(MDIForm1, LaFinestraPrincipaleNonEsistePiu)

@@ -3,9 +3,12 @@
 #include "shell/ambiente.h"
 #include "shell/globali_shell.h"
 #include "support/chiusura.h"
+#include "support/figlio.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QTest>
 
@@ -20,6 +23,9 @@ QStringList voci(const QComboBox* c)
 
 const QString kNonAperti = QStringLiteral("Archivi azienda non aperti");
 const QString kNoWww = QStringLiteral("Non è stato trovato il file www");
+const QString kOriginali = QStringLiteral(
+    "L'azienda non può essere aperta: alcuni archivi originali, messi da parte da un ripristino "
+    "non riuscito, non sono ancora stati rimessi al loro posto. ");
 
 } // namespace
 
@@ -63,6 +69,24 @@ protected:
         EXPECT_FALSE(aperto(hCt));
         EXPECT_FALSE(aperto(hPc));
         EXPECT_FALSE(aperto(hPr));
+    }
+
+    // Confirms with Enter the company selected, or the one above it; true when the choice is
+    // taken (the window closes).
+    static bool conferma(SCELTA& s, bool quellaSopra = false)
+    {
+        mostraAttiva(&s);
+        if (quellaSopra) QTest::keyClick(s.Combo1, Qt::Key_Up);
+        QTest::keyClick(s.Combo1, Qt::Key_Return);
+        return !s.isVisible();
+    }
+
+    // The refusal of a company whose originals cannot go back, and why.
+    static void rifiutata(const RisponditoreProva& box, const QString& motivo)
+    {
+        EXPECT_EQ(box.sequenza(), (QStringList { RisponditoreProva::kBeep, kOriginali + motivo }));
+        EXPECT_EQ(box.ultimo().stile, vbExclamation);
+        EXPECT_EQ(box.ultimo().titolo, QStringLiteral("Errore"));
     }
 
     MDIForm1 principale;
@@ -331,4 +355,67 @@ TEST_F(SceltaAzienda, LaChiusuraDalProgrammaChiudeSoltanto)
     mostraAttiva(&s);
     EXPECT_NO_THROW(s.close());
     EXPECT_FALSE(s.isVisible());
+}
+
+TEST_F(SceltaAzienda, UnArchivioDiOgniAziendaNonRimessoLeTieneChiuseTutte)
+{
+    creaAnno(QStringLiteral("AC"), kAnno);
+    ripristinoUcciso({ QStringLiteral("cpag.isd") });
+    // A folder in place of the original kept aside: nothing can read it back.
+    const QString accanto = inst.cartella() + QStringLiteral("cpag.isd.originale");
+    const QString via = copie.filePath(QStringLiteral("originale"));
+    ASSERT_TRUE(QFile::rename(accanto, via));
+    ASSERT_TRUE(QDir().mkdir(accanto));
+    for (const bool quellaSopra : { false, true }) {
+        SCOPED_TRACE(quellaSopra);
+        RisponditoreProva box;
+        SCELTA s;
+        EXPECT_FALSE(conferma(s, quellaSopra));
+        rifiutata(box,
+            QStringLiteral("Il file cpag.isd.originale non può essere rimesso al posto di "
+                           "cpag.isd."));
+        nessunaScelta();
+    }
+    EXPECT_TRUE(conCopia(QStringLiteral("cpag")));
+
+    ASSERT_TRUE(QDir().rmdir(accanto));
+    ASSERT_TRUE(QFile::rename(via, accanto));
+    RisponditoreProva box;
+    SCELTA s;
+    EXPECT_TRUE(conferma(s));
+    EXPECT_TRUE(box.sequenza().isEmpty());
+    EXPECT_EQ(gCodAzienda, QStringLiteral("AB"));
+    EXPECT_FALSE(conCopia(QStringLiteral("cpag"))) << "the original is back";
+    EXPECT_FALSE(QFileInfo::exists(inst.cartella() + QStringLiteral("ripristino.in-corso")));
+}
+
+TEST_F(SceltaAzienda, UnArchivioDellAnnoInUsoAltroveTieneChiusaSoloLaSuaAzienda)
+{
+    creaAnno(QStringLiteral("AC"), kAnno);
+    const QString ct = kAnno + QStringLiteral("ABct");
+    ripristinoUcciso({ ct + QStringLiteral(".isd") });
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("ZELVO_ARCHIVIO"), inst.cartella() + ct);
+    auto figlio = avviaFiglio(QStringLiteral("RipristinoFiglio.TieneApertoCt"), env);
+    ASSERT_TRUE(attendiRiga(figlio.get(), "PRONTO"));
+    {
+        RisponditoreProva box;
+        SCELTA s;
+        EXPECT_FALSE(conferma(s));
+        rifiutata(box, QStringLiteral("L'archivio 2025ABct è in uso su un'altra postazione."));
+        nessunaScelta();
+        EXPECT_TRUE(conferma(s, true)) << "another company's archives are not in the set";
+        EXPECT_EQ(gCodAzienda, QStringLiteral("AC"));
+        EXPECT_EQ(box.boxes().size(), 1);
+    }
+    EXPECT_TRUE(conCopia(ct));
+    figlio->write("leggi\n");
+    EXPECT_TRUE(figlioRiuscito(*figlio));
+
+    RisponditoreProva box;
+    SCELTA s;
+    EXPECT_TRUE(conferma(s));
+    EXPECT_TRUE(box.sequenza().isEmpty());
+    EXPECT_EQ(gCodAzienda, QStringLiteral("AB"));
+    EXPECT_FALSE(conCopia(ct)) << "the original is back";
 }

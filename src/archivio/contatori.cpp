@@ -114,17 +114,12 @@ void SbloccaProtocollo()
     VmxUnlock(hPr, gChiaveProtocollo);
 }
 
-qint32 ProponiProtocollo(int posizione)
-{
-    return ProponiProtocollo(posizione, std::numeric_limits<qint32>::max());
-}
-
-qint32 ProponiProtocollo(int posizione, qint32 massimo)
+qint32 ProponiProtocollo(int posizione, bool avvisa)
 {
     if (!leggi(hPr, gChiaveProtocollo, posizione)) return 0;
     gUltimoProtocollo = rPr.numero;
-    if (rPr.numero >= massimo) {
-        NumeroOltreIlMassimo(massimo);
+    if (rPr.numero >= kMassimoProtocollo) {
+        if (avvisa) NumeroOltreIlMassimo(kMassimoProtocollo);
         return 0;
     }
     gNumeroProtocollo = rPr.numero + 1;

@@ -56,12 +56,14 @@ void SbloccaRegistrazione();
 // a path that abandons the save.
 int BloccaProtocollo();
 void SbloccaProtocollo();
+// The register keys hold five digits of a protocol or receipt number.
+inline constexpr qint32 kMassimoProtocollo = 99999;
 // When the number field gets the focus: reads the counter without lock into
 // gUltimoProtocollo and proposes the next number in gNumeroProtocollo, which it returns;
 // 0 when the read failed (reported at `posizione`), the globals then unchanged. A next number
-// above massimo is no proposal: the user is told (NumeroOltreIlMassimo) and 0 comes back.
-qint32 ProponiProtocollo(int posizione);
-qint32 ProponiProtocollo(int posizione, qint32 massimo);
+// above kMassimoProtocollo is no proposal: 0 comes back and, with `avvisa`, the user is told
+// (NumeroOltreIlMassimo).
+qint32 ProponiProtocollo(int posizione, bool avvisa = true);
 
 // Tells the user that a number would not fit its key: "Il numero non può superare " and massimo.
 void NumeroOltreIlMassimo(qint32 massimo);

@@ -1,6 +1,7 @@
 #include "primanota/finestradocumento.h"
 
 #include "archivio/catalogo.h"
+#include "archivio/contatori.h"
 #include "archivio/date.h"
 #include "archivio/errori.h"
 #include "archivio/globali.h"
@@ -222,6 +223,24 @@ void FinestraDocumento::TEXT1_LostFocus()
 void FinestraDocumento::registro_GotFocus()
 {
     casellaRegistro->setSelection(0, 100);
+}
+
+bool FinestraDocumento::registroValido(const QString& registro)
+{
+    return registro.size() == 1 && registro.at(0) >= QLatin1Char('1')
+        && registro.at(0) <= QLatin1Char('9');
+}
+
+void FinestraDocumento::proponiNumero(CampoTesto* casella, const QString& prefisso, int posizione)
+{
+    const bool avvisa = !std::exchange(m_massimoDetto, false);
+    const QString registro = casellaRegistro->text();
+    if (registro.isEmpty()) return;
+    if (registroValido(registro)) gChiaveProtocollo = prefisso + registro;
+    const qint32 numero = ProponiProtocollo(posizione, avvisa);
+    if (numero > 0) casella->setText(QString::number(numero));
+    // Also what the box kept: when the focus comes back after a box, digits typed replace it.
+    casella->setSelection(0, 100);
 }
 
 void FinestraDocumento::text3_GotFocus()

@@ -112,6 +112,17 @@ protected:
     void ordineTab(QList<QWidget*> caselle);
 
     bool revisione() const { return m_i.revisione; }
+    // One of the nine registers, "1" to "9".
+    static bool registroValido(const QString& registro);
+    // As the number box of a register's counter (`prefisso` followed by the register) gets the
+    // focus: the counter's next number, read without a lock, replaces what the box held, and the
+    // box's text is selected so that a number typed replaces it. A counter that cannot be read,
+    // or that has reached the largest number the register keys hold, proposes nothing. With the
+    // register box empty nothing happens.
+    void proponiNumero(CampoTesto* casella, const QString& prefisso, int posizione);
+    // The save has just told the user that no number fits the register keys: the next proposal
+    // does not tell it again.
+    void massimoGiaDetto() { m_massimoDetto = true; }
     // What an untouched date box shows: the working year's mask, or a revision's emptied mask.
     QString dataIntatta() const;
 
@@ -152,4 +163,5 @@ private:
 
     const primanota::Intestazione m_i;
     bool m_caricata = false;
+    bool m_massimoDetto = false;
 };

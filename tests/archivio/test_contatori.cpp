@@ -196,6 +196,27 @@ TEST_F(Contatori, IlProtocolloScrittoTieneIlSuoTesto)
     EXPECT_EQ(r.testo, QStringLiteral("proprio"));
 }
 
+// A counter at the largest number the register keys hold proposes nothing; the user is told
+// unless a save has just told them.
+TEST_F(Contatori, IlProtocolloPienoNonSiPropone)
+{
+    gChiaveProtocollo = QStringLiteral("co2");
+    imposta(gChiaveProtocollo, kMassimoProtocollo);
+    for (const bool avvisa : { true, false }) {
+        SCOPED_TRACE(avvisa);
+        const qsizetype n = risponditore.boxes().size();
+        gNumeroProtocollo = 77;
+        EXPECT_EQ(ProponiProtocollo(902, avvisa), 0);
+        EXPECT_EQ(gUltimoProtocollo, kMassimoProtocollo);
+        EXPECT_EQ(gNumeroProtocollo, 77);
+        const QStringList attesi = avvisa
+            ? QStringList { QStringLiteral("Il numero non può superare 99999") }
+            : QStringList {};
+        EXPECT_EQ(risponditore.testi().mid(n), attesi);
+    }
+    EXPECT_EQ(memorizzato(gChiaveProtocollo), kMassimoProtocollo);
+}
+
 TEST_F(Contatori, ProtocolloNonLeggibile)
 {
     gChiaveProtocollo = QStringLiteral("prot2");

@@ -552,6 +552,8 @@ TEST_P(Protocolli, NumeroContatoreEDomanda)
     revisione.regprot = QLatin1String(c.proprio);
     const acquisti::EsitoAcquisto esito = acquisti::RegistraAcquisto(d, *c.profilo, &revisione);
     EXPECT_EQ(esito.esito, c.esito);
+    // Only the box that says no protocol is left keeps the window's proposal from saying it too.
+    EXPECT_EQ(esito.oltreIlMassimo, *c.errore != '\0');
     EXPECT_EQ(d.protocollo, QLatin1String(c.mostrato));
     EXPECT_EQ(contatore(chiave).numero, c.contatoreDopo);
 

@@ -319,6 +319,7 @@ TEST_F(Corrispettivi, NumeroPresoRispostaNoNonScriveNulla)
     const vendite::EsitoCorrispettivo esito = vendite::RegistraCorrispettivi(c);
     EXPECT_FALSE(esito.riuscita);
     EXPECT_EQ(esito.campo, Campo::NumDoc);
+    EXPECT_FALSE(esito.oltreIlMassimo);
     ASSERT_EQ(risponditore.boxes().size(), 1);
     const BoxRegistrato& b = risponditore.boxes()[0];
     EXPECT_EQ(b.prompt, kDomanda);
@@ -379,16 +380,22 @@ TEST_F(Corrispettivi, OltreIlNumeroMassimoRifiutato)
 {
     registra(QStringLiteral("99999"));
     const QStringList prima = tutto();
+    // The counter is full: the number field proposes nothing and says so.
     Corrispettivo c = tipico();
+    EXPECT_EQ(c.numdoc, QStringLiteral("0"));
+    const qsizetype n = risponditore.boxes().size();
     c.numdoc = QStringLiteral("99999");
     risponditore.rispondi(vbYes);
     const vendite::EsitoCorrispettivo esito = vendite::RegistraCorrispettivi(c);
     EXPECT_FALSE(esito.riuscita);
     EXPECT_EQ(esito.campo, Campo::NumDoc);
-    ASSERT_EQ(risponditore.boxes().size(), 2);
-    EXPECT_EQ(risponditore.boxes()[1].prompt, QStringLiteral("Il numero non può superare 99999"));
-    EXPECT_EQ(risponditore.boxes()[1].titolo, QStringLiteral("Errore"));
-    EXPECT_EQ(risponditore.boxes()[1].stile, vbExclamation);
+    EXPECT_TRUE(esito.oltreIlMassimo);
+    const QList<BoxRegistrato> boxes = risponditore.boxes().mid(n);
+    ASSERT_EQ(boxes.size(), 2);
+    EXPECT_EQ(boxes[0].prompt, kDomanda);
+    EXPECT_EQ(boxes[1].prompt, QStringLiteral("Il numero non può superare 99999"));
+    EXPECT_EQ(boxes[1].titolo, QStringLiteral("Errore"));
+    EXPECT_EQ(boxes[1].stile, vbExclamation);
     EXPECT_TRUE(tutto() == prima);
     EXPECT_FALSE(contatoreBloccato(QStringLiteral("co3")));
     registra(QStringLiteral("99998"));

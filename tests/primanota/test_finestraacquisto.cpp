@@ -457,6 +457,12 @@ TEST_P(GemelliAcquisto, TastierinoInvioEscEGuida)
 INSTANTIATE_TEST_SUITE_P(Finestre, GemelliAcquisto, ::testing::ValuesIn(kGemelli),
     [](const auto& info) { return std::string(info.param.nome); });
 
+// For its lifetime the euro at par: whole euro amounts stay as typed through the conversion.
+struct EuroAllaPari {
+    double prima = std::exchange(gCambioEuro, 1.0);
+    ~EuroAllaPari() { gCambioEuro = prima; }
+};
+
 struct Entrata {
     const char* nome;
     FinestraAcquisto* (*crea)();
@@ -503,11 +509,7 @@ TEST_P(RegistrazioneDaFinestra, DocumentoDigitatoRilettoDagliArchivi)
 TEST_P(RegistrazioneDaFinestra, DallaTastieraSoltanto)
 {
     using namespace tastiera;
-    // At par the euro amounts, all whole, stay as typed through the conversion.
-    const struct Cambio {
-        double prima = std::exchange(gCambioEuro, 1.0);
-        ~Cambio() { gCambioEuro = prima; }
-    } allaPari;
+    const EuroAllaPari allaPari;
     const auto passa = [this](QWidget* atteso, const QString& testo) {
         ASSERT_EQ(fuoco(), atteso);
         campo(testo);
@@ -542,6 +544,76 @@ TEST_P(RegistrazioneDaFinestra, DallaTastieraSoltanto)
     EXPECT_EQ(risponditore.testi(), attesi);
     controllaRegistrato(GetParam().fattura, QString());
     pulita();
+}
+
+// The last protocol taken meanwhile by another workstation: after Yes one box says that none is
+// left, and the protocol typed next replaces the one refused. With the counter at the largest
+// protocol the register keys hold, entering the box says so and proposes nothing.
+TEST_P(RegistrazioneDaFinestra, IlProtocolloNonVaOltreLeCinqueCifre)
+{
+    using namespace tastiera;
+    const EuroAllaPari allaPari;
+    BoxVeri veri;
+    ModaleProva modale;
+    QStringList testi;
+    const auto invioSulBox = [&modale, &testi] {
+        modale.quandoAperta([&testi](QWidget* box) {
+            testi << box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))->text();
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+    };
+    ASSERT_EQ(VmxPut(hPr, QStringLiteral("prot1"), RecPr { 99998, QString() }, 0), 0);
+    campo(QStringLiteral("15062001"));
+    campo(QStringLiteral("1"));
+    campo(QStringLiteral("123"));
+    campo(QStringLiteral("10062001"));
+    campo(QStringLiteral("Acquisto"));
+    ASSERT_EQ(fuoco(), w->text7);
+    EXPECT_EQ(w->text7->text(), QStringLiteral("99999"));
+    tab();
+    if (w->rifNumero) {
+        campo(QStringLiteral("42"));
+        campo(QStringLiteral("15032001"));
+    }
+    ASSERT_EQ(fuoco(), w->text5);
+    campo(QStringLiteral("Verdi"));
+    campo(QStringLiteral("1200"));
+    campo(QStringLiteral("Abbuoni su vendite"));
+    campo(QStringLiteral("1000"));
+    campo(QStringLiteral("20"));
+    if (GetParam().euro) alt(Qt::Key_C);
+    protocolloPreso(QStringLiteral("1"), 99999);
+    ASSERT_EQ(VmxPut(hPr, QStringLiteral("prot1"), RecPr { 99999, QString() }, 0), 0);
+
+    // Yes is the question's default.
+    invioSulBox();
+    invioSulBox();
+    alt(Qt::Key_R);
+    mostraAttiva(w);
+    ASSERT_EQ(testi.size(), 2) << testi.join('\n').toStdString();
+    EXPECT_TRUE(testi[0].startsWith(QStringLiteral("Un'altra registrazione")))
+        << testi[0].toStdString();
+    EXPECT_EQ(testi[1], QStringLiteral("Nessun numero di protocollo libero fino a 99999"));
+    ASSERT_EQ(fuoco(), w->text7);
+    EXPECT_EQ(w->text7->text(), QStringLiteral("99999"));
+    EXPECT_TRUE(records<RecMc>(catalogo::mc).isEmpty());
+
+    scrivi(QStringLiteral("42"));
+    alt(Qt::Key_R);
+    EXPECT_EQ(testi.size(), 2) << testi.join('\n').toStdString();
+    const auto righe = records<RecMc>(catalogo::mc);
+    ASSERT_EQ(righe.size(), 3);
+    for (const auto& [k, m] : righe) EXPECT_EQ(m.protocollo, QStringLiteral("00042"));
+    EXPECT_EQ(contatore(QStringLiteral("prot1")).numero, 99999);
+
+    // The next document: no protocol is proposed, none cut to five digits.
+    ASSERT_EQ(fuoco(), w->text1);
+    invioSulBox();
+    tab(5);
+    mostraAttiva(w);
+    EXPECT_EQ(testi.mid(2), QStringList { QStringLiteral("Il numero non può superare 99999") });
+    EXPECT_EQ(fuoco(), w->text7);
+    EXPECT_EQ(w->text7->text(), QString());
 }
 
 INSTANTIATE_TEST_SUITE_P(Finestre, RegistrazioneDaFinestra,

@@ -66,6 +66,43 @@ protected:
         });
     }
     static void invioSulBox(QWidget* box) { QTest::keyClick(box, Qt::Key_Return); }
+    static void escSulBox(QWidget* box) { QTest::keyClick(box, Qt::Key_Escape); }
+    // Another workstation's receipts with this number in the register, and its counter, when
+    // given, moved to the number.
+    static void preso(const QString& registro, qint32 numero, bool contatore)
+    {
+        RecIc presa;
+        presa.mese = QStringLiteral("06");
+        presa.numdoc = QString::number(numero).rightJustified(5, QLatin1Char('0'));
+        presa.registro = registro;
+        presa.regnum = registro + presa.numdoc;
+        ApriIc();
+        ASSERT_EQ(VmxPut(hIc, QStringLiteral(" 9") + presa.regnum, presa, 1), 0);
+        ChiudiIc();
+        if (contatore) {
+            ASSERT_EQ(
+                VmxPut(hPr, QStringLiteral("co") + registro, RecPr { numero, QString() }, 0), 0);
+        }
+    }
+    // The receipts' header after the number, and one row.
+    static void dopoIlNumero()
+    {
+        campo(QStringLiteral("10062001"));
+        campo(QStringLiteral("Incasso del giorno"));
+        campo(QStringLiteral("Cassa"));
+        campo(QStringLiteral("12000"));
+        riga("Rivalsa spese varie", "10000", "20");
+    }
+    // The register keys of the register's lines, in order.
+    static QStringList righeDelRegistro(const QString& registro)
+    {
+        QStringList out;
+        for (const auto& [k, r] : records<RecIc>(catalogo::ic)) {
+            if (r.registro == registro) out << r.regnum;
+        }
+        out.sort();
+        return out;
+    }
     // The desktop gives the window back its activation as a box closes.
     void attiva() { mostraAttiva(w); }
 
@@ -156,16 +193,7 @@ TEST_F(TastieraVendite, CorrispettivoNumeroPresoRispostaNoProponeIlSeguente)
     testata("1", nullptr, "Incasso del giorno", "Cassa", "12000");
     riga("Rivalsa spese varie", "10000", "20");
     EXPECT_EQ(w->text2->text(), QStringLiteral("7"));
-    // The other workstation's receipts with number 7.
-    RecIc presa;
-    presa.mese = QStringLiteral("06");
-    presa.numdoc = QStringLiteral("00007");
-    presa.registro = QStringLiteral("1");
-    presa.regnum = QStringLiteral("100007");
-    ApriIc();
-    ASSERT_EQ(VmxPut(hIc, QStringLiteral(" 999"), presa, 1), 0);
-    ChiudiIc();
-    ASSERT_EQ(VmxPut(hPr, QStringLiteral("co1"), RecPr { 7, QString() }, 0), 0);
+    preso(QStringLiteral("1"), 7, true);
 
     // Esc gives up: the answer No.
     boxVero([](QWidget* box) { QTest::keyClick(box, Qt::Key_Escape); });
@@ -212,6 +240,106 @@ TEST_F(TastieraVendite, CorrispettivoOltreIlNumeroMassimoRifiutato)
     const auto registro = records<RecIc>(catalogo::ic);
     ASSERT_EQ(registro.size(), 1);
     EXPECT_EQ(registro[0].second.regnum, QStringLiteral("100500"));
+    EXPECT_EQ(contatore(QStringLiteral("co1")).numero, 99999);
+}
+
+// Whenever the receipt number proposed comes back after a box, it is selected: the number typed
+// replaces it, and the counter moves to that number, not to the two run together.
+TEST_F(TastieraVendite, CorrispettivoIlNumeroRipropostoSiSostituisce)
+{
+    BoxVeri veri;
+    struct Caso {
+        const char* registro;
+        qint32 contatore; // when the number box is entered
+        bool alSalvataggio; // the number is taken meanwhile, and met by the save (answered No)
+        const char* riproposto;
+        const char* digitato;
+    };
+    const Caso casi[] = {
+        // The next number is already in the register: "Documento già registrato" as it is left.
+        { "1", 1, false, "2", "6" },
+        { "2", 6, true, "8", "9" },
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.registro);
+        const QString registro = QLatin1String(c.registro);
+        ASSERT_EQ(
+            VmxPut(hPr, QStringLiteral("co") + registro, RecPr { c.contatore, QString() }, 0), 0);
+        if (!c.alSalvataggio) preso(registro, c.contatore + 1, false);
+        apri<mcco>();
+        m_testi.clear();
+        campo(QStringLiteral("15062001"));
+        campo(registro);
+        ASSERT_EQ(fuoco(), w->text2);
+        EXPECT_EQ(w->text2->text(), QString::number(c.contatore + 1));
+        if (c.alSalvataggio) {
+            tab();
+            dopoIlNumero();
+            preso(registro, c.contatore + 1, true);
+            boxVero(escSulBox);
+            alt(Qt::Key_R);
+        } else {
+            boxVero(invioSulBox);
+            tab();
+        }
+        attiva();
+        ASSERT_EQ(m_testi.size(), 1);
+        EXPECT_EQ(m_testi[0].startsWith(QStringLiteral("Un'altra registrazione")), c.alSalvataggio)
+            << m_testi[0].toStdString();
+        ASSERT_EQ(fuoco(), w->text2);
+        EXPECT_EQ(w->text2->text(), QLatin1String(c.riproposto));
+        scrivi(QLatin1String(c.digitato));
+        if (!c.alSalvataggio) {
+            tab();
+            dopoIlNumero();
+        }
+        alt(Qt::Key_R);
+        EXPECT_EQ(m_testi.size(), 1) << m_testi.join('\n').toStdString();
+        const QString salvato
+            = registro + QString::fromLatin1(c.digitato).rightJustified(5, QLatin1Char('0'));
+        EXPECT_EQ(righeDelRegistro(registro),
+            (QStringList {
+                registro + QString::number(c.contatore + 1).rightJustified(5, QLatin1Char('0')),
+                salvato }));
+        EXPECT_EQ(contatore(QStringLiteral("co") + registro).numero,
+            QString::fromLatin1(c.digitato).toInt());
+        EXPECT_EQ(fuoco(), w->TEXT1);
+        delete w.data();
+    }
+}
+
+// The last number taken meanwhile by another workstation: after Yes one box says that no number
+// is left, and the number typed next replaces the one refused.
+TEST_F(TastieraVendite, CorrispettivoUltimoNumeroPresoSiDiceUnaVolta)
+{
+    BoxVeri veri;
+    ASSERT_EQ(VmxPut(hPr, QStringLiteral("co1"), RecPr { 99998, QString() }, 0), 0);
+    apri<mcco>();
+    testata("1", nullptr, "Incasso del giorno", "Cassa", "12000");
+    riga("Rivalsa spese varie", "10000", "20");
+    EXPECT_EQ(w->text2->text(), QStringLiteral("99999"));
+    preso(QStringLiteral("1"), 99999, true);
+
+    // Yes is the question's default; then the box that no number is left.
+    boxVero(invioSulBox);
+    boxVero(invioSulBox);
+    alt(Qt::Key_R);
+    attiva();
+    ASSERT_EQ(m_testi.size(), 2) << m_testi.join('\n').toStdString();
+    EXPECT_TRUE(m_testi[0].startsWith(QStringLiteral("Un'altra registrazione")));
+    EXPECT_EQ(m_testi[1], QStringLiteral("Il numero non può superare 99999"));
+    ASSERT_EQ(fuoco(), w->text2);
+    EXPECT_EQ(w->text2->text(), QStringLiteral("99999"));
+    EXPECT_TRUE(records<RecMc>(catalogo::mc).isEmpty());
+
+    scrivi(QStringLiteral("500"));
+    alt(Qt::Key_R);
+    EXPECT_EQ(m_testi.size(), 2) << m_testi.join('\n').toStdString();
+    EXPECT_EQ(righeDelRegistro(QStringLiteral("1")),
+        (QStringList { QStringLiteral("100500"), QStringLiteral("199999") }));
+    const auto righe = records<RecMc>(catalogo::mc);
+    ASSERT_EQ(righe.size(), 3);
+    EXPECT_EQ(righe[0].second.numdoc, QStringLiteral("000500"));
     EXPECT_EQ(contatore(QStringLiteral("co1")).numero, 99999);
 }
 

@@ -22,7 +22,6 @@ namespace {
 const QString kMascheraVuota = QStringLiteral("__/__/____");
 const QString kIvaAcquisti = QStringLiteral("00011");
 const QString kIvaIndetraibile = QStringLiteral("00014");
-constexpr qint32 kMassimoProtocollo = 99999;
 
 constexpr PosizioniAcquisto kPosizioniFattura { { 252, 254 }, 255, 256, { 257, 258 }, 259, 260,
     { 261, 262 }, 263, { 264, 265 }, 266, { 267, 268 }, 268, { 269, 270 }, 271, 272, 273 };
@@ -213,9 +212,13 @@ std::optional<EsitoAcquisto> fissaProtocollo(DocumentoAcquisto& d, const Prenota
         vbYesNo + vbQuestion, QStringLiteral("Zelvo"));
     if (risposta != vbYes) return EsitoAcquisto { Esito::Abbandonato, Campo::Protocollo };
     do {
-        if (++numero > kMassimoProtocollo)
-            return errore(QStringLiteral("Nessun numero di protocollo libero fino a 99999"),
-                Campo::Protocollo);
+        if (++numero > kMassimoProtocollo) {
+            EsitoAcquisto pieno
+                = errore(QStringLiteral("Nessun numero di protocollo libero fino a 99999"),
+                    Campo::Protocollo);
+            pieno.oltreIlMassimo = true;
+            return pieno;
+        }
         occupato = prenotazione.occupato(numero);
         if (occupato < 0) return EsitoAcquisto {};
     } while (occupato != 0);

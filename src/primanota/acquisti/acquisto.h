@@ -101,6 +101,7 @@ struct EsitoAcquisto {
     Campo campo = Campo::Nessuno;
     int riga = -1; // the grid row of Contropartita, Imponibile and CodiceIva
     qint32 numreg = 0; // the registration written
+    bool oltreIlMassimo = false; // the user has been told that no protocol fits the register keys
 };
 
 // What a revision window adds to its save.

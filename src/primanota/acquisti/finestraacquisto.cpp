@@ -1,6 +1,5 @@
 #include "primanota/acquisti/finestraacquisto.h"
 
-#include "archivio/contatori.h"
 #include "archivio/euro.h"
 #include "archivio/globali.h"
 #include "archivio/stampati.h"
@@ -32,11 +31,6 @@ using primanota::LarghezzaFissa;
 namespace {
 
 constexpr int kDecimaliEuro = 2;
-
-bool registroValido(const QString& r)
-{
-    return r.size() == 1 && r.at(0) >= QLatin1Char('1') && r.at(0) <= QLatin1Char('9');
-}
 
 primanota::Intestazione intestazione(const acquisti::DescrittoreFinestra& d)
 {
@@ -236,7 +230,7 @@ void FinestraAcquisto::Command1_Click()
     text3->setText(d.datadoc);
     text7->setText(d.protocollo);
     if (esito.esito != acquisti::Esito::Registrato) {
-        vaiA(esito.campo, esito.riga);
+        vaiA(esito);
         return;
     }
     if (revisione()) {
@@ -261,19 +255,9 @@ void FinestraAcquisto::text2_GotFocus()
 void FinestraAcquisto::text7_GotFocus()
 {
     if (m_d.posizioneProposta > 0)
-        propostaProtocollo();
+        proponiNumero(text7, QStringLiteral("prot"), m_d.posizioneProposta);
     else if (m_d.selezionaProtocollo)
         text7->setSelection(0, 100);
-}
-
-void FinestraAcquisto::propostaProtocollo()
-{
-    const QString registro = casellaRegistro->text();
-    if (registro.isEmpty()) return;
-    if (registroValido(registro)) gChiaveProtocollo = QStringLiteral("prot") + registro;
-    // A counter that cannot be read proposes nothing: the box keeps what it holds.
-    const qint32 numero = ProponiProtocollo(m_d.posizioneProposta);
-    if (numero > 0) text7->setText(QString::number(numero));
 }
 
 void FinestraAcquisto::text7_LostFocus()
@@ -339,9 +323,10 @@ void FinestraAcquisto::Command4_Click()
         ChiudiFinestra(this);
 }
 
-void FinestraAcquisto::vaiA(Campo campo, int riga)
+void FinestraAcquisto::vaiA(const acquisti::EsitoAcquisto& esito)
 {
-    vaiACasella(campo, riga,
+    if (esito.oltreIlMassimo) massimoGiaDetto();
+    vaiACasella(esito.campo, esito.riga,
         { { Campo::Fornitore, text5 }, { Campo::NumDoc, text2 }, { Campo::Importo, text6 },
             { Campo::Protocollo, text7 }, { Campo::RifNumero, rifNumero },
             { Campo::RifData, rifData } });

@@ -56,8 +56,8 @@ public:
 
     // The boxes as the save reads them.
     acquisti::DocumentoAcquisto documento() const;
-    // Puts the focus on the box a save's refusal names (riga: the grid row).
-    void vaiA(acquisti::Campo campo, int riga);
+    // Puts the focus on the box a save's refusal names.
+    void vaiA(const acquisti::EsitoAcquisto& esito);
 
     const acquisti::Profilo& profilo() const { return *m_d.profilo; }
 
@@ -79,7 +79,6 @@ private:
     void svuota(const acquisti::DocumentoAcquisto& d);
     // Euro entry: every amount box with two decimals, "&Registra" waiting for the conversion.
     void inEuro();
-    void propostaProtocollo();
     void convertiInLire();
     bool fattura() const { return m_d.profilo->tipo == acquisti::Tipo::Fattura; }
 

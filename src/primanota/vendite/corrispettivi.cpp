@@ -79,9 +79,9 @@ EsitoDocumento riservaNumero(
             vbYesNo + vbQuestion, QStringLiteral("Zelvo"));
         if (risposta != vbYes) return { false, Campo::NumDoc };
         while (esito == 0) {
-            if (numero >= kMassimoCorrispettivo) {
-                NumeroOltreIlMassimo(kMassimoCorrispettivo);
-                return { false, Campo::NumDoc };
+            if (numero >= kMassimoProtocollo) {
+                NumeroOltreIlMassimo(kMassimoProtocollo);
+                return { .riuscita = false, .campo = Campo::NumDoc, .oltreIlMassimo = true };
             }
             esito = cerca(c.registro, ++numero, propria, k);
         }

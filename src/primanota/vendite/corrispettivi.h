@@ -11,9 +11,6 @@
 
 namespace vendite {
 
-// The receipts register keys hold five digits.
-constexpr qint32 kMassimoCorrispettivo = 99999;
-
 // The window's boxes as the save reads them; dates "dd/mm/yyyy" as typed.
 struct Corrispettivo {
     QString datareg;
@@ -34,7 +31,8 @@ using EsitoCorrispettivo = EsitoDocumento;
 // registration date. When the number was taken meanwhile in the register the user chooses
 // between the first free number above it (Yes: numdoc then holds it, and the save goes on) and
 // giving up (No: nothing written, campo NumDoc, where the window proposes the counter's next
-// number again). On a refusal or a failure the user has been told and nothing is written.
+// number again); with no free number up to kMassimoProtocollo the user is told so
+// (oltreIlMassimo). On a refusal or a failure the user has been told and nothing is written.
 // Sets gChiaveProtocollo and gNumeroProtocollo.
 //
 // With `sostituita` the save is the revision's: the receipts' own register lines do not make

@@ -50,6 +50,7 @@ struct EsitoDocumento {
     bool riuscita = false;
     Campo campo = Campo::Nessuno;
     int riga = -1; // the grid row of Contropartita, Imponibile and CodiceIva
+    bool oltreIlMassimo = false; // the user has been told that no number fits the register keys
 };
 
 // The boxes of a sales window as the save reads them; dates "dd/mm/yyyy" as typed.

@@ -1,6 +1,5 @@
 #include "primanota/vendite/finestravendita.h"
 
-#include "archivio/contatori.h"
 #include "archivio/globali.h"
 #include "archivio/stampati.h"
 #include "piattaforma/campi.h"
@@ -11,7 +10,6 @@
 #include "piattaforma/vmx.h"
 #include "primanota/caratteri.h"
 #include "primanota/registrazione.h"
-#include "primanota/vendite/corrispettivi.h"
 #include "primanota/vendite/rimozionevendita.h"
 #include "shell/globali_shell.h"
 #include "shell/menu.h"
@@ -161,22 +159,9 @@ void FinestraVendita::registro_LostFocus()
 void FinestraVendita::text2_GotFocus()
 {
     if (m_d.proponeNumero)
-        propostaNumero();
+        proponiNumero(text2, QStringLiteral("co"), kPosizioneProposta);
     else
         text2->setSelection(0, 100);
-}
-
-void FinestraVendita::propostaNumero()
-{
-    const QString registro = casellaRegistro->text();
-    if (registro.isEmpty()) return;
-    if (registro.size() == 1 && registro.at(0) >= QLatin1Char('1')
-        && registro.at(0) <= QLatin1Char('9'))
-        gChiaveProtocollo = QStringLiteral("co") + registro;
-    // A counter that cannot be read, or whose next number would not fit the box, proposes
-    // nothing: the box keeps what it holds.
-    const qint32 numero = ProponiProtocollo(kPosizioneProposta, vendite::kMassimoCorrispettivo);
-    if (numero > 0) text2->setText(QString::number(numero));
 }
 
 void FinestraVendita::text2_LostFocus()
@@ -253,9 +238,10 @@ std::array<vendite::RigaDocumento, vendite::kRighe> FinestraVendita::righeDocume
     return righe->righeDocumento();
 }
 
-void FinestraVendita::vaiA(Campo campo, int riga)
+void FinestraVendita::vaiA(const vendite::EsitoDocumento& esito)
 {
-    vaiACasella(campo, riga,
+    if (esito.oltreIlMassimo) massimoGiaDetto();
+    vaiACasella(esito.campo, esito.riga,
         { { Campo::DataReg, text1 }, { Campo::DataDoc, text3 }, { Campo::NumDoc, text2 },
             { Campo::Cliente, text5 }, { Campo::Importo, text6 },
             { Campo::RiferimentoNumero, rifNumero }, { Campo::RiferimentoData, rifData } });

@@ -78,8 +78,8 @@ public:
 
     // The nine rows as the saves read them.
     std::array<vendite::RigaDocumento, vendite::kRighe> righeDocumento() const;
-    // Puts the focus on the box a save's refusal names (riga: the grid row).
-    void vaiA(vendite::Campo campo, int riga);
+    // Puts the focus on the box a save's refusal names.
+    void vaiA(const vendite::EsitoDocumento& esito);
     // After a save: the document's own fields and the rows empty; the registration date,
     // description and register stay for the next document; the focus on the registration date.
     void svuota();
@@ -96,7 +96,6 @@ private:
     void costruisci();
     void Form_Load();
     void caricaRegistrazione();
-    void propostaNumero();
     const vendite::DescrittoreFinestra& m_d;
     // A revision: the registration number as loaded.
     QString m_numreg;

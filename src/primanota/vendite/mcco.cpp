@@ -22,7 +22,7 @@ bool RegistraCorrispettiviDaFinestra(FinestraVendita& w, const primanota::Rimozi
     // After a "Yes" to a number taken meanwhile, the number actually used.
     w.text2->setText(c.numdoc);
     if (esito.riuscita) return true;
-    w.vaiA(esito.campo, esito.riga);
+    w.vaiA(esito);
     return false;
 }
 

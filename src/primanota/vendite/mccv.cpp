@@ -23,7 +23,7 @@ bool RegistraNotaCreditoDaFinestra(FinestraVendita& w, const primanota::Rimozion
     // An empty document date has taken the registration date, also when a check refused.
     w.text3->setText(n.datadoc);
     if (esito.riuscita) return true;
-    w.vaiA(esito.campo, esito.riga);
+    w.vaiA(esito);
     return false;
 }
 

@@ -21,7 +21,7 @@ bool RegistraFatturaDaFinestra(FinestraVendita& w, const primanota::Rimozione* s
     // An empty document date has taken the registration date, also when a check refused.
     w.text3->setText(f.datadoc);
     if (esito.riuscita) return true;
-    w.vaiA(esito.campo, esito.riga);
+    w.vaiA(esito);
     return false;
 }
 

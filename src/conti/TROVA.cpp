@@ -7,6 +7,7 @@
 #include "piattaforma/finestre.h"
 #include "piattaforma/focus.h"
 #include "piattaforma/like.h"
+#include "piattaforma/lista.h"
 #include "piattaforma/runtime.h"
 #include "piattaforma/vmx.h"
 #include "shell/globali_shell.h"
@@ -69,6 +70,7 @@ TROVA::TROVA()
     Label2->setText(QStringLiteral("Ragione sociale") + QString(16, QLatin1Char(' '))
         + QStringLiteral("Indirizzo") + QString(22, QLatin1Char(' ')) + QStringLiteral("Città"));
     List1->setFont(courier(9));
+    lista::DaScegliere(List1);
     Label2->setIndent(List1->frameWidth() + 2);
     List1->setMinimumSize(
         QFontMetrics(List1->font()).horizontalAdvance(QString(89, QLatin1Char('M')))

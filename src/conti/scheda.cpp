@@ -8,6 +8,7 @@
 #include "piattaforma/campi.h"
 #include "piattaforma/finestre.h"
 #include "piattaforma/focus.h"
+#include "piattaforma/lista.h"
 #include "piattaforma/vmx.h"
 
 #include <QGridLayout>
@@ -44,6 +45,7 @@ void SchedaParte::costruisci(QWidget* finestra)
     text14 = campo(dati, 24);
     List1 = new QListWidget(dati);
     List1->setFixedSize(text1->maximumWidth(), TwipsInPixel(1200));
+    lista::DaScegliere(List1);
     saldoiniz = new CampoNumero(dati);
     pianoconti::ImpostaSaldo(saldoiniz);
     pianoconti::SoloCifre(text4);
@@ -112,8 +114,7 @@ void SchedaParte::svuota()
         c->clear();
     saldoiniz->clear();
     editorNote->Svuota();
-    List1->clearSelection();
-    List1->setCurrentRow(-1);
+    lista::NessunaScelta(List1);
     SSTab1->setCurrentIndex(0);
 }
 
@@ -129,8 +130,7 @@ void SchedaParte::mostra(const RecPc& r)
     text9->setText(r.codfiscale);
     text13->setText(r.telefono);
     text14->setText(r.fax);
-    List1->clearSelection();
-    List1->setCurrentRow(-1);
+    lista::NessunaScelta(List1);
     for (int i = 0; i < List1->count(); ++i) {
         if (List1->item(i)->text() == r.pagamento) {
             List1->setCurrentRow(i);

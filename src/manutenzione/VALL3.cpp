@@ -6,6 +6,7 @@
 #include "piattaforma/clessidra.h"
 #include "piattaforma/finestre.h"
 #include "piattaforma/focus.h"
+#include "piattaforma/lista.h"
 #include "piattaforma/modale.h"
 #include "piattaforma/runtime.h"
 #include "piattaforma/utilitaarchivi.h"
@@ -30,6 +31,7 @@ VALL3::VALL3(QWidget* parent)
     const QFont fisso(QStringLiteral("Courier New"));
     text1->setFont(fisso);
     List1->setFont(fisso);
+    lista::DaScegliere(List1);
     const QFontMetrics m(fisso);
     text1->setMinimumWidth(m.horizontalAdvance(QString(64, QLatin1Char('M'))));
     List1->setMinimumSize(m.horizontalAdvance(QString(72, QLatin1Char('M'))), m.height() * 12);

@@ -1,12 +1,14 @@
 #include "piattaforma/lista.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QPersistentModelIndex>
 
 ListaOrdinata::ListaOrdinata(QWidget* parent)
     : QListWidget(parent)
 {
     setSelectionMode(QAbstractItemView::SingleSelection);
+    lista::DaScegliere(this);
 }
 
 int ListaOrdinata::AddItem(const QString& riga)
@@ -40,6 +42,46 @@ QStringList ListaOrdinata::righe() const
 namespace lista {
 namespace {
 
+class SenzaContorno : public QObject {
+public:
+    explicit SenzaContorno(QListWidget* l)
+        : QObject(l)
+        , m_lista(l)
+    {
+        l->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        // Events still come while the list is being destroyed, when it is no list any more: it
+        // is called into only on taking the focus and on a key, which never come then.
+        switch (e->type()) {
+        case QEvent::FocusIn:
+            // A current index set here, even an empty one, keeps the list from making its first
+            // line current itself.
+            if (o == m_lista && m_lista->selectedItems().isEmpty())
+                m_lista->setCurrentIndex(QModelIndex());
+            return false;
+        case QEvent::KeyPress:
+            // With no current line the list takes every move to the first line; End goes to
+            // the last one all the same.
+            if (o == m_lista
+                && static_cast<QKeyEvent*>(e)->keyCombination() == QKeyCombination(Qt::Key_End)
+                && !m_lista->currentIndex().isValid() && m_lista->count() > 0) {
+                m_lista->setCurrentRow(m_lista->count() - 1);
+                return true;
+            }
+            return false;
+        default:
+            return false;
+        }
+    }
+
+private:
+    QListWidget* m_lista;
+};
+
 class Scelta : public QObject {
 public:
     Scelta(QListWidget* l, std::function<void()> gestore)
@@ -48,7 +90,6 @@ public:
         , m_vista(l->viewport())
         , m_gestore(std::move(gestore))
     {
-        l->installEventFilter(this);
         l->viewport()->installEventFilter(this);
         connect(l, &QListWidget::itemSelectionChanged, this, [this] {
             const QList<QListWidgetItem*> scelte = m_lista->selectedItems();
@@ -67,11 +108,8 @@ public:
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
     {
-        // Events still come while the list is being destroyed, when it is no list any more: it
-        // is called into only on the two events that matter, which never come then.
-        if (e->type() == QEvent::FocusIn && o == m_lista && m_lista->selectedItems().isEmpty())
-            m_lista->setCurrentIndex(QModelIndex());
-        else if (e->type() == QEvent::MouseButtonPress && o == m_vista)
+        // The viewport is known by its address alone: it may be on its way out.
+        if (e->type() == QEvent::MouseButtonPress && o == m_vista)
             m_appenaScelta = QPersistentModelIndex();
         return false;
     }
@@ -92,17 +130,31 @@ private:
 
 } // namespace
 
+void DaScegliere(QListWidget* l)
+{
+    for (QObject* figlio : l->children())
+        if (dynamic_cast<SenzaContorno*>(figlio)) return;
+    new SenzaContorno(l);
+}
+
 void SuScelta(QListWidget* l, std::function<void()> gestore)
 {
+    DaScegliere(l);
     new Scelta(l, std::move(gestore));
 }
 
 void TogliScelta(QListWidget* l)
 {
     const QList<QListWidgetItem*> scelte = l->selectedItems();
+    NessunaScelta(l);
+    qDeleteAll(scelte);
+}
+
+void NessunaScelta(QListWidget* l)
+{
     // With the current line gone the list would choose the next one by itself.
     l->setCurrentRow(-1);
-    qDeleteAll(scelte);
+    l->clearSelection();
 }
 
 } // namespace lista

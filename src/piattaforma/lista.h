@@ -1,14 +1,16 @@
 #pragma once
 // A list box that keeps its lines in ascending text order whatever the order they are added
 // in. The order is binary on the text, as the record manager's indexes keep it, so a list
-// filled from an index shows its lines in the index's order. Beside it, how a window hears of
-// the line the user chooses in any list box, and takes a chosen line away.
+// filled from an index shows its lines in the index's order. Beside it, how any list box is
+// made one the user picks a line from, how a window hears of the line chosen, and how lines
+// are taken away.
 
 #include <QListWidget>
 #include <QString>
 
 #include <functional>
 
+// A list the user picks from (lista::DaScegliere).
 class ListaOrdinata : public QListWidget {
     Q_OBJECT
 public:
@@ -23,13 +25,21 @@ public:
 
 namespace lista {
 
+// A line that is only the current one, outlined but not selected, is no choice: the list takes
+// the focus without outlining a line unless one is chosen, so that the first arrow key chooses
+// the first line (End the last) and what the user sees framed is what a button acts on.
+void DaScegliere(QListWidget* l);
+
 // Runs `gestore` when the user chooses a line, with the mouse or with the keyboard, as a click
-// on it does. A line that is only the current one, outlined but not selected, is no choice: the
-// list takes the focus without outlining a line, so that the first arrow key chooses the first.
+// on it does. The list is made one to pick from, as above.
 void SuScelta(QListWidget* l, std::function<void()> gestore);
 
 // Takes the selected line out of the list. No line is selected afterwards: a second press of the
 // button that removed it finds nothing chosen.
 void TogliScelta(QListWidget* l);
+
+// Leaves no line chosen nor current, so that lines taken out afterwards do not make the list
+// choose another line in their place.
+void NessunaScelta(QListWidget* l);
 
 } // namespace lista

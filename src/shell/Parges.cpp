@@ -8,6 +8,7 @@
 #include "piattaforma/colori.h"
 #include "piattaforma/finestre.h"
 #include "piattaforma/focus.h"
+#include "piattaforma/lista.h"
 #include "piattaforma/messaggi.h"
 #include "piattaforma/modale.h"
 #include "piattaforma/programma.h"
@@ -124,6 +125,7 @@ Parges::Parges(QWidget* parent)
     auto* stampante = new QGridLayout;
     stampante->addWidget(new QLabel(QStringLiteral("Carattere di stampa"), this), 0, 0);
     stampante->addWidget(List3, 1, 0, 4, 1);
+    lista::DaScegliere(List3);
     auto* nota = new QLabel(QStringLiteral("Il carattere non deve essere proporzionale"), this);
     stampante->addWidget(nota, 5, 0);
     auto* misure = new QFormLayout;
@@ -170,6 +172,12 @@ Parges::Parges(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(SSTab1);
     layout->addLayout(pulsanti);
+    // Moved into the pages, the controls went after the buttons in the tab order: they go back
+    // between the tabs and the buttons, where Tab passes only those of the page on view.
+    const QList<QWidget*> ordine
+        = { SSTab1, Command8, Check10, Check11, Check12, text100, Check9, List3, text50, text51,
+              Combo5, text1, text200, Option1, Option2, Command9, Command1, Command2 };
+    for (qsizetype i = 1; i < ordine.size(); ++i) setTabOrder(ordine[i - 1], ordine[i]);
 
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
@@ -202,8 +210,10 @@ void Parges::Form_Load()
     ChiudiParam();
 
     const QList<QListWidgetItem*> carattere = List3->findItems(rParam.carattere, Qt::MatchExactly);
-    List3->setCurrentItem(carattere.isEmpty() ? nullptr : carattere.first());
-    if (carattere.isEmpty()) List3->clearSelection();
+    if (carattere.isEmpty())
+        lista::NessunaScelta(List3);
+    else
+        List3->setCurrentItem(carattere.first());
     Combo5->setCurrentIndex(Combo5->findText(rParam.zoom, Qt::MatchExactly));
 
     text1->setValue(rParam.minimoiva);

@@ -207,3 +207,22 @@ TEST_F(ElencoPiuUsati, DopoLEliminazioneNessunaRigaEScelta)
     EXPECT_EQ(utilizziDi("00051"), 1);
     EXPECT_EQ(utilizziDi("00053"), std::nullopt);
 }
+
+// The list entered by Tab outlines nothing: the first Down chooses the first line, and
+// "&Elimina" takes out that one.
+TEST_F(ElencoPiuUsati, IlPrimoGiuScegliELaPrimaRigaEdEliminaQuella)
+{
+    scriviUtilizzi("00011", 1);
+    scriviUtilizzi("00012", 1);
+    REGFACIL w;
+    mostraAttiva(&w);
+    tastiera::tabFino(w.List1);
+    EXPECT_EQ(w.List1->currentItem(), nullptr);
+    tastiera::tasto(Qt::Key_Down);
+    ASSERT_EQ(w.List1->Text(), QStringLiteral("Iva acquisti"));
+    tastiera::alt(Qt::Key_E);
+    EXPECT_EQ(w.List1->righe(), QStringList({ "Iva vendite" }));
+    EXPECT_EQ(utilizziDi("00011"), std::nullopt);
+    EXPECT_EQ(utilizziDi("00012"), 1);
+    EXPECT_EQ(risponditore.beeps(), 0);
+}

@@ -6,6 +6,7 @@
 #include "piattaforma/lista.h"
 #include "shell/ricerca.h"
 #include "support/azienda.h"
+#include "support/tastiera.h"
 
 #include <QTabWidget>
 #include <QTest>
@@ -17,6 +18,7 @@ protected:
     void TearDown() override
     {
         ricerca::Imposta(QStringLiteral("RICERCAF"), {});
+        rParam = RecParam();
         PiuUsati::TearDown();
     }
     static void usato(const QString& numero, double volte) { scriviUtilizzi(numero, volte); }
@@ -99,4 +101,45 @@ TEST_F(SottocontiPiuUsati, UnaVoceToltaNelFrattempoNonVieneRiscritta)
     QTest::keyClick(w.List1, Qt::Key_Return);
     EXPECT_EQ(gRisultatoRicerca, RICERCAF::Riga("Mario Bianchi", "00052"));
     EXPECT_EQ(utilizzi("00052"), std::nullopt);
+}
+
+// A pop-up list with no line preselected takes the focus outlining nothing: Down and Enter pick
+// its first line, whichever of the two lists the field opens.
+TEST_F(SottocontiPiuUsati, SenzaPreselezioneGiuEInvioPrendonoLaPrimaRiga)
+{
+    usato("00051", 0);
+    usato("00052", 0);
+    rParam.maxricerca = 30;
+    rParam.descrprec = 1;
+    ricerca::Imposta(QStringLiteral("RICERCAF"), [] { return new RICERCAF; });
+    const struct {
+        const char* nome;
+        const char* battuto;
+        Qt::Key tasto;
+    } casi[] = {
+        { "F5: i clienti prima di un testo oltre l'ultimo", "zzz", Qt::Key_F5 },
+        { "F9: i più usati, nessuno mai scelto", "", Qt::Key_F9 },
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        VARCLI w;
+        mostraAttiva(&w);
+        ModaleProva m;
+        m.quandoAperta([](QWidget* f) {
+            auto* l = f->findChild<ListaOrdinata*>();
+            ASSERT_NE(l, nullptr);
+            ASSERT_EQ(l->count(), 2);
+            ASSERT_EQ(tastiera::fuoco(), l);
+            EXPECT_EQ(l->currentItem(), nullptr);
+            tastiera::tasto(Qt::Key_Down);
+            tastiera::invio();
+        });
+        ASSERT_EQ(tastiera::fuoco(), w.text17);
+        tastiera::scrivi(QString::fromUtf8(c.battuto));
+        tastiera::tasto(c.tasto);
+        EXPECT_EQ(w.chiaveScheda, QStringLiteral("00052")); // Mario Bianchi, the first line
+    }
+    EXPECT_EQ(utilizzi("00052"), 1);
+    EXPECT_EQ(utilizzi("00051"), 0);
+    EXPECT_EQ(risponditore.beeps(), 0);
 }

@@ -4,6 +4,7 @@
 #include "piattaforma/utilitaarchivi.h"
 #include "support/danni.h"
 #include "support/figlio.h"
+#include "support/tastiera.h"
 
 #include <QCryptographicHash>
 #include <QListWidget>
@@ -211,4 +212,27 @@ TEST_F(Riparazione, EscChiudeDaOgniControllo)
     f.List1->setFocus();
     QTest::keyClick(f.List1, Qt::Key_Escape);
     EXPECT_FALSE(f.isVisible());
+}
+
+// From the keyboard: the list entered by Tab outlines nothing, Down chooses its one line and
+// "&Ripara" repairs it.
+TEST_F(Riparazione, DallaTastieraGiuSceglieLaRigaDaRiparare)
+{
+    using namespace tastiera;
+    RovinaFoglia(fileMc, QStringLiteral("ix8"));
+    VALL3 f;
+    mostraAttiva(&f);
+    ASSERT_EQ(fuoco(), f.Command1);
+    modali.sceglieFile(fileMc);
+    alt(Qt::Key_S);
+    ASSERT_EQ(f.List1->count(), 1);
+    tabFino(f.List1);
+    EXPECT_EQ(f.List1->currentItem(), nullptr);
+    tasto(Qt::Key_Down);
+    alt(Qt::Key_R);
+    EXPECT_EQ(f.List1->count(), 0) << "the repaired line goes";
+    modali.sceglieFile(fileMc);
+    alt(Qt::Key_S);
+    EXPECT_EQ(righe(f.List1), QStringList { QStringLiteral("1999ABmc.isd: archivio corretto") });
+    EXPECT_EQ(record(mc), prima);
 }

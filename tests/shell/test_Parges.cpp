@@ -7,6 +7,7 @@
 #include "shell/ambiente.h"
 #include "shell/menu.h"
 #include "shell/stampa.h"
+#include "support/tastiera.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,6 +19,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolBar>
@@ -394,4 +396,51 @@ TEST_F(FinestraParametri, IlTastoDestroSuiNumeriApreIlMenuDiModifica)
     }
     campi::ImpostaMenuModifica({});
     EXPECT_EQ(menu, 2);
+}
+
+// The stored font is not the printer's: the list, entered by Tab from its tab, outlines nothing,
+// and the first Down chooses the first font, the one saved.
+TEST_F(FinestraParametri, IlPrimoGiuScegliIlPrimoCarattere)
+{
+    memorizza([](RecParam& p) { p.carattere = QStringLiteral("Carattere che non c'è"); });
+    RisponditoreProva r;
+    apri();
+    QTabBar* linguette = finestra->SSTab1->tabBar();
+    QTest::mouseClick(linguette, Qt::LeftButton, {}, linguette->tabRect(1).center());
+    ASSERT_EQ(finestra->SSTab1->currentIndex(), 1);
+    ASSERT_EQ(tastiera::fuoco(), linguette);
+    tastiera::tab();
+    ASSERT_EQ(tastiera::fuoco(), finestra->List3);
+    ASSERT_GT(finestra->List3->count(), 1);
+    EXPECT_EQ(finestra->List3->currentItem(), nullptr);
+    const QString primo = finestra->List3->item(0)->text();
+    tastiera::tasto(Qt::Key_Down);
+    ok();
+    EXPECT_TRUE(r.boxes().isEmpty()) << r.testi().join('|').toStdString();
+    EXPECT_EQ(memorizzato().carattere, primo);
+}
+
+// Tab runs from the tabs through the controls of the page on view to the buttons.
+TEST_F(FinestraParametri, IlTabPassaPerLaPaginaInVista)
+{
+    apri();
+    const QList<QList<QWidget*>> pagine = {
+        { finestra->Command8, finestra->Check10, finestra->Check11, finestra->Check12,
+            finestra->text100, finestra->Check9 },
+        { finestra->List3, finestra->text50, finestra->text51, finestra->Combo5 },
+        { finestra->text1, finestra->text200 },
+        { finestra->Option1 },
+    };
+    QTabBar* linguette = finestra->SSTab1->tabBar();
+    for (int i = 0; i < pagine.size(); ++i) {
+        SCOPED_TRACE(i);
+        QTest::mouseClick(linguette, Qt::LeftButton, {}, linguette->tabRect(i).center());
+        ASSERT_EQ(tastiera::fuoco(), linguette);
+        for (QWidget* w : pagine[i] + QList<QWidget*> { finestra->Command1, finestra->Command2 }) {
+            tastiera::tab();
+            EXPECT_EQ(tastiera::fuoco(), w) << w->metaObject()->className();
+        }
+        tastiera::tab();
+        EXPECT_EQ(tastiera::fuoco(), linguette);
+    }
 }

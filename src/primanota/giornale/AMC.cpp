@@ -7,6 +7,7 @@
 #include "piattaforma/clessidra.h"
 #include "piattaforma/finestre.h"
 #include "piattaforma/focus.h"
+#include "piattaforma/lista.h"
 #include "piattaforma/messaggi.h"
 #include "piattaforma/vmx.h"
 #include "primanota/giornale/annullamento.h"
@@ -77,6 +78,7 @@ AMC::AMC()
     // The heading ends at "Avere": the registration number at the end of each line stays out of
     // sight.
     ImpostaElencoFisso(Label3, List1, kColonne.size());
+    lista::DaScegliere(List1);
 
     Command1->setIcon(QIcon::fromTheme(QStringLiteral("dialog-cancel")));
     Command2->setIcon(QIcon::fromTheme(QStringLiteral("document-edit")));

@@ -7,6 +7,7 @@
 #include "piattaforma/clessidra.h"
 #include "piattaforma/finestre.h"
 #include "piattaforma/focus.h"
+#include "piattaforma/lista.h"
 #include "piattaforma/messaggi.h"
 #include "piattaforma/vmx.h"
 #include "primanota/giornale/elencogiornale.h"
@@ -49,6 +50,7 @@ VMC::VMC()
 
     // The heading ends at "Avere": the account key at the end of each line stays out of sight.
     ImpostaElencoFisso(Label3, List1, 109);
+    lista::DaScegliere(List1);
 
     giornale::ImpaginaElenco(this, Frame1, Option, Label1, TEXT1, Label2, text2, Label3, List1);
 

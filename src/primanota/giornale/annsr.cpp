@@ -11,6 +11,7 @@
 #include "piattaforma/finestre.h"
 #include "piattaforma/focus.h"
 #include "piattaforma/icone.h"
+#include "piattaforma/lista.h"
 #include "piattaforma/messaggi.h"
 #include "piattaforma/vmx.h"
 #include "primanota/acquisti/rimozioneacquisto.h"
@@ -119,6 +120,7 @@ annsr::annsr()
     // The heading ends at "Avere": the registration number at the end of each line stays out
     // of sight.
     ImpostaElencoFisso(Label3, List1, 107);
+    lista::DaScegliere(List1);
     TEXT1->setMinimumWidth(
         QFontMetrics(TEXT1->font()).horizontalAdvance(QStringLiteral("00/00/00000")) + 8);
     TEXT1->setMaximumWidth(TEXT1->minimumWidth() + 16);
@@ -313,6 +315,7 @@ void annsr::Elimina(const QString& numreg)
         vmx::AnnullaTransazione();
     }
     if (!eliminata) return;
+    lista::NessunaScelta(List1);
     for (int i = List1->count() - 1; i >= 0; --i)
         if (List1->item(i)->text().mid(giornale::kInizioNumreg - 1) == numreg)
             delete List1->takeItem(i);

@@ -6,6 +6,7 @@
 #include "piattaforma/campi.h"
 #include "piattaforma/finestre.h"
 #include "piattaforma/focus.h"
+#include "piattaforma/lista.h"
 #include "piattaforma/messaggi.h"
 #include "piattaforma/runtime.h"
 #include "piattaforma/vmx.h"
@@ -191,6 +192,7 @@ void MCIF::costruisci()
     List1->setFont(fisso());
     List1->setStyleSheet(QStringLiteral("QListWidget { background: white; }"));
     List1->setSelectionMode(QAbstractItemView::SingleSelection);
+    lista::DaScegliere(List1);
     const int pieno = QFontMetrics(List1->font()).horizontalAdvance(QString(64, QLatin1Char('0')))
         + List1->verticalScrollBar()->sizeHint().width() + 2 * List1->frameWidth() + 8;
     List1->resize(qMax(List1->width(), pieno), List1->height());

@@ -10,6 +10,7 @@
 #include "shell/ANTEP.h"
 #include "shell/moduli.h"
 #include "support/stampa.h"
+#include "support/tastiera.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -391,5 +392,39 @@ TEST_F(FinestraAMC, LaGuardiaLasciaPassareLAnteprimaNascosta)
     ASSERT_NE(ANTEP::Caricata(), nullptr);
     ASSERT_FALSE(ANTEP::Caricata()->isVisible());
     EXPECT_TRUE(conAMC(modale, [](AMC* w) { QTest::keyClick(w, Qt::Key_Escape); }));
+    EXPECT_EQ(risponditore.boxes().size(), 1);
+}
+
+// From the keyboard: the list entered by Tab outlines nothing, so the first Down chooses its
+// first line, a separator, which "&Varia" refuses; the next Down chooses the first line of the
+// first registration, which "&Varia" opens.
+TEST_F(FinestraAMC, IlPrimoGiuScegliLaPrimaRiga)
+{
+    registrazione(QStringLiteral("20010615"), QStringLiteral("1"), 10);
+    registrazione(QStringLiteral("20010615"), QStringLiteral("2"), 10);
+    QString consegnata;
+    moduli::prova::ImpostaFabbrica(QStringLiteral("MCMG2"), [&] {
+        consegnata = gRegistrazione;
+        return new QDialog;
+    });
+    ASSERT_TRUE(conAMC(
+        modale,
+        [&](AMC* w) {
+            using namespace tastiera;
+            tabFino(w->List1);
+            ASSERT_EQ(sommario(w), QStringLiteral("|,15/061,15/061,|,15/062,15/062"));
+            EXPECT_EQ(w->List1->currentItem(), nullptr);
+            tasto(Qt::Key_Down);
+            alt(Qt::Key_V);
+            EXPECT_EQ(risponditore.testi(),
+                QStringList { QStringLiteral("Non è stato scelto un articolo") });
+            tasto(Qt::Key_Tab, Qt::ShiftModifier);
+            ASSERT_EQ(fuoco(), w->List1);
+            tasto(Qt::Key_Down);
+            alt(Qt::Key_V);
+        },
+        [](QWidget*) {}));
+    moduli::prova::ImpostaFabbrica(QStringLiteral("MCMG2"), {});
+    EXPECT_EQ(consegnata, QStringLiteral("1"));
     EXPECT_EQ(risponditore.boxes().size(), 1);
 }

@@ -4,6 +4,7 @@
 #include "giornale_prova.h"
 #include "piattaforma/campi.h"
 #include "shell/menu.h"
+#include "support/tastiera.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -270,4 +271,26 @@ TEST_F(FinestraVMC, EscChiude)
     QTest::keyClick(w->List1, Qt::Key_Escape);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(menu::Aperta(QStringLiteral("VMC")), nullptr);
+}
+
+// From the keyboard: the list entered by Tab outlines nothing, so the first Down chooses its
+// first line, a separator, on which Enter only beeps; the next Down chooses the bank's line.
+TEST_F(FinestraVMC, IlPrimoGiuScegliLaPrimaRiga)
+{
+    using namespace tastiera;
+    registra(QStringLiteral("20010615"), QStringLiteral("uno"), QStringLiteral("mg"));
+    VMC* w = apri();
+    ASSERT_NE(w, nullptr);
+    tabFino(w->List1);
+    ASSERT_EQ(sommario(w), QStringLiteral("|,15/06uno,15/06uno"));
+    EXPECT_EQ(w->List1->currentItem(), nullptr);
+    tasto(Qt::Key_Down);
+    invio();
+    EXPECT_EQ(risponditore.beeps(), 1);
+    EXPECT_EQ(menu::Aperta(QStringLiteral("visched1")), nullptr);
+    tasto(Qt::Key_Down);
+    invio();
+    EXPECT_NE(menu::Aperta(QStringLiteral("visched1")), nullptr);
+    EXPECT_EQ(gChiaveConto, QStringLiteral("00050"));
+    EXPECT_EQ(risponditore.beeps(), 1);
 }

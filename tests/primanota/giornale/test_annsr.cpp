@@ -6,6 +6,7 @@
 #include "primanota/giornale/righegiornale.h"
 #include "shell/campodata.h"
 #include "shell/menu.h"
+#include "support/tastiera.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -350,4 +351,34 @@ TEST_F(AnnullamentoRegistrazione, CancellazioneFallitaNonTogliNulla)
         << risponditore.ultimo().prompt.toStdString();
     EXPECT_EQ(righeMc(), 2);
     EXPECT_EQ(numeri(), QStringList({ "-", "1", "1" }));
+}
+
+// From the keyboard: the list entered by Tab outlines nothing; the last registration chosen and
+// deleted leaves no line chosen, so "&Elimina" pressed again deletes nothing.
+TEST_F(AnnullamentoRegistrazione, DopoLUltimaEliminataNessunaRigaEScelta)
+{
+    using namespace tastiera;
+    registrazione(QStringLiteral("20010610"), QStringLiteral("1"), 100);
+    registrazione(QStringLiteral("20010611"), QStringLiteral("2"), 200);
+    apri();
+    ASSERT_EQ(fuoco(), w->TEXT1);
+    campo(QStringLiteral("01012001"));
+    ASSERT_EQ(fuoco(), w->List1);
+    ASSERT_EQ(numeri(), QStringList({ "-", "1", "1", "-", "2", "2" }));
+    EXPECT_EQ(w->List1->currentItem(), nullptr);
+    tasto(Qt::Key_Down);
+    EXPECT_EQ(w->List1->currentRow(), 0);
+    tasto(Qt::Key_End);
+    risponditore.rispondi(vbYes);
+    alt(Qt::Key_E);
+    EXPECT_EQ(risponditore.testi(), QStringList { QStringLiteral("Cancellare la registrazione?") });
+    EXPECT_EQ(numeri(), QStringList({ "-", "1", "1" }));
+    EXPECT_TRUE(w->List1->selectedItems().isEmpty());
+    EXPECT_EQ(righeMc(), 2);
+
+    alt(Qt::Key_E);
+    EXPECT_EQ(
+        risponditore.ultimo().prompt, QStringLiteral("Non è stata scelta nessuna registrazione"));
+    EXPECT_EQ(numeri(), QStringList({ "-", "1", "1" }));
+    EXPECT_EQ(righeMc(), 2);
 }

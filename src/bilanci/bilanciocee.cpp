@@ -194,5 +194,7 @@ void BilancioCee()
         g->FormulaCella(formula.posto.riga, formula.posto.colonna, QLatin1String(formula.testo));
 
     g->SelezionaCella(1, kColonnaB);
+    // The cursor waits in B1, but the sheet opens on column A, which says what each line is.
+    g->MostraCella(1, kColonnaA);
     g->SospendiAggiornamento(false);
 }

@@ -1,5 +1,7 @@
 #include "piattaforma/finestre.h"
 
+#include "piattaforma/aspetto.h"
+
 #include <QFrame>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -47,6 +49,11 @@ void CollocaTwips(QWidget* w, int sinistra, int alto, int larghezza, int altezza
 {
     w->setGeometry(
         TwipsInPixel(sinistra), TwipsInPixel(alto), TwipsInPixel(larghezza), TwipsInPixel(altezza));
+}
+
+int LarghezzaTwips(const QWidget* finestra, int twips)
+{
+    return std::max(twips, PixelInTwips(aspetto::LarghezzaTitolo(finestra)));
 }
 
 void SeparatoreInciso(QWidget* grigia, QWidget* bianca)

@@ -35,6 +35,11 @@ void PosizionaFinestra(QWidget* w, Posizione p);
 // Places a control within its parent, position and size in twips.
 void CollocaTwips(QWidget* w, int sinistra, int alto, int larghezza, int altezza);
 
+// The width in twips of a window laid out in twips and meant to be `twips` wide: more when its
+// caption (already set) needs more room, so that what spans the window or stands at its right
+// edge is laid out on the width the window will have.
+int LarghezzaTwips(const QWidget* finestra, int twips);
+
 // The etched separator across a window: a grey line with a white one just under it.
 void SeparatoreInciso(QWidget* grigia, QWidget* bianca);
 

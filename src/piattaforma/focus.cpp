@@ -14,6 +14,7 @@
 #include <QSet>
 #include <QShortcutEvent>
 #include <QWindow>
+#include <QWindowStateChangeEvent>
 #include <memory>
 
 namespace focus {
@@ -32,22 +33,45 @@ QHash<const QWidget*, QPointer<QWidget>> gEntrati;
 QPointer<QWidget> gIngresso;
 bool gRaggiunto = false;
 
+// Windows of the MDI area whose sub-window is being minimised, maximised or restored. Meanwhile
+// Qt hides the window's controls, passes the focus among them and gives it back to the one it
+// had: none of that is the user moving between controls.
+QSet<const QWidget*> gInTransizione;
+
+bool inTransizione(const QWidget* finestra)
+{
+    return gInTransizione.contains(finestra);
+}
+
 void seguiFocus(QObject* o, QEvent* e)
 {
     if (!o->isWidgetType()) return;
     auto* w = static_cast<QWidget*>(o);
-    const bool passeggero = Passeggero(static_cast<QFocusEvent*>(e)->reason());
+    const int motivo = static_cast<QFocusEvent*>(e)->reason();
+    const bool passeggero = Passeggero(motivo);
     QWidget* finestra = FinestraDi(w);
+    gEntrati.removeIf([](const auto& voce) { return voce.value().isNull(); });
+    const QWidget* ricordato = gEntrati.value(finestra);
     if (e->type() == QEvent::FocusIn) {
         gIngresso = w;
-        gRaggiunto = !passeggero || gEntrati.value(finestra) != w;
-        gEntrati.removeIf([](const auto& voce) { return voce.value().isNull(); });
+        // The window keeps the control it remembers; a window that remembers none yet is
+        // being opened, and its first control is reached.
+        if (inTransizione(finestra) && ricordato) {
+            gRaggiunto = false;
+            return;
+        }
+        // Qt gives the focus back with no reason of its own (OtherFocusReason) when it activates
+        // a child window of the MDI area again: a click on its title bar, Ctrl+Tab, the list of
+        // windows.
+        const bool restituito = (passeggero || motivo == Qt::OtherFocusReason) && ricordato == w;
+        gRaggiunto = !restituito;
         gEntrati.insert(finestra, w);
         return;
     }
+    if (inTransizione(finestra)) return;
     // Qt has already moved the focus when the control that loses it hears of it.
     QWidget* nuovo = QApplication::focusWidget();
-    if (!passeggero && nuovo && FinestraDi(nuovo) == finestra && gEntrati.value(finestra) == w)
+    if (!passeggero && nuovo && FinestraDi(nuovo) == finestra && ricordato == w)
         gEntrati.remove(finestra);
 }
 
@@ -103,6 +127,8 @@ protected:
         case QEvent::FocusOut:
             seguiFocus(o, e);
             return false;
+        case QEvent::WindowStateChange:
+            return cambioDiStato(o, e);
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
             if (e->spontaneous() && o->isWindowType()
@@ -142,6 +168,32 @@ protected:
     }
 
 private:
+    // A child window of the MDI area changes its state (minimised, maximised, restored) while it
+    // handles this event: the event is handed on here, with the window marked for as long as
+    // that lasts. The state changes Qt only records (activation) are left alone.
+    static bool cambioDiStato(QObject* o, QEvent* e)
+    {
+        auto* sotto = qobject_cast<QMdiSubWindow*>(o);
+        if (!sotto || !sotto->widget() || static_cast<QWindowStateChangeEvent*>(e)->isOverride())
+            return false;
+        const QWidget* finestra = sotto->widget();
+        if (inTransizione(finestra)) return false;
+        gInTransizione.insert(finestra);
+        struct Fine {
+            const QWidget* f;
+            ~Fine() { gInTransizione.remove(f); }
+        } fine { finestra };
+        QCoreApplication::sendEvent(sotto, e);
+        // Hiding the window has passed the focus to the next control, and Qt does not always
+        // give it back (from maximised to normal): the control the window had takes it again.
+        QWidget* fuoco = QApplication::focusWidget();
+        QWidget* ricordato = gEntrati.value(finestra);
+        if (ricordato && fuoco && fuoco != ricordato && FinestraDi(fuoco) == finestra
+            && ricordato->isVisible() && ricordato->isEnabled())
+            ricordato->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+
     // Qt gives the focus on a press to the first widget under the mouse that takes the focus
     // on a click, before any filter of that widget sees the press. So the press is held here,
     // on its way to the window, and sent on while the widgets under the mouse take no focus on
@@ -172,10 +224,11 @@ private:
     }
 };
 
-// A focus change between controls, not one of a window activated again or of a menu.
-bool traControlli(QEvent* e)
+// A focus change between controls, not one of a window activated again, minimised or restored,
+// nor of a menu.
+bool traControlli(QWidget* campo, QEvent* e)
 {
-    return !Passeggero(static_cast<QFocusEvent*>(e)->reason());
+    return !Passeggero(static_cast<QFocusEvent*>(e)->reason()) && !inTransizione(FinestraDi(campo));
 }
 
 class Uscita : public QObject {
@@ -190,7 +243,7 @@ public:
 protected:
     bool eventFilter(QObject*, QEvent* e) override
     {
-        if (e->type() != QEvent::FocusOut || !traControlli(e)) return false;
+        if (e->type() != QEvent::FocusOut || !traControlli(m_campo, e)) return false;
         // Qt has already moved the focus when the control that loses it hears of it.
         QWidget* nuovo = QApplication::focusWidget();
         if (!nuovo || nuovo == m_campo || m_campo->isAncestorOf(nuovo)) return false;
@@ -296,8 +349,8 @@ bool Passeggero(int motivo)
 
 bool Raggiunto(QWidget* controllo, int motivo)
 {
-    if (!Passeggero(motivo)) return true;
-    return gIngresso == controllo && gRaggiunto;
+    if (gIngresso == controllo) return gRaggiunto;
+    return !Passeggero(motivo);
 }
 
 void SuUscita(QWidget* campo, std::function<void()> gestore)

@@ -6,6 +6,9 @@
 //   not when another window is activated, and not on a right click, which never moves the
 //   focus. While a handler runs, the focus changes it causes in its window (a box it shows, the
 //   focus it sets back to its field) run no other leave handler of that window.
+// - A child window of the MDI area that is minimised, maximised, restored or activated again
+//   runs neither kind of handler: its controls only lose the focus, and the control it had gets
+//   it back.
 // - A button's access key (Alt+A for "&Annulla") moves the focus to the button and then clicks
 //   it, at once: the leave handler of the field left runs before the click, and when it keeps
 //   the focus in its field the button is not pressed. In the active window a control's access
@@ -16,7 +19,7 @@
 //   has the focus, else the default button, and Esc the cancel button; a key whose button the
 //   window lacks presses nothing (a QDialog without a cancel button is not rejected by Esc).
 //
-// The first two rules are program-wide: InstallaRegole puts them in place once the
+// The first three rules are program-wide: InstallaRegole puts them in place once the
 // QApplication exists; SuUscita, SuEntrata and ImpostaPulsanti call it, and so may the program at
 // start-up.
 //
@@ -37,7 +40,8 @@ bool Passeggero(int motivo); // a Qt::FocusReason
 
 // Asked while a control's FocusIn is delivered: whether the control is reached (by Tab, a click,
 // an access key, or the window setting the focus, also while a box was in front of it), rather
-// than given back the focus it had when a box, a pop-up menu or another window came in front.
+// than given back the focus it had when a box, a pop-up menu or another window came in front, or
+// when its child window of the MDI area was minimised, maximised, restored or activated again.
 bool Raggiunto(QWidget* controllo, int motivo);
 
 void InstallaRegole();
@@ -46,7 +50,7 @@ void SuUscita(QWidget* campo, std::function<void()> gestore);
 
 // An enter-field handler: runs when the field is reached (see Raggiunto), so also when the window
 // sets the focus on it while a box is open; not when the focus only comes back to it as a box,
-// a pop-up menu or another window closes.
+// a pop-up menu or another window closes, or as its window is restored or activated again.
 void SuEntrata(QWidget* campo, std::function<void()> gestore);
 
 // predefinito: pressed by Enter; annulla: pressed by Esc; either may be nullptr.

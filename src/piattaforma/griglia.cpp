@@ -534,6 +534,12 @@ void Griglia::SelezionaCella(int riga, int colonna)
     SelezionaArea(riga, colonna, riga, colonna);
 }
 
+void Griglia::MostraCella(int riga, int colonna)
+{
+    scrollTo(m_modello->index(std::clamp(riga, 1, m_modello->rowCount()) - 1,
+        std::clamp(colonna, 1, m_modello->columnCount()) - 1));
+}
+
 void Griglia::LeggiCellaAttiva(int& riga, int& colonna) const
 {
     const QModelIndex i = currentIndex();

@@ -137,6 +137,8 @@ public:
     void CellaAttiva(int riga, int colonna) { SelezionaCella(riga, colonna); }
     void ImpostaCellaAttiva(int riga, int colonna) { SelezionaCella(riga, colonna); }
     void LeggiCellaAttiva(int& riga, int& colonna) const;
+    // Scrolls the view until the cell is in sight; the selection stays as it is.
+    void MostraCella(int riga, int colonna);
 
     // Insertion and deletion at the selection: 1 cells to the right (left), 2 cells down (up),
     // 3 whole rows, 4 whole columns. False, nothing changed, when refused.

@@ -16,6 +16,7 @@
 #include "shell/ricerca.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -23,9 +24,15 @@
 #include <QRadioButton>
 #include <QShowEvent>
 
+#include <algorithm>
+#include <utility>
+
 namespace {
 
 const QString kMascheraVuota = QStringLiteral("__/__/____");
+const QString kFornitore = QStringLiteral("Fornitore:");
+constexpr int kMargine = 240; // twips from the window's left edge to the captions
+constexpr int kSpazio = 120; // twips between a caption and its field
 
 struct Posizioni {
     Scadenzario scadenzario;
@@ -79,17 +86,24 @@ REGSCA::REGSCA()
     CollocaTwips(Frame2, 2880, 240, 2295, 975);
     CollocaTwips(Option3, 120, 240, 1935, 255);
     CollocaTwips(Option4, 120, 600, 2055, 255);
-    CollocaTwips(Label1, 240, 1560, 1335, 255);
-    CollocaTwips(Label2, 240, 2040, 1695, 255);
-    CollocaTwips(Label3, 240, 2400, 1335, 255);
-    CollocaTwips(Label4, 240, 2760, 1335, 255);
-    CollocaTwips(Label5, 240, 3120, 1335, 255);
-    CollocaTwips(text1, 1440, 1560, 3735, 285);
-    CollocaTwips(Text10, 1440, 2040, 255, 285);
-    CollocaTwips(text2, 1800, 2040, 735, 285);
-    CollocaTwips(text3, 1440, 2400, 1335, 285);
-    CollocaTwips(text4, 1440, 2760, 1575, 285);
-    CollocaTwips(text5, 1440, 3120, 1335, 285);
+    // The fields stand clear of the widest caption, "Fornitore:" included, whatever width the
+    // font gives it; the name field keeps its right edge.
+    const std::pair<QLabel*, int> etichette[] = { { Label1, 1560 }, { Label2, 2040 },
+        { Label3, 2400 }, { Label4, 2760 }, { Label5, 3120 } };
+    const QFontMetrics misure(Label1->font());
+    m_colonna
+        = std::max(1440, kMargine + PixelInTwips(misure.horizontalAdvance(kFornitore)) + kSpazio);
+    for (const auto& [etichetta, alto] : etichette)
+        m_colonna = std::max(m_colonna,
+            kMargine + PixelInTwips(misure.horizontalAdvance(etichetta->text())) + kSpazio);
+    for (const auto& [etichetta, alto] : etichette)
+        CollocaTwips(etichetta, kMargine, alto, m_colonna - kMargine - kSpazio, 255);
+    CollocaTwips(text1, m_colonna, 1560, 5175 - m_colonna, 285);
+    CollocaTwips(Text10, m_colonna, 2040, 255, 285);
+    CollocaTwips(text2, m_colonna + 360, 2040, 735, 285);
+    CollocaTwips(text3, m_colonna, 2400, 1335, 285);
+    CollocaTwips(text4, m_colonna, 2760, 1575, 285);
+    CollocaTwips(text5, m_colonna, 3120, 1335, 285);
     CollocaTwips(Line1, 120, 3600, 5160, 15);
     CollocaTwips(Line2, 120, 3610, 5160, 15);
     CollocaTwips(Command1, 1080, 3840, 1335, 375);
@@ -171,14 +185,14 @@ void REGSCA::Option1_Click()
 {
     Label1->setText(QStringLiteral("Cliente:"));
     Text10->show();
-    CollocaTwips(text2, 1800, 2040, 735, 285);
+    CollocaTwips(text2, m_colonna + 360, 2040, 735, 285);
 }
 
 void REGSCA::option2_Click()
 {
-    Label1->setText(QStringLiteral("Fornitore:"));
+    Label1->setText(kFornitore);
     Text10->hide();
-    CollocaTwips(text2, 1440, 2040, 855, 285);
+    CollocaTwips(text2, m_colonna, 2040, 855, 285);
 }
 
 bool REGSCA::parteValida(QString& conto) const

@@ -63,4 +63,5 @@ private:
     static void entraData(CampoTesto* campo);
     static void esceData(CampoTesto* campo);
     bool caricata = false;
+    int m_colonna = 0; // twips from the left edge to the fields, past the widest caption
 };

@@ -124,7 +124,8 @@ AGENDA::AGENDA(QWidget* parent)
     layout->addWidget(RichTextBox1, 1, 1);
     layout->setColumnStretch(1, 1);
     layout->setRowStretch(1, 1);
-    resize(QSize(TwipsInPixel(9120), TwipsInPixel(4665)).expandedTo(sizeHint()));
+    // A window the user cannot resize carries no resize handle along its bottom edge.
+    setFixedSize(QSize(TwipsInPixel(9120), TwipsInPixel(4665)).expandedTo(sizeHint()));
 
     connect(CSCalendar1, &QCalendarWidget::selectionChanged, this, [this] {
         if (!m_impostando) CSCalendar1_Change();

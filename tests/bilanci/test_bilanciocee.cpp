@@ -137,6 +137,24 @@ TEST_F(BilancioCeeProva, OgniLineaAlSuoPostoConImportiETotali)
     EXPECT_EQ(Foglio::Istanza()->TEXT1->text(), QStringLiteral("Bilancio 2001"));
 }
 
+// Column A, with the text of each line, is wider than the view leaves room for beside column B:
+// the sheet opens on column A all the same, the cursor waiting in B1.
+TEST_F(BilancioCeeProva, SiApreSullaColonnaA)
+{
+    for (int n = 1; n <= 170; ++n) linea(n);
+    Griglia* g = costruisci();
+    ASSERT_NE(g, nullptr);
+    QCoreApplication::processEvents();
+    ASSERT_LT(g->viewport()->width(), g->columnWidth(0) + g->columnWidth(1))
+        << "the view holds both columns: nothing to show";
+    EXPECT_EQ(g->columnAt(0), 0);
+    EXPECT_EQ(g->rowAt(0), 0);
+    int r = 0, c = 0;
+    g->LeggiCellaAttiva(r, c);
+    EXPECT_EQ(r, 1);
+    EXPECT_EQ(c, 2);
+}
+
 TEST_F(BilancioCeeProva, SchemaVuotoSoloIntestazioniEFormule)
 {
     Griglia* g = costruisci();

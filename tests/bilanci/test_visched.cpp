@@ -4,6 +4,7 @@
 #include "piattaforma/campi.h"
 #include "shell/menu.h"
 #include "shell/ricerca.h"
+#include "support/geometria.h"
 #include "support/risponditore.h"
 
 #include <QApplication>
@@ -12,6 +13,7 @@
 #include <QListWidget>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QStyle>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -122,6 +124,42 @@ TEST_F(SchedaVideo, LivelliAccettatiERifiutati)
     w->text2->setFocus();
     EXPECT_EQ(w->text2->text(), QString());
     EXPECT_EQ(valori(w), QStringList({ QString(), QString(), QString(), QString() }));
+    EXPECT_EQ(w->List1->count(), 0);
+}
+
+// The card minimised and restored from its title bar, with the focus on the list it shows:
+// nothing is emptied and the focus is back on the list. Going back to the date afterwards
+// prepares it as ever.
+TEST_F(SchedaVideo, RidottaAIconaERipristinataTieneLeRighe)
+{
+    Movimento m;
+    m.datareg = QStringLiteral("20010210");
+    m.dare = 250000;
+    movimento(QStringLiteral("00050"), m);
+    visched* w = apri();
+    conto_(w, QStringLiteral("Banca Popolare"));
+    data(w, QString());
+    ASSERT_EQ(QApplication::focusWidget(), w->List1);
+    const QStringList prima = righe(w);
+    ASSERT_EQ(prima.size(), 1);
+    const QStringList totali = valori(w);
+
+    auto* sotto = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+    ASSERT_NE(sotto, nullptr);
+    geometria::clicSulTitolo(sotto, QStyle::SC_TitleBarMinButton);
+    ASSERT_TRUE(sotto->isMinimized());
+    geometria::clicSulTitolo(sotto, QStyle::SC_TitleBarNormalButton);
+    ASSERT_FALSE(sotto->isMinimized());
+
+    EXPECT_EQ(righe(w), prima);
+    EXPECT_EQ(valori(w), totali);
+    EXPECT_EQ(w->text2->text(), QStringLiteral("Banca Popolare"));
+    EXPECT_EQ(w->text1->Text(), QStringLiteral("01/01/2001"));
+    EXPECT_EQ(QApplication::focusWidget(), w->List1);
+    EXPECT_TRUE(risponditore.boxes().isEmpty());
+
+    QTest::keyClick(w->List1, Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), w->text1);
     EXPECT_EQ(w->List1->count(), 0);
 }
 
@@ -241,8 +279,8 @@ TEST_F(SchedaVideo, F5PoiEscEF9)
     QTest::keyClick(w->text2, Qt::Key_Tab);
     EXPECT_EQ(risponditore.beeps(), 0);
     EXPECT_EQ(w->Label8->text(), QStringLiteral("1.000.000"));
-    EXPECT_EQ(
-        ricerche.modali.finestre(), QStringList({ QStringLiteral("ricerca6"), QStringLiteral("RICERCAF") }));
+    EXPECT_EQ(ricerche.modali.finestre(),
+        QStringList({ QStringLiteral("ricerca6"), QStringLiteral("RICERCAF") }));
 
     // After a search, entering the field keeps what it holds.
     w->text2->setFocus();

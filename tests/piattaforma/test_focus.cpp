@@ -1,6 +1,7 @@
 #include "piattaforma/focus.h"
 #include "piattaforma/messaggi.h"
 #include "piattaforma/modale.h"
+#include "support/geometria.h"
 #include "support/risponditore.h"
 
 #include <QApplication>
@@ -238,6 +239,69 @@ TEST(FocusMdi, IlCampoDiUnAltraFinestraDellAreaNonConta)
     QTest::keyClick(seconda->text1, Qt::Key_Tab);
     EXPECT_TRUE(prima->log.isEmpty()) << prima->log.join(' ').toStdString();
     EXPECT_EQ(seconda->log, QStringList({ "text1" }));
+}
+
+// Minimising, maximising and restoring a child window of the area, and activating it again, pass
+// the focus round without running a handler: the field that had the focus has it again, and
+// leaving it afterwards runs its handlers as ever.
+TEST(FocusMdi, RidurreIngrandireERiattivareNonFannoCorrereIGestori)
+{
+    QMainWindow principale;
+    auto* area = new QMdiArea(&principale);
+    principale.setCentralWidget(area);
+    principale.resize(900, 700);
+    auto* prima = new Maschera<QWidget>;
+    auto* seconda = new Maschera<QWidget>;
+    QMdiSubWindow* s1 = area->addSubWindow(prima);
+    QMdiSubWindow* s2 = area->addSubWindow(seconda);
+    s1->setWindowTitle(QStringLiteral("prima"));
+    s2->setWindowTitle(QStringLiteral("seconda"));
+    QStringList entrate;
+    for (auto* m : { prima, seconda }) {
+        const QString nome = m == prima ? QStringLiteral("prima.") : QStringLiteral("seconda.");
+        const std::pair<QLineEdit*, const char*> campi[]
+            = { { m->text1, "text1" }, { m->text2, "text2" }, { m->text3, "text3" } };
+        for (const auto& [t, n] : campi)
+            focus::SuEntrata(t, [&entrate, voce = nome + QLatin1String(n)] { entrate << voce; });
+    }
+    mostraAttiva(&principale);
+    s2->move(400, 250);
+    QTest::mouseClick(prima->text2, Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), prima->text2);
+    entrate.clear();
+    prima->log.clear();
+    seconda->log.clear();
+
+    const struct {
+        const char* passo;
+        std::function<void()> azione;
+    } passi[] = {
+        { "ridotta a icona", [&] { geometria::clicSulTitolo(s1, QStyle::SC_TitleBarMinButton); } },
+        { "ripristinata", [&] { geometria::clicSulTitolo(s1, QStyle::SC_TitleBarNormalButton); } },
+        { "ingrandita", [&] { geometria::clicSulTitolo(s1, QStyle::SC_TitleBarMaxButton); } },
+        { "ripristinata dall'ingrandimento",
+            [&] { geometria::clicSulTitolo(s1, QStyle::SC_TitleBarNormalButton); } },
+        { "l'altra attivata dal titolo",
+            [&] { geometria::clicSulTitolo(s2, QStyle::SC_TitleBarLabel); } },
+        { "riattivata con Ctrl+Tab",
+            [] {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+            } },
+    };
+    for (const auto& p : passi) {
+        SCOPED_TRACE(p.passo);
+        p.azione();
+        EXPECT_TRUE(entrate.isEmpty()) << entrate.join(' ').toStdString();
+        EXPECT_TRUE(prima->log.isEmpty()) << prima->log.join(' ').toStdString();
+        EXPECT_TRUE(seconda->log.isEmpty()) << seconda->log.join(' ').toStdString();
+    }
+    EXPECT_EQ(area->activeSubWindow(), s1);
+    EXPECT_FALSE(s1->isMinimized() || s1->isMaximized());
+    EXPECT_EQ(QApplication::focusWidget(), prima->text2);
+
+    QTest::keyClick(prima->text2, Qt::Key_Tab);
+    EXPECT_EQ(prima->log, QStringList({ "text2" }));
+    EXPECT_EQ(entrate, QStringList({ "prima.text3" }));
 }
 
 namespace {

@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -21,6 +22,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTest>
 #include <QThread>
 
@@ -133,12 +135,37 @@ TEST_F(RegistrazioneScadenze, FornitoriSpostanoIlNumero)
     EXPECT_EQ(w->Label1->text(), QStringLiteral("Fornitore:"));
     EXPECT_FALSE(w->Text10->isVisible());
     EXPECT_EQ(w->text2->geometry(),
-        QRect(TwipsInPixel(1440), TwipsInPixel(2040), TwipsInPixel(855), TwipsInPixel(285)));
+        QRect(w->Text10->x(), TwipsInPixel(2040), TwipsInPixel(855), TwipsInPixel(285)));
     EXPECT_EQ(w->text1->text(), QStringLiteral("Verdi"));
     clic(w->Option1);
     EXPECT_EQ(w->Label1->text(), QStringLiteral("Cliente:"));
     EXPECT_TRUE(w->Text10->isVisible());
-    EXPECT_EQ(w->text2->geometry().left(), TwipsInPixel(1800));
+    EXPECT_EQ(w->text2->geometry().left(), w->Text10->x() + TwipsInPixel(360));
+}
+
+// Each caption is whole and ends before its box, for customers and for suppliers alike; the
+// name box still holds its thirty characters.
+TEST_F(RegistrazioneScadenze, LeDidascalieNonToccanoLeCaselle)
+{
+    for (QRadioButton* opzione : { w->Option2, w->Option1 }) {
+        SCOPED_TRACE(opzione->text().toStdString());
+        clic(opzione);
+        QWidget* numero = w->Text10->isVisible() ? static_cast<QWidget*>(w->Text10) : w->text2;
+        const std::pair<QLabel*, QWidget*> coppie[]
+            = { { w->Label1, w->text1 }, { w->Label2, numero }, { w->Label3, w->text3 },
+                  { w->Label4, w->text4 }, { w->Label5, w->text5 } };
+        for (const auto& [etichetta, casella] : coppie) {
+            SCOPED_TRACE(etichetta->text().toStdString());
+            const int testo = etichetta->fontMetrics().horizontalAdvance(etichetta->text());
+            EXPECT_GE(etichetta->width(), testo) << "the caption is cut";
+            EXPECT_LT(etichetta->geometry().right(), casella->x());
+            EXPECT_GE(casella->x() - (etichetta->x() + testo), 4) << "the caption touches its box";
+        }
+        if (w->Text10->isVisible()) EXPECT_LT(w->Text10->geometry().right(), w->text2->x());
+    }
+    EXPECT_GE(w->text1->width(),
+        QFontMetrics(w->text1->font()).horizontalAdvance(QString(30, u'W'))
+            + 2 * w->text1->style()->pixelMetric(QStyle::PM_DefaultFrameWidth));
 }
 
 // The checks in their order: the first that fails names its box and ends the save.

@@ -273,6 +273,37 @@ TEST_F(Menu, DieciMenuConLeVociNellOrdineEIlTestoDati)
     }
 }
 
+// The window manager draws its resize handle, a strip along the bottom edge, on every window
+// that can be resized: these windows have one size.
+TEST_F(Menu, AgendaRevisioneEAnnullamentoHannoUnaSolaMisura)
+{
+    Installazione inst;
+    apriAziendaProva();
+    const struct {
+        const char* voce;
+        bool modale;
+    } casi[] = { { "magend", false }, { "mb3", true }, { "mb9", true } };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.voce);
+        ModaleProva m;
+        QSize minima, massima;
+        const auto misura = [&](QWidget* w) {
+            minima = w->minimumSize();
+            massima = w->maximumSize();
+        };
+        if (c.modale) m.quandoAperta(misura);
+        menu::Clic(QLatin1String(c.voce));
+        if (!c.modale) {
+            QWidget* agenda = menu::ApertaAParte(QStringLiteral("AGENDA"));
+            ASSERT_NE(agenda, nullptr);
+            misura(agenda);
+        }
+        EXPECT_FALSE(minima.isEmpty());
+        EXPECT_EQ(minima, massima);
+        chiudiTutte();
+    }
+}
+
 TEST_F(Menu, OgniVoceApreLaSuaFinestraNelModoDato)
 {
     Installazione inst;

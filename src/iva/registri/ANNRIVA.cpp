@@ -95,7 +95,8 @@ ANNRIVA::ANNRIVA()
     setObjectName(QStringLiteral("ANNRIVA"));
     setWindowTitle(QStringLiteral("Annullamento registrazione nel registro iva"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setFixedSize(TwipsInPixel(5655), TwipsInPixel(2550));
+    const int larghezza = LarghezzaTwips(this, 5655);
+    setFixedSize(TwipsInPixel(larghezza), TwipsInPixel(2550));
     CollocaTwips(Label1, 2430, 375, 1800, 255);
     CollocaTwips(text1, 4320, 345, 375, 285);
     CollocaTwips(Label2, 2430, 855, 1800, 255);
@@ -107,11 +108,11 @@ ANNRIVA::ANNRIVA()
     text2->impostaMigliaia(false);
     campi::LimitaDigitazione(text2, 6);
 
-    CollocaTwips(Line1, 120, 1560, 5415, 15);
-    CollocaTwips(Line2, 120, 1575, 5415, 15);
+    CollocaTwips(Line1, 120, 1560, larghezza - 240, 15);
+    CollocaTwips(Line2, 120, 1575, larghezza - 240, 15);
     SeparatoreInciso(Line1, Line2);
-    CollocaTwips(Command1, 2760, 1800, 1335, 375);
-    CollocaTwips(Command2, 4200, 1800, 1335, 375);
+    CollocaTwips(Command1, larghezza - 2895, 1800, 1335, 375);
+    CollocaTwips(Command2, larghezza - 1455, 1800, 1335, 375);
     Command1->setIcon(QIcon::fromTheme(QStringLiteral("edit-delete")));
     Command2->setIcon(QIcon::fromTheme(QStringLiteral("dialog-cancel")));
 

@@ -103,7 +103,9 @@ AMC::AMC()
     connect(Command1, &QPushButton::clicked, this, &AMC::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &AMC::Command2_Click);
     connect(Command3, &QPushButton::clicked, this, &AMC::Command3_Click);
-    adjustSize();
+    // Its lines have a fixed width: a window the user cannot resize carries no resize handle
+    // along its bottom edge.
+    setFixedSize(sizeHint());
     Form_Load();
 }
 

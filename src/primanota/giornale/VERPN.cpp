@@ -141,6 +141,9 @@ void VERPN::Command1_Click()
         gEsitoArchivio = esito;
         SegnalaErroreArchivio(OpLettura, catalogo::mc.numero, kPosizioneLettura);
     } else {
+        // Read to its end: the bar ends full, whatever gaps in the numbering or the order of the
+        // dates against the numbers left it at.
+        ProgressBar1->setValue(ProgressBar1->maximum());
         if (saldo != 0) segnalaSbilancio(saldo, Label1->text());
         MsgBox(QStringLiteral("Operazione effettuata"), vbInformation, QStringLiteral("Zelvo"));
     }

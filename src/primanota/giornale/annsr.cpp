@@ -159,7 +159,9 @@ annsr::annsr()
     connect(Command2, &QPushButton::clicked, this, &annsr::Command2_Click);
     connect(Command1, &QPushButton::clicked, this, &annsr::Command1_Click);
 
-    adjustSize();
+    // Its lines have a fixed width: a window the user cannot resize carries no resize handle
+    // along its bottom edge.
+    setFixedSize(sizeHint());
 }
 
 annsr::~annsr()

@@ -2,6 +2,7 @@
 
 #include "liquidazione_prova.h"
 #include "piattaforma/campi.h"
+#include "support/geometria.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -131,3 +132,21 @@ TEST_F(CreditoPrecedente, FailedRewriteKeepsTheWindowAndTheAmount)
 }
 
 } // namespace
+
+namespace {
+
+class CreditoPrecedenteDalMenu : public StampaLiquidazioneProva { };
+
+} // namespace
+
+// The window is wider than its controls need, for its caption: the separator and the buttons
+// still stand across it, as far as its right side.
+TEST_F(CreditoPrecedenteDalMenu, SeparatoreEPulsantiFinoAlBordoDestro)
+{
+    REGCRED* w = apriDalMenu<REGCRED>(u"me8"_s);
+    ASSERT_NE(w, nullptr);
+    for (const QWidget* linea : { w->Line1, w->Line2 }) geometria::attraversa(w, linea);
+    geometria::aDestra(w, w->Command2);
+    EXPECT_LT(w->Command1->geometry().right(), w->Command2->geometry().left());
+    EXPECT_LT(w->text1->geometry().bottom(), w->Line1->geometry().top());
+}

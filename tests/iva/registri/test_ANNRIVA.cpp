@@ -2,9 +2,14 @@
 
 #include "conti/ivaprova.h"
 #include "piattaforma/campi.h"
+#include "shell/MDIForm1.h"
+#include "shell/menu.h"
+#include "support/geometria.h"
 
 #include <QApplication>
+#include <QGroupBox>
 #include <QLabel>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -282,3 +287,21 @@ TEST_F(AnnullamentoRegistroIva, FailedCountIsReportedAndDeletesNothing)
 }
 
 } // namespace
+
+// The window is wider than its controls need, for its caption: the separator and the buttons
+// still stand across it, as far as its right side.
+TEST_F(AnnullamentoRegistroIva, SeparatoreEPulsantiFinoAlBordoDestro)
+{
+    MDIForm1 principale;
+    mostraAttiva(&principale);
+    menu::Clic(u"me16"_s);
+    QMdiSubWindow* sotto = menu::Aperta(u"ANNRIVA"_s);
+    ASSERT_NE(sotto, nullptr);
+    mostraAttiva(&principale);
+    auto* w = qobject_cast<ANNRIVA*>(sotto->widget());
+    ASSERT_NE(w, nullptr);
+    for (const QWidget* linea : { w->Line1, w->Line2 }) geometria::attraversa(w, linea);
+    geometria::aDestra(w, w->Command2);
+    EXPECT_LT(w->Command1->geometry().right(), w->Command2->geometry().left());
+    EXPECT_LT(w->Frame1->geometry().bottom(), w->Line1->geometry().top());
+}

@@ -50,6 +50,9 @@ public:
         riga(p);
     }
 
+    // A line taken away, as a cancelled registration leaves its number unused.
+    void togli(int n) { ASSERT_EQ(VmxDelete(hMcProva, chiaveMc(n)), 0); }
+
     // An empty journal and its counter at 0.
     void svuota()
     {
@@ -108,6 +111,27 @@ TEST_F(Verifica, GiornaliEMessaggi)
                 t->linea(QStringLiteral("20010203"), 0, 100, QStringLiteral("2"));
             },
             { kFatto } },
+        // The lines come in date order and the counter may stand above the last line left:
+        // the bar ends full all the same.
+        { "le ultime due righe annullate",
+            [](Verifica* t) {
+                for (int giorno = 1; giorno <= 5; ++giorno) {
+                    const QString data = QStringLiteral("2001020%1").arg(giorno);
+                    t->linea(data, 100, 0);
+                    t->linea(data, 0, 100);
+                }
+                t->togli(9);
+                t->togli(10);
+            },
+            { kFatto } },
+        { "le righe più alte hanno le date più vecchie",
+            [](Verifica* t) {
+                t->linea(QStringLiteral("20010301"), 7, 0);
+                t->linea(QStringLiteral("20010301"), 0, 7);
+                t->linea(QStringLiteral("20010110"), 5, 0);
+                t->linea(QStringLiteral("20010110"), 0, 5);
+            },
+            { kFatto } },
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.nome);
@@ -118,6 +142,7 @@ TEST_F(Verifica, GiornaliEMessaggi)
         ASSERT_FALSE(w.isNull());
         QTest::mouseClick(w->Command1, Qt::LeftButton);
         EXPECT_EQ(r.sequenza(), c.attesi);
+        EXPECT_EQ(w->ProgressBar1->value(), w->ProgressBar1->maximum()) << "the whole journal read";
         for (const BoxRegistrato& box : r.boxes())
             EXPECT_EQ(box.titolo,
                 box.prompt == kFatto ? QStringLiteral("Zelvo") : QStringLiteral("ATTENZIONE"));

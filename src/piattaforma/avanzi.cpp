@@ -1,5 +1,6 @@
 #include "piattaforma/avanzi.h"
 
+#include "piattaforma/blocchi.h"
 #include "piattaforma/sostituzione.h"
 #include "piattaforma/vmx.h"
 
@@ -168,6 +169,9 @@ NotaBackup::~NotaBackup()
 
 void PulisciCartellaDati(const QString& cartella)
 {
+    // rr may name any folder, even one the program does not use: only a data directory is
+    // swept (and gets its lock file).
+    if (!vmx::blocchi::CartellaDati(cartella)) return;
     rimuoviFileDiLavoro(cartella);
     rimuoviSuperJournalOrfani(cartella);
     rimuoviBackupInterrotti(cartella);

@@ -33,7 +33,8 @@ private:
     QString m_nota;
 };
 
-// Removes every leftover of the data directory `cartella` and of its processes.
+// Removes every leftover of the data directory `cartella` and of its processes; a folder that
+// holds no registry is left alone.
 void PulisciCartellaDati(const QString& cartella);
 
 } // namespace avanzi

@@ -1,6 +1,8 @@
 #include "piattaforma/blocchi.h"
 
+#include <QFile>
 #include <QHash>
+#include <QSet>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -15,10 +17,22 @@ constexpr qint64 kBaseArchivi = qint64(1) << 32;
 constexpr qint64 kBaseRecord = qint64(1) << 33;
 constexpr qint64 kAmpiezza = qint64(1) << 31;
 
+constexpr int kNessunFile = -2; // a folder that is no data directory: holds stay in the process
+const QString kFileBlocchi = QStringLiteral("zelvo.lck");
+const QString kRegistro = QStringLiteral("dataz.isd");
+
 struct FileBlocchi {
     int fd = -1;
     dev_t dev = 0;
     ino_t ino = 0;
+    // Record locks this process held while the lock file was replaced; each stays here until
+    // the last hold of it is let go.
+    QSet<qint64> persi;
+    // Files this one replaced, where a record lock is taken too: the first this process opened,
+    // for its whole life, so that every process started before a replacement meets the others
+    // there; the others while a process that has not moved yet may hold a record lock there.
+    int primo = -1;
+    QList<int> vecchi;
 };
 struct Tenuta {
     QString cartella, archivio, chiave;
@@ -33,6 +47,7 @@ using Byte = std::pair<QString, qint64>; // (directory, byte)
 QHash<QString, FileBlocchi> gDescrittori; // lock file of each data directory
 QHash<Tenuta, int> gTenuteChiavi; // holds of each (directory, archive, key)
 QHash<Byte, int> gTenuteByte; // holds of each byte
+QHash<QString, int> gByteRecord; // record bytes held in each directory
 
 constexpr quint64 kFnvInizio = 1469598103934665603ULL;
 
@@ -81,30 +96,79 @@ FileBlocchi apri(const QByteArray& nome)
 }
 
 // The lock file of a data directory. When it was deleted or replaced since it was opened, the
-// programs started since then lock the new file: this one moves there too, with its holds.
+// programs started since then lock the new file: this one moves there too, with its holds. Each
+// record lock it held is lost all the same: on another file, another process may have held it
+// meanwhile, and even let it go again.
 int descrittore(const QString& cartella)
 {
-    const QByteArray nome = (cartella + QStringLiteral("zelvo.lck")).toLocal8Bit();
+    const QByteArray nome = QFile::encodeName(cartella + kFileBlocchi);
     auto it = gDescrittori.find(cartella);
     if (it != gDescrittori.end()) {
         struct stat st { };
         if (::stat(nome.constData(), &st) == 0 && st.st_dev == it->dev && st.st_ino == it->ino)
             return it->fd;
     }
-    const FileBlocchi f = apri(nome);
-    if (it == gDescrittori.end()) {
-        if (f.fd >= 0) gDescrittori.insert(cartella, f);
-        return f.fd;
-    }
-    if (f.fd < 0) return it->fd;
+    if (!CartellaDati(cartella)) return it != gDescrittori.end() ? it->fd : kNessunFile;
+    FileBlocchi f = apri(nome);
+    if (f.fd < 0) return it != gDescrittori.end() ? it->fd : f.fd;
+    // Holds taken while the folder was no data directory were this process's alone, too.
+    if (it == gDescrittori.end()) it = gDescrittori.insert(cartella, FileBlocchi {});
+    f.persi = it->persi;
     for (auto ib = gTenuteByte.cbegin(); ib != gTenuteByte.cend(); ++ib) {
         if (ib.key().first != cartella) continue;
         const qint64 posizione = ib.key().second;
-        imposta(f.fd, posizione >= kBaseRecord ? F_WRLCK : F_RDLCK, posizione);
+        const bool record = posizione >= kBaseRecord;
+        // Taken again all the same, so that the others wait for it from now on.
+        imposta(f.fd, record ? F_WRLCK : F_RDLCK, posizione);
+        if (record) f.persi.insert(posizione);
     }
-    ::close(it->fd);
+    f.primo = it->primo >= 0 ? it->primo : f.fd;
+    f.vecchi = it->vecchi;
+    if (it->fd >= 0 && it->fd != it->primo) f.vecchi.append(it->fd);
     *it = f;
     return f.fd;
+}
+
+// The lock file and the replaced ones still open.
+QList<int> tuttiIFile(const FileBlocchi& f)
+{
+    QList<int> file { f.fd };
+    if (f.primo != f.fd) file << f.primo;
+    return file + f.vecchi;
+}
+
+// True when another process holds a record lock on the file.
+bool altriTengono(int fd)
+{
+    struct flock fl { };
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = kBaseRecord;
+    fl.l_len = kAmpiezza;
+    return ::fcntl(fd, F_OFD_GETLK, &fl) != 0 || fl.l_type != F_UNLCK;
+}
+
+// Takes a record lock on the lock file and on each replaced one still open; false, with nothing
+// newly taken, when another process holds it on any of them. While this process holds no record
+// lock, a replaced file (but the first) where nobody else holds one is closed first: whoever
+// locks from now on moves to the new file before.
+bool prendi(const QString& cartella, FileBlocchi& f, qint64 posizione, bool nuova)
+{
+    if (!gByteRecord.contains(cartella)) {
+        for (qsizetype i = f.vecchi.size(); i-- > 0;) {
+            if (altriTengono(f.vecchi[i])) continue;
+            ::close(f.vecchi[i]);
+            f.vecchi.removeAt(i);
+        }
+    }
+    const QList<int> file = tuttiIFile(f);
+    for (qsizetype i = 0; i < file.size(); ++i) {
+        if (imposta(file[i], F_WRLCK, posizione)) continue;
+        if (nuova)
+            for (qsizetype j = 0; j < i; ++j) imposta(file[j], F_UNLCK, posizione);
+        return false;
+    }
+    return true;
 }
 
 qint64 byteRecord(const QString& archivio, const QString& chiave)
@@ -126,24 +190,40 @@ void lascia(const QString& cartella, qint64 posizione)
     if (ib == gTenuteByte.end()) return;
     if (--*ib == 0) {
         gTenuteByte.erase(ib);
-        // A lock file replaced meanwhile gets only the holds still kept, so this one can be let
-        // go where it was taken.
-        const auto it = gDescrittori.constFind(cartella);
-        if (it != gDescrittori.cend()) imposta(it->fd, F_UNLCK, posizione);
+        if (posizione >= kBaseRecord && --gByteRecord[cartella] == 0) gByteRecord.remove(cartella);
+        // Let go on every file it may have been taken on.
+        const auto it = gDescrittori.find(cartella);
+        if (it != gDescrittori.end()) {
+            it->persi.remove(posizione);
+            for (const int fd : tuttiIFile(*it)) imposta(fd, F_UNLCK, posizione);
+        }
     }
 }
 
 } // namespace
 
+bool CartellaDati(const QString& cartella)
+{
+    struct stat st { };
+    const QString barra = cartella.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/");
+    return ::stat(QFile::encodeName(cartella + barra + kRegistro).constData(), &st) == 0
+        && S_ISREG(st.st_mode);
+}
+
 int Blocca(const QString& cartella, const QString& archivio, const QString& chiave)
 {
     const qint64 pos = byteRecord(archivio, chiave);
     const Byte b(cartella, pos);
-    if (gTenuteByte.value(b) == 0) {
+    const int tenute = gTenuteByte.value(b);
+    const auto it = gDescrittori.constFind(cartella);
+    // A lost lock is asked for again as one never held: the file it is on now may be another
+    // process's to grant.
+    if (tenute == 0 || (it != gDescrittori.cend() && it->persi.contains(pos))) {
         const int fd = descrittore(cartella);
-        if (fd < 0) return 14;
-        if (!imposta(fd, F_WRLCK, pos)) return 13;
+        if (fd < 0 && fd != kNessunFile) return 14;
+        if (fd >= 0 && !prendi(cartella, gDescrittori[cartella], pos, tenute == 0)) return 13;
     }
+    if (tenute == 0) ++gByteRecord[cartella];
     ++gTenuteByte[b];
     ++gTenuteChiavi[Tenuta { cartella, archivio, chiave }];
     return 0;
@@ -160,6 +240,14 @@ void Sblocca(const QString& cartella, const QString& archivio, const QString& ch
 bool Bloccato(const QString& cartella, const QString& archivio, const QString& chiave)
 {
     return gTenuteChiavi.value(Tenuta { cartella, archivio, chiave }) > 0;
+}
+
+int TenuteIntatte(const QString& cartella)
+{
+    if (!gByteRecord.contains(cartella)) return 0;
+    descrittore(cartella);
+    const auto it = gDescrittori.constFind(cartella);
+    return it != gDescrittori.cend() && !it->persi.isEmpty() ? 13 : 0;
 }
 
 void SegnaAperto(const QString& cartella, const QString& archivio)

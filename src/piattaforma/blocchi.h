@@ -1,17 +1,27 @@
 #pragma once
 // Record locks and archive-in-use marks shared by every process that uses a data directory:
-// open-file-description locks on one lock file per directory, one byte per hash.
+// open-file-description locks on one lock file per directory, one byte per hash. A folder that
+// holds no registry is no data directory: it gets no lock file, and its locks and marks are
+// this process's alone.
 
 #include <QString>
 
 namespace vmx::blocchi {
 
-// 0 when granted (also when this process holds it already), 13 when another process holds
-// it, 14 when the lock file cannot be opened.
+// True when the folder holds the registry of companies.
+bool CartellaDati(const QString& cartella);
+
+// 0 when granted (also when this process holds it already, unless it was lost), 13 when another
+// process holds it, 14 when the lock file cannot be opened.
 int Blocca(const QString& cartella, const QString& archivio, const QString& chiave);
 // Releases one hold of this process; a key not held is ignored.
 void Sblocca(const QString& cartella, const QString& archivio, const QString& chiave);
 bool Bloccato(const QString& cartella, const QString& archivio, const QString& chiave);
+// Before a write: 0, or 13 when a record lock this process holds in the folder was lost: held
+// while the lock file was deleted or replaced, when another process may have taken it and
+// changed what was read under it. The loss lasts until every hold of that lock is let go; asking
+// for it meanwhile is refused while another process holds it, as for any record lock.
+int TenuteIntatte(const QString& cartella);
 
 // An archive opened by this process is marked with a shared lock on its own byte.
 void SegnaAperto(const QString& cartella, const QString& archivio);

@@ -1,10 +1,9 @@
 #include "piattaforma/istantanea.h"
 
+#include "piattaforma/attesa.h"
 #include "piattaforma/vmx.h"
 
-#include <QElapsedTimer>
 #include <QFile>
-#include <QThread>
 
 #include <sqlite3.h>
 
@@ -14,8 +13,6 @@ namespace vmx {
 
 namespace {
 
-constexpr int kAttesaMs = 2;
-constexpr qint64 kAttesaMaxMs = 10000;
 const char* const kLeggiSchema = "SELECT count(*) FROM sqlite_schema";
 
 struct Connessione {
@@ -52,6 +49,26 @@ void fineLettura(std::vector<Connessione>& origini, size_t quante)
         sqlite3_exec(origini[i].db, "COMMIT", nullptr, nullptr, nullptr);
 }
 
+// A read transaction on every archive at once, or the code of the refusal that ended the wait
+// (`prese`: the archive that refused). No busy handler: waiting on one file while holding
+// another could wait on a writer that waits on us. Everything is let go and asked for again.
+int iniziaLetture(std::vector<Connessione>& origini, size_t& prese)
+{
+    const Attesa attesa;
+    for (;;) {
+        int rc = SQLITE_OK;
+        for (prese = 0; prese < origini.size(); ++prese) {
+            rc = iniziaLettura(origini[prese].db);
+            if (rc != SQLITE_OK) break;
+        }
+        if (rc == SQLITE_OK) return rc;
+        fineLettura(origini, prese);
+        const bool occupato = (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED;
+        if (!occupato || attesa.finita()) return rc;
+        attesa.pausa();
+    }
+}
+
 } // namespace
 
 EsitoCopia CopiaIstantanea(const QList<CopiaFile>& copie)
@@ -65,24 +82,9 @@ EsitoCopia CopiaIstantanea(const QList<CopiaFile>& copie)
         if (rc != SQLITE_OK) return fallita(rc, EsitoCopia::Fase::Apertura, copie[i].origine);
     }
 
-    // No busy handler: waiting on one file while holding another could wait on a writer that
-    // waits on us. Everything is let go and asked for again instead.
-    QElapsedTimer tempo;
-    tempo.start();
-    for (;;) {
-        size_t prese = 0;
-        int rc = SQLITE_OK;
-        for (; prese < origini.size(); ++prese) {
-            rc = iniziaLettura(origini[prese].db);
-            if (rc != SQLITE_OK) break;
-        }
-        if (rc == SQLITE_OK) break;
-        fineLettura(origini, prese);
-        const bool occupato = (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED;
-        if (!occupato || tempo.elapsed() > kAttesaMaxMs)
-            return fallita(rc, EsitoCopia::Fase::Lettura, copie[qsizetype(prese)].origine);
-        QThread::msleep(kAttesaMs);
-    }
+    size_t prese = 0;
+    if (const int rc = iniziaLetture(origini, prese); rc != SQLITE_OK)
+        return fallita(rc, EsitoCopia::Fase::Lettura, copie[qsizetype(prese)].origine);
 
     EsitoCopia esito;
     for (qsizetype i = 0; i < copie.size() && esito.codice == OK; ++i) {
@@ -133,7 +135,7 @@ int Sostituisci(const QString& origine, const QString& archivio)
         rc = sqlite3_open_v2(nome.constData(), &destinazione.db,
             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         if (rc != SQLITE_OK) return CodiceSqlite(rc);
-        sqlite3_busy_timeout(destinazione.db, int(kAttesaMaxMs));
+        ImpostaAttesa(destinazione.db);
         sqlite3_exec(destinazione.db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=EXTRA;",
             nullptr, nullptr, nullptr);
         // Rolls back a journal a crash left. A failure of the copy itself (the origine's pages,

@@ -1,5 +1,6 @@
 #include "piattaforma/sostituzione.h"
 
+#include "piattaforma/attesa.h"
 #include "piattaforma/blocchi.h"
 #include "piattaforma/istantanea.h"
 #include "piattaforma/vmx.h"
@@ -131,7 +132,7 @@ bool esamina(const QString& file, Originale& originale)
         sqlite3_close(db);
         return false;
     }
-    sqlite3_busy_timeout(db, kAttesaMs);
+    vmx::ImpostaAttesa(db, kAttesaMs);
     int rc = esegui(db, "BEGIN EXCLUSIVE");
     if (rc == SQLITE_OK) {
         rc = esegui(db, "SELECT count(*) FROM sqlite_schema");
@@ -179,7 +180,7 @@ bool rimetti(const QString& file, Originale originale)
             sqlite3* db = nullptr;
             if (sqlite3_open_v2(codificato(file).constData(), &db, SQLITE_OPEN_READWRITE, nullptr)
                 == SQLITE_OK) {
-                sqlite3_busy_timeout(db, kAttesaMs);
+                vmx::ImpostaAttesa(db, kAttesaMs);
                 esegui(db, "SELECT count(*) FROM sqlite_schema");
             }
             sqlite3_close(db);

@@ -1,5 +1,6 @@
 #include "piattaforma/vmx.h"
 
+#include "piattaforma/attesa.h"
 #include "piattaforma/avanzi.h"
 #include "piattaforma/blocchi.h"
 #include "piattaforma/messaggi.h"
@@ -7,7 +8,6 @@
 #include "piattaforma/vfs.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -22,7 +22,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -55,9 +57,7 @@ namespace {
 
 constexpr const char* kEstensione = ".isd";
 [[maybe_unused]] const bool gStrato = vfs::Installa();
-constexpr int kAttesaOccupatoMs = 2;
 constexpr int kLottoLettura = 1024; // records of a read of chosen fields per batch
-int gAttesaOccupatoMaxMs = 10000;
 
 // ---- test seam ---------------------------------------------------------------------
 
@@ -88,10 +88,34 @@ int guasto(Chiamata c, const QString& archivio)
 
 // ---- connections -------------------------------------------------------------------
 
-int occupato(void*, int volte)
+// A wait for a busy archive lasts so long on the monotonic clock, however long each pause
+// takes on a loaded machine.
+using Orologio = std::chrono::steady_clock;
+constexpr int kPausaOccupatoMs = 2;
+int gAttesaOccupatoMaxMs = 10000;
+int gPausaAggiuntaMs = 0;
+Orologio::time_point gFineAttesa; // of the wait under way
+int gAttesePerChiamante = 0; // Attesa objects alive: the busy handler keeps to their end
+
+Orologio::time_point fineDopo(int ms)
 {
-    if (volte * kAttesaOccupatoMs >= gAttesaOccupatoMaxMs) return 0;
-    QThread::msleep(kAttesaOccupatoMs);
+    return Orologio::now() + std::chrono::milliseconds(ms);
+}
+
+void pausaOccupato()
+{
+    QThread::msleep(kPausaOccupatoMs + gPausaAggiuntaMs);
+}
+
+// `limite`: the wait's length in ms, or null for the usual one. SQLite counts the tries of one
+// statement from 0, so the first try starts the clock.
+int occupato(void* limite, int volte)
+{
+    if (volte == 0 && gAttesePerChiamante == 0)
+        gFineAttesa = fineDopo(
+            limite ? int(reinterpret_cast<std::intptr_t>(limite)) : gAttesaOccupatoMaxMs);
+    if (Orologio::now() >= gFineAttesa) return 0;
+    pausaOccupato();
     return 1;
 }
 
@@ -337,6 +361,7 @@ struct Unita {
     };
     QHash<int, Allegato> allegati; // by schema number
     QSet<QString> scritti; // the archives the current unit wrote
+    QSet<QString> cartelle; // and their folders
     QList<int> daImpostare; // attached during the unit, synchronous level still the default
     bool fallita = false;
     int codice = OK;
@@ -375,6 +400,7 @@ bool fineScrittura(bool tieniConnessione)
 {
     const bool scriveva = !gUnita.scritti.isEmpty();
     gUnita.scritti.clear();
+    gUnita.cartelle.clear();
     if (!tieniConnessione) {
         chiudiConnessioneUnita();
     } else {
@@ -571,6 +597,7 @@ int accessoScrittura(Archivio* a, Accesso& acc)
             }
             gUnita.scritti.insert(id);
         }
+        gUnita.cartelle.insert(a->cartella);
     }
     acc = { gUnita.db, gUnita.istruzioni.get(), gUnita.schemi.value(id) };
     return OK;
@@ -1084,6 +1111,25 @@ QList<int> campiAiPosti(const Spec& spec, const QList<int>& posti)
     return campi;
 }
 
+// ---- end of a unit -----------------------------------------------------------------
+
+// 0, or the code of the failed commit (the unit is still to be rolled back).
+int commitUnita()
+{
+    if (guasto(Chiamata::Commit, QString())) return ERRORE_DISCO;
+    // A record lock lost while the lock file was replaced: the unit may have read what another
+    // process has changed since.
+    for (const QString& cartella : std::as_const(gUnita.cartelle))
+        if (const int c = blocchi::TenuteIntatte(cartella)) return c;
+    // A reader that never lets go gets the same wait as any busy archive, not one per try.
+    const Attesa attesa;
+    for (;;) {
+        const int rc = sqlite3_exec(gUnita.db, "COMMIT", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_BUSY || attesa.finita()) return CodiceSqlite(rc);
+        attesa.pausa();
+    }
+}
+
 // ---- leftovers of creations -------------------------------------------------------
 
 // A creation killed half-way leaves its file (and its journal) under a provisional name that
@@ -1159,19 +1205,8 @@ int FineTransazione()
     int esito = gUnita.fallita ? gUnita.codice : OK;
     const bool scrive = !gUnita.fallita && !gUnita.scritti.isEmpty();
     if (scrive) {
-        int rc = guasto(Chiamata::Commit, QString()) ? SQLITE_IOERR : SQLITE_OK;
-        if (rc == SQLITE_OK) {
-            // A reader that never lets go gets the same wait as any busy archive, not one per try.
-            QElapsedTimer attesa;
-            attesa.start();
-            for (;;) {
-                rc = sqlite3_exec(gUnita.db, "COMMIT", nullptr, nullptr, nullptr);
-                if (rc != SQLITE_BUSY || attesa.elapsed() >= gAttesaOccupatoMaxMs) break;
-                QThread::msleep(kAttesaOccupatoMs);
-            }
-        }
-        if (rc != SQLITE_OK) {
-            esito = CodiceSqlite(rc);
+        esito = commitUnita();
+        if (esito != OK) {
             esegui(gUnita.db, "ROLLBACK");
         } else if (gUnita.scritti.size() == 1) {
             // One archive alone commits by emptying its journal, which the unit's connection
@@ -1236,9 +1271,35 @@ bool ApertoQui(const QString& nome)
     return gArchivi.contains(idFile(st.st_dev, st.st_ino));
 }
 
+void ImpostaAttesa(sqlite3* db, int ms)
+{
+    sqlite3_busy_handler(
+        db, occupato, ms > 0 ? reinterpret_cast<void*>(std::intptr_t(ms)) : nullptr);
+}
+
+Attesa::Attesa()
+{
+    if (gAttesePerChiamante++ == 0) gFineAttesa = fineDopo(gAttesaOccupatoMaxMs);
+}
+
+Attesa::~Attesa()
+{
+    --gAttesePerChiamante;
+}
+
+bool Attesa::finita() const
+{
+    return Orologio::now() >= gFineAttesa;
+}
+
+void Attesa::pausa() const
+{
+    pausaOccupato();
+}
+
 void ImpostaConnessione(sqlite3* db)
 {
-    sqlite3_busy_handler(db, occupato, nullptr);
+    ImpostaAttesa(db);
     sqlite3_extended_result_codes(db, 0);
     esegui(db, "PRAGMA journal_mode=TRUNCATE; PRAGMA synchronous=EXTRA; PRAGMA cache_spill=OFF;");
 }
@@ -1267,10 +1328,15 @@ void Azzera()
 {
     gGuasti.clear();
     gAttesaOccupatoMaxMs = 10000;
+    gPausaAggiuntaMs = 0;
 }
 void AttesaOccupato(int ms)
 {
     gAttesaOccupatoMaxMs = ms;
+}
+void PausaAllungata(int ms)
+{
+    gPausaAggiuntaMs = ms;
 }
 } // namespace prova
 
@@ -1594,6 +1660,10 @@ int primaDiScrivere(Archivio* a, Chiamata chiamata, Accesso& acc)
 {
     if (gUnita.livello > 0 && gUnita.fallita) return gUnita.codice;
     if (const int g = guasto(chiamata, a->nome)) return esitoScrittura(g);
+    // Nothing is written under a record lock lost with a replaced lock file; a unit is refused
+    // at its commit.
+    if (gUnita.livello == 0)
+        if (const int c = blocchi::TenuteIntatte(a->cartella)) return c;
     if (const int c = accessoScrittura(a, acc)) return c;
     ++a->generazione;
     return OK;

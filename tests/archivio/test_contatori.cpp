@@ -5,6 +5,7 @@
 #include "piattaforma/vmx.h"
 
 #include "support/figlio.h"
+#include "support/registro.h"
 #include <QFile>
 
 #include <QProcess>
@@ -21,6 +22,7 @@ protected:
     void SetUp() override
     {
         CartellaDati::SetUp();
+        SegnaCartellaDati(gPercorsoDati);
         ASSERT_EQ(crea(catalogo::pr), 0);
         hPr = apri(catalogo::pr);
         for (const ContatoreIniziale& c : contatoriNuovaAzienda()) {

@@ -1,5 +1,6 @@
 #include "ambiente.h"
 #include "support/figlio.h"
+#include "support/registro.h"
 #include "record_prova.h"
 
 #include "archivio/contatori.h"
@@ -62,6 +63,7 @@ protected:
     void SetUp() override
     {
         CartellaDati::SetUp();
+        SegnaCartellaDati(gPercorsoDati);
         ASSERT_EQ(crea(catalogo::pc), 0);
         ASSERT_EQ(crea(catalogo::pr), 0);
         hPc = apri(catalogo::pc);

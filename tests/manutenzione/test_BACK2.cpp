@@ -206,6 +206,12 @@ TEST_F(Ripristino, DirectoryAlternativaPiattaENienteNellaCartellaDati)
     EXPECT_EQ(risposte.testi(), QStringList { kFatto });
     EXPECT_EQ(contatore(cartella() + QStringLiteral("1999ABpr")), 999);
     const QString altrove = home.filePath(QStringLiteral("altrove")) + QLatin1Char('/');
+    QStringList archivi;
+    for (const auto& s : std::as_const(salvati)) archivi << s.first + QStringLiteral(".isd");
+    archivi.sort();
+    QStringList presenti = QDir(altrove).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    presenti.sort();
+    EXPECT_EQ(presenti, archivi) << "no lock file nor any other file of the program's";
     for (const auto& [nome, contenuto] : salvati)
         EXPECT_EQ(record(altrove + nome), contenuto) << nome.toStdString();
     QDirIterator it(altrove, QDir::Dirs | QDir::NoDotAndDotDot);

@@ -4,6 +4,7 @@
 #include "piattaforma/vmx.h"
 #include "support/danni.h"
 #include "support/figlio.h"
+#include "support/registro.h"
 
 #include <QDir>
 #include <QFile>
@@ -44,6 +45,7 @@ protected:
     {
         ASSERT_TRUE(dir.isValid());
         cartella = dir.path() + QLatin1Char('/');
+        SegnaCartellaDati(cartella);
         ASSERT_EQ(
             VmxCreate(cartella + QStringLiteral("1999ABmc"), 8, 0, 0, 0, QStringLiteral("$,$")), 0);
     }

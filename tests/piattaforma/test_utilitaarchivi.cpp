@@ -2,6 +2,7 @@
 #include "piattaforma/vmx.h"
 #include "support/danni.h"
 #include "support/figlio.h"
+#include "support/registro.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -99,6 +100,7 @@ public:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
+        SegnaCartellaDati(dir.path());
         nome = dir.path() + QStringLiteral("/1999ABzz");
         file = nome + QStringLiteral(".isd");
         ASSERT_EQ(VmxCreate(nome, 5, 0, 0, 0, kSpec), 0);
@@ -367,7 +369,7 @@ TEST_F(Utilita, LaRiparazioneDeiRecordSalvaQuelliLeggibili)
     EXPECT_EQ(
         impronta(danneggiati.filePath(cartelle[0] + QStringLiteral("/1999ABzz.isd"))), rovinato);
     // Beside the repaired archive, only the journal its commits keep there, empty.
-    EXPECT_EQ(QDir(dir.path()).entryList({ QStringLiteral("*.isd*") }, QDir::Files),
+    EXPECT_EQ(QDir(dir.path()).entryList({ QStringLiteral("1999ABzz*") }, QDir::Files),
         (QStringList { QStringLiteral("1999ABzz.isd"), QStringLiteral("1999ABzz.isd-journal") }));
     EXPECT_FALSE(vmx::GiornaleDaRiprendere(file));
 

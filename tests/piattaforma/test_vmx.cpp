@@ -1,11 +1,15 @@
+#include "piattaforma/attesa.h"
 #include "piattaforma/blocchi.h"
+#include "piattaforma/istantanea.h"
 #include "piattaforma/tracciato.h"
 #include "piattaforma/vmx.h"
 #include "support/figlio.h"
+#include "support/registro.h"
 #include "support/risponditore.h"
 #include "support/tenuta.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -22,8 +26,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <functional>
+#include <memory>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -52,6 +59,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
+        SegnaCartellaDati(dir.path());
         nome = dir.path() + QStringLiteral("/1999ABzz");
         ASSERT_EQ(VmxCreate(nome, 5, 0, 0, 0, kSpecProva), 0);
         ASSERT_EQ(VmxOpen(nome, 0, 3, h), 0);
@@ -92,6 +100,7 @@ protected:
 TEST(VmxBlocchi, UnRecordSiBloccaSulByteDiSempre)
 {
     QTemporaryDir dir;
+    SegnaCartellaDati(dir.path());
     const QString cartella = dir.path() + QLatin1Char('/');
     const auto atteso = [](const QString& archivio, const QString& chiave) {
         quint64 h = 1469598103934665603ULL;
@@ -727,6 +736,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
+        SegnaCartellaDati(dir.path());
         for (int i = 0; i < 3; ++i) {
             nomi[i] = dir.path() + QStringLiteral("/1999AB") + QChar('a' + i);
             ASSERT_EQ(VmxCreate(nomi[i], 5, 0, 0, 0, kSpecProva), 0);
@@ -825,6 +835,59 @@ TEST_F(Unita, UnArchivioTenutoDaAltriFaFallireLUnitaSenzaFermareIlProgramma)
         r.testo = QStringLiteral("vecchio");
         ASSERT_EQ(VmxPut(h[1], QStringLiteral("00001"), r, 2), 0);
         ASSERT_EQ(VmxDelete(h[0], QStringLiteral("00001")), 0);
+    }
+}
+
+// On a loaded machine every pause lasts longer than asked: whatever waits for a busy archive
+// still gives up when its time is up, however few tries it has made.
+TEST_F(Unita, UnArchivioOccupatoSiAspettaPerUnTempoNonPerUnNumeroDiTentativi)
+{
+    RecProva r;
+    r.testo = QStringLiteral("vecchio");
+    ASSERT_EQ(VmxPut(h[0], QStringLiteral("00001"), r, 0), 0);
+    const QString file = nomi[0] + QStringLiteral(".isd");
+    constexpr int kAttesa = 300;
+    vmx::prova::AttesaOccupato(kAttesa);
+    // Counted as tries of 2 ms, the wait would make 150 pauses of 102 ms.
+    vmx::prova::PausaAllungata(100);
+    struct Caso {
+        const char* nome;
+        const char* tenuta; // the other connection's hold on the first archive
+        std::function<int()> chiamata;
+    };
+    const Caso casi[] = {
+        { "lettura", "BEGIN EXCLUSIVE",
+            [&] {
+                QString vi, pk;
+                return VmxGet(h[0], 0, 1, QStringLiteral("00001"), vi, pk, r);
+            } },
+        { "scrittura", "BEGIN IMMEDIATE",
+            [&] { return VmxPut(h[0], QStringLiteral("00002"), r, 0); } },
+        { "fine di un'unità", "BEGIN; SELECT * FROM dati",
+            [&] {
+                EXPECT_EQ(vmx::InizioTransazione(), 0);
+                EXPECT_EQ(VmxPut(h[0], QStringLiteral("00002"), r, 0), 0);
+                return vmx::FineTransazione();
+            } },
+        { "archivio sostituito", "BEGIN IMMEDIATE",
+            [&] { return vmx::Sostituisci(nomi[1] + QStringLiteral(".isd"), file); } },
+        { "copia", "BEGIN EXCLUSIVE",
+            [&] {
+                return vmx::CopiaIstantanea({ { file, dir.filePath(QStringLiteral("copia.isd")) } })
+                    .codice;
+            } },
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        Tenuta altra(nomi[0], c.tenuta);
+        QElapsedTimer tempo;
+        tempo.start();
+        EXPECT_EQ(c.chiamata(), vmx::ERRORE_DOS);
+        const qint64 durata = tempo.elapsed();
+        EXPECT_GE(durata, kAttesa) << "the archive is waited for";
+        EXPECT_LT(durata, 10 * kAttesa) << "and not for a number of pauses";
+        altra.lascia();
+        EXPECT_EQ(chiavi(0), QStringList { "00001=vecchio" });
     }
 }
 
@@ -1038,14 +1101,23 @@ TEST(VmxFiglio, ChiedeUnBlocco)
     for (;;) QThread::sleep(1);
 }
 
+namespace {
+
+// Another workstation that asks once for the lock on `chiave` of the archive `nome`.
+std::unique_ptr<QProcess> chiedeBlocco(const QString& nome, const QString& chiave)
+{
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("ZELVO_ARCHIVIO"), nome);
+    env.insert(QStringLiteral("ZELVO_CHIAVE"), chiave);
+    return avviaFiglio(QStringLiteral("VmxFiglio.ChiedeUnBlocco"), env);
+}
+
+} // namespace
+
 TEST_F(Vmx, UnFileDeiBlocchiCancellatoNonSeparaLePostazioni)
 {
-    const auto chiede = [this](const char* chiave) {
-        QProcessEnvironment env;
-        env.insert(QStringLiteral("ZELVO_ARCHIVIO"), nome);
-        env.insert(QStringLiteral("ZELVO_CHIAVE"), QString::fromLatin1(chiave));
-        return avviaFiglio(QStringLiteral("VmxFiglio.ChiedeUnBlocco"), env);
-    };
+    const auto chiede
+        = [this](const char* chiave) { return chiedeBlocco(nome, QString::fromLatin1(chiave)); };
     ASSERT_EQ(VmxLock(h, QStringLiteral("00002")), 0);
     ASSERT_TRUE(QFile::remove(dir.path() + QStringLiteral("/zelvo.lck")));
 
@@ -1065,6 +1137,165 @@ TEST_F(Vmx, UnFileDeiBlocchiCancellatoNonSeparaLePostazioni)
         f->kill();
         f->waitForFinished();
     }
+}
+
+// A folder without the registry is no data directory (one a restore writes into, one rr names
+// by mistake): it gets no lock file, and its locks stay in this process until it becomes one.
+TEST(VmxBlocchi, SoloUnaCartellaConIlRegistroHaIlFileDeiBlocchi)
+{
+    for (const bool dati : { true, false }) {
+        SCOPED_TRACE(dati ? "cartella dati" : "altra cartella");
+        QTemporaryDir dir;
+        if (dati) SegnaCartellaDati(dir.path());
+        const QString cartella = dir.path() + QLatin1Char('/');
+        const QString lck = cartella + QStringLiteral("zelvo.lck");
+        const QString nome = cartella + QStringLiteral("1999ABzz");
+        ASSERT_EQ(VmxCreate(nome, 5, 0, 0, 0, kSpecProva), 0);
+        qint32 h = 0;
+        ASSERT_EQ(VmxOpen(nome, 0, 3, h), 0);
+        EXPECT_FALSE(vmx::InUsoAltrove(nome));
+        ASSERT_EQ(VmxLock(h, QStringLiteral("00001")), 0);
+        ASSERT_EQ(VmxLock(h, QStringLiteral("00001")), 0);
+        EXPECT_TRUE(
+            vmx::blocchi::Bloccato(cartella, QStringLiteral("1999ABzz"), QStringLiteral("00001")));
+        RecProva r;
+        EXPECT_EQ(VmxPut(h, QStringLiteral("00001"), r, 0), 0);
+        EXPECT_EQ(QFileInfo::exists(lck), dati);
+
+        if (!dati) {
+            // The registry restored there: the locks held go to the file the next lock makes.
+            SegnaCartellaDati(dir.path());
+            ASSERT_EQ(VmxLock(h, QStringLiteral("00002")), 0);
+            EXPECT_TRUE(QFileInfo::exists(lck));
+        }
+        auto altro = chiedeBlocco(nome, QStringLiteral("00001"));
+        EXPECT_TRUE(attendiRiga(altro.get(), "RIFIUTATO"));
+        altro->kill();
+        altro->waitForFinished();
+        for (const char* k : { "00001", "00001", "00002" }) VmxUnlock(h, QString::fromLatin1(k));
+        vmx::ChiudiTutto();
+    }
+}
+
+// A lock held while the lock file is deleted: on the new file another workstation may take it,
+// change what this one read under it, and even let it go again. So this one writes nothing
+// (alone or in a unit) until it has let that lock go; meanwhile the lock stays its own on the
+// new file, when nobody took it there first, and asking for it again waits as for any lock.
+TEST_F(Vmx, UnBloccoTenutoMentreIlFileDeiBlocchiVieneCancellatoNonLasciaScrivere)
+{
+    const QString chiave = QStringLiteral("00001");
+    RecProva r;
+    for (const bool preso : { false, true }) {
+        SCOPED_TRACE(preso ? "preso da un'altra postazione" : "nessun altro lo prende");
+        ASSERT_EQ(VmxLock(h, chiave), 0);
+        ASSERT_TRUE(QFile::remove(dir.path() + QStringLiteral("/zelvo.lck")));
+        std::unique_ptr<QProcess> altro;
+        if (preso) {
+            altro = chiedeBlocco(nome, chiave);
+            ASSERT_TRUE(attendiRiga(altro.get(), "PRESO"));
+        }
+
+        EXPECT_EQ(VmxPut(h, chiave, r, 0), vmx::ERRORE_DOS);
+        EXPECT_EQ(VmxDelete(h, QStringLiteral("00002")), vmx::ERRORE_DOS);
+        ASSERT_EQ(vmx::InizioTransazione(), 0);
+        EXPECT_EQ(VmxPut(h, QStringLiteral("00003"), r, 0), 0);
+        EXPECT_EQ(vmx::FineTransazione(), vmx::ERRORE_DOS);
+        ASSERT_EQ(VmxBOF(h, 0), 0);
+        EXPECT_TRUE(scorri(0, 2).isEmpty()) << "nothing is written";
+        if (preso) {
+            EXPECT_EQ(VmxLock(h, chiave), vmx::ERRORE_DOS) << "the other workstation holds it";
+            altro->kill();
+            altro->waitForFinished();
+        } else {
+            altro = chiedeBlocco(nome, chiave);
+            EXPECT_TRUE(attendiRiga(altro.get(), "RIFIUTATO")) << "still held, on the new file";
+            altro->kill();
+            altro->waitForFinished();
+        }
+        EXPECT_EQ(VmxPut(h, chiave, r, 0), vmx::ERRORE_DOS) << "until the lock is let go";
+
+        ASSERT_EQ(VmxUnlock(h, chiave), 0);
+        ASSERT_EQ(VmxLock(h, chiave), 0);
+        EXPECT_EQ(VmxPut(h, chiave, r, 0), 0);
+        ASSERT_EQ(VmxDelete(h, chiave), 0);
+        ASSERT_EQ(VmxUnlock(h, chiave), 0);
+    }
+}
+
+// Child: takes numbers from the counter "mc", one unit each (the counter moved on, a record
+// under the new number), until the file ZELVO_FIGLIO_VIA appears; then tells how many units
+// went through, how many failed with 13 and how many failed otherwise.
+TEST(VmxFiglio, NumeraFinoAlSegnale)
+{
+    if (qEnvironmentVariableIsEmpty("ZELVO_FIGLIO")) GTEST_SKIP() << "run by another test";
+    qint32 h = 0;
+    ASSERT_EQ(VmxOpen(qEnvironmentVariable("ZELVO_ARCHIVIO"), 0, 3, h), 0);
+    const QString via = qEnvironmentVariable("ZELVO_FIGLIO_VIA");
+    const QString mc = QStringLiteral("mc");
+    std::printf("PRONTO\n");
+    std::fflush(stdout);
+    int fatte = 0;
+    int occupate = 0;
+    int altre = 0;
+    while (!QFile::exists(via)) {
+        ASSERT_EQ(vmx::BloccaRecord(h, mc), 0);
+        RecProva contatore;
+        QString vi, pk;
+        int esito = VmxGet(h, 0, 1, mc, vi, pk, contatore);
+        if (esito == 0) {
+            ++contatore.lungo;
+            RecProva numerato;
+            numerato.testo = QString::number(contatore.lungo).rightJustified(5, QLatin1Char('0'));
+            ASSERT_EQ(vmx::InizioTransazione(), 0);
+            esito = VmxPut(h, mc, contatore, 2);
+            if (esito == 0) esito = VmxPut(h, numerato.testo, numerato, 1);
+            if (esito == 0)
+                esito = vmx::FineTransazione();
+            else
+                vmx::AnnullaTransazione();
+        }
+        VmxUnlock(h, mc);
+        ++(esito == 0 ? fatte : esito == vmx::ERRORE_DOS ? occupate : altre);
+    }
+    std::printf("ESITO %d %d %d\n", fatte, occupate, altre);
+}
+
+// Workstations number records under one lock while the lock file is deleted again and again:
+// none writes a number another has taken, and every unit that went through counts.
+TEST_F(Vmx, NumeriPresiSottoBloccoMentreIlFileDeiBlocchiVieneCancellato)
+{
+    RecProva contatore;
+    ASSERT_EQ(VmxPut(h, QStringLiteral("mc"), contatore, 1), 0);
+    const QString via = dir.filePath(QStringLiteral("via"));
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("ZELVO_ARCHIVIO"), nome);
+    env.insert(QStringLiteral("ZELVO_FIGLIO_VIA"), via);
+    std::vector<std::unique_ptr<QProcess>> figli;
+    for (int i = 0; i < 3; ++i) {
+        figli.push_back(avviaFiglio(QStringLiteral("VmxFiglio.NumeraFinoAlSegnale"), env));
+        ASSERT_TRUE(attendiRiga(figli.back().get(), "PRONTO"));
+    }
+    QElapsedTimer tempo;
+    tempo.start();
+    while (tempo.elapsed() < 1500) {
+        QFile::remove(dir.filePath(QStringLiteral("zelvo.lck")));
+        QThread::msleep(1 + QRandomGenerator::global()->bounded(10));
+    }
+    QFile segnale(via);
+    ASSERT_TRUE(segnale.open(QIODevice::WriteOnly));
+    int fatte = 0;
+    for (auto& f : figli) {
+        const QStringList esito = esitoFiglio(*f).split(QLatin1Char(' '));
+        ASSERT_EQ(esito.size(), 3);
+        fatte += esito[0].toInt();
+        EXPECT_EQ(esito[2].toInt(), 0) << "a failure other than a lost lock";
+    }
+    EXPECT_GT(fatte, 0);
+    QString vi, pk;
+    ASSERT_EQ(VmxGet(h, 0, 1, QStringLiteral("mc"), vi, pk, contatore), 0);
+    EXPECT_EQ(contatore.lungo, fatte);
+    ASSERT_EQ(VmxBOF(h, 0), 0);
+    EXPECT_EQ(scorri(0, 2).size(), fatte + 1);
 }
 
 // Child: writes the same key into three archives, one unit after another, until killed.

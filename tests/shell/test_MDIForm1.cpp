@@ -195,6 +195,41 @@ TEST_F(AvvioMDIForm1, CartellaDeiDatiInesistenteFermaIlProgramma)
     EXPECT_TRUE(modali.finestre().isEmpty());
 }
 
+// rr may name a folder that holds no registry (a blank line: the program's own folder): the
+// start-up stops there without making a file in it or sweeping away what looks left over.
+TEST_F(AvvioMDIForm1, UnaCartellaSenzaRegistroNonVieneToccata)
+{
+    QTemporaryDir dirProgramma;
+    QTemporaryDir dirAltra;
+    const QString cartellaProgramma = dirProgramma.path() + QLatin1Char('/');
+    const QString cartellaAltra = dirAltra.path() + QLatin1Char('/');
+    programma::ImpostaCartella(cartellaProgramma);
+    const struct {
+        const char* nome;
+        QByteArray rr;
+        QString cartella;
+    } casi[] = {
+        { "riga vuota", "\r\n/altrove/\r\n", cartellaProgramma },
+        { "altra cartella", cartellaAltra.toUtf8() + "\r\n", cartellaAltra },
+    };
+    const QStringList avanzi { QStringLiteral("2025ABmc.isd.ripristino"),
+        QStringLiteral("ripristino.in-corso.nuovo"), QStringLiteral("2025ABmc.isd-mj0A1B2C9D3") };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        scriviFile(cartellaProgramma + QStringLiteral("rr"), c.rr);
+        for (const QString& a : avanzi) scriviFile(c.cartella + a, "dell'utente");
+        const auto file = [&c] {
+            return QDir(c.cartella).entryList(QDir::Files | QDir::Hidden | QDir::System);
+        };
+        const QStringList prima = file();
+        RisponditoreProva box;
+        MDIForm1 f;
+        EXPECT_EQ(avviaFinoAllaFine(f), 1);
+        EXPECT_EQ(box.testi().last(), kNonProseguire);
+        EXPECT_EQ(file(), prima);
+    }
+}
+
 TEST_F(AvvioMDIForm1, SenzaRegistroAziendeIlProgrammaFinisce)
 {
     ASSERT_EQ(VmxKill(nomeArchivio(catalogo::dataz)), 0);

@@ -1,5 +1,9 @@
 // The balance sheet from the chart of accounts and from the journal, into the page model, on a
-// chart of 5,000 accounts and a journal of 100,000 lines, in lire and in euro.
+// chart of 5,000 accounts and a journal of 100,000 lines, in lire and in euro; and from the
+// journal of a year written in date order by the registration writer (100,000 lines, or what
+// ZELVO_BENCH_RIGHE says). Goals from the journal: at most 300 ms, and 400 ms on the written year.
+
+#include "giornale_prova.h"
 
 #include "archivio/catalogo.h"
 #include "archivio/globali.h"
@@ -137,5 +141,31 @@ void BM_BilancioDaiMovimentiInEuro(benchmark::State& st)
     bilancio(st, FonteBilancio::Movimenti, ValutaStampa::Euro());
 }
 BENCHMARK(BM_BilancioDaiMovimentiInEuro)->Unit(benchmark::kMillisecond);
+
+// Written as the journal is, its lines are stored by number and date, not by account.
+void BM_BilancioDaiMovimentiGiornale100000Righe(benchmark::State& st)
+{
+    giornale_prova::NessunBox nessunBox;
+    QTemporaryDir dir;
+    if (!giornale_prova::PreparaAzienda(dir)
+        || !giornale_prova::RiempiGiornale(giornale_prova::RigheAnno())) {
+        st.SkipWithError("the journal could not be filled");
+        return;
+    }
+    ApriMc();
+    const QString data = QStringLiteral("31/12/") + gAnnoLavoro;
+    VsPrinter vs;
+    TabellaBilancio tabella;
+    int pagine = 0;
+    for (auto _ : st) {
+        vs.Azione(VsPrinter::InizioDoc);
+        StampaBilancio(vs, tabella, FonteBilancio::Movimenti, data, ValutaStampa::Lire());
+        pagine = vs.NumeroPagine();
+    }
+    ChiudiMc();
+    vmx::ChiudiTutto();
+    st.counters["pagine"] = pagine;
+}
+BENCHMARK(BM_BilancioDaiMovimentiGiornale100000Righe)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,7 +1,7 @@
 // The general journal, the journal listing and the control listing over a year of 100,000 journal
-// lines, drawn into the preview's page model (goals: at most 2 s and 300 MB each). The peak
-// resident size of the process is reported beside each; run one benchmark a process to read it
-// for that print alone.
+// lines, drawn into the preview's page model (goals: at most 2 s and 300 MB each, the general
+// journal at most 850 ms). The peak resident size of the process is reported beside each; run one
+// benchmark a process to read it for that print alone.
 
 #include "giornale_prova.h"
 

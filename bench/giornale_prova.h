@@ -45,9 +45,9 @@ bool RegistraMovimento(int primo, int mese);
 // registrations to a unit of work so that the fill takes seconds, not minutes.
 bool RiempiGiornale(int righe);
 
-// The journal lines of the year-scale benchmarks (journal prints, rebuild of progressives, check
-// of the journal): 100,000, or what ZELVO_BENCH_RIGHE says, to see by hand how the cost grows
-// (10000, 1000000).
+// The journal lines of the year-scale benchmarks (journal prints, balance sheet from the journal,
+// rebuild of progressives, check of the journal): 100,000, or what ZELVO_BENCH_RIGHE says, to see
+// by hand how the cost grows (10000, 1000000).
 int RigheAnno();
 
 } // namespace giornale_prova

@@ -63,9 +63,38 @@ const QString kClienti = QStringLiteral("00005");
 const QString kFornitori = QStringLiteral("00006");
 const QString kAgenti = QStringLiteral("00007");
 
-bool contoFisso(const QString& conto)
+// The place of each of the three conti among a balance sheet's entries; -1 for any other.
+int posizioneFissa(const QString& conto)
 {
-    return conto == kClienti || conto == kFornitori || conto == kAgenti;
+    return conto == kClienti ? 0 : conto == kFornitori ? 1 : conto == kAgenti ? 2 : -1;
+}
+
+// The length of the journal's account-and-date index.
+constexpr int kContoData = 13;
+
+// The character at `i` of a value of that index, a blank past its end; `i` moves past it. The
+// index holds UTF-8 text, so values order by character code, not by UTF-16 unit, and a lone half
+// of a pair is stored as the replacement character.
+char32_t carattereIndice(QStringView v, qsizetype& i)
+{
+    if (i >= v.size()) return U' ';
+    const QChar c = v[i++];
+    if (c.isHighSurrogate() && i < v.size() && v[i].isLowSurrogate())
+        return QChar::surrogateToUcs4(c, v[i++]);
+    return c.isSurrogate() ? char32_t(QChar::ReplacementCharacter) : char32_t(c.unicode());
+}
+
+// Compares two values as the account-and-date index orders them: cut at its length, blanks at
+// the end not counted. A value equal to the empty one is not in the index.
+int confrontaContoData(QStringView a, QStringView b)
+{
+    qsizetype i = 0, j = 0;
+    for (int n = 0; n < kContoData && (i < a.size() || j < b.size()); ++n) {
+        const char32_t ca = carattereIndice(a, i);
+        const char32_t cb = carattereIndice(b, j);
+        if (ca != cb) return ca < cb ? -1 : 1;
+    }
+    return 0;
 }
 
 // A sum of amounts in cents kept to the cent, so that no binary remainder makes a result
@@ -223,11 +252,43 @@ private:
         }
     }
 
-    // The journal is read once for both sections: each line that counts (by its date) with the
-    // account it posts to, every account read once for its run of lines.
+    // The journal is read once for both sections, in the order its lines are stored: each line
+    // that counts (by its date) is added to its account's sum as it comes. The accounts then go in
+    // the order of the account-and-date index, as a reading by account would meet them, and each
+    // is read once.
     void leggiGiornale()
     {
         m_giornaleLetto = true;
+        QHash<QString, size_t> posti; // by the account as the lines name it
+        {
+            vmx::Lettura lettura(hMc, 0, { 1, 5, 6, 7, 11 });
+            RecMc riga;
+            QString chiave;
+            while (lettura.prossimo(chiave, riga) == 0) {
+                if (riga.datareg > m_limite) continue;
+                if (QStringView(riga.datareg).left(4) != gAnnoLavoro) continue;
+                // A line the index leaves out belongs to no account.
+                if (confrontaContoData(riga.contodata, {}) == 0) continue;
+                auto posto = posti.constFind(riga.conto);
+                if (posto == posti.constEnd()) {
+                    posto = posti.insert(riga.conto, m_conti.size());
+                    ContoGiornale nuovo;
+                    nuovo.chiave = riga.conto;
+                    nuovo.primo = riga.contodata;
+                    m_conti.push_back(std::move(nuovo));
+                }
+                ContoGiornale& conto = m_conti[*posto];
+                conto.saldo += riga.dare;
+                conto.saldo -= riga.avere;
+                if (confrontaContoData(riga.contodata, conto.primo) < 0)
+                    conto.primo = riga.contodata;
+            }
+        }
+        std::stable_sort(
+            m_conti.begin(), m_conti.end(), [](const ContoGiornale& a, const ContoGiornale& b) {
+                return confrontaContoData(a.primo, b.primo) < 0;
+            });
+
         // The chart's levels, natures and codes in one pass; an account the pass did not give
         // is read on its own.
         QHash<QString, vmx::Valori> piano;
@@ -239,27 +300,20 @@ private:
             while ((esito = voci.prossimo(k, v)) == 0) piano.insert(k, v);
             if (esito != vmx::NON_TROVATO) piano.clear();
         }
-        vmx::Lettura lettura(hMc, 11, { 1, 5, 6, 7 });
-        RecPc conto;
-        RecMc riga;
-        QString chiave;
-        while (lettura.prossimo(chiave, riga) == 0) {
-            if (riga.datareg > m_limite) continue;
-            if (QStringView(riga.datareg).left(4) != gAnnoLavoro) continue;
-            if (m_conti.empty() || riga.conto != m_conti.back().chiave) {
-                const auto voce = piano.constFind(riga.conto);
-                if (voce != piano.constEnd()) {
-                    m_conti.push_back({ riga.conto, true, voce->at(0).toString(),
-                        voce->at(1).toString(), voce->at(2).toString() });
-                } else {
-                    const bool letto = leggiConto(riga.conto, conto);
-                    m_conti.push_back(
-                        { riga.conto, letto, conto.livello, conto.natura, conto.codice });
-                }
+        RecPc voceLetta;
+        for (ContoGiornale& conto : m_conti) {
+            const auto voce = piano.constFind(conto.chiave);
+            if (voce != piano.constEnd()) {
+                conto.letto = true;
+                conto.livello = voce->at(0).toString();
+                conto.natura = voce->at(1).toString();
+                conto.codice = voce->at(2).toString();
+            } else {
+                conto.letto = leggiConto(conto.chiave, voceLetta);
+                conto.livello = voceLetta.livello;
+                conto.natura = voceLetta.natura;
+                conto.codice = voceLetta.codice;
             }
-            // A line whose account cannot be read belongs to no entry.
-            if (m_conti.back().letto)
-                m_righe.push_back({ int(m_conti.size()) - 1, riga.dare, riga.avere });
         }
     }
 
@@ -267,50 +321,36 @@ private:
     {
         if (!m_giornaleLetto) leggiGiornale();
         const bool patrimoniale = m_sezione->natura == QLatin1String("p");
-        QHash<QString, int> posizione;
         if (patrimoniale) {
             m_t.aggiungi(kClienti, 0, QStringLiteral("000010000500000"));
             m_t.aggiungi(kFornitori, 0, QStringLiteral("000020000600000"));
             m_t.aggiungi(kAgenti, 0, QStringLiteral("000020000700000"));
-            for (int i = 0; i < 3; ++i) posizione.insert(m_t.ContiBilancio[i], i);
         }
-        int contoPrecedente = -1;
-        int voce = -1; // where the run's lines go; -1: nowhere
-        for (const RigaGiornale& riga : m_righe) {
-            const ContoGiornale& conto = m_conti[size_t(riga.conto)];
-            if (riga.conto != contoPrecedente) {
-                contoPrecedente = riga.conto;
-                voce = -1;
-                if (patrimoniale) {
-                    voce = conto.livello == QLatin1String("c") ? 0
-                        : conto.livello == QLatin1String("f")  ? 1
-                        : conto.livello == QLatin1String("ag") ? 2
-                                                               : -1;
-                }
-                if (voce < 0 && conto.livello == QLatin1String("s")
-                    && conto.natura == m_sezione->natura) {
-                    const auto trovato = posizione.constFind(conto.chiave);
-                    if (trovato != posizione.constEnd()) {
-                        voce = *trovato;
-                    } else {
-                        voce = m_t.NumeroConti;
-                        posizione.insert(conto.chiave, voce);
-                        m_t.aggiungi(conto.chiave, riga.dare - riga.avere, conto.codice);
-                        continue;
-                    }
-                }
+        for (const ContoGiornale& conto : m_conti) {
+            // A line whose account cannot be read belongs to no entry.
+            if (!conto.letto) continue;
+            int voce = -1;
+            if (patrimoniale) {
+                voce = conto.livello == QLatin1String("c") ? 0
+                    : conto.livello == QLatin1String("f")  ? 1
+                    : conto.livello == QLatin1String("ag") ? 2
+                                                           : -1;
             }
-            if (voce >= 0) somma(voce, riga.dare, riga.avere);
+            if (voce < 0 && conto.livello == QLatin1String("s")
+                && conto.natura == m_sezione->natura) {
+                // A sub-account numbered as one of the three conti adds to its line.
+                const int fisso = patrimoniale ? posizioneFissa(conto.chiave) : -1;
+                if (fisso < 0) {
+                    m_t.aggiungi(conto.chiave, conto.saldo, conto.codice);
+                    continue;
+                }
+                voce = fisso;
+            }
+            if (voce >= 0) m_t.SaldiBilancio[voce] += conto.saldo;
         }
         OrdinaConti(m_t);
         for (int i = 0; i < m_t.NumeroConti; ++i)
             m_t.SaldiBilancio[i] = m_valuta.Converti(m_t.SaldiBilancio[i]);
-    }
-
-    void somma(int voce, double dare, double avere)
-    {
-        m_t.SaldiBilancio[voce] += dare;
-        m_t.SaldiBilancio[voce] -= avere;
     }
 
     QString importo(double valore) const { return m_valuta.ImportoBilancio(valore); }
@@ -341,7 +381,7 @@ private:
             // group before it.
             if (letto && r.conto != m_gruppo) {
                 m_gruppo = r.conto;
-                if (!contoFisso(m_gruppo)) {
+                if (posizioneFissa(m_gruppo) < 0) {
                     RecPc gruppo;
                     leggiConto(m_gruppo, gruppo);
                     m_vs.RigaTesto(gruppo.descrizione);
@@ -376,21 +416,18 @@ private:
     int m_pagina = 1;
     int m_contatore = 0;
     QString m_gruppo;
+    // An account of the journal's lines that count, with their sum.
     struct ContoGiornale {
-        QString chiave;
-        bool letto;
+        QString chiave; // as the lines name it
+        QString primo; // the least index value of its lines: its place in the index
+        double saldo = 0; // debits less credits
+        bool letto = false;
         QString livello;
         QString natura;
         QString codice;
     };
-    struct RigaGiornale {
-        int conto; // in m_conti
-        double dare;
-        double avere;
-    };
     bool m_giornaleLetto = false;
-    std::vector<ContoGiornale> m_conti;
-    std::vector<RigaGiornale> m_righe;
+    std::vector<ContoGiornale> m_conti; // in the account-and-date index's order
 };
 
 } // namespace

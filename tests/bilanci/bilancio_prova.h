@@ -126,9 +126,10 @@ protected:
         FAIL() << numero;
     }
 
-    // One journal line, numbered after the ones written before.
-    void riga(
-        const char* datareg, const char* conto, double dare, double avere, const char* tipo = "mg")
+    // One journal line, numbered after the ones written before; its account-and-date field as a
+    // registration composes it unless given.
+    void riga(const char* datareg, const char* conto, double dare, double avere,
+        const char* tipo = "mg", const char* contodata = nullptr)
     {
         qint32 h = 0;
         ASSERT_EQ(VmxOpen(nomeArchivio(catalogo::mc), 0, 3, h), 0);
@@ -137,7 +138,7 @@ protected:
         r.conto = QString::fromLatin1(conto);
         r.dare = dare;
         r.avere = avere;
-        r.contodata = r.conto + r.datareg;
+        r.contodata = contodata ? QString::fromLatin1(contodata) : r.conto + r.datareg;
         r.tipo = QString::fromLatin1(tipo);
         r.numreg = chiaveMc(++m_righe);
         r.datanumero = r.datareg + r.numreg.right(6);

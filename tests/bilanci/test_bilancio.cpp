@@ -97,6 +97,129 @@ TabellaBilancio tabellaDi(std::initializer_list<Riga> righe)
     return t;
 }
 
+// The pages of the balance sheet of the scattered journal below, as reading the journal by account
+// gave them, in lire and in euro.
+const std::string kBilancioSparsoLire = R"--(@@ pagina 1
+¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯|
+Data: 30/06/2001                    SITUAZIONE PATRIMONIALE                             Pag.  1|
+ROSSI MARIO S.P.A.|
+¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯|
+ |
+A T T I V I T A'|
+Cassa|
+Cassa contanti                              5|
+Cassa contanti                          1.000|
+Banche|
+Banca Popolare                         40.000|
+Crediti clienti                            30|
+Agenti                                     20|
+|
+Conto senza codice B                       75|
+Conto senza codice A                      250|
+¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯|
+Totale a pareggio                      41.380|
+@@ pagina 2
+¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯|
+Data: 30/06/2001                    SITUAZIONE PATRIMONIALE                             Pag.  2|
+ROSSI MARIO S.P.A.|
+¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯|
+ |
+P A S S I V I T A'|
+Debiti verso fornitori                  1.400|
+Debiti diversi|
+Erario                                    200|
+¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯|
+Utile d'esercizio                      39.780|
+¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯|
+Totale a pareggio                      41.380|
+@@ pagina 3
+¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯|
+Data: 30/06/2001                        PROFITTI E PERDITE                             Pag.  3|
+ROSSI MARIO S.P.A.|
+¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯|
+ |
+C O S T I|
+Spese generali|
+Cancelleria                                60|
+Carta                                      25|
+¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯|
+Utile d'esercizio                       2.215|
+¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯|
+Totale a pareggio                       2.300|
+@@ pagina 4
+¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯|
+Data: 30/06/2001                         PROFITTI E PERDITE                             Pag.  4|
+ROSSI MARIO S.P.A.|
+¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯|
+ |
+R I C A V I|
+Vendite|
+Vendite merci                           1.500|
+Vendite servizi                           800|
+¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯|
+Totale a pareggio                       2.300|
+)--";
+
+const std::string kBilancioSparsoEuro = R"--(@@ pagina 1
+¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯|
+Data: 30/06/2001                    SITUAZIONE PATRIMONIALE                             Pag.  1|
+ROSSI MARIO S.P.A.|
+¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯|
+ |
+A T T I V I T A'|
+Cassa|
+Cassa contanti                           0,52|
+Banche|
+Banca Popolare                          20,66|
+Crediti clienti                          0,02|
+Agenti                                   0,01|
+|
+Conto senza codice B                     0,04|
+Conto senza codice A                     0,13|
+¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯|
+Totale a pareggio                       21,38|
+@@ pagina 2
+¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯|
+Data: 30/06/2001                    SITUAZIONE PATRIMONIALE                             Pag.  2|
+ROSSI MARIO S.P.A.|
+¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯|
+ |
+P A S S I V I T A'|
+Debiti verso fornitori                   0,72|
+Debiti diversi|
+Erario                                   0,10|
+¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯|
+Utile d'esercizio                       20,56|
+¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯|
+Totale a pareggio                       21,38|
+@@ pagina 3
+¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯|
+Data: 30/06/2001                        PROFITTI E PERDITE                             Pag.  3|
+ROSSI MARIO S.P.A.|
+¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯|
+ |
+C O S T I|
+Spese generali|
+Cancelleria                              0,03|
+Carta                                    0,01|
+¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯|
+Utile d'esercizio                        1,14|
+¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯|
+Totale a pareggio                        1,18|
+@@ pagina 4
+¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯|
+Data: 30/06/2001                         PROFITTI E PERDITE                             Pag.  4|
+ROSSI MARIO S.P.A.|
+¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯|
+ |
+R I C A V I|
+Vendite|
+Vendite merci                            0,77|
+Vendite servizi                          0,41|
+¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯|
+Totale a pareggio                        1,18|
+)--";
+
 } // namespace
 
 TEST(OrdinaConti, AscendenteStabileConIVuotiInFondo)
@@ -466,6 +589,49 @@ TEST_F(Bilancio, LetturaFallitaDelContoDiUnaRiga)
             + QStringList { kAttivita, "Banche", voce("Banca Popolare", "50"), kRegolaBreve,
                 voce("Totale a pareggio", "50") }));
     EXPECT_TRUE(risponditore.boxes().isEmpty()) << "the read of a line's account is not reported";
+}
+
+// A journal written out of account order, whose accounts tie on their codes, with lines that
+// count nowhere (another year, past the date, out of the account-and-date index, a conto, an
+// account missing, a sum of zero), an account named with a blank after its number, and lines
+// posted straight to the suppliers' conto made a sub-account.
+TEST_F(Bilancio, DaiMovimentiInOrdineSparso)
+{
+    pianoProva();
+    scriviConto({ "00006", "000020000600000", "Debiti verso fornitori", "s", "p" });
+    scriviConto({ "00030", "", "Conto senza codice B", "s", "p" });
+    scriviConto({ "00031", "", "Conto senza codice A", "s", "p" });
+    scriviConto({ "00032", "000080000900012", "Carta", "s", "e" });
+    scriviConto({ "00033", "000130001400015", "Vendite servizi", "s", "e" });
+    riga("20010620", "00033", 0, 800);
+    riga("20010301", "00031", 250, 0);
+    riga("20010110", "00050", 100, 0);
+    riga("20010215", "00032", 40, 0);
+    riga("20010105", "00030", 75, 0);
+    riga("20010201", "00051", 0, 30);
+    riga("20010301", "00052", 0, 500);
+    riga("20010630", "00012", 60, 0);
+    riga("20010115", "00006", 0, 900);
+    riga("20010301", "00053", 20, 0);
+    riga("20010101", "00011", 40000, 0, "ap");
+    riga("20010410", "00010", 1000, 0);
+    riga("20010410", "00010 ", 5, 0);
+    riga("20010411", "00010", 3, 0, "mg", "");
+    riga("20010701", "00010", 999, 0);
+    riga("20000315", "00010", 777, 0);
+    riga("20010115", "00017", 0, 200);
+    riga("20010116", "00019", 100, 0);
+    riga("20010117", "00019", 0, 100);
+    riga("20010110", "00003", 12345, 0);
+    riga("20010110", "00099", 5000, 0);
+    riga("20010120", "00015", 0, 2000);
+    riga("20010630", "00015", 500, 0, "ce");
+    riga("20010121", "00032", 0, 15);
+    riga("20010122", "00050", 0, 40);
+
+    EXPECT_EQ(testoPagine(daiMovimenti()), kBilancioSparsoLire);
+    EXPECT_EQ(testoPagine(inEuro(FonteBilancio::Movimenti)), kBilancioSparsoEuro);
+    EXPECT_TRUE(risponditore.boxes().isEmpty()) << risponditore.testi().join('|').toStdString();
 }
 
 // At 2000 lire to the euro a journal entry's sum is converted once, a stored balance each on its

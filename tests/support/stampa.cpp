@@ -37,3 +37,13 @@ std::string righe(const QStringList& righe)
 {
     return righe.join(QLatin1Char('\n')).toStdString();
 }
+
+std::string testoPagine(const QList<QStringList>& pagine)
+{
+    QString testo;
+    for (qsizetype n = 0; n < pagine.size(); ++n) {
+        testo += QStringLiteral("@@ pagina %1\n").arg(n + 1);
+        for (const QString& riga : pagine.at(n)) testo += riga + QStringLiteral("|\n");
+    }
+    return testo.toStdString();
+}

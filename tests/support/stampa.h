@@ -30,3 +30,7 @@ QStringList paginePdf(const QString& file);
 
 // Lines as one text, one to a line, for comparisons whose failures show the lines.
 std::string righe(const QStringList& righe);
+
+// Pages as one text for a comparison with a whole print: each line closed by "|", so that its
+// trailing blanks show, each page after a line "@@ pagina n".
+std::string testoPagine(const QList<QStringList>& pagine);

@@ -191,14 +191,13 @@ void EscChiudeVMC(QWidget* campo)
 
 int LeggiAnno(qint32 handle, const QString& fine, const std::function<void(const RecMc&)>& riga)
 {
+    // From the date to the description: what the prints show and sum.
+    vmx::Lettura lettura(handle, 12, { 1, 2, 3, 4, 5, 6, 7, 8, 9 });
+    lettura.da(gAnnoLavoro);
     RecMc letta;
-    QString valore, chiave;
-    // No line's index value is as short as the year: the read only places the reading before the
-    // year's first line.
-    gEsitoArchivio = VmxGet(handle, 12, 1, gAnnoLavoro, valore, chiave, letta);
-    if (!LetturaCompleta(gEsitoArchivio)) return gEsitoArchivio;
+    QString chiave;
     for (;;) {
-        gEsitoArchivio = VmxGet(handle, 12, 2, QString(), valore, chiave, letta);
+        gEsitoArchivio = lettura.prossimo(chiave, letta);
         if (gEsitoArchivio != 0) return gEsitoArchivio;
         if (letta.datareg > fine) return 0;
         riga(letta);

@@ -80,9 +80,10 @@ private:
 };
 
 // Reads the journal on `handle` by its date-and-number index from the first line of the working
-// year to the last one dated on or before `fine` ("yyyymmdd"), giving each line to `riga`. Returns
-// the code that ended the reading: 0 at a line past `fine`, 1 at the end of the journal, any
-// other a failed read (the reading stops there).
+// year to the last one dated on or before `fine` ("yyyymmdd"), giving each line to `riga` with
+// its fields from the date to the description (the others stay empty). Returns the code that
+// ended the reading: 0 at a line past `fine`, 1 at the end of the journal, any other a failed
+// read (the reading stops there).
 int LeggiAnno(qint32 handle, const QString& fine, const std::function<void(const RecMc&)>& riga);
 
 // Whether a reading ended as LeggiAnno's or a scan to the end of the journal ends when nothing

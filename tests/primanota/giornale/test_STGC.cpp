@@ -356,7 +356,7 @@ TEST_F(StampaGiornale, MemorizzaSoloCioCheArrivaAllaStampante)
         if (c.strada == Strada::McChiuso)
             vmx::prova::Fallisci(vmx::Chiamata::Open, QStringLiteral("mc"), 14);
         if (c.strada == Strada::Lettura)
-            vmx::prova::Fallisci(vmx::Chiamata::Get, QStringLiteral("mc"), 14, 2);
+            vmx::prova::Fallisci(vmx::Chiamata::Get, QStringLiteral("mc"), 14);
         stampa(s);
         vmx::prova::Azzera();
         qputenv("HOME", casa.percorso().toUtf8());

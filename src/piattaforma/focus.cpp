@@ -301,6 +301,7 @@ public:
 
     QPointer<QAbstractButton> predefinito;
     QPointer<QAbstractButton> annulla;
+    bool invioSenzaPulsanti = false;
 
 protected:
     bool eventFilter(QObject*, QEvent* e) override
@@ -315,6 +316,7 @@ protected:
             break;
         case Qt::Key_Return:
         case Qt::Key_Enter: {
+            if (invioSenzaPulsanti) return true;
             auto* fuoco = qobject_cast<QPushButton*>(QApplication::focusWidget());
             b = fuoco && FinestraDi(fuoco) == m_finestra ? fuoco : predefinito.data();
             break;
@@ -369,21 +371,39 @@ void SuEntrata(QWidget* campo, std::function<void()> gestore)
     destinatario->installEventFilter(new Entrata(destinatario, std::move(gestore)));
 }
 
-void ImpostaPulsanti(QWidget* finestra, QAbstractButton* predefinito, QAbstractButton* annulla)
+namespace {
+
+Pulsanti* pulsantiDi(QWidget* finestra)
 {
     InstallaRegole();
-    Pulsanti* p = nullptr;
     for (QObject* figlio : finestra->children()) {
-        if (auto* trovato = dynamic_cast<Pulsanti*>(figlio)) p = trovato;
+        if (auto* trovato = dynamic_cast<Pulsanti*>(figlio)) return trovato;
     }
-    if (!p) {
-        p = new Pulsanti(finestra);
-        finestra->installEventFilter(p);
-    }
+    auto* p = new Pulsanti(finestra);
+    finestra->installEventFilter(p);
+    return p;
+}
+
+} // namespace
+
+void ImpostaPulsanti(QWidget* finestra, QAbstractButton* predefinito, QAbstractButton* annulla)
+{
+    Pulsanti* p = pulsantiDi(finestra);
     if (auto* b = qobject_cast<QPushButton*>(p->predefinito.data())) b->setDefault(false);
     p->predefinito = predefinito;
     p->annulla = annulla;
     if (auto* b = qobject_cast<QPushButton*>(predefinito)) b->setDefault(true);
+}
+
+void InvioSenzaPulsanti(QWidget* finestra)
+{
+    Pulsanti* p = pulsantiDi(finestra);
+    p->invioSenzaPulsanti = true;
+    // A push button that presses itself on Enter would do so before the window hears of the key.
+    for (QPushButton* b : finestra->findChildren<QPushButton*>()) {
+        b->setDefault(false);
+        b->setAutoDefault(false);
+    }
 }
 
 QWidget* FinestraDi(QWidget* w)

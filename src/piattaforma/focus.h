@@ -18,6 +18,8 @@
 // - In a window that marks its buttons (ImpostaPulsanti), Enter presses the push button that
 //   has the focus, else the default button, and Esc the cancel button; a key whose button the
 //   window lacks presses nothing (a QDialog without a cancel button is not rejected by Esc).
+//   In a window where Enter presses no button (InvioSenzaPulsanti), not even the push button
+//   that has the focus is pressed by it: Space or its access key press that one.
 //
 // The first three rules are program-wide: InstallaRegole puts them in place once the
 // QApplication exists; SuUscita, SuEntrata and ImpostaPulsanti call it, and so may the program at
@@ -55,6 +57,9 @@ void SuEntrata(QWidget* campo, std::function<void()> gestore);
 
 // predefinito: pressed by Enter; annulla: pressed by Esc; either may be nullptr.
 void ImpostaPulsanti(QWidget* finestra, QAbstractButton* predefinito, QAbstractButton* annulla);
+// Enter presses no button of the window, whichever has the focus; for its push buttons as they
+// are when called.
+void InvioSenzaPulsanti(QWidget* finestra);
 
 // The window a control belongs to: its top-level window, or the window it fills in the main
 // window's MDI area.

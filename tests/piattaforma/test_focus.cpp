@@ -313,22 +313,29 @@ template <class Base> void provaInvioEdEsc()
         bool predefinito, annulla;
         Qt::Key tasto;
         bool sulPulsante; // Command2 has the focus, else text1
+        bool senzaInvio; // Enter presses no button of the window
         QString premuto;
     };
     const QList<Caso> casi = {
-        { "Invio al predefinito", true, true, Qt::Key_Return, false, "Command1" },
-        { "Invio del tastierino", true, true, Qt::Key_Enter, false, "Command1" },
-        { "Esc ad Annulla", true, true, Qt::Key_Escape, false, "Command2" },
-        { "Invio al pulsante col focus", true, true, Qt::Key_Return, true, "Command2" },
-        { "Invio senza predefinito", false, true, Qt::Key_Return, false, "" },
-        { "Esc senza Annulla", true, false, Qt::Key_Escape, false, "" },
-        { "Esc senza pulsanti", false, false, Qt::Key_Escape, false, "" },
-        { "Invio senza pulsanti", false, false, Qt::Key_Return, false, "" },
+        { "Invio al predefinito", true, true, Qt::Key_Return, false, false, "Command1" },
+        { "Invio del tastierino", true, true, Qt::Key_Enter, false, false, "Command1" },
+        { "Esc ad Annulla", true, true, Qt::Key_Escape, false, false, "Command2" },
+        { "Invio al pulsante col focus", true, true, Qt::Key_Return, true, false, "Command2" },
+        { "Invio senza predefinito", false, true, Qt::Key_Return, false, false, "" },
+        { "Esc senza Annulla", true, false, Qt::Key_Escape, false, false, "" },
+        { "Esc senza pulsanti", false, false, Qt::Key_Escape, false, false, "" },
+        { "Invio senza pulsanti", false, false, Qt::Key_Return, false, false, "" },
+        { "Invio spento nel campo", false, true, Qt::Key_Return, false, true, "" },
+        { "Invio spento sul pulsante col focus", false, true, Qt::Key_Return, true, true, "" },
+        { "Invio spento col predefinito", true, true, Qt::Key_Enter, true, true, "" },
+        { "Spazio col focus a Invio spento", false, true, Qt::Key_Space, true, true, "Command2" },
+        { "Esc a Invio spento", false, true, Qt::Key_Escape, false, true, "Command2" },
     };
     for (const Caso& c : casi) {
         Maschera<Base> d;
         focus::ImpostaPulsanti(
             &d, c.predefinito ? d.Command1 : nullptr, c.annulla ? d.Command2 : nullptr);
+        if (c.senzaInvio) focus::InvioSenzaPulsanti(&d);
         mostraAttiva(&d);
         QWidget* campo = c.sulPulsante ? static_cast<QWidget*>(d.Command2) : d.text1;
         campo->setFocus();

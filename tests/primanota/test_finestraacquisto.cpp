@@ -233,6 +233,7 @@ struct Gemello {
     bool registra; // "&Registra" enabled on opening
     bool esc; // Esc presses "&Annulla"
     int decimali; // of the amount boxes
+    bool senzaInvio; // Enter presses no button, not even the one that has the focus
 };
 
 void PrintTo(const Gemello& g, std::ostream* os)
@@ -247,18 +248,18 @@ template <class F> FinestraAcquisto* nuova()
 
 const Gemello kGemelli[] = {
     { "MCFA", nuova<MCFA>, "Registrazione fattura acquisto", "Importo fattura:", nullptr, 25, 17,
-        "&Registra|&Nuovo fornitore|Nuovo &sottoconto|&Annulla", true, true, 0 },
+        "&Registra|&Nuovo fornitore|Nuovo &sottoconto|&Annulla", true, true, 0, false },
     { "mcca", nuova<mcca>, "Registrazione nota credito fornitore", "Importo nota credito:", "Data",
-        25, 19, "&Registra|&Nuovo fornitore|Nuovo &sottoconto|&Annulla", true, true, 0 },
+        25, 19, "&Registra|&Nuovo fornitore|Nuovo &sottoconto|&Annulla", true, true, 0, false },
     { "MCFA3", nuova<MCFA3>, "Registrazione fattura acquisto in Euro", "Importo fattura:", nullptr,
-        25, 17, "&Registra|&Nuovo fornitore|&Converti in Lire|&Annulla", false, true, 2 },
+        25, 17, "&Registra|&Nuovo fornitore|&Converti in Lire|&Annulla", false, true, 2, true },
     { "mcca3", nuova<mcca3>, "Registrazione nota credito fornitore in Euro",
         "Importo nota credito:", "Data", 25, 19,
-        "&Registra|&Nuovo fornitore|&Converti in Lire|&Annulla", false, true, 2 },
+        "&Registra|&Nuovo fornitore|&Converti in Lire|&Annulla", false, true, 2, true },
     { "MCFA2", nuova<MCFA2>, "Revisione fattura acquisto", "Importo fattura:", nullptr, 25, 17,
-        "&Registra|-|-|&Elimina", true, false, 0 },
+        "&Registra|-|-|&Elimina", true, false, 0, true },
     { "mcca2", nuova<mcca2>, "Revisione nota credito fornitore",
-        "Importo nota credito:", "Data:", 30, 19, "&Registra|-|-|&Elimina", true, false, 0 },
+        "Importo nota credito:", "Data:", 30, 19, "&Registra|-|-|&Elimina", true, false, 0, true },
 };
 
 class GemelliAcquisto : public FinestreAcquisto, public ::testing::WithParamInterface<Gemello> {
@@ -454,6 +455,33 @@ TEST_P(GemelliAcquisto, TastierinoInvioEscEGuida)
     EXPECT_TRUE(istantanea() == prima);
 }
 
+// Enter presses no button of the euro entry and revision windows, not even the one that has the
+// focus: each reached with Shift+Tab from the registration date, Enter leaves the window as it
+// was.
+TEST_P(GemelliAcquisto, InvioNonPremeIlPulsanteColFuoco)
+{
+    using namespace tastiera;
+    if (!g().senzaInvio) GTEST_SKIP() << "Enter presses the button that has the focus";
+    ASSERT_EQ(fuoco(), w->text1);
+    const QStringList prima = istantanea();
+    int premuti = 0;
+    for (QPushButton* b : { w->Command1, w->Command2, w->Command3, w->Command4 })
+        if (b) QObject::connect(b, &QPushButton::clicked, [&premuti] { ++premuti; });
+    for (QPushButton* b : { w->Command4, w->Command3, w->Command2, w->Command1 }) {
+        if (!b || !b->isEnabled()) continue;
+        tasto(Qt::Key_Tab, Qt::ShiftModifier);
+        ASSERT_EQ(fuoco(), b) << b->text().toStdString();
+        invio();
+        QApplication::processEvents();
+        ASSERT_FALSE(w.isNull());
+        EXPECT_TRUE(w->isVisible());
+    }
+    EXPECT_EQ(premuti, 0);
+    EXPECT_EQ(w->Command3 && w->Command3->isEnabled(), !g().registra);
+    EXPECT_TRUE(istantanea() == prima);
+    EXPECT_TRUE(risponditore.boxes().isEmpty()) << risponditore.testi().join('|').toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(Finestre, GemelliAcquisto, ::testing::ValuesIn(kGemelli),
     [](const auto& info) { return std::string(info.param.nome); });
 
@@ -485,6 +513,37 @@ protected:
         w = GetParam().crea();
         mostraAttiva(w);
     }
+
+    // The typical document with the keyboard alone, from the registration date to its last row:
+    // text typed, Tab from box to box, the dates as digits, dates refused by a real box answered
+    // with Enter.
+    void digitaDallaTastiera()
+    {
+        using namespace tastiera;
+        const auto passa = [this](QWidget* atteso, const QString& testo) {
+            ASSERT_EQ(fuoco(), atteso);
+            campo(testo);
+        };
+        dataRifiutataPoiPresa(w, w->text1, QStringLiteral("1513"), QStringLiteral("1506"));
+        passa(w->casellaRegistro, QStringLiteral("1"));
+        passa(w->text2, QStringLiteral("123"));
+        dataRifiutataPoiPresa(w, w->text3, QStringLiteral("3102"), QStringLiteral("1006"));
+        passa(w->text4, QStringLiteral("Acquisto"));
+        passa(w->text7, QStringLiteral("42"));
+        if (w->rifNumero) {
+            passa(w->rifNumero, QStringLiteral("42"));
+            dataRifiutataPoiPresa(w, w->rifData, QStringLiteral("3002"), QStringLiteral("1503"));
+        }
+        passa(w->text5, QStringLiteral("Verdi"));
+        passa(w->text6, QStringLiteral("1810"));
+        RigheDocumento* g = w->righe;
+        for (int r = 0; r < 2; ++r) {
+            passa(g->controp[r], QStringLiteral("Abbuoni su vendite"));
+            passa(g->imponibile[r], r == 0 ? QStringLiteral("1000") : QStringLiteral("500"));
+            passa(g->codiva[r], r == 0 ? QStringLiteral("20") : QStringLiteral("I2"));
+            passa(g->importoiva[r], QString());
+        }
+    }
 };
 
 // A document typed through the window, a non-deductible code among its rows, saved, read back
@@ -510,38 +569,40 @@ TEST_P(RegistrazioneDaFinestra, DallaTastieraSoltanto)
 {
     using namespace tastiera;
     const EuroAllaPari allaPari;
-    const auto passa = [this](QWidget* atteso, const QString& testo) {
-        ASSERT_EQ(fuoco(), atteso);
-        campo(testo);
-    };
-    // Dates refused by a real box, answered with Enter: the date typed next into the box is taken.
-    dataRifiutataPoiPresa(w, w->text1, QStringLiteral("1513"), QStringLiteral("1506"));
-    passa(w->casellaRegistro, QStringLiteral("1"));
-    passa(w->text2, QStringLiteral("123"));
-    dataRifiutataPoiPresa(w, w->text3, QStringLiteral("3102"), QStringLiteral("1006"));
-    passa(w->text4, QStringLiteral("Acquisto"));
-    passa(w->text7, QStringLiteral("42"));
-    if (w->rifNumero) {
-        passa(w->rifNumero, QStringLiteral("42"));
-        dataRifiutataPoiPresa(w, w->rifData, QStringLiteral("3002"), QStringLiteral("1503"));
-    }
-    passa(w->text5, QStringLiteral("Verdi"));
-    passa(w->text6, QStringLiteral("1810"));
-    RigheDocumento* g = w->righe;
-    for (int r = 0; r < 2; ++r) {
-        passa(g->controp[r], QStringLiteral("Abbuoni su vendite"));
-        passa(g->imponibile[r], r == 0 ? QStringLiteral("1000") : QStringLiteral("500"));
-        passa(g->codiva[r], r == 0 ? QStringLiteral("20") : QStringLiteral("I2"));
-        passa(g->importoiva[r], QString());
-    }
+    digitaDallaTastiera();
     const QStringList attesi { QStringLiteral("Iva indetraibile") };
     EXPECT_EQ(risponditore.testi(), attesi);
     if (GetParam().euro) {
         alt(Qt::Key_C);
-        EXPECT_EQ(g->importoiva[1]->text(), QStringLiteral("110"));
+        EXPECT_EQ(w->righe->importoiva[1]->text(), QStringLiteral("110"));
     }
     alt(Qt::Key_R);
     EXPECT_EQ(risponditore.testi(), attesi);
+    controllaRegistrato(GetParam().fattura, QString());
+    pulita();
+}
+
+// After the conversion the focus is on "&Registra", which it enabled, not on "&Annulla"; Enter
+// presses neither: the document typed stays, and is saved as typed.
+TEST_P(RegistrazioneDaFinestra, InvioDopoLaConversioneNonPerdeIlDocumento)
+{
+    using namespace tastiera;
+    if (!GetParam().euro) GTEST_SKIP() << "a window in lire converts nothing";
+    const EuroAllaPari allaPari;
+    digitaDallaTastiera();
+    alt(Qt::Key_C);
+    EXPECT_FALSE(w->Command3->isEnabled());
+    EXPECT_EQ(fuoco(), w->Command1);
+    invio();
+    tabFino(w->Command4);
+    invio();
+    QApplication::processEvents();
+    ASSERT_FALSE(w.isNull());
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(records<RecMc>(catalogo::mc).isEmpty());
+    EXPECT_EQ(w->righe->importoiva[1]->text(), QStringLiteral("110"));
+    alt(Qt::Key_R);
+    EXPECT_EQ(risponditore.testi(), QStringList { QStringLiteral("Iva indetraibile") });
     controllaRegistrato(GetParam().fattura, QString());
     pulita();
 }

@@ -489,6 +489,9 @@ void StampaRegistroIva::Form_Load()
 {
     PosizionaFinestra(this, Posizione::Alta);
     Text1->setText(QStringLiteral("1"));
+    // The box took the focus as the window was opened, before its register was put there: a
+    // register typed now must replace it.
+    if (Text1->hasFocus()) TEXT1_GotFocus();
     mostraUltimoMese(m_registro.primaPosizione + PosCaricamento);
     mese[orologio::Oggi().month()]->setChecked(true);
 }

@@ -140,6 +140,8 @@ void FinestraAcquisto::costruisci()
         Command3->setIcon(QIcon::fromTheme(QStringLiteral("view-refresh")));
 
     collega();
+    // A document is converted, saved, left or removed only by a button pressed on purpose.
+    if (m_d.profilo->modo != Modo::Lire) focus::InvioSenzaPulsanti(this);
     aiuto::Imposta(this, m_d.aiuto);
     focus::SuUscita(casellaRegistro, [this] { registro_LostFocus(); });
     focus::SuEntrata(text2, [this] { text2_GotFocus(); });
@@ -312,6 +314,8 @@ void FinestraAcquisto::convertiInLire()
     // From now on the rows are in lire: a VAT proposed in cents could never balance the total.
     righe->impostaRegolaIva(RigheDocumento::RegolaIva::Lire);
     Command1->setEnabled(true);
+    // Disabled with the focus, the button would hand it on to "&Annulla": the save takes it.
+    if (Command3->hasFocus()) Command1->setFocus();
     Command3->setEnabled(false);
 }
 

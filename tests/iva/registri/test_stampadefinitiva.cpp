@@ -2,7 +2,9 @@
 
 #include "archivio/stampati.h"
 #include "piattaforma/finestre.h"
+#include "piattaforma/runtime.h"
 #include "support/figlio.h"
+#include "support/tastiera.h"
 
 #include <QClipboard>
 #include <QLabel>
@@ -132,6 +134,57 @@ TEST_F(StampaDefinitiva, MeseMemorizzatoSoloPerUnaStampaRiuscita)
             if (!c.chiusa) ChiudiFinestra(apri(acquisti));
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
+    }
+}
+
+// From the keyboard as the window opens: "2" typed at once replaces the register proposed, the
+// months reached by Tab and the arrows, the final print ticked with Space, Enter for OK. Register
+// 2 is printed and only its month is stored.
+TEST_F(StampaDefinitiva, IlRegistroBattutoAllAperturaEQuelloStampato)
+{
+    // The month ticked at opening is where Tab enters the months.
+    orologio::Imposta(QDateTime(QDate(2001, 1, 15), QTime(10, 0)));
+    const struct {
+        const char* voce;
+        const char* nome;
+        const char* contatore; // nullptr: no final print
+        QString titolo;
+    } casi[] = {
+        { "me3", "STRIV", "regiv", titolo(false, "Aprile", "2").first() },
+        { "me4", "STRIA", "regia", titolo(true, "Aprile", "2").first() },
+        { "me13", "STRIC", nullptr,
+            sp(17) + QStringLiteral("REGISTRO IVA CORRISPETTIVI  2 Mese: Aprile  Anno: 2001") },
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        const QString contatore = QString::fromLatin1(c.contatore);
+        if (c.contatore) segna(contatore + QLatin1Char('1'), "02");
+        QPointer<StampaRegistroIva> w
+            = apriDa(QString::fromLatin1(c.voce), QString::fromLatin1(c.nome));
+        ASSERT_TRUE(w);
+        ASSERT_EQ(tastiera::fuoco(), w->Text1);
+        tastiera::scrivi(QStringLiteral("2"));
+        EXPECT_EQ(w->Text1->text(), QStringLiteral("2"));
+        tastiera::tab();
+        for (int i = 0; i < 3; ++i) tastiera::tasto(Qt::Key_Down);
+        tastiera::tasto(Qt::Key_Space);
+        EXPECT_TRUE(w->mese[4]->isChecked());
+        if (c.contatore) {
+            tastiera::tabFino(w->Check1);
+            tastiera::tasto(Qt::Key_Space);
+        }
+        tastiera::invio();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(w.isNull());
+        const QList<QStringList> stampate = pagine();
+        ASSERT_FALSE(stampate.isEmpty());
+        EXPECT_EQ(stampate.first().value(1), c.titolo);
+        if (c.contatore) {
+            EXPECT_EQ(segnato(contatore + QLatin1Char('1')), QStringLiteral("02"));
+            EXPECT_EQ(segnato(contatore + QLatin1Char('2')), QStringLiteral("04"));
+        }
+        EXPECT_TRUE(risponditore.boxes().isEmpty())
+            << risponditore.testi().join('\n').toStdString();
     }
 }
 

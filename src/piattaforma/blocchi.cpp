@@ -1,5 +1,7 @@
 #include "piattaforma/blocchi.h"
 
+#include "piattaforma/codici.h"
+
 #include <QFile>
 #include <QHash>
 #include <QSet>
@@ -210,7 +212,7 @@ bool CartellaDati(const QString& cartella)
         && S_ISREG(st.st_mode);
 }
 
-int Blocca(const QString& cartella, const QString& archivio, const QString& chiave)
+int Blocca(const QString& cartella, const QString& archivio, const QString& chiave, bool* altrove)
 {
     const qint64 pos = byteRecord(archivio, chiave);
     const Byte b(cartella, pos);
@@ -220,8 +222,11 @@ int Blocca(const QString& cartella, const QString& archivio, const QString& chia
     // process's to grant.
     if (tenute == 0 || (it != gDescrittori.cend() && it->persi.contains(pos))) {
         const int fd = descrittore(cartella);
-        if (fd < 0 && fd != kNessunFile) return 14;
-        if (fd >= 0 && !prendi(cartella, gDescrittori[cartella], pos, tenute == 0)) return 13;
+        if (fd < 0 && fd != kNessunFile) return CodiceErrno(errno);
+        if (fd >= 0 && !prendi(cartella, gDescrittori[cartella], pos, tenute == 0)) {
+            if (altrove) *altrove = true;
+            return 13;
+        }
     }
     if (tenute == 0) ++gByteRecord[cartella];
     ++gTenuteByte[b];

@@ -100,7 +100,7 @@ FileBlocchi apri(const QByteArray& nome)
 // The lock file of a data directory. When it was deleted or replaced since it was opened, the
 // programs started since then lock the new file: this one moves there too, with its holds. Each
 // record lock it held is lost all the same: on another file, another process may have held it
-// meanwhile, and even let it go again.
+// meanwhile, and even let it go again. After a failed open, errno says why.
 int descrittore(const QString& cartella)
 {
     const QByteArray nome = QFile::encodeName(cartella + kFileBlocchi);

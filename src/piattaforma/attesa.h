@@ -11,8 +11,9 @@ namespace vmx {
 // `ms` (0: the usual wait) have passed since its first try.
 void ImpostaAttesa(sqlite3* db, int ms = 0);
 
-// The usual wait, for a caller that tries again itself: from its start to its end every pause
-// and every busy handler's wait count towards one bound.
+// The usual wait, for a caller that tries again itself or runs several statements: from its start
+// to its end every pause and every busy handler's wait count towards one bound. Each call of the
+// record manager keeps one, so a call waits once however many statements it runs.
 class Attesa {
 public:
     Attesa();
@@ -26,6 +27,8 @@ public:
 namespace prova {
 // Each pause lasts `ms` longer, as on a loaded machine (Azzera puts it back).
 void PausaAllungata(int ms);
+// The pauses made for busy archives since the program started.
+int PauseFatte();
 } // namespace prova
 
 } // namespace vmx

@@ -1,5 +1,7 @@
 #include "piattaforma/blocchi.h"
 
+#include "piattaforma/codici.h"
+
 #include <QFile>
 #include <QHash>
 #include <QSet>
@@ -98,7 +100,7 @@ FileBlocchi apri(const QByteArray& nome)
 // The lock file of a data directory. When it was deleted or replaced since it was opened, the
 // programs started since then lock the new file: this one moves there too, with its holds. Each
 // record lock it held is lost all the same: on another file, another process may have held it
-// meanwhile, and even let it go again.
+// meanwhile, and even let it go again. After a failed open, errno says why.
 int descrittore(const QString& cartella)
 {
     const QByteArray nome = QFile::encodeName(cartella + kFileBlocchi);
@@ -210,7 +212,7 @@ bool CartellaDati(const QString& cartella)
         && S_ISREG(st.st_mode);
 }
 
-int Blocca(const QString& cartella, const QString& archivio, const QString& chiave)
+int Blocca(const QString& cartella, const QString& archivio, const QString& chiave, bool* altrove)
 {
     const qint64 pos = byteRecord(archivio, chiave);
     const Byte b(cartella, pos);
@@ -220,8 +222,11 @@ int Blocca(const QString& cartella, const QString& archivio, const QString& chia
     // process's to grant.
     if (tenute == 0 || (it != gDescrittori.cend() && it->persi.contains(pos))) {
         const int fd = descrittore(cartella);
-        if (fd < 0 && fd != kNessunFile) return 14;
-        if (fd >= 0 && !prendi(cartella, gDescrittori[cartella], pos, tenute == 0)) return 13;
+        if (fd < 0 && fd != kNessunFile) return CodiceErrno(errno);
+        if (fd >= 0 && !prendi(cartella, gDescrittori[cartella], pos, tenute == 0)) {
+            if (altrove) *altrove = true;
+            return 13;
+        }
     }
     if (tenute == 0) ++gByteRecord[cartella];
     ++gTenuteByte[b];

@@ -12,8 +12,10 @@ namespace vmx::blocchi {
 bool CartellaDati(const QString& cartella);
 
 // 0 when granted (also when this process holds it already, unless it was lost), 13 when another
-// process holds it, 14 when the lock file cannot be opened.
-int Blocca(const QString& cartella, const QString& archivio, const QString& chiave);
+// process holds it (`altrove` then set), or the code of the reason why the lock file cannot be
+// opened (13 for a permission).
+int Blocca(const QString& cartella, const QString& archivio, const QString& chiave,
+    bool* altrove = nullptr);
 // Releases one hold of this process; a key not held is ignored.
 void Sblocca(const QString& cartella, const QString& archivio, const QString& chiave);
 bool Bloccato(const QString& cartella, const QString& archivio, const QString& chiave);

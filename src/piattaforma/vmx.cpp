@@ -3,6 +3,7 @@
 #include "piattaforma/attesa.h"
 #include "piattaforma/avanzi.h"
 #include "piattaforma/blocchi.h"
+#include "piattaforma/codici.h"
 #include "piattaforma/messaggi.h"
 #include "piattaforma/tracciato.h"
 #include "piattaforma/vfs.h"
@@ -43,13 +44,33 @@ int CodiceSqlite(int rc)
     case SQLITE_NOMEM:
         return MEMORIA;
     case SQLITE_CANTOPEN:
-        return errno == EMFILE || errno == ENFILE ? TROPPI_FILE : ERRORE_DISCO;
+        return CodiceErrno(errno);
     case SQLITE_IOERR:
     case SQLITE_CORRUPT:
     case SQLITE_NOTADB:
         return ERRORE_DISCO;
     default:
         return ERRORE_DOS;
+    }
+}
+
+int CodiceErrno(int errore)
+{
+    switch (errore) {
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return ERRORE_DOS;
+    case ENOSPC:
+    case EDQUOT:
+        return DISCO_PIENO;
+    case ENOMEM:
+        return MEMORIA;
+    case EMFILE:
+    case ENFILE:
+        return TROPPI_FILE;
+    default:
+        return ERRORE_DISCO;
     }
 }
 
@@ -94,6 +115,7 @@ using Orologio = std::chrono::steady_clock;
 constexpr int kPausaOccupatoMs = 2;
 int gAttesaOccupatoMaxMs = 10000;
 int gPausaAggiuntaMs = 0;
+int gPauseFatte = 0;
 Orologio::time_point gFineAttesa; // of the wait under way
 int gAttesePerChiamante = 0; // Attesa objects alive: the busy handler keeps to their end
 
@@ -104,6 +126,7 @@ Orologio::time_point fineDopo(int ms)
 
 void pausaOccupato()
 {
+    ++gPauseFatte;
     QThread::msleep(kPausaOccupatoMs + gPausaAggiuntaMs);
 }
 
@@ -579,6 +602,19 @@ int allega(Archivio* a)
     return OK;
 }
 
+// Takes the write lock of an archive the unit is about to write, before the unit reads anything
+// of it: SQLite does not wait for a read lock to become a write lock (two connections could wait
+// for each other), it refuses at once, so a rewrite that reads its record first would give up
+// while another workstation ends its own write.
+int prendiScrittura(int schema)
+{
+    const QByteArray sql = QStringLiteral("UPDATE \"%1\".meta SET lunghezza=lunghezza WHERE 0")
+                               .arg(testoSchema(schema))
+                               .toUtf8();
+    const int rc = sqlite3_exec(gUnita.db, sql.constData(), nullptr, nullptr, nullptr);
+    return rc == SQLITE_OK ? OK : fallisciUnita(CodiceSqlite(rc));
+}
+
 // Brings the archive into the unit before its first write.
 int accessoScrittura(Archivio* a, Accesso& acc)
 {
@@ -598,6 +634,7 @@ int accessoScrittura(Archivio* a, Accesso& acc)
             gUnita.scritti.insert(id);
         }
         gUnita.cartelle.insert(a->cartella);
+        if (const int c = prendiScrittura(gUnita.schemi.value(id))) return c;
     }
     acc = { gUnita.db, gUnita.istruzioni.get(), gUnita.schemi.value(id) };
     return OK;
@@ -1146,6 +1183,24 @@ void rimuoviProvvisoriMorti(const QString& cartella)
     }
 }
 
+// A record lock; `altrove` is set when another process holds it, the one refusal that asking
+// again can end.
+int blocca(qint32 handle, const QString& chiave, bool* altrove)
+{
+    Archivio* a = daHandle(handle);
+    if (!a) return ASSENTE;
+    if (const int g = guasto(Chiamata::Lock, a->nome)) return g;
+    const QString k = normalizza(chiave, a->lunghezzaChiave);
+    // A unit that has failed has already given its locks back: it asks for none.
+    if (gUnita.livello > 0 && gUnita.fallita) {
+        ++gUnita.crediti[idBlocco(a->cartella, a->nome, k)];
+        return OK;
+    }
+    const int esito = blocchi::Blocca(a->cartella, a->nome, k, altrove);
+    if (esito == OK && gUnita.livello > 0) gUnita.presi.append({ a->cartella, a->nome, k });
+    return esito;
+}
+
 } // namespace
 
 // ---- public interface ------------------------------------------------------------------
@@ -1158,8 +1213,9 @@ void ImpostaCatalogo(SpecCatalogo catalogo)
 int BloccaRecord(qint32 handle, const QString& chiave)
 {
     for (;;) {
-        const int esito = VmxLock(handle, chiave);
-        if (esito != ERRORE_DOS) return esito;
+        bool altrove = false;
+        const int esito = blocca(handle, chiave, &altrove);
+        if (!altrove) return esito;
         QThread::msleep(5);
     }
 }
@@ -1338,6 +1394,10 @@ void PausaAllungata(int ms)
 {
     gPausaAggiuntaMs = ms;
 }
+int PauseFatte()
+{
+    return gPauseFatte;
+}
 } // namespace prova
 
 // ---- reading chosen fields -------------------------------------------------------
@@ -1489,14 +1549,15 @@ int VmxCreate(const QString& nome, int lunghezzaChiave, int, int, int, const QSt
     const int collegato = ::link(p.constData(), f.constData());
     const int errore = errno;
     QFile::remove(provvisorio);
-    if (collegato != 0)
-        return errore == EEXIST ? DUPLICATO : (errore == ENOSPC ? DISCO_PIENO : ERRORE_DISCO);
+    if (collegato != 0) return errore == EEXIST ? DUPLICATO : CodiceErrno(errore);
     return OK;
 }
 
 int VmxOpen(const QString& nome, int, int, qint32& handle)
 {
     if (const int g = guasto(Chiamata::Open, nome)) return g;
+    // However many statements a call runs, a busy archive is waited for once.
+    const Attesa attesa;
     const QString percorso = percorsoDi(nome);
     struct stat st { };
     if (::stat(percorso.toLocal8Bit().constData(), &st) != 0 || !S_ISREG(st.st_mode))
@@ -1582,6 +1643,7 @@ int VmxGet(qint32 handle, int indice, int modo, const QString& chiave, QString& 
     if (const int g = guasto(Chiamata::Get, a->nome)) return g;
     const int lunghezza = lunghezzaValore(a, indice);
     if (lunghezza < 0) return ASSENTE;
+    const Attesa attesa;
     Posizione& pos = ih->posizioni[indice];
     int esito = NON_TROVATO;
     switch (modo) {
@@ -1636,6 +1698,7 @@ int VmxGetCampi(qint32 handle, int indice, const QString& chiave, QString& chiav
     if (campi.isEmpty()) return ASSENTE;
     const QString v = normalizza(chiave, lunghezza);
     if (indice != 0 && vuota(v)) return NON_TROVATO;
+    const Attesa attesa;
     QList<Riga> righe;
     const int esito = cerca(a, indice, LeggiUguale, v, 0, 1, righe, &campi);
     if (esito != OK) return esito;
@@ -1725,6 +1788,7 @@ int VmxPut(qint32 handle, const QString& chiave, const Valori& record, int modo)
     Archivio* a = daHandle(handle);
     if (!a) return ASSENTE;
     if (modo != 0 && modo != 1 && modo != 2) return ASSENTE;
+    const Attesa attesa;
     Accesso acc {};
     if (const int c = primaDiScrivere(a, Chiamata::Put, acc)) return c;
 
@@ -1801,6 +1865,7 @@ int VmxPutCampi(qint32 handle, const QString& chiave, const Campi& campi)
     if (scelti.isEmpty()) return ASSENTE;
     for (const int f : scelti)
         if (spec.campi[f - 1].lunghezzaIndice > 0) return ASSENTE;
+    const Attesa attesa;
     Accesso acc {};
     if (const int c = primaDiScrivere(a, Chiamata::Put, acc)) return c;
     const quint32 insieme = numeroInsieme(scelti);
@@ -1832,6 +1897,7 @@ int VmxDelete(qint32 handle, const QString& chiave)
 {
     Archivio* a = daHandle(handle);
     if (!a) return ASSENTE;
+    const Attesa attesa;
     Accesso acc {};
     if (const int c = primaDiScrivere(a, Chiamata::Delete, acc)) return c;
     sqlite3_stmt* s = acc.istruzioni->prepara(
@@ -1849,18 +1915,7 @@ int VmxDelete(qint32 handle, const QString& chiave)
 
 int VmxLock(qint32 handle, const QString& chiave)
 {
-    Archivio* a = daHandle(handle);
-    if (!a) return ASSENTE;
-    if (const int g = guasto(Chiamata::Lock, a->nome)) return g;
-    const QString k = normalizza(chiave, a->lunghezzaChiave);
-    // A unit that has failed has already given its locks back: it asks for none.
-    if (gUnita.livello > 0 && gUnita.fallita) {
-        ++gUnita.crediti[idBlocco(a->cartella, a->nome, k)];
-        return OK;
-    }
-    const int esito = blocchi::Blocca(a->cartella, a->nome, k);
-    if (esito == OK && gUnita.livello > 0) gUnita.presi.append({ a->cartella, a->nome, k });
-    return esito;
+    return blocca(handle, chiave, nullptr);
 }
 
 int VmxUnlock(qint32 handle, const QString& chiave)

@@ -3,8 +3,10 @@
 #include "archivio/catalogo.h"
 #include "archivio/errori.h"
 #include "archivio/globali.h"
+#include "piattaforma/attesa.h"
 #include "piattaforma/vmx.h"
 #include "support/danni.h"
+#include "support/tenuta.h"
 
 #include <QSet>
 #include <QTemporaryDir>
@@ -72,6 +74,25 @@ TEST_F(CatalogoSuDisco, LaChiaveStrVaCercataColSuoSpazio)
         EXPECT_EQ(VmxGet(h, 0, 1, chiave, valore, primaria, rIv), 1) << qPrintable(chiave);
     EXPECT_EQ(VmxGet(h, 0, 1, QStringLiteral(" 17"), valore, primaria, rIv), 0);
     EXPECT_EQ(rIv.numdoc, QStringLiteral("00017"));
+}
+
+// The EEC scheme held exclusively by another workstation longer than the wait: its opening gives
+// up after one wait, however many statements it runs, and is reported once.
+TEST_F(CatalogoSuDisco, UnArchivioTenutoDaUnAltraPostazioneSiSegnalaUnaVolta)
+{
+    ASSERT_EQ(crea(catalogo::ce), 0);
+    vmx::prova::AttesaOccupato(100);
+    // Each pause outlasts the wait: an opening that waits once pauses once.
+    vmx::prova::PausaAllungata(200);
+    Tenuta altra(nomeArchivio(catalogo::ce), "BEGIN EXCLUSIVE");
+    const int pause = vmx::prova::PauseFatte();
+    ApriCe();
+    EXPECT_EQ(gEsitoArchivio, vmx::ERRORE_DOS);
+    EXPECT_EQ(vmx::prova::PauseFatte() - pause, 1);
+    ASSERT_EQ(risponditore.boxes().size(), 2) << risponditore.testi().join('|').toStdString();
+    EXPECT_EQ(risponditore.testi().first(), QStringLiteral("ERRORE DOS"));
+    EXPECT_EQ(
+        terne(), (std::vector<std::vector<std::string>> { terna(2, catalogo::ce.numero, 2322) }));
 }
 
 struct CoppiaApriChiudi {

@@ -28,6 +28,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <memory>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -891,6 +892,50 @@ TEST_F(Unita, UnArchivioOccupatoSiAspettaPerUnTempoNonPerUnNumeroDiTentativi)
     }
 }
 
+// An archive another workstation holds exclusively longer than the wait: a call gives up after
+// one wait however many statements it runs. Opening reads the layout after setting up the
+// connection (and first checks a connection kept from an earlier opening); a rewrite reads the
+// record's index values before writing it; a unit first takes the archive's write lock.
+TEST_F(Unita, UnArchivioTenutoSiAspettaUnaVoltaPerChiamata)
+{
+    RecProva r;
+    r.testo = QStringLiteral("vecchio");
+    ASSERT_EQ(VmxPut(h[0], QStringLiteral("00001"), r, 0), 0);
+    vmx::prova::AttesaOccupato(100);
+    // Each pause outlasts the wait: a call that waits once pauses once.
+    vmx::prova::PausaAllungata(200);
+    r.testo = QStringLiteral("nuovo");
+    qint32 riaperto = 0;
+    struct Caso {
+        const char* nome;
+        std::function<int()> chiamata;
+    };
+    const Caso casi[] = {
+        { "riscrittura", [&] { return VmxPut(h[0], QStringLiteral("00001"), r, 2); } },
+        { "riscrittura in un'unità",
+            [&] {
+                EXPECT_EQ(vmx::InizioTransazione(), 0);
+                EXPECT_EQ(VmxPut(h[0], QStringLiteral("00001"), r, 2), vmx::ERRORE_DOS);
+                return vmx::FineTransazione();
+            } },
+        { "riapertura",
+            [&] {
+                EXPECT_EQ(VmxClose(h[0]), 0);
+                return VmxOpen(nomi[0], 0, 3, riaperto);
+            } },
+        { "apertura", [&] { return VmxOpen(nomi[0], 0, 3, riaperto); } },
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        Tenuta altra(nomi[0], "BEGIN EXCLUSIVE");
+        const int pause = vmx::prova::PauseFatte();
+        EXPECT_EQ(c.chiamata(), vmx::ERRORE_DOS);
+        EXPECT_EQ(vmx::prova::PauseFatte() - pause, 1);
+    }
+    ASSERT_EQ(VmxOpen(nomi[0], 0, 3, h[0]), 0);
+    EXPECT_EQ(chiavi(0), QStringList { "00001=vecchio" });
+}
+
 TEST_F(Unita, IBoxDiUnUnitaAspettanoLaSuaFine)
 {
     RisponditoreProva risposte;
@@ -1137,6 +1182,54 @@ TEST_F(Vmx, UnFileDeiBlocchiCancellatoNonSeparaLePostazioni)
         f->kill();
         f->waitForFinished();
     }
+}
+
+// Child: a user who may not write in the data folder (root gives up its rights first) asks for a
+// record lock and writes.
+TEST(VmxFiglio, InUnaCartellaDiAltri)
+{
+    if (qEnvironmentVariableIsEmpty("ZELVO_FIGLIO")) GTEST_SKIP() << "run by another test";
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::setgid(65534), 0);
+        ASSERT_EQ(::setuid(65534), 0);
+    }
+    qint32 h = 0;
+    ASSERT_EQ(VmxOpen(qEnvironmentVariable("ZELVO_ARCHIVIO"), 0, 3, h), 0);
+    EXPECT_EQ(VmxLock(h, QStringLiteral("00001")), vmx::ERRORE_DOS);
+    EXPECT_EQ(vmx::BloccaRecord(h, QStringLiteral("00001")), vmx::ERRORE_DOS)
+        << "nobody holds it: asking again cannot mend it";
+    RecProva r;
+    EXPECT_EQ(VmxPut(h, QStringLiteral("00001"), r, 0), vmx::ERRORE_DOS);
+    vmx::ChiudiTutto();
+}
+
+// A lock file that cannot be opened: in a data folder the user may not write in, a permission
+// refused (13) like any other the layer meets; where a folder stands in its place, a damaged
+// data folder (14). Neither is a lock another workstation holds, which asking again would end.
+TEST(VmxBlocchi, UnFileDeiBlocchiCheNonSiApre)
+{
+    QTemporaryDir dir;
+    SegnaCartellaDati(dir.path());
+    const QString cartella = dir.path() + QLatin1Char('/');
+    const QString nome = cartella + QStringLiteral("1999ABzz");
+    ASSERT_EQ(VmxCreate(nome, 5, 0, 0, 0, kSpecProva), 0);
+    ASSERT_FALSE(QFileInfo::exists(cartella + QStringLiteral("zelvo.lck")));
+
+    const QByteArray c = QFile::encodeName(dir.path());
+    ASSERT_EQ(::chmod(c.constData(), 0555), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(nome + QStringLiteral(".isd")).constData(), 0444), 0);
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("ZELVO_ARCHIVIO"), nome);
+    auto figlio = avviaFiglio(QStringLiteral("VmxFiglio.InUnaCartellaDiAltri"), env);
+    EXPECT_TRUE(figlioRiuscito(*figlio));
+    ASSERT_EQ(::chmod(c.constData(), 0700), 0);
+
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("zelvo.lck")));
+    qint32 h = 0;
+    ASSERT_EQ(VmxOpen(nome, 0, 3, h), 0);
+    EXPECT_EQ(VmxLock(h, QStringLiteral("00001")), vmx::ERRORE_DISCO);
+    EXPECT_EQ(vmx::BloccaRecord(h, QStringLiteral("00001")), vmx::ERRORE_DISCO);
+    vmx::ChiudiTutto();
 }
 
 // A folder without the registry is no data directory (one a restore writes into, one rr names

@@ -7,11 +7,14 @@
 #include "support/boxvero.h"
 #include "support/figlio.h"
 #include "support/tastiera.h"
+#include "support/tenuta.h"
 #include <QRadioButton>
 
 #include <QDialog>
 #include <QFile>
 #include <QThread>
+
+#include <thread>
 
 namespace {
 
@@ -721,6 +724,44 @@ TEST_P(FinestraSaldo, UnSegnoNonScrittoNonLasciaNulla)
     EXPECT_EQ(segni(), segniPrima);
     EXPECT_EQ(w->impfatt[0]->Value(), 1000);
     EXPECT_EQ(w->text5->text(), parte());
+}
+
+// Another workstation writing the due dates while the save runs. One that keeps them past the
+// wait leaves nothing written and is reported once, the window keeping what was typed; one that
+// lets go within the wait leaves the save to go through and settle the instalment.
+TEST_P(FinestraSaldo, ScadenzeTenuteDaUnAltraPostazione)
+{
+    const Archivio& scadenze = g().scadenzario == Scadenzario::Sf ? catalogo::sf : catalogo::sd;
+    rata("00000001", "00045", "20010105", "00051", 1000, "20010430");
+    const QStringList prima = istantanea();
+    testata(parte(), 1000);
+    riga(0, QStringLiteral("45"), QStringLiteral("05012001"), 1000, QStringLiteral("30042001"));
+    vmx::prova::AttesaOccupato(100);
+    {
+        Tenuta altra(nomeArchivio(scadenze), "BEGIN IMMEDIATE");
+        registra();
+    }
+    vmx::prova::Azzera();
+    ASSERT_EQ(risponditore.boxes().size(), 2) << risponditore.testi().join('|').toStdString();
+    EXPECT_EQ(risponditore.testi().first(), QStringLiteral("ERRORE DOS"));
+    EXPECT_TRUE(risponditore.ultimo().prompt.startsWith(QStringLiteral("Errore:  13")));
+    EXPECT_EQ(istantanea(), prima);
+    EXPECT_EQ(w->impfatt[0]->Value(), 1000);
+    EXPECT_EQ(w->text5->text(), parte());
+
+    {
+        Tenuta altra(nomeArchivio(scadenze), "BEGIN IMMEDIATE");
+        std::thread lascia([&altra] {
+            QThread::msleep(1500); // well within the usual wait
+            altra.lascia();
+        });
+        registra();
+        lascia.join();
+    }
+    EXPECT_EQ(risponditore.boxes().size(), 2) << risponditore.testi().join('|').toStdString();
+    const auto righe = records<RecMc>(catalogo::mc);
+    ASSERT_EQ(righe.size(), 2);
+    EXPECT_EQ(segni(), (QList<Segno> { { "00000001", "20010615", righe[0].second.numreg } }));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -3,6 +3,8 @@
 #include "archivio/globali.h"
 #include "piattaforma/messaggi.h"
 
+#include <QStringBuilder>
+
 #include <optional>
 
 namespace {
@@ -93,15 +95,18 @@ bool ControllaDataAnno(QString& data)
 
 QString DataInArchivio(const QString& data)
 {
-    return data.right(4) + data.mid(3, 2) + data.left(2);
+    const QStringView d(data);
+    return d.right(4) % d.mid(3, 2) % d.left(2);
 }
 
 QString DataDaArchivio(const QString& data)
 {
-    return data.right(2) + data.mid(4, 2) + data.left(4);
+    const QStringView d(data);
+    return d.right(2) % d.mid(4, 2) % d.left(4);
 }
 
 QString DataConBarre(const QString& data)
 {
-    return data.left(2) + QLatin1Char('/') + data.mid(2, 2) + QLatin1Char('/') + data.right(4);
+    const QStringView d(data);
+    return d.left(2) % QLatin1Char('/') % d.mid(2, 2) % QLatin1Char('/') % d.right(4);
 }

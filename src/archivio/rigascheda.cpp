@@ -15,12 +15,40 @@ const QString kImporto = QStringLiteral("#,###,###,###");
 
 QString DataScheda(const QString& data)
 {
-    return DataConBarre(DataDaArchivio(data));
+    QString testo;
+    testo.reserve(10);
+    AccodaDataScheda(testo, data);
+    return testo;
+}
+
+void AccodaDataScheda(QString& riga, const QString& data)
+{
+    if (data.size() != 8) {
+        riga += DataConBarre(DataDaArchivio(data));
+        return;
+    }
+    // The same as the two conversions, without the compact form in between.
+    const QStringView d(data);
+    riga += d.mid(6, 2);
+    riga += QLatin1Char('/');
+    riga += d.mid(4, 2);
+    riga += QLatin1Char('/');
+    riga += d.left(4);
 }
 
 QString DocumentoScheda(const RecMc& r)
 {
-    return ADestra(Str(Val(r.numdoc)), 7) + QLatin1Char(' ') + DataScheda(r.datadoc);
+    QString testo;
+    testo.reserve(18);
+    AccodaDocumentoScheda(testo, r);
+    return testo;
+}
+
+void AccodaDocumentoScheda(QString& riga, const RecMc& r)
+{
+    AccodaAllineato(riga, Str(Val(r.numdoc)), 7);
+    riga += QLatin1Char(' ');
+    AccodaDataScheda(riga, r.datadoc);
 }
 
 QString ProtocolloScheda(const RecMc& r)

@@ -8,10 +8,14 @@ struct RecMc;
 
 // A stored date "yyyymmdd" as "dd/mm/yyyy"; an empty one as "//".
 QString DataScheda(const QString& data);
+// The same appended to `riga`.
+void AccodaDataScheda(QString& riga, const QString& data);
 
 // The document: its number right-aligned in 7 (leading zeros dropped, " 0" when there is none),
 // a blank and its date.
 QString DocumentoScheda(const RecMc& r);
+// The same appended to `riga`.
+void AccodaDocumentoScheda(QString& riga, const RecMc& r);
 
 // The protocol number with its leading blank, padded to 6; blanks when it is 0 or missing.
 QString ProtocolloScheda(const RecMc& r);

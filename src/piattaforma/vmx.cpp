@@ -1008,33 +1008,33 @@ Riga rigaLetta(sqlite3_stmt* s)
     return r;
 }
 
-// The values of the fields asked, from the statement's fourth column on.
+// Appends the values of the fields asked, from the statement's fourth column on.
 void leggiCampi(const Archivio* a, sqlite3_stmt* s, const QList<int>& campi, Valori& valori)
 {
-    valori.resize(campi.size());
     for (qsizetype i = 0; i < campi.size(); ++i) {
         const CampoSpec& c = a->spec.campi[campi[i] - 1];
         const int col = 3 + int(i);
         if (c.tipo == QLatin1Char('$')) {
             const int n = sqlite3_column_bytes(s, col);
-            valori[i] = n == 0
-                ? QString()
-                : QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, col)), n);
+            valori.emplaceBack(n == 0
+                    ? QString()
+                    : QString::fromUtf8(
+                        reinterpret_cast<const char*>(sqlite3_column_text(s, col)), n));
         } else if (c.tipo == QLatin1Char('#')) {
-            valori[i] = sqlite3_column_double(s, col);
+            valori.emplaceBack(sqlite3_column_double(s, col));
         } else if (c.tipo == QLatin1Char('%')) {
-            valori[i] = QVariant::fromValue(qint16(sqlite3_column_int(s, col)));
+            valori.append(QVariant::fromValue(qint16(sqlite3_column_int(s, col))));
         } else {
-            valori[i] = QVariant::fromValue(qint32(sqlite3_column_int(s, col)));
+            valori.append(QVariant::fromValue(qint32(sqlite3_column_int(s, col))));
         }
     }
 }
 
-// Runs one reading query for up to `lotto` records in index order.
-// `campi`: the fields of a read of chosen fields (the index value comes with them); none: every
-// value of each record.
+// Runs one reading query for up to `lotto` records in index order, appending them to `righe`.
+// `campi`: the fields of a read of chosen fields (the index value comes with them), whose values
+// are appended to `valori` one record after another; none: every value of each record.
 int interroga(Archivio* a, int indice, Istruzione tipo, const QString& v1, qint64 seq, int lotto,
-    QList<Riga>& righe, const QList<int>* campi = nullptr)
+    QList<Riga>& righe, const QList<int>* campi = nullptr, Valori* valori = nullptr)
 {
     const Accesso acc = accesso(a);
     sqlite3_stmt* s = nullptr;
@@ -1066,40 +1066,44 @@ int interroga(Archivio* a, int indice, Istruzione tipo, const QString& v1, qint6
     }
     if (tipo == LeggiUgualeDopoSeq || tipo == LeggiUgualePrimaSeq) sqlite3_bind_int64(s, 2, seq);
     if (tipo != LeggiUguale) sqlite3_bind_int(s, 3, lotto);
-    righe.clear();
+    const qsizetype prima = righe.size();
     int rc;
     while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-        Riga r = rigaLetta(s);
+        Riga& r = righe.emplaceBack(rigaLetta(s));
         if (campi) {
             r.valore = testoColonna(s, 2);
-            leggiCampi(a, s, *campi, r.rec);
+            leggiCampi(a, s, *campi, *valori);
         } else {
             leggiRecord(a, s, r.rec);
         }
-        righe.append(std::move(r));
     }
     if (rc != SQLITE_DONE) return CodiceSqlite(rc);
-    return righe.isEmpty() ? NON_TROVATO : OK;
+    return righe.size() == prima ? NON_TROVATO : OK;
 }
 
 // Up to `lotto` records in index order. Reading on from a record goes first through the records
 // of its own value, then past it: asked as one range on (value, seq), SQLite would walk every
 // record of that value again at each batch.
+// `campi`, `valori`: as for interroga.
 int cerca(Archivio* a, int indice, Istruzione tipo, const QString& v1, qint64 seq, int lotto,
-    QList<Riga>& righe, const QList<int>* campi = nullptr)
+    QList<Riga>& righe, const QList<int>* campi = nullptr, Valori* valori = nullptr)
 {
+    righe.clear();
+    righe.reserve(lotto);
+    if (valori) {
+        valori->clear();
+        valori->reserve(lotto * campi->size());
+    }
     if (tipo != LeggiDopoSeq && tipo != LeggiPrimaSeq)
-        return interroga(a, indice, tipo, v1, seq, lotto, righe, campi);
+        return interroga(a, indice, tipo, v1, seq, lotto, righe, campi, valori);
     const bool avanti = tipo == LeggiDopoSeq;
-    int esito = interroga(
-        a, indice, avanti ? LeggiUgualeDopoSeq : LeggiUgualePrimaSeq, v1, seq, lotto, righe, campi);
+    int esito = interroga(a, indice, avanti ? LeggiUgualeDopoSeq : LeggiUgualePrimaSeq, v1, seq,
+        lotto, righe, campi, valori);
     if (esito != OK && esito != NON_TROVATO) return esito;
     if (righe.size() >= lotto) return OK;
-    QList<Riga> oltre;
-    esito = interroga(
-        a, indice, avanti ? LeggiDopo : LeggiPrima, v1, 0, lotto - int(righe.size()), oltre, campi);
+    esito = interroga(a, indice, avanti ? LeggiDopo : LeggiPrima, v1, 0, lotto - int(righe.size()),
+        righe, campi, valori);
     if (esito != OK && esito != NON_TROVATO) return esito;
-    righe.append(std::move(oltre));
     return righe.isEmpty() ? NON_TROVATO : OK;
 }
 
@@ -1402,15 +1406,22 @@ int PauseFatte()
 
 // ---- reading chosen fields -------------------------------------------------------
 
+// A reading takes no lock between its batches, so another process may commit while it goes on.
+// What it commits where the reading has yet to pass is met, as single reads meet it: once a
+// millisecond has gone by since it last looked, and at the end of each batch, the reading looks
+// whether the archive moved, and if so goes on from a new batch after the last record given.
 struct Lettura::Stato {
     qint32 handle = 0;
     int indice = 0;
     QList<int> campi;
     enum class Fase { Inizio, Da, Dopo, Fine } fase = Fase::Inizio;
-    QString valore; // normalised index value: the start, then the last record read
+    QString valore; // normalised index value: the start, then the record the next batch follows
     qint64 seq = 0;
     QList<Riga> righe;
+    Valori valori; // the fields asked of the batch's records, one record after another
     qsizetype prossima = 0;
+    std::optional<Versione> versione; // where the archive stood when the batch was read
+    Orologio::time_point guardato; // when it was last looked at
 
     int lotto(Archivio* a)
     {
@@ -1418,7 +1429,11 @@ struct Lettura::Stato {
         const Istruzione tipo = fase == Fase::Inizio ? LeggiPrimo
             : fase == Fase::Da                       ? LeggiDa
                                                      : LeggiDopoSeq;
-        const int esito = cerca(a, indice, tipo, valore, seq, kLottoLettura, righe, &campi);
+        // Taken before the query, so that a commit between the two shows as a move.
+        versione = VersioneDi(handle);
+        guardato = Orologio::now();
+        const int esito
+            = cerca(a, indice, tipo, valore, seq, kLottoLettura, righe, &campi, &valori);
         if (esito == NON_TROVATO) fase = Fase::Fine;
         if (esito != OK) {
             righe.clear();
@@ -1432,6 +1447,23 @@ struct Lettura::Stato {
             seq = righe.constLast().seq;
         }
         return OK;
+    }
+
+    // Once the archive has moved, the records of the batch not given yet may be stale, and
+    // records may have come after its last one.
+    void guarda()
+    {
+        if (prossima == 0) return;
+        const auto adesso = Orologio::now();
+        if (prossima < righe.size() && adesso - guardato < std::chrono::milliseconds(1)) return;
+        guardato = adesso;
+        if (VersioneDi(handle) == versione) return;
+        const Riga& data = righe.at(prossima - 1);
+        fase = Fase::Dopo;
+        valore = data.valore;
+        seq = data.seq;
+        righe.clear();
+        prossima = 0;
     }
 };
 
@@ -1461,6 +1493,7 @@ void Lettura::da(const QString& valore)
 int Lettura::prossimo(QString& chiavePrimaria, Valori& valori)
 {
     Stato& st = *m_stato;
+    st.guarda();
     if (st.prossima >= st.righe.size()) {
         if (st.fase == Stato::Fase::Fine) return NON_TROVATO;
         Archivio* a = daHandle(st.handle);
@@ -1475,9 +1508,11 @@ int Lettura::prossimo(QString& chiavePrimaria, Valori& valori)
         const int esito = st.lotto(a);
         if (esito != OK) return esito;
     }
-    Riga& r = st.righe[st.prossima++];
-    chiavePrimaria = r.chiave;
-    valori = std::move(r.rec);
+    const qsizetype n = st.campi.size();
+    auto letti = st.valori.begin() + st.prossima * n;
+    chiavePrimaria = st.righe.at(st.prossima++).chiave;
+    valori.resize(n);
+    std::move(letti, letti + n, valori.begin());
     return OK;
 }
 
@@ -1700,10 +1735,11 @@ int VmxGetCampi(qint32 handle, int indice, const QString& chiave, QString& chiav
     if (indice != 0 && vuota(v)) return NON_TROVATO;
     const Attesa attesa;
     QList<Riga> righe;
-    const int esito = cerca(a, indice, LeggiUguale, v, 0, 1, righe, &campi);
+    Valori letti;
+    const int esito = cerca(a, indice, LeggiUguale, v, 0, 1, righe, &campi, &letti);
     if (esito != OK) return esito;
     chiavePrimaria = righe.first().chiave;
-    valori = std::move(righe.first().rec);
+    valori = std::move(letti);
     return OK;
 }
 

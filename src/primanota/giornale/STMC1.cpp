@@ -36,17 +36,19 @@ void STMC1::Stampa(VsPrinter& vs, const QString& dal)
     const QString oggi = Format(orologio::Oggi(), QStringLiteral("dd/mm/yyyy"));
     giornale::PagineGiornale pagine(vs, [&](int pagina) { return testa(oggi, pagina); });
     const QString inizio = Format(std::max(Fix(Val(dal)) - 1, 0.0), QStringLiteral("00000000"));
+    // By number, from the first line after `inizio`, whether or not that line exists: from the date
+    // to the description.
+    vmx::Lettura lettura(hMc, 0, { 1, 2, 3, 4, 5, 6, 7, 8, 9 });
+    lettura.da(inizio);
     RecMc riga;
-    QString valore, chiave;
-    // Whether or not line `inizio` exists, the reading goes on from the first line after it.
-    gEsitoArchivio = VmxGet(hMc, 0, 1, inizio, valore, chiave, riga);
-    if (giornale::LetturaCompleta(gEsitoArchivio)) {
-        while ((gEsitoArchivio = VmxGet(hMc, 0, 2, QString(), valore, chiave, riga)) == 0) {
-            if (riga.datareg.left(4) < gAnnoLavoro) continue;
-            pagine.Riga(
-                Right(valore, 6) + QLatin1Char(' ') + giornale::RigaStampaA(QString(), riga), riga,
-                conti.Descrizione(riga.conto));
-        }
+    QString chiave, capo;
+    while ((gEsitoArchivio = lettura.prossimo(chiave, riga)) == 0) {
+        if (chiave == inizio || QStringView(riga.datareg).left(4) < gAnnoLavoro) continue;
+        // The line number: the last six digits of the key.
+        capo.truncate(0);
+        capo += QStringView(chiave).right(6);
+        capo += QLatin1Char(' ');
+        pagine.Riga(giornale::RigaStampaA(capo, riga), riga, conti.Descrizione(riga.conto));
     }
     ChiudiMc();
     pagine.Testo(giornale::RegolaStampa());

@@ -105,28 +105,27 @@ void VERPN::Command1_Click()
         return;
     }
 
+    // From the first line dated in the working year or later, by date: date, debit and credit.
+    vmx::Lettura lettura(hMc, 1, { 1, 6, 7 });
+    lettura.da(gAnnoLavoro);
     RecMc riga;
-    // Positions before the year's first line: a miss is the normal outcome.
-    gEsitoArchivio = VmxGet(hMc, 1, 1, gAnnoLavoro, valore, chiave, riga);
-    if (gEsitoArchivio == 1) gEsitoArchivio = 0;
     QString giorno;
     double saldo = 0;
-    while (gEsitoArchivio == 0) {
-        gEsitoArchivio = VmxGet(hMc, 1, 2, QString(), valore, chiave, riga);
-        if (gEsitoArchivio != 0) break;
+    while ((gEsitoArchivio = lettura.prossimo(chiave, riga)) == 0) {
         if (riga.datareg != giorno) {
             if (saldo != 0) segnalaSbilancio(saldo, Label1->text());
             giorno = riga.datareg;
             saldo = 0;
+            const QString data = DataConBarre(DataDaArchivio(riga.datareg));
+            if (data != Label1->text()) {
+                Label1->setText(data);
+                // Painted now, without giving other handlers their turn while the journal is
+                // read.
+                Label1->repaint();
+            }
         }
         saldo += riga.dare;
         saldo -= riga.avere;
-        const QString data = DataConBarre(DataDaArchivio(riga.datareg));
-        if (data != Label1->text()) {
-            Label1->setText(data);
-            // Painted now, without giving other handlers their turn while the journal is read.
-            Label1->repaint();
-        }
         // A line numbered above the counter keeps the bar full. The bar paints itself at once
         // whenever what it shows changes.
         ProgressBar1->setValue(std::min(int(Val(chiave)), ProgressBar1->maximum()));

@@ -67,15 +67,27 @@ QString ColonneStampaB()
 
 QString RigaStampaA(const QString& capo, const RecMc& riga)
 {
+    QString testo;
+    testo.reserve(capo.size() + 41);
+    testo += capo;
+    AccodaDataScheda(testo, riga.datareg);
+    AccodaDocumentoScheda(testo, riga);
     const double protocollo = Val(riga.protocollo);
-    return capo + DataScheda(riga.datareg) + DocumentoScheda(riga)
-        + (protocollo == 0 ? Space(6) : ADestra(Str(protocollo), 6));
+    AccodaAllineato(testo, protocollo == 0 ? QString() : Str(protocollo), 6);
+    return testo;
 }
 
 QString RigaStampaB(const RecMc& riga, const QString& conto)
 {
-    return Space(2) + Colonna(riga.descrizione, 37) + Colonna(conto, 30)
-        + ADestra(Format(riga.dare, kImporto), 14) + ADestra(Format(riga.avere, kImporto), 14);
+    QString testo;
+    testo.reserve(kLarghezzaStampa);
+    testo += QLatin1String("  ");
+    AccodaColonna(testo, riga.descrizione, 37);
+    AccodaColonna(testo, conto, 30);
+    // A zero amount is left blank, as its picture gives it, without formatting it.
+    for (const double importo : { riga.dare, riga.avere })
+        AccodaAllineato(testo, importo == 0 ? QString() : Format(importo, kImporto), 14);
+    return testo;
 }
 
 QString ContiStampa::Descrizione(const QString& conto)

@@ -9,11 +9,16 @@
 #include "shell/MDIForm1.h"
 #include "shell/globali_shell.h"
 #include "support/azienda.h"
+#include "support/figlio.h"
 #include "support/risponditore.h"
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QProcessEnvironment>
 #include <QString>
+#include <QStringList>
+
+#include <utility>
 
 struct RigaProva {
     QString datareg; // "yyyymmdd"
@@ -28,6 +33,67 @@ struct RigaProva {
     QString registro;
     QString descrizione = QStringLiteral("Movimento");
     qint16 origine = 0;
+};
+
+// The journal record of a line.
+inline RecMc RecordProva(const RigaProva& p)
+{
+    RecMc r;
+    r.datareg = p.datareg;
+    r.numdoc = p.numdoc;
+    r.datadoc = p.datadoc;
+    r.protocollo = p.protocollo;
+    r.registro = p.registro;
+    r.conto = p.conto;
+    r.dare = p.dare;
+    r.avere = p.avere;
+    r.numreg = p.numreg;
+    r.descrizione = p.descrizione;
+    r.contodata = p.conto + p.datareg;
+    r.datanumero = p.datareg
+        + (p.tipo == QLatin1String("pf") ? QStringLiteral("999999")
+                : p.protocollo.isEmpty() ? p.numdoc
+                                         : p.protocollo);
+    r.tipo = p.tipo;
+    r.origine = p.origine;
+    return r;
+}
+
+// Answers as RisponditoreProva does, but before its answer to the first box another workstation
+// writes lines into the company's journal, each with its number, and ends (the child test
+// GiornaleFiglio.ScriveRighe).
+class AltraPostazione : public RisponditoreProva {
+public:
+    explicit AltraPostazione(QList<std::pair<int, RigaProva>> righe)
+        : m_righe(std::move(righe))
+    {
+    }
+    int msgBox(const QString& prompt, int stile, const QString& titolo) override
+    {
+        if (!m_scritte) {
+            m_scritte = true;
+            QStringList testo;
+            for (const auto& [numero, p] : m_righe)
+                testo << QStringLiteral("%1 %2 %3 %4 %5 %6")
+                             .arg(numero)
+                             .arg(p.datareg, p.conto)
+                             .arg(p.dare)
+                             .arg(p.avere)
+                             .arg(p.numreg);
+            QProcessEnvironment env;
+            env.insert(QStringLiteral("ZELVO_FIGLIO_DATI"), gPercorsoDati);
+            env.insert(QStringLiteral("ZELVO_FIGLIO_ANNO"), gAnnoLavoro);
+            env.insert(QStringLiteral("ZELVO_FIGLIO_RIGHE"), testo.join(QLatin1Char(';')));
+            auto processo = avviaFiglio(QStringLiteral("GiornaleFiglio.ScriveRighe"), env);
+            riuscita = figlioRiuscito(*processo);
+        }
+        return RisponditoreProva::msgBox(prompt, stile, titolo);
+    }
+    bool riuscita = false; // the lines were written
+
+private:
+    QList<std::pair<int, RigaProva>> m_righe;
+    bool m_scritte = false;
 };
 
 class ProvaGiornale : public AziendaScelta {
@@ -69,25 +135,7 @@ protected:
     // A journal line with the next line number; the counter "mc" follows.
     void riga(const RigaProva& p)
     {
-        RecMc r;
-        r.datareg = p.datareg;
-        r.numdoc = p.numdoc;
-        r.datadoc = p.datadoc;
-        r.protocollo = p.protocollo;
-        r.registro = p.registro;
-        r.conto = p.conto;
-        r.dare = p.dare;
-        r.avere = p.avere;
-        r.numreg = p.numreg;
-        r.descrizione = p.descrizione;
-        r.contodata = p.conto + p.datareg;
-        r.datanumero = p.datareg
-            + (p.tipo == QLatin1String("pf") ? QStringLiteral("999999")
-                    : p.protocollo.isEmpty() ? p.numdoc
-                                             : p.protocollo);
-        r.tipo = p.tipo;
-        r.origine = p.origine;
-        ASSERT_EQ(VmxPut(hMcProva, chiaveMc(++numero), r, 1), 0);
+        ASSERT_EQ(VmxPut(hMcProva, chiaveMc(++numero), RecordProva(p), 1), 0);
         RecPr c;
         c.numero = numero;
         ASSERT_EQ(VmxPut(hPr, QStringLiteral("mc"), c, 0), 0);

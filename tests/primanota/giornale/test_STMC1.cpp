@@ -117,6 +117,29 @@ TEST_F(StampaControllo, RigaConIlNumero)
     EXPECT_EQ(pagine().at(0).at(7).size(), 41);
 }
 
+// Another workstation writes line 4 while the box about line 3's account is on the screen: the
+// print goes on to it.
+TEST_F(StampaControllo, RigaScrittaNelFrattempo)
+{
+    riga("20010102", "1");
+    riga("20010102", "1");
+    RigaProva p;
+    p.datareg = QStringLiteral("20010103");
+    p.numreg = QStringLiteral("2");
+    p.conto = QStringLiteral("00099");
+    ProvaGiornale::riga(p);
+    RigaProva quarta;
+    quarta.datareg = QStringLiteral("20010104");
+    quarta.numreg = QStringLiteral("3");
+    quarta.conto = QStringLiteral("00050");
+    AltraPostazione altrove({ { 4, quarta } });
+    stampa("");
+    EXPECT_TRUE(altrove.riuscita);
+    EXPECT_EQ(SegnalazioniArchivio(altrove),
+        QStringList { QStringLiteral("lettura dati/piano conti/776") });
+    EXPECT_EQ(numeri(), QStringLiteral("|,000001,000002,|,000003,|,000004"));
+}
+
 // Seven digits at most, and only digits.
 TEST_F(StampaControllo, SoloSetteCifre)
 {

@@ -193,16 +193,16 @@ TEST_F(Verifica, BarraDiAvanzamento)
     EXPECT_EQ(risponditore.testi(), QStringList({ kFatto, kFatto }));
 }
 
+// The journal is read in batches: the second one fails, amid a day whose lines it would end.
 TEST_F(Verifica, LetturaFallita)
 {
-    linea(QStringLiteral("20010203"), 1, 0);
-    linea(QStringLiteral("20010203"), 0, 1);
+    ASSERT_EQ(vmx::InizioTransazione(), 0);
+    for (int i = 0; i < 1100; ++i) linea(QStringLiteral("20010203"), i % 2, (i + 1) % 2);
     linea(QStringLiteral("20010204"), 5, 0);
-    linea(QStringLiteral("20010205"), 0, 0);
+    ASSERT_EQ(vmx::FineTransazione(), 0);
     VERPN* w = apri();
     ASSERT_NE(w, nullptr);
-    // The positioning read and three lines go through.
-    vmx::prova::Fallisci(vmx::Chiamata::Get, QStringLiteral("mc"), 14, 4);
+    vmx::prova::Fallisci(vmx::Chiamata::Get, QStringLiteral("mc"), 14, 1);
     QTest::mouseClick(w->Command1, Qt::LeftButton);
     const QString cr(QLatin1Char('\r'));
     EXPECT_EQ(risponditore.testi(),
@@ -210,6 +210,33 @@ TEST_F(Verifica, LetturaFallita)
             QStringLiteral("Errore:  14") + cr + QStringLiteral("Operazione: lettura dati") + cr
                 + QStringLiteral("Archivio: mov. contabili") + cr
                 + QStringLiteral("Posizione:  1280") }));
+}
+
+// Another workstation writes two lines while the first imbalance is on the screen: the line dated
+// where the check has yet to go is counted, the one dated behind it is not.
+TEST_F(Verifica, RigheScritteNelFrattempo)
+{
+    linea(QStringLiteral("20010203"), 100, 0);
+    linea(QStringLiteral("20010205"), 50, 0);
+    linea(QStringLiteral("20010205"), 0, 50);
+    linea(QStringLiteral("20010210"), 1, 0);
+    linea(QStringLiteral("20010210"), 0, 1);
+    const auto scritta = [](const char* data, double dare) {
+        RigaProva p;
+        p.datareg = QLatin1String(data);
+        p.numreg = QStringLiteral("9");
+        p.conto = QStringLiteral("00050");
+        p.dare = dare;
+        return p;
+    };
+    AltraPostazione altrove({ { 6, scritta("20010204", 1000) }, { 7, scritta("20010206", 7) } });
+    QPointer<VERPN> w = apri();
+    ASSERT_FALSE(w.isNull());
+    QTest::mouseClick(w->Command1, Qt::LeftButton);
+    EXPECT_TRUE(altrove.riuscita);
+    EXPECT_EQ(altrove.testi(),
+        QStringList({ QStringLiteral("Sbilancio di 100 il giorno 03/02/2001"),
+            QStringLiteral("Sbilancio di 7 il giorno 06/02/2001"), kFatto }));
 }
 
 TEST_F(Verifica, UnGiornaleCheNonSiApreNonEVerificato)

@@ -2,6 +2,7 @@
 
 #include "primanota/giornale/STGC.h"
 #include "primanota/giornale/STMC.h"
+#include "primanota/giornale/STMC1.h"
 #include "stampe_prova.h"
 
 #include <functional>
@@ -176,6 +177,76 @@ Avere: 123.458.029.579            Avere: 123.458.029.579|
 ¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯|
 )--";
 
+const std::string kControlloAnno = R"--(@@ pagina 1
+¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯|
+Data: 15/06/2001                      CONTROLLO PRIMA NOTA                            Pag.  1|
+ROSSI MARIO S.P.A.|
+¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯|
+N.    Data reg.    N. e data doc.   Prot.|
+  Descrizione movimento                Conto                                   Dare         Avere|
+-------------------------------------------------------------------------------------------------|
+000002 15/03/2001      3 05/01/2001    45|
+  Fattura acquisto                     Banca Popolare                         5.000              |
+-------------------------------------------------------------------------------------------------|
+000003 10/01/2001      0 //      |
+  Apertura dei conti con una descrizionCassa                              1.234.567              |
+000004 10/01/2001      0 //      |
+  Apertura dei conti con una descrizionFornitori diversi con un nome                    1.234.567|
+-------------------------------------------------------------------------------------------------|
+000005 15/03/2001      3 05/01/2001    45|
+  Fattura acquisto                     Caffè più forte                          700              |
+¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯|
+@@ pagina 2
+¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯|
+Data: 15/06/2001                      CONTROLLO PRIMA NOTA                            Pag.  2|
+ROSSI MARIO S.P.A.|
+¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯|
+N.    Data reg.    N. e data doc.   Prot.|
+  Descrizione movimento                Conto                                   Dare         Avere|
+-------------------------------------------------------------------------------------------------|
+000006 15/03/2001      3 05/01/2001    45|
+  Fattura acquisto                     Fornitori diversi con un nome                        5.000|
+-------------------------------------------------------------------------------------------------|
+000007 15/03/2001      3 05/01/2001    45|
+  Fattura acquisto                     Banca Popolare                                         700|
+-------------------------------------------------------------------------------------------------|
+000008 01/02/2001     12 05/01/2001      |
+  Movimento                            Banca Popolare                123.456.789.012              |
+¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯|
+@@ pagina 3
+¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯|
+Data: 15/06/2001                      CONTROLLO PRIMA NOTA                            Pag.  3|
+ROSSI MARIO S.P.A.|
+¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯|
+N.    Data reg.    N. e data doc.   Prot.|
+  Descrizione movimento                Conto                                   Dare         Avere|
+000009 01/02/2001     12 05/01/2001      |
+  Movimento                            Cassa                                       123.456.789.012|
+-------------------------------------------------------------------------------------------------|
+000010 01/02/2001 123456 05/01/2001      |
+  Riga senza importi                   Caffè più forte                                           |
+-------------------------------------------------------------------------------------------------|
+000011 05/01/2002     12 05/01/2001      |
+  Movimento                            Banca Popolare                             9              |
+-------------------------------------------------------------------------------------------------|
+000012 31/12/2001     12 05/01/2001      |
+  Movimento                            Cassa                                     50              |
+¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯|
+@@ pagina 4
+¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯|
+Data: 15/06/2001                      CONTROLLO PRIMA NOTA                            Pag.  4|
+ROSSI MARIO S.P.A.|
+¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯|
+N.    Data reg.    N. e data doc.   Prot.|
+  Descrizione movimento                Conto                                   Dare         Avere|
+-------------------------------------------------------------------------------------------------|
+000013 31/01/2001      7 30/01/2001 12345|
+  Caffè più zuccherato                 Banca Popolare                           300              |
+000014 31/01/2001      7 30/01/2001 12345|
+  Caffè più zuccherato                 Cassa                                                  300|
+¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯|
+)--";
+
 class LetturaAnno : public ProvaStampeGiornale {
 protected:
     // Lines written out of date order, around the year and the periods: registrations sharing
@@ -266,6 +337,16 @@ TEST_F(LetturaAnno, PrimaNota)
         STMC::Stampa(vs, QStringLiteral("20010101"), QStringLiteral("20011231"));
     });
     EXPECT_EQ(testo, kPrimaNotaAnno);
+    EXPECT_TRUE(risponditore.boxes().isEmpty()) << righe(risponditore.testi());
+}
+
+// The control listing of the whole journal on short pages, lines of later years with it.
+TEST_F(LetturaAnno, ControlloPrimaNota)
+{
+    anno();
+    gRighePagina = 14;
+    const std::string testo = stampa([](VsPrinter& vs) { STMC1::Stampa(vs, QString()); });
+    EXPECT_EQ(testo, kControlloAnno);
     EXPECT_TRUE(risponditore.boxes().isEmpty()) << righe(risponditore.testi());
 }
 

@@ -11,6 +11,7 @@
 #include "piattaforma/focus.h"
 #include "piattaforma/messaggi.h"
 #include "piattaforma/runtime.h"
+#include "shell/originali.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -177,6 +178,10 @@ void BACK1::Command1_Click()
     scelta.comuni = Check2->isChecked();
     scelta.tutta = Check3->isChecked();
     ConArchiviChiusi(kPosizioni, [&] {
+        // The whole directory holds every company's archives.
+        if (!RimettiOriginali(scelta.tutta ? QString() : scelta.codice,
+                QStringLiteral("Il backup non può essere effettuato")))
+            return;
         Clessidra clessidra;
         // A backup to drive A: was always spread over disks; here it stays one file.
         if (nome.startsWith(QLatin1Char('a'), Qt::CaseInsensitive)) Check1->setChecked(true);

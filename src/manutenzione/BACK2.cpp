@@ -160,6 +160,11 @@ void BACK2::Command2_Click()
     const QString fileZip = nellaHome(text1->text());
     bool chiudiAzienda = false;
     ConArchiviChiusi(kPosizioni, [&] {
+        // Another directory holds no company the program works on.
+        if (!alternativa
+            && !RimettiOriginali(
+                QString(), QStringLiteral("Il ripristino non può essere effettuato")))
+            return;
         Clessidra clessidra;
         QString motivo;
         const sostituzione::Esito esito = EseguiRipristino(

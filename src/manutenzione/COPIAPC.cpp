@@ -11,6 +11,7 @@
 #include "piattaforma/focus.h"
 #include "piattaforma/runtime.h"
 #include "piattaforma/vmx.h"
+#include "shell/originali.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -181,7 +182,9 @@ void COPIAPC::Command1_Click()
     // its year receives the chart.
     BloccoSlot blocco(codice);
     RecDataz slot;
-    if (!elencoaziende::AziendaConfermata(codice, Combo1->currentText(), slot, 1294)) return;
+    if (!elencoaziende::AziendaConfermata(codice, Combo1->currentText(), slot, 1294)
+        || !RimettiOriginali(codice, QStringLiteral("Il piano dei conti non può essere copiato")))
+        return;
     {
         qint32 h = 0;
         if (VmxOpen(nomeArchivio(catalogo::ct, codice, anno), 0, 3, h) != 0) {

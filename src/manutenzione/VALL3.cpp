@@ -10,6 +10,7 @@
 #include "piattaforma/modale.h"
 #include "piattaforma/runtime.h"
 #include "piattaforma/utilitaarchivi.h"
+#include "shell/originali.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -105,6 +106,8 @@ void VALL3::Command1_Click()
     text1->setText(*scelto);
     const QString nome = text1->text();
     ConArchiviChiusi(kPosizioniControllo, [&] {
+        // The file may be any archive of the data directory.
+        if (!RimettiOriginali(QString(), kOperazioneRifiutata)) return;
         Clessidra clessidra;
         QString report;
         qint32 extra = 0;
@@ -120,7 +123,7 @@ void VALL3::Command2_Click()
         QListWidgetItem* selezionata = List1->currentItem();
         if (!selezionata || !selezionata->isSelected()) return;
         const std::optional<qint32> gruppo = GruppoDellaRiga(selezionata->text());
-        if (!gruppo) return;
+        if (!gruppo || !RimettiOriginali(QString(), kOperazioneRifiutata)) return;
         QString report;
         gEsitoArchivio = VTRepair(text1->text(), report, 0, *gruppo);
         if (gEsitoArchivio == 0) delete selezionata;

@@ -13,6 +13,7 @@
 #include "piattaforma/focus.h"
 #include "piattaforma/modale.h"
 #include "piattaforma/vmx.h"
+#include "shell/originali.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -128,6 +129,8 @@ void cancella::Command1_Click()
         ChiudiFinestra(this);
         return;
     }
+    if (!RimettiOriginali(codice, QStringLiteral("Gli archivi non possono essere cancellati")))
+        return;
     if (ArchiviAnnoInUsoAltrove(codice, anno, unicoAnno)) {
         elencoaziende::Errore(QStringLiteral("Gli archivi sono in uso su un'altra postazione"));
         return;

@@ -7,6 +7,7 @@
 #include "piattaforma/focus.h"
 #include "piattaforma/messaggi.h"
 #include "piattaforma/runtime.h"
+#include "shell/originali.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -79,6 +80,7 @@ void FinestraControlloArchivi::Command1_Click()
     List1->clear();
     Clessidra clessidra;
     ConArchiviChiusi(kPosizioniControllo, [this] {
+        if (!RimettiOriginali(gCodAzienda, kOperazioneRifiutata)) return;
         int errori = 0;
         for (const QString& nome : ArchiviDaControllare()) {
             gEsitoArchivio = m_operazione(nome);

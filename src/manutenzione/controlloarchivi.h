@@ -22,6 +22,11 @@ inline constexpr PosizioniArchiviAperti kPosizioniControllo { { 3701, 3702, 3703
 // The library operation on one archive (its name without extension); returns its code.
 using LavoroSuArchivio = std::function<int(const QString& nome)>;
 
+// What the maintenance jobs on archive files say when originals a restore kept aside do not go
+// back.
+inline const QString kOperazioneRifiutata
+    = QStringLiteral("L'operazione non può essere effettuata");
+
 // The archive names of one run, in order: ct, pc, iv, ia, ic, tt, mc, ax, si, sd, st, sf, ce,
 // param, gg, cpag, civa, dataz (never pr nor ff), from the current data directory, company and
 // year.

@@ -20,8 +20,10 @@ const QString kEstensione = QStringLiteral(".isd");
 
 bool nomeOstile(const filezip::VoceZip& v)
 {
-    return v.collegamento || v.nome.startsWith(QLatin1Char('/'))
-        || v.nome.split(QLatin1Char('/')).contains(QStringLiteral(".."));
+    // A backslash separates folders to the systems many zips come from.
+    const QString nome = QString(v.nome).replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return v.collegamento || nome.startsWith(QLatin1Char('/'))
+        || nome.split(QLatin1Char('/')).contains(QStringLiteral(".."));
 }
 
 // The catalogue's archive for a file name (without extension): its year and company, when it

@@ -27,9 +27,9 @@ bool DimensioniAccettabili(
 // is extracted beside its target and checked (declared size, CRC, SQLite's check, the layout the
 // catalogue gives that name); every target is checked not to be in use by another process; then the
 // set of targets is replaced as one whole. The copies are removed on every way out. A zip that
-// holds a name with "..", an absolute name or a symbolic link, or whose targets include a symbolic
-// link, restores nothing. Every failure except the final one has been shown; `motivo` tells why
-// originals stayed aside.
+// holds a name with "..", an absolute name (a backslash counting as a slash) or a symbolic link,
+// or whose targets include a symbolic link, restores nothing. Every failure except the final one
+// has been shown; `motivo` tells why originals stayed aside.
 sostituzione::Esito EseguiRipristino(const QString& fileZip, const QString& destinazione,
     const filezip::Avanzamento& avanzamento, const filezip::Testi& testi,
     QString* motivo = nullptr);

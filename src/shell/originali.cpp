@@ -17,6 +17,7 @@ bool dellAzienda(const QString& file, const QString& codice)
     const QString nome = file.chopped(kEstensione.size());
     const Archivio* a = catalogo::daNomeFile(nome);
     if (!a) return false;
+    if (codice.isEmpty()) return true;
     switch (a->forma) {
     case FormaNome::Installazione:
         return true;
@@ -42,7 +43,7 @@ bool OriginaliDaRimettere(const QString& codice)
     return false;
 }
 
-bool RimettiOriginali(const QString& codice)
+bool RimettiOriginali(const QString& codice, const QString& rifiuto)
 {
     if (!OriginaliDaRimettere(codice)) return true;
     Clessidra clessidra;
@@ -51,9 +52,9 @@ bool RimettiOriginali(const QString& codice)
     clessidra.fine();
     if (rimessi) return true;
     Beep();
-    MsgBox(QStringLiteral("L'azienda non può essere aperta: alcuni archivi originali, messi da "
-                          "parte da un ripristino non riuscito, non sono ancora stati rimessi al "
-                          "loro posto. ")
+    MsgBox(rifiuto
+            + QStringLiteral(": alcuni archivi originali, messi da parte da un ripristino non "
+                             "riuscito, non sono ancora stati rimessi al loro posto. ")
             + motivo,
         vbExclamation, QStringLiteral("Errore"));
     return false;

@@ -13,9 +13,12 @@
 #include "support/installazione.h"
 #include "support/risponditore.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -69,6 +72,21 @@ protected:
         ASSERT_EQ(VmxGet(hDataz, 0, 1, codice, v, k, r), 0);
         r.ragsoc = nome;
         ASSERT_EQ(VmxPut(hDataz, codice, r, 2), 0);
+    }
+
+    // Shows the window and, from the keyboard, chooses in its lists the company one line below
+    // the one shown and then the year one line below, which must be `nome` and `anno`.
+    template <class Finestra>
+    static void scegliDaTastiera(Finestra& f, const QString& nome, const QString& anno)
+    {
+        mostraAttiva(&f);
+        ASSERT_EQ(QApplication::focusWidget(), f.Combo1);
+        QTest::keyClick(f.Combo1, Qt::Key_Down);
+        ASSERT_EQ(f.Combo1->currentText(), nome);
+        QTest::keyClick(f.Combo1, Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), f.Combo2);
+        QTest::keyClick(f.Combo2, Qt::Key_Down);
+        ASSERT_EQ(f.Combo2->currentText(), anno);
     }
 
     // True when the five archives a chosen company keeps are open.

@@ -3,6 +3,8 @@
 #include "piattaforma/campi.h"
 #include "piattaforma/filezip.h"
 #include "shell/menu.h"
+#include "support/danni.h"
+#include "support/ripristinosospeso.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -10,6 +12,7 @@
 #include <QFileInfo>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -191,6 +194,49 @@ TEST_F(FinestraBackup, IlBackupDiUnAltraAziendaLasciaStareLAziendaDiLavoro)
     QString v, k;
     ASSERT_EQ(VmxGet(hPr, 0, 1, QStringLiteral("mc"), v, k, letto), 0);
     EXPECT_EQ(letto.numero, 4242) << "pr of the working year is open again";
+}
+
+TEST_F(FinestraBackup, GliOriginaliDiUnRipristinoInterrottoTornanoPrimaDelBackupOLoImpediscono)
+{
+    creaAnno(QStringLiteral("AC"), QStringLiteral("1998"));
+    RipristinoUcciso(
+        cartella(), { QStringLiteral("1998ACct.isd"), QStringLiteral("1998ACpr.isd") });
+    const QString zip = proposta(QStringLiteral("backup archivi Azienda AAAAAAAAA 1998.zip"));
+    BACK1 f;
+    ASSERT_NO_FATAL_FAILURE(
+        scegliDaTastiera(f, QStringLiteral("Azienda AAAAAAAAA"), QStringLiteral("1998")));
+    {
+        RisponditoreProva box;
+        // pr's original cannot be read back, a folder standing in its place.
+        const Ostacolo cartellaAlPosto(
+            cartella() + QStringLiteral("1998ACpr.isd.originale"), Ostacolo::Tipo::Cartella);
+        QTest::keyClick(f.Combo2, Qt::Key_Return);
+        EXPECT_EQ(box.sequenza(),
+            RifiutoPerOriginale(QStringLiteral("Il backup non può essere effettuato"),
+                QStringLiteral("1998ACpr.isd")));
+        EXPECT_EQ(box.ultimo().stile, vbExclamation);
+        EXPECT_FALSE(QFileInfo::exists(zip));
+        EXPECT_TRUE(ConCopia(cartella() + QStringLiteral("1998ACpr")));
+        EXPECT_TRUE(cinqueAperti());
+    }
+
+    RisponditoreProva box;
+    QTest::keyClick(f.Combo2, Qt::Key_Return);
+    EXPECT_EQ(box.testi(), QStringList { kFatto });
+    QList<filezip::VoceZip> voci;
+    ASSERT_EQ(filezip::Elenco(zip, voci), filezip::EsitoZip::Riuscito);
+    QTemporaryDir estratti;
+    QStringList letti;
+    for (const filezip::VoceZip& v : std::as_const(voci)) {
+        const QString file = v.nome.section(QLatin1Char('/'), -1);
+        ASSERT_TRUE(filezip::Estrai(zip, v.indice, estratti.filePath(file)));
+        letti << file;
+        EXPECT_FALSE(ConCopia(estratti.filePath(file.chopped(4)))) << file.toStdString();
+    }
+    EXPECT_TRUE(letti.contains(QStringLiteral("1998ACct.isd")));
+    EXPECT_TRUE(letti.contains(QStringLiteral("1998ACpr.isd")));
+    EXPECT_FALSE(QFileInfo::exists(cartella() + QStringLiteral("ripristino.in-corso")));
+    EXPECT_TRUE(cinqueAperti());
 }
 
 TEST_F(FinestraBackup, UnaCartellaInesistenteNonLasciaZipERiapreGliArchivi)

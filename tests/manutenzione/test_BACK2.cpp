@@ -8,6 +8,7 @@
 #include "shell/SCELTA.h"
 #include "support/danni.h"
 #include "support/figlio.h"
+#include "support/ripristinosospeso.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -257,6 +258,31 @@ TEST_F(Ripristino, SfogliaSceglieLoZipEAnnullatoNonCambiaNulla)
     EXPECT_EQ(modali.richiesteFile()[0].tipo, modale::TipoFile::Apri);
 }
 
+TEST_F(Ripristino, OriginaliDiUnAltraAziendaCheNonTornanoImpedisconoIlRipristinoEDiconoPerche)
+{
+    salva();
+    cambiaContatore(999);
+    creaAnno(QStringLiteral("AC"), QStringLiteral("1998"));
+    RipristinoUcciso(cartella(), { QStringLiteral("1998ACpr.isd") });
+    // Its original cannot be read back, a folder standing in its place.
+    const Ostacolo cartellaAlPosto(
+        cartella() + QStringLiteral("1998ACpr.isd.originale"), Ostacolo::Tipo::Cartella);
+    BACK2 f;
+    mostraAttiva(&f);
+    QTest::keyClick(f.Command3, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), f.text1);
+    QTest::keyClicks(f.text1, zip);
+    f.Command2->click();
+    EXPECT_EQ(risposte.sequenza(),
+        RifiutoPerOriginale(QStringLiteral("Il ripristino non può essere effettuato"),
+            QStringLiteral("1998ACpr.isd")));
+    EXPECT_EQ(risposte.ultimo().stile, vbExclamation);
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_TRUE(cinqueAperti());
+    EXPECT_EQ(contatore(cartella() + QStringLiteral("1999ABpr")), 999) << "nothing restored";
+    EXPECT_TRUE(ConCopia(cartella() + QStringLiteral("1998ACpr")));
+}
+
 TEST_F(Ripristino, UnoZipOstileODanneggiatoNonSostituisceNulla)
 {
     salva();
@@ -293,6 +319,13 @@ TEST_F(Ripristino, UnoZipOstileODanneggiatoNonSostituisceNulla)
         { "nome con ..", { buona, { prefisso + QStringLiteral("../fuga.isd"), prSalvato } }, false,
             rifiutato },
         { "nome assoluto", { buona, { fuori + QStringLiteral("/assoluto.isd"), prSalvato } }, false,
+            rifiutato },
+        { "nome con ..\\", { buona, { QStringLiteral("..\\..\\x.isd"), prSalvato } }, false,
+            rifiutato },
+        { "cartella con ..\\",
+            { buona, { prefisso + QStringLiteral("a\\..\\..\\x.isd"), prSalvato } }, false,
+            rifiutato },
+        { "nome assoluto con \\", { buona, { QStringLiteral("\\x.isd"), prSalvato } }, false,
             rifiutato },
         { "collegamento simbolico",
             { buona, { prefisso + QStringLiteral("1999ABct.isd"), "/etc/passwd", true } }, false,

@@ -1,5 +1,7 @@
 #include "manutenzione/COPIAPC.h"
 #include "manutenzione/ambiente.h"
+#include "support/danni.h"
+#include "support/ripristinosospeso.h"
 #include "support/tenuta.h"
 
 #include <QCheckBox>
@@ -310,4 +312,35 @@ TEST_F(CopiaPiano, UnNomeCambiatoAltroveNonFaCopiareNulla)
     EXPECT_TRUE(f.isVisible());
     EXPECT_EQ(record(nomeArchivio(catalogo::pc, QStringLiteral("AC"), kAnno)), destinazionePrima);
     EXPECT_EQ(contoDestinazione(), 50);
+}
+
+TEST_F(CopiaPiano, GliOriginaliDiUnRipristinoInterrottoTornanoPrimaOLaCopiaNonSiFa)
+{
+    const QString pc = kAnno + QStringLiteral("ACpc");
+    RipristinoUcciso(cartella(), { pc + QStringLiteral(".isd") });
+    const QMap<QString, RecPc> restaurato = destinazione();
+    COPIAPC f;
+    ASSERT_NO_FATAL_FAILURE(scegliDaTastiera(f, kAltra, kAnno));
+    {
+        RisponditoreProva box;
+        // Its original cannot be read back, a folder standing in its place.
+        const Ostacolo cartellaAlPosto(
+            cartella() + pc + QStringLiteral(".isd.originale"), Ostacolo::Tipo::Cartella);
+        f.Command1->click();
+        EXPECT_EQ(box.sequenza(),
+            RifiutoPerOriginale(QStringLiteral("Il piano dei conti non può essere copiato"),
+                pc + QStringLiteral(".isd")));
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(destinazione().keys(), restaurato.keys());
+        EXPECT_TRUE(ConCopia(cartella() + pc));
+    }
+
+    RisponditoreProva box;
+    f.Command1->click();
+    EXPECT_TRUE(box.boxes().isEmpty()) << box.testi().join('|').toStdString();
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_FALSE(ConCopia(cartella() + pc)) << "the original is back";
+    EXPECT_EQ(destinazione().size(), 22 + 5);
+    EXPECT_EQ(contoDestinazione(), 56);
+    EXPECT_TRUE(cinqueAperti());
 }

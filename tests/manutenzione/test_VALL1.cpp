@@ -2,6 +2,8 @@
 #include "manutenzione/VALL2.h"
 #include "manutenzione/ambiente.h"
 #include "piattaforma/utilitaarchivi.h"
+#include "support/danni.h"
+#include "support/ripristinosospeso.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -79,6 +81,34 @@ TEST_F(ControlloArchivi, UnArchivioMancanteDaErroreBeepERiepilogo)
     EXPECT_EQ(risposte.ultimo().titolo, QStringLiteral("Errore"));
     EXPECT_TRUE(cinqueAperti());
     EXPECT_FALSE(QFileInfo::exists(cartella() + QStringLiteral("1999ABmc.isd")));
+}
+
+TEST_F(ControlloArchivi, GliOriginaliDiUnRipristinoInterrottoTornanoPrimaOLaVerificaNonSiFa)
+{
+    // An archive every company uses.
+    RipristinoUcciso(cartella(), { QStringLiteral("cpag.isd") });
+    VALL1 f;
+    mostraAttiva(&f);
+    {
+        RisponditoreProva box;
+        // Its original cannot be read back, a folder standing in its place.
+        const Ostacolo cartellaAlPosto(
+            cartella() + QStringLiteral("cpag.isd.originale"), Ostacolo::Tipo::Cartella);
+        QTest::keyClick(&f, Qt::Key_Return);
+        EXPECT_EQ(box.sequenza(),
+            RifiutoPerOriginale(QStringLiteral("L'operazione non può essere effettuata"),
+                QStringLiteral("cpag.isd")));
+        EXPECT_EQ(f.List1->count(), 0);
+        EXPECT_TRUE(ConCopia(cartella() + QStringLiteral("cpag")));
+        EXPECT_TRUE(cinqueAperti());
+    }
+
+    RisponditoreProva box;
+    QTest::keyClick(&f, Qt::Key_Return);
+    EXPECT_EQ(righe(f.List1), tuttiOk());
+    EXPECT_EQ(box.testi(), QStringList { QStringLiteral("Gli archivi sono corretti") });
+    EXPECT_FALSE(ConCopia(cartella() + QStringLiteral("cpag"))) << "the original is back";
+    EXPECT_TRUE(cinqueAperti());
 }
 
 TEST_F(ControlloArchivi, LaRicostruzioneRimetteUnIndiceTolto)

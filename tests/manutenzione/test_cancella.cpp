@@ -4,11 +4,15 @@
 
 #include "archivio/aziende.h"
 #include "archivio/quadratura.h"
+#include "piattaforma/avanzi.h"
 #include "piattaforma/modale.h"
+#include "support/danni.h"
 #include "support/figlio.h"
+#include "support/ripristinosospeso.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
@@ -273,6 +277,47 @@ TEST_F(Cancellazione, UnArchivioApertoAltroveNonFaCancellareNulla)
     EXPECT_EQ(slot(QStringLiteral("AC")).ragsoc, kAltra);
     figlio->write("leggi\n");
     EXPECT_TRUE(figlioRiuscito(*figlio));
+}
+
+TEST_F(Cancellazione, OriginaliInSospesoTornanoPrimaDellaCancellazioneOLaImpediscono)
+{
+    aziendaAC({ QStringLiteral("1998") });
+    RipristinoUcciso(cartella(),
+        { QStringLiteral("1998ACct.isd"), QStringLiteral("1998ACpc.isd"),
+            QStringLiteral("1998ACpr.isd") });
+    cancella f;
+    ASSERT_NO_FATAL_FAILURE(scegliDaTastiera(f, kAltra, QStringLiteral("1998")));
+    {
+        RisponditoreProva box;
+        // pc's original cannot be read back, a folder standing in its place.
+        const Ostacolo cartellaAlPosto(
+            cartella() + QStringLiteral("1998ACpc.isd.originale"), Ostacolo::Tipo::Cartella);
+        rispondeSi();
+        QTest::keyClick(f.Combo2, Qt::Key_Return);
+        EXPECT_EQ(box.sequenza(),
+            RifiutoPerOriginale(QStringLiteral("Gli archivi non possono essere cancellati"),
+                QStringLiteral("1998ACpc.isd")));
+        EXPECT_EQ(box.ultimo().stile, vbExclamation);
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(presenti(QStringLiteral("AC"), QStringLiteral("1998")), tuttiIAnno());
+        EXPECT_TRUE(ConCopia(cartella() + QStringLiteral("1998ACpc")));
+        EXPECT_EQ(slot(QStringLiteral("AC")).ragsoc, kAltra);
+    }
+
+    RisponditoreProva box;
+    rispondeSi();
+    f.Command1->click();
+    EXPECT_TRUE(box.boxes().isEmpty()) << box.testi().join('|').toStdString();
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_TRUE(presenti(QStringLiteral("AC"), QStringLiteral("1998")).isEmpty());
+    EXPECT_FALSE(esisteAzienda(QStringLiteral("AC"), "ax"));
+    EXPECT_TRUE(slot(QStringLiteral("AC")).ragsoc.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(cartella() + QStringLiteral("ripristino.in-corso")));
+    // The next start finds nothing of the company to put back.
+    vmx::ChiudiTutto();
+    avanzi::PulisciCartellaDati(cartella());
+    EXPECT_TRUE(presenti(QStringLiteral("AC"), QStringLiteral("1998")).isEmpty());
+    EXPECT_FALSE(esisteAzienda(QStringLiteral("AC"), "ax"));
 }
 
 TEST_F(Cancellazione, UnNomeCambiatoAltroveNonFaCancellareNulla)

@@ -8,13 +8,12 @@
 #include "archivio/creazione.h"
 #include "archivio/globali.h"
 #include "piattaforma/aiuto.h"
-#include "piattaforma/istantanea.h"
 #include "piattaforma/programma.h"
 #include "piattaforma/runtime.h"
-#include "piattaforma/sostituzione.h"
 #include "piattaforma/stampanti.h"
 #include "piattaforma/vmx.h"
 #include "support/installazione.h"
+#include "support/ripristinosospeso.h"
 #include "support/risponditore.h"
 
 #include <QFile>
@@ -78,46 +77,11 @@ protected:
     static bool aperto(qint32 handle) { return VmxBOF(handle, 0) == 0; }
 
     // A restore of the data directory killed once it had replaced the archives `file` (names
-    // with their extension), each with a copy that holds one record more, under the key "Z".
-    void ripristinoUcciso(const QStringList& file)
-    {
-        const QString cartella = inst.cartella();
-        for (const QString& f : file) {
-            const QString copia = copie.filePath(f.chopped(4));
-            ASSERT_EQ(
-                vmx::CopiaIstantanea({ { cartella + f, copia + QStringLiteral(".isd") } }).codice,
-                0);
-            qint32 h = 0;
-            ASSERT_EQ(VmxOpen(copia, 0, 3, h), 0);
-            QString v, k;
-            vmx::Valori r;
-            ASSERT_EQ(VmxGet(h, 0, 2, QString(), v, k, r), 0);
-            ASSERT_EQ(VmxPut(h, QStringLiteral("Z"), r, 1), 0);
-            VmxClose(h);
-            ASSERT_EQ(vmx::CopiaIstantanea(
-                          { { copia + QStringLiteral(".isd"), sostituzione::Copia(cartella + f) } })
-                          .codice,
-                0);
-        }
-        qsizetype fatti = 0;
-        EXPECT_THROW(sostituzione::Sostituisci(cartella, file,
-                         [&] {
-                             if (++fatti == file.size()) throw fatti;
-                         }),
-            qsizetype);
-    }
+    // with their extension); see RipristinoUcciso.
+    void ripristinoUcciso(const QStringList& file) { RipristinoUcciso(inst.cartella(), file); }
     // True when the archive of the data directory (a name without its extension) holds the
     // record the copies of ripristinoUcciso add.
-    bool conCopia(const QString& archivio) const
-    {
-        qint32 h = 0;
-        if (VmxOpen(inst.cartella() + archivio, 0, 3, h) != 0) return false;
-        QString v, k;
-        vmx::Valori r;
-        const bool trovato = VmxGet(h, 0, 1, QStringLiteral("Z"), v, k, r) == 0;
-        VmxClose(h);
-        return trovato;
-    }
+    bool conCopia(const QString& archivio) const { return ConCopia(inst.cartella() + archivio); }
 
     // The reporter's boxes as "operation/archive/position" of their prompt's last three lines.
     QStringList segnalazioni() const { return segnalazioni(risposte); }

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QFocusEvent>
 #include <QHash>
 #include <QKeyEvent>
@@ -15,6 +16,7 @@
 #include <QShortcutEvent>
 #include <QWindow>
 #include <QWindowStateChangeEvent>
+#include <algorithm>
 #include <memory>
 
 namespace focus {
@@ -77,15 +79,87 @@ void seguiFocus(QObject* o, QEvent* e)
 
 // A button's access key moves the focus to the button, then clicks it. A field whose check
 // keeps the focus (having said why) keeps the button from being pressed.
-void premi(QAbstractButton* b)
+void premi(QAbstractButton* b, Qt::FocusReason motivo = Qt::ShortcutFocusReason)
 {
     QPointer<QAbstractButton> p(b);
     if (b->focusPolicy() != Qt::NoFocus) {
-        b->setFocus(Qt::ShortcutFocusReason);
+        b->setFocus(motivo);
         // The window's own focus: after a box it may not be active again yet.
         if (!p || p->window()->focusWidget() != p) return;
     }
     if (p->isEnabled() && p->isVisible()) p->click();
+}
+
+// An option button: one of a group of which only one is chosen.
+QAbstractButton* opzione(QObject* o)
+{
+    auto* b = qobject_cast<QAbstractButton*>(o);
+    if (!b || !b->isCheckable()) return nullptr;
+    const bool esclusivo = b->group() ? b->group()->exclusive() : b->autoExclusive();
+    return esclusivo ? b : nullptr;
+}
+
+bool stessoGruppo(const QAbstractButton* a, const QAbstractButton* b)
+{
+    return a->group() ? a->group() == b->group()
+                      : !b->group() && b->autoExclusive() && a->parentWidget() == b->parentWidget();
+}
+
+// The option buttons of each group stop Tab once, at the option chosen (Qt would stop at the first
+// option of a group not yet entered): the group holding the focus keeps it at its option, so that
+// Tab leaves it. A group whose chosen option cannot take the focus, or with none chosen, is
+// entered at its first option.
+void fermateDeiGruppi(QWidget* finestra)
+{
+    QList<QAbstractButton*> opzioni;
+    for (QAbstractButton* b : finestra->findChildren<QAbstractButton*>())
+        if (opzione(b) && b->focusPolicy() != Qt::NoFocus) opzioni.append(b);
+    while (!opzioni.isEmpty()) {
+        QList<QAbstractButton*> gruppo;
+        for (QAbstractButton* b : std::as_const(opzioni))
+            if (stessoGruppo(opzioni.first(), b)) gruppo.append(b);
+        QAbstractButton* fermata = nullptr;
+        for (QAbstractButton* b : std::as_const(gruppo))
+            if (b->isChecked() && b->isEnabled() && b->isVisibleTo(finestra)) fermata = b;
+        for (QAbstractButton* b : std::as_const(gruppo))
+            if (b->hasFocus()) fermata = b;
+        for (QAbstractButton* b : std::as_const(gruppo)) {
+            opzioni.removeOne(b);
+            const Qt::FocusPolicy p = b->focusPolicy();
+            b->setFocusPolicy(!fermata || b == fermata ? Qt::FocusPolicy(p | Qt::TabFocus)
+                                                       : Qt::FocusPolicy(p & ~Qt::TabFocus));
+        }
+    }
+}
+
+// An arrow key on an option button moves to the next option of its group (Down, Right) or the
+// previous one (Up, Left), in tab order and round, and chooses it as a click does.
+bool frecciaSuOpzione(QObject* o, const QKeyEvent* k)
+{
+    QAbstractButton* b = opzione(o);
+    if (!b || !b->hasFocus() || (k->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+    bool avanti = false;
+    switch (k->key()) {
+    case Qt::Key_Down:
+    case Qt::Key_Right:
+        avanti = true;
+        break;
+    case Qt::Key_Up:
+    case Qt::Key_Left:
+        break;
+    default:
+        return false;
+    }
+    for (QWidget* w = avanti ? b->nextInFocusChain() : b->previousInFocusChain(); w != b;
+         w = avanti ? w->nextInFocusChain() : w->previousInFocusChain()) {
+        QAbstractButton* altra = opzione(w);
+        if (altra && stessoGruppo(b, altra) && altra->isEnabled() && altra->isVisible()) {
+            premi(altra, avanti ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            break;
+        }
+    }
+    return true;
 }
 
 // The control of the active window (the one holding the focus) whose access key the key is: a
@@ -117,6 +191,14 @@ QWidget* controlloDelTasto(const QKeyEvent* k)
     }
     return spento;
 }
+
+// A widget's focus policy as it was before a right click took its click focus away.
+struct Politica {
+    QPointer<QWidget> w;
+    Qt::FocusPolicy originale;
+    bool tolta;
+    int deleghe; // the length of its chain of focus proxies
+};
 
 class Regole : public QObject {
 protected:
@@ -153,15 +235,20 @@ protected:
                 return true;
             }
             return false;
-        case QEvent::KeyPress:
-            if (QWidget* c = controlloDelTasto(static_cast<QKeyEvent*>(e))) {
+        case QEvent::KeyPress: {
+            const auto* k = static_cast<QKeyEvent*>(e);
+            if (QWidget* c = controlloDelTasto(k)) {
                 if (auto* b = qobject_cast<QAbstractButton*>(c))
                     premi(b);
                 else if (QWidget* campo = static_cast<QLabel*>(c)->buddy(); campo->isEnabled())
                     campo->setFocus(Qt::ShortcutFocusReason);
                 return true;
             }
-            return false;
+            if ((k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) && o->isWidgetType()
+                && static_cast<QWidget*>(o)->hasFocus())
+                fermateDeiGruppi(FinestraDi(static_cast<QWidget*>(o)));
+            return frecciaSuOpzione(o, k);
+        }
         default:
             return false;
         }
@@ -207,17 +294,35 @@ private:
         if (!radice) return false;
         const QPoint punto = static_cast<QMouseEvent*>(e)->position().toPoint();
         QWidget* sotto = radice->childAt(punto);
-        QList<std::pair<QPointer<QWidget>, Qt::FocusPolicy>> tolte;
+        QList<Politica> politiche;
+        const auto registra = [&politiche](QWidget* w, bool togli) {
+            for (Politica& p : politiche) {
+                if (p.w == w) {
+                    p.tolta = p.tolta || togli;
+                    return;
+                }
+            }
+            int deleghe = 0;
+            for (QWidget* d = w->focusProxy(); d; d = d->focusProxy()) ++deleghe;
+            politiche.append({ w, w->focusPolicy(), togli, deleghe });
+        };
         for (QWidget* w = sotto ? sotto : radice; w;
              w = w->isWindow() ? nullptr : w->parentWidget()) {
-            // Setting a widget's policy sets its focus proxy's too: both are put back.
-            for (QWidget* p = w; p; p = p->focusProxy()) tolte.append({ p, p->focusPolicy() });
-            w->setFocusPolicy(Qt::FocusPolicy(w->focusPolicy() & ~Qt::ClickFocus));
+            registra(w, true);
+            // Setting a widget's policy sets its focus proxy's too: the proxies are put back.
+            for (QWidget* p = w->focusProxy(); p; p = p->focusProxy()) registra(p, false);
+        }
+        // A widget is set before its proxies, so that the proxies keep the value set last.
+        std::stable_sort(politiche.begin(), politiche.end(),
+            [](const Politica& a, const Politica& b) { return a.deleghe > b.deleghe; });
+        for (const Politica& p : std::as_const(politiche)) {
+            p.w->setFocusPolicy(
+                p.tolta ? Qt::FocusPolicy(p.originale & ~Qt::ClickFocus) : p.originale);
         }
         std::unique_ptr<QEvent> copia(e->clone());
         QCoreApplication::sendEvent(finestra, copia.get());
-        for (const auto& [w, politica] : tolte) {
-            if (w) w->setFocusPolicy(politica);
+        for (const Politica& p : std::as_const(politiche)) {
+            if (p.w) p.w->setFocusPolicy(p.originale);
         }
         e->setAccepted(copia->isAccepted());
         return true;

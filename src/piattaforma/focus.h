@@ -15,13 +15,15 @@
 //   key wins over the main window's menu bar (Alt+V presses "&Variazione", not the menu "I&va"),
 //   also while the control is disabled, when the key does nothing; a key no control of the
 //   window uses opens the menu.
+// - The option buttons of one group are one stop for Tab and Shift+Tab, at the option chosen; an
+//   arrow key moves to the next or previous option of the group and chooses it, as a click does.
 // - In a window that marks its buttons (ImpostaPulsanti), Enter presses the push button that
 //   has the focus, else the default button, and Esc the cancel button; a key whose button the
 //   window lacks presses nothing (a QDialog without a cancel button is not rejected by Esc).
 //   In a window where Enter presses no button (InvioSenzaPulsanti), not even the push button
 //   that has the focus is pressed by it: Space or its access key press that one.
 //
-// The first three rules are program-wide: InstallaRegole puts them in place once the
+// The first four rules are program-wide: InstallaRegole puts them in place once the
 // QApplication exists; SuUscita, SuEntrata and ImpostaPulsanti call it, and so may the program at
 // start-up.
 //

@@ -72,6 +72,13 @@ protected:
                 m_lista->setCurrentRow(m_lista->count() - 1);
                 return true;
             }
+            // Space chooses the outlined line, and only it: Qt would also search for a line
+            // beginning with a blank, as most lines do, and move the outline there.
+            if (o == m_lista
+                && static_cast<QKeyEvent*>(e)->keyCombination() == QKeyCombination(Qt::Key_Space)) {
+                sceltaConSpazio();
+                return true;
+            }
             return false;
         default:
             return false;
@@ -79,6 +86,18 @@ protected:
     }
 
 private:
+    void sceltaConSpazio()
+    {
+        const QModelIndex riga = m_lista->currentIndex();
+        if (!riga.isValid() || !(riga.flags() & Qt::ItemIsSelectable)
+            || m_lista->selectionMode() == QAbstractItemView::NoSelection)
+            return;
+        m_lista->selectionModel()->select(riga,
+            m_lista->selectionMode() == QAbstractItemView::MultiSelection
+                ? QItemSelectionModel::Toggle
+                : QItemSelectionModel::ClearAndSelect);
+    }
+
     QListWidget* m_lista;
 };
 

@@ -27,7 +27,8 @@ namespace lista {
 
 // A line that is only the current one, outlined but not selected, is no choice: the list takes
 // the focus without outlining a line unless one is chosen, so that the first arrow key chooses
-// the first line (End the last) and what the user sees framed is what a button acts on.
+// the first line (End the last) and what the user sees framed is what a button acts on. Space
+// chooses the framed line (in a list of many choices, takes it in or out) and moves nothing.
 void DaScegliere(QListWidget* l);
 
 // Runs `gestore` when the user chooses a line, with the mouse or with the keyboard, as a click

@@ -7,13 +7,19 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
 #include <QTest>
+#include <QTextEdit>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 namespace {
@@ -180,6 +186,64 @@ TEST_F(Focus, UnClicDestroNonSpostaIlFocusMaArrivaAlControllo)
     EXPECT_EQ(w.text2->focusPolicy(), Qt::StrongFocus);
     EXPECT_EQ(w.Command1->focusPolicy(), Qt::StrongFocus);
     EXPECT_TRUE(w.log.isEmpty()) << w.log.join(' ').toStdString();
+}
+
+// Controls whose focus goes through a focus proxy (the viewport of a scroll area hands it to the
+// area, a spin box to its line edit) take the focus by click and by Tab after a right click as
+// before it.
+TEST(FocusClicDestro, IControlliRiprendonoIlFocusDopoUnClicDestro)
+{
+    const struct {
+        const char* nome;
+        std::function<QWidget*(QWidget*)> crea;
+    } casi[] = {
+        { "lista",
+            [](QWidget* f) {
+                auto* l = new QListWidget(f);
+                l->addItems({ QStringLiteral("uno"), QStringLiteral("due") });
+                return l;
+            } },
+        { "tabella", [](QWidget* f) { return new QTableWidget(3, 3, f); } },
+        { "testo", [](QWidget* f) { return new QPlainTextEdit(f); } },
+        { "testo ricco", [](QWidget* f) { return new QTextEdit(f); } },
+        { "numero", [](QWidget* f) { return new QSpinBox(f); } },
+        { "campo", [](QWidget* f) { return new QLineEdit(f); } },
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        QWidget f;
+        auto* l = new QVBoxLayout(&f);
+        auto* primo = new QLineEdit(&f);
+        l->addWidget(primo);
+        QWidget* controllo = c.crea(&f);
+        l->addWidget(controllo);
+        l->addWidget(new QPushButton(QStringLiteral("OK"), &f));
+        // A context menu would wait for a choice.
+        for (QWidget* w : f.findChildren<QWidget*>())
+            w->setContextMenuPolicy(Qt::PreventContextMenu);
+        mostraAttiva(&f);
+        primo->setFocus();
+        QList<Qt::FocusPolicy> prima;
+        for (QWidget* w : f.findChildren<QWidget*>()) prima << w->focusPolicy();
+
+        clicDestro(controllo);
+        EXPECT_TRUE(primo->hasFocus());
+        QList<Qt::FocusPolicy> dopo;
+        for (QWidget* w : f.findChildren<QWidget*>()) dopo << w->focusPolicy();
+        EXPECT_EQ(dopo, prima);
+
+        QWindow* finestra = f.windowHandle();
+        const auto clic = [finestra](QWidget* w) {
+            QTest::mouseClick(finestra, Qt::LeftButton, Qt::NoModifier,
+                finestra->mapFromGlobal(w->mapToGlobal(w->rect().center())));
+        };
+        clic(controllo);
+        EXPECT_TRUE(controllo->hasFocus()) << "a click";
+        clic(primo);
+        ASSERT_TRUE(primo->hasFocus());
+        QTest::keyClick(primo, Qt::Key_Tab);
+        EXPECT_TRUE(controllo->hasFocus()) << "Tab";
+    }
 }
 
 TEST_F(Focus, UnTastoDiAccessoPortaIlFocusAlPulsantePrimaDelClic)

@@ -33,6 +33,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <sys/stat.h>
 
 namespace {
@@ -718,4 +719,43 @@ TEST_F(FoglioElettronico, IlTastoDestroMostraPop3)
     });
     clicDestro(g->viewport());
     EXPECT_TRUE(mostrato);
+}
+
+// After a right click on the grid and a choice in its menu, a click on a cell gives the grid the
+// focus: what is typed goes into the cell, not into the sheet's name or the zoom list.
+TEST_F(FoglioElettronico, DopoIlTastoDestroSiScriveNellaCellaCliccata)
+{
+    apri();
+    principale->resize(1000, 700);
+    menu::Aperta(QStringLiteral("Foglio"))->resize(800, 500);
+    QMenu* pop3 = principale->findChild<QMenu*>(QStringLiteral("pop3"));
+    ASSERT_NE(pop3, nullptr);
+    const QString nome = f->TEXT1->text();
+    const QString zoom = f->Combo1->currentText();
+    const struct {
+        const char* voce;
+        int riga;
+    } casi[] = { { "Somma automatica ", 3 }, { "Aggiorna dati", 5 } };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.voce);
+        QTimer::singleShot(0, [pop3, &c] {
+            for (QAction* a : pop3->actions())
+                if (a->text() == QLatin1String(c.voce)) a->trigger();
+            pop3->close();
+        });
+        clicDestro(g->viewport());
+        mostraAttiva(&*principale); // as the desktop gives it back when the menu closes
+        QWindow* finestra = principale->windowHandle();
+        const QRect cella = g->visualRect(g->modello()->index(c.riga - 1, 1));
+        QTest::mouseClick(finestra, Qt::LeftButton, Qt::NoModifier,
+            finestra->mapFromGlobal(g->viewport()->mapToGlobal(cella.center())));
+        EXPECT_TRUE(g->hasFocus());
+        EXPECT_EQ(g->currentIndex(), g->modello()->index(c.riga - 1, 1));
+        QTest::keyClick(QApplication::focusWidget(), '7');
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_DOUBLE_EQ(g->NumeroCella(c.riga, 2), 7);
+    }
+    EXPECT_EQ(f->TEXT1->text(), nome);
+    EXPECT_EQ(f->Combo1->currentText(), zoom);
 }

@@ -12,6 +12,7 @@
 #include "piattaforma/finestre.h"
 #include "piattaforma/focus.h"
 #include "piattaforma/icone.h"
+#include "piattaforma/lista.h"
 #include "piattaforma/messaggi.h"
 #include "piattaforma/vmx.h"
 #include "shell/barra.h"
@@ -54,6 +55,7 @@ VARRIFP::VARRIFP()
 
     ImpostaElencoFisso(Label2, List1, 83);
     List1->setSelectionMode(QAbstractItemView::MultiSelection);
+    lista::DaScegliere(List1);
     Text1->setMaxLength(45);
     Text1->setMinimumWidth(QFontMetrics(Text1->font()).averageCharWidth() * 48);
     Command1->setIcon(IconaTema(QStringLiteral("merge")));
@@ -154,6 +156,9 @@ void VARRIFP::Riempi()
     }
     ChiudiMc();
     List1->addItems(righe);
+    // A separator is no line to choose: arrows, Space and clicks pass it by.
+    for (int i = 0; i < chiaviRighe.size(); ++i)
+        if (chiaviRighe.at(i).isEmpty()) List1->item(i)->setFlags(Qt::NoItemFlags);
 }
 
 void VARRIFP::CambiaRiferimenti(bool raggruppa)

@@ -7,6 +7,7 @@
 #include "piattaforma/campi.h"
 #include "shell/menu.h"
 #include "support/figlio.h"
+#include "support/tastiera.h"
 
 #include <QApplication>
 #include <QFile>
@@ -138,6 +139,63 @@ TEST_F(VariazioneSaldo, CambiaUnaSolaCasella)
         EXPECT_EQ(domanda.titolo, u"Attenzione"_s);
     }
     EXPECT_EQ(risponditore.boxes().size(), 4) << "one question each, no message after";
+}
+
+// From the keyboard, in November: Tab and Shift+Tab enter an option group at the option chosen,
+// and an arrow key moves round the group choosing as it goes; "OK" changes the slot chosen.
+TEST_F(VariazioneSaldo, MesiETrimestriDallaTastiera)
+{
+    using namespace tastiera;
+    orologio::Imposta(QDateTime(QDate(2001, 11, 30), QTime(9, 0)));
+    const struct {
+        const char* nome;
+        std::function<void(varsi*)> scelta;
+        int casella;
+    } casi[] = {
+        { "febbraio",
+            [](varsi* v) {
+                tab();
+                EXPECT_EQ(fuoco(), v->mese[11]);
+                for (int i = 0; i < 3; ++i) tasto(Qt::Key_Down);
+                EXPECT_EQ(fuoco(), v->mese[2]);
+            },
+            2 },
+        { "indietro",
+            [](varsi* v) {
+                tab(2);
+                EXPECT_EQ(fuoco(), v->TEXT1);
+                tasto(Qt::Key_Tab, Qt::ShiftModifier);
+                EXPECT_EQ(fuoco(), v->mese[11]);
+                tasto(Qt::Key_Left);
+                EXPECT_EQ(fuoco(), v->mese[10]);
+            },
+            10 },
+        { "trimestre",
+            [](varsi* v) {
+                tasto(Qt::Key_Down);
+                EXPECT_EQ(fuoco(), v->Option2);
+                EXPECT_TRUE(v->Frame3->isEnabled()) << "as a click on it";
+                tab();
+                EXPECT_EQ(fuoco(), v->trim[4]);
+                tasto(Qt::Key_Up);
+                EXPECT_EQ(fuoco(), v->trim[3]);
+            },
+            3 },
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        scriviSi(saldiDiProva());
+        apri([&](varsi* v) {
+            ASSERT_EQ(fuoco(), v->Option1);
+            c.scelta(v);
+            tabFino(v->TEXT1);
+            campo(QStringLiteral("250000"));
+            EXPECT_EQ(fuoco(), v->Command1);
+            risponditore.rispondi(vbYes);
+            tasto(Qt::Key_Space);
+        });
+        EXPECT_EQ(leggiSi(), conCasella(c.casella, 250000));
+    }
 }
 
 // No keeps the window with its choices; "&Annulla" closes it; neither writes.

@@ -188,6 +188,39 @@ TEST_F(StampaDefinitiva, IlRegistroBattutoAllAperturaEQuelloStampato)
     }
 }
 
+// From the keyboard, in June: Tab enters the months at "Giugno", two Ups choose April; the final
+// print of April is stored for the register in the box.
+TEST_F(StampaDefinitiva, MeseSceltoDallaTastiera)
+{
+    using namespace tastiera;
+    for (bool acquisti : { false, true }) {
+        SCOPED_TRACE(acquisti ? "acquisti" : "vendite");
+        scrivi(acquisti,
+            { { "1", "04", "00001", acquisti ? "00070" : "00060", 1000, "20", " 20", 200 } });
+        QPointer<StampaRegistroIva> w = apri(acquisti);
+        ASSERT_TRUE(w);
+        ASSERT_EQ(fuoco(), w->Text1);
+        tab();
+        EXPECT_EQ(fuoco(), w->mese[6]);
+        tasto(Qt::Key_Up);
+        tasto(Qt::Key_Up);
+        EXPECT_EQ(fuoco(), w->mese[4]);
+        EXPECT_TRUE(w->mese[4]->isChecked());
+        tab();
+        EXPECT_EQ(fuoco(), w->Check1);
+        tasto(Qt::Key_Space);
+        invio();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(w.isNull());
+        EXPECT_EQ(segnato(acquisti ? QStringLiteral("regia1") : QStringLiteral("regiv1")),
+            QStringLiteral("04"));
+        ASSERT_FALSE(pagine().isEmpty());
+        EXPECT_TRUE(pagine().at(0).contains(titolo(acquisti, "Aprile").at(0)));
+        EXPECT_TRUE(risponditore.boxes().isEmpty())
+            << risponditore.testi().join('\n').toStdString();
+    }
+}
+
 // A counter that cannot be read refuses the final print before anything is printed.
 TEST_F(StampaDefinitiva, ContatoreIlleggibile)
 {

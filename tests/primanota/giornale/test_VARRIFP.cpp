@@ -7,6 +7,7 @@
 #include "shell/MDIForm1.h"
 #include "shell/menu.h"
 #include "support/risponditore.h"
+#include "support/tastiera.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -16,6 +17,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -112,6 +115,46 @@ TEST_F(RiferimentiPartita, RaggruppaSoloLeRigheScelte)
         + partitaNota();
     EXPECT_EQ(righe(w), attese);
     EXPECT_TRUE(w->List1->selectedItems().isEmpty());
+}
+
+// From the keyboard: the list entered by Tab outlines nothing, the arrows pass the blank lines by
+// and Space chooses the invoice outlined; "&Raggruppa" groups the invoices chosen.
+TEST_F(RiferimentiPartita, RaggruppaDallaTastiera)
+{
+    using namespace tastiera;
+    partiteProva();
+    VARRIFP* w = apri();
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(fuoco(), w->Text1);
+    campo(QStringLiteral("Bianchi Srl"));
+    ASSERT_EQ(fuoco(), w->List1);
+    EXPECT_EQ(w->List1->currentRow(), -1);
+    tasto(Qt::Key_Space);
+    EXPECT_TRUE(w->List1->selectedItems().isEmpty());
+    tasto(Qt::Key_Down);
+    EXPECT_EQ(w->List1->currentRow(), 1);
+    tasto(Qt::Key_Up);
+    tasto(Qt::Key_Home);
+    EXPECT_EQ(w->List1->currentRow(), 1) << "no blank line above the first invoice";
+    tasto(Qt::Key_Space); // "Fattura 1"
+    tasto(Qt::Key_Down);
+    tasto(Qt::Key_Down);
+    EXPECT_EQ(w->List1->currentRow(), 4);
+    tasto(Qt::Key_Space); // "Fattura 2"
+    tasto(Qt::Key_Up);
+    EXPECT_EQ(w->List1->currentRow(), 2);
+    tasto(Qt::Key_Space);
+    tasto(Qt::Key_Space);
+    QList<int> scelte;
+    for (const QListWidgetItem* i : w->List1->selectedItems()) scelte << w->List1->row(i);
+    std::sort(scelte.begin(), scelte.end());
+    EXPECT_EQ(scelte, QList<int>({ 1, 4 }));
+    alt(Qt::Key_R);
+    const QString fattura1 = QStringLiteral("0005120010105000001");
+    EXPECT_EQ(leggiRiga(chiave(2)).partita, fattura1);
+    EXPECT_EQ(leggiRiga(chiave(4)).partita, fattura1);
+    EXPECT_EQ(leggiRiga(chiave(5)).partita, QStringLiteral("0005120010210000002"));
+    EXPECT_EQ(risponditore.boxes().size(), 0) << righe(w).join('\n').toStdString();
 }
 
 // One chosen line is rewritten as it was; only separators, or nothing, write nothing (a write

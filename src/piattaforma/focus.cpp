@@ -1,5 +1,7 @@
 #include "piattaforma/focus.h"
 
+#include "piattaforma/messaggi.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QButtonGroup>
@@ -9,6 +11,7 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
@@ -192,6 +195,21 @@ QWidget* controlloDelTasto(const QKeyEvent* k)
     return spento;
 }
 
+// An Alt+letter (or digit) that reaches the control holding the focus as a key press: neither an
+// access key of its window nor a menu took it, and the control would type the letter. A character
+// typed with AltGr is no such key: Qt gives it GroupSwitchModifier (X11), no modifier (Wayland) or
+// Ctrl+Alt (Windows), and where Alt itself composes a character its text is not the key's letter.
+bool accessoSenzaControllo(const QObject* o, const QKeyEvent* k)
+{
+    const Qt::KeyboardModifiers tasti = k->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+    if (tasti != Qt::AltModifier || QApplication::activePopupWidget()) return false;
+    // The menu bar, once entered from the keyboard, takes Alt+letter for its own menus.
+    if (o != QApplication::focusWidget() || qobject_cast<const QMenuBar*>(o)) return false;
+    const QString testo = k->text();
+    if (testo.size() != 1 || !testo.at(0).isLetterOrNumber()) return false;
+    return int(testo.at(0).toUpper().unicode()) == k->key();
+}
+
 // A widget's focus policy as it was before a right click took its click focus away.
 struct Politica {
     QPointer<QWidget> w;
@@ -242,6 +260,11 @@ protected:
                     premi(b);
                 else if (QWidget* campo = static_cast<QLabel*>(c)->buddy(); campo->isEnabled())
                     campo->setFocus(Qt::ShortcutFocusReason);
+                return true;
+            }
+            // A wrong access key must not edit the field it lands in.
+            if (accessoSenzaControllo(o, k)) {
+                Beep();
                 return true;
             }
             if ((k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) && o->isWidgetType()

@@ -14,7 +14,9 @@
 //   the focus in its field the button is not pressed. In the active window a control's access
 //   key wins over the main window's menu bar (Alt+V presses "&Variazione", not the menu "I&va"),
 //   also while the control is disabled, when the key does nothing; a key no control of the
-//   window uses opens the menu.
+//   window uses opens the menu. An Alt+letter that neither a control of the window nor a menu
+//   uses beeps and types nothing into the control that has the focus; a character typed with
+//   AltGr ("@", "[", "€") types as ever.
 // - The option buttons of one group are one stop for Tab and Shift+Tab, at the option chosen; an
 //   arrow key moves to the next or previous option of the group and chooses it, as a click does.
 // - In a window that marks its buttons (ImpostaPulsanti), Enter presses the push button that

@@ -293,3 +293,23 @@ TEST_F(CondizioniPagamento, IlTermineSceltoConLeFrecceSiVedeEdESoloQuelloSiElimi
     EXPECT_EQ(w->List1->righe(), QStringList({ "A vista" }));
     EXPECT_TRUE(risponditore.boxes().isEmpty());
 }
+
+// Alt+n, which no button of the window uses, pressed by mistake while typing the description: a
+// beep, the description keeps what was typed, and the term is saved as typed.
+TEST_F(CondizioniPagamento, UnAltCheNessunoUsaNonScriveNellaDescrizione)
+{
+    apri();
+    ASSERT_EQ(QApplication::focusWidget(), w->List1);
+    tastiera::tabFino(w->text1);
+    tastiera::scrivi(QStringLiteral("Contanti"));
+    QTest::keyClick(w->windowHandle(), Qt::Key_N, Qt::AltModifier);
+    EXPECT_EQ(w->text1->text(), QStringLiteral("Contanti"));
+    EXPECT_EQ(risponditore.beeps(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), w->text1);
+
+    tastiera::alt(Qt::Key_A);
+    EXPECT_EQ(chiaviCpag(), QStringList({ "0001" }));
+    EXPECT_EQ(termine("0001")->descrizione, QStringLiteral("Contanti"));
+    EXPECT_EQ(w->List1->righe(), QStringList({ "Contanti" }));
+    EXPECT_EQ(risponditore.sequenza(), QStringList({ RisponditoreProva::kBeep }));
+}

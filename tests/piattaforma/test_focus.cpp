@@ -5,13 +5,16 @@
 #include "support/risponditore.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -188,6 +191,26 @@ TEST_F(Focus, UnClicDestroNonSpostaIlFocusMaArrivaAlControllo)
     EXPECT_TRUE(w.log.isEmpty()) << w.log.join(' ').toStdString();
 }
 
+namespace {
+
+// A field, the control a test is about, and a button.
+class ConControllo : public QWidget {
+public:
+    ConControllo(const std::function<QWidget*(QWidget*)>& crea, const QString& pulsante)
+    {
+        auto* l = new QVBoxLayout(this);
+        l->addWidget(primo);
+        controllo = crea(this);
+        l->addWidget(controllo);
+        l->addWidget(new QPushButton(pulsante, this));
+    }
+
+    QLineEdit* primo = new QLineEdit(this);
+    QWidget* controllo = nullptr;
+};
+
+} // namespace
+
 // Controls whose focus goes through a focus proxy (the viewport of a scroll area hands it to the
 // area, a spin box to its line edit) take the focus by click and by Tab after a right click as
 // before it.
@@ -211,13 +234,9 @@ TEST(FocusClicDestro, IControlliRiprendonoIlFocusDopoUnClicDestro)
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.nome);
-        QWidget f;
-        auto* l = new QVBoxLayout(&f);
-        auto* primo = new QLineEdit(&f);
-        l->addWidget(primo);
-        QWidget* controllo = c.crea(&f);
-        l->addWidget(controllo);
-        l->addWidget(new QPushButton(QStringLiteral("OK"), &f));
+        ConControllo f(c.crea, QStringLiteral("OK"));
+        QLineEdit* primo = f.primo;
+        QWidget* controllo = f.controllo;
         // A context menu would wait for a choice.
         for (QWidget* w : f.findChildren<QWidget*>())
             w->setContextMenuPolicy(Qt::PreventContextMenu);
@@ -418,4 +437,201 @@ TEST(FocusTasti, InvioEdEscPremonoSoloIPulsantiCheLaFinestraHa)
 {
     provaInvioEdEsc<QWidget>();
     provaInvioEdEsc<QDialog>();
+}
+
+namespace {
+
+// A key as the window system delivers it: to the window, through the shortcuts and the menus, then
+// to the control that holds the focus.
+void tastoAllaFinestra(
+    QWidget* w, Qt::Key tasto, const QString& testo, Qt::KeyboardModifiers modificatori)
+{
+    QTest::sendKeyEvent(QTest::Click, w->window()->windowHandle(), tasto, testo, modificatori);
+}
+
+} // namespace
+
+// Alt with a letter that no button or label of the window uses: the field keeps its text, the
+// user hears that the key went nowhere, and no handler or button runs.
+TEST_F(Focus, UnAltCheNessunoUsaSuonaENonScrive)
+{
+    RisponditoreProva r;
+    QTest::keyClicks(w.text1, QStringLiteral("Cassa"));
+    const struct {
+        const char* nome;
+        Qt::Key tasto;
+        const char* testo;
+        Qt::KeyboardModifiers modificatori;
+    } casi[] = {
+        { "Alt+n", Qt::Key_N, "n", Qt::AltModifier },
+        { "Alt+Maiuscolo+N", Qt::Key_N, "N", Qt::AltModifier | Qt::ShiftModifier },
+        { "Alt+è", Qt::Key_Egrave, "è", Qt::AltModifier },
+        { "Alt+5", Qt::Key_5, "5", Qt::AltModifier },
+    };
+    int beep = 0;
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        tastoAllaFinestra(&w, c.tasto, QString::fromUtf8(c.testo), c.modificatori);
+        EXPECT_EQ(w.text1->text(), QStringLiteral("Cassa"));
+        EXPECT_EQ(r.beeps(), ++beep);
+        EXPECT_EQ(QApplication::focusWidget(), w.text1);
+    }
+    EXPECT_TRUE(w.log.isEmpty()) << w.log.join(' ').toStdString();
+    EXPECT_TRUE(r.boxes().isEmpty());
+}
+
+// The characters an Italian keyboard types with AltGr, in the forms Qt gives them: they are
+// typed, and nothing beeps.
+TEST_F(Focus, ICaratteriDiAltGrSiScrivonoAncora)
+{
+    RisponditoreProva r;
+    const struct {
+        const char* carattere;
+        Qt::Key tasto;
+    } caratteri[] = {
+        { "@", Qt::Key_At }, { "#", Qt::Key_NumberSign }, { "[", Qt::Key_BracketLeft },
+        { "]", Qt::Key_BracketRight },
+        { "€", Qt::Key(0x20ac) }, // a key with no name of its own is its character
+    };
+    const struct {
+        const char* sistema;
+        Qt::KeyboardModifiers modificatori;
+    } forme[] = {
+        { "X11", Qt::GroupSwitchModifier },
+        { "Wayland", Qt::NoModifier },
+        { "Windows", Qt::ControlModifier | Qt::AltModifier },
+        { "Alt che compone", Qt::AltModifier },
+    };
+    QString atteso;
+    for (const auto& f : forme) {
+        for (const auto& c : caratteri) {
+            SCOPED_TRACE(std::string(f.sistema) + ' ' + c.carattere);
+            const QString testo = QString::fromUtf8(c.carattere);
+            tastoAllaFinestra(&w, c.tasto, testo, f.modificatori);
+            atteso += testo;
+            EXPECT_EQ(w.text1->text(), atteso);
+        }
+    }
+    // Where Alt itself composes a character, the key is the letter but the text is not.
+    tastoAllaFinestra(&w, Qt::Key_E, QStringLiteral("€"), Qt::AltModifier);
+    EXPECT_EQ(w.text1->text(), atteso + QStringLiteral("€"));
+    EXPECT_EQ(r.beeps(), 0);
+    EXPECT_TRUE(w.log.isEmpty()) << w.log.join(' ').toStdString();
+}
+
+// Every kind of control that takes typing keeps what it holds.
+TEST(FocusAlt, NessunControlloPrendeLaLetteraDiUnAltNonUsato)
+{
+    const auto casella = [](bool modificabile) {
+        return [modificabile](QWidget* f) -> QWidget* {
+            auto* c = new QComboBox(f);
+            c->addItems({ QStringLiteral("Mario"), QStringLiteral("Nadia") });
+            c->setEditable(modificabile);
+            return c;
+        };
+    };
+    const auto testoCasella = [](QWidget* c) { return static_cast<QComboBox*>(c)->currentText(); };
+    const struct {
+        const char* nome;
+        std::function<QWidget*(QWidget*)> crea;
+        std::function<QString(QWidget*)> contenuto;
+        Qt::Key tasto = Qt::Key_N;
+        const char* testo = "n";
+    } casi[] = {
+        { "numero", [](QWidget* f) { return new QSpinBox(f); },
+            [](QWidget* c) { return static_cast<QSpinBox*>(c)->text(); }, Qt::Key_5, "5" },
+        { "casella modificabile", casella(true), testoCasella },
+        { "casella di scelta", casella(false), testoCasella },
+        { "lista",
+            [](QWidget* f) {
+                auto* l = new QListWidget(f);
+                l->addItems({ QStringLiteral("Mario"), QStringLiteral("Nadia") });
+                l->setCurrentRow(0);
+                return l;
+            },
+            [](QWidget* c) { return static_cast<QListWidget*>(c)->currentItem()->text(); } },
+        { "testo", [](QWidget* f) { return new QPlainTextEdit(f); },
+            [](QWidget* c) { return static_cast<QPlainTextEdit*>(c)->toPlainText(); } },
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        RisponditoreProva r;
+        ConControllo f(c.crea, QStringLiteral("&Registra"));
+        QWidget* controllo = f.controllo;
+        mostraAttiva(&f);
+        f.primo->setFocus();
+        QTest::keyClick(f.primo, Qt::Key_Tab);
+        ASSERT_TRUE(controllo->hasFocus() || controllo->isAncestorOf(QApplication::focusWidget()));
+        const QString prima = c.contenuto(controllo);
+        tastoAllaFinestra(&f, c.tasto, QString::fromLatin1(c.testo), Qt::AltModifier);
+        EXPECT_EQ(c.contenuto(controllo), prima);
+        EXPECT_EQ(r.beeps(), 1);
+    }
+}
+
+// What the Alt keys did before still happens: the access key of a button presses it, a label's
+// gives the focus to its field, Alt+Down opens a list box, and a key of the main window's menu
+// bar opens its menu. In a child window of the area and in a modal window alike, a key nothing
+// uses beeps.
+TEST(FocusAlt, ITastiAltUsatiFannoCiòCheFacevano)
+{
+    RisponditoreProva r;
+    QMainWindow principale;
+    auto* area = new QMdiArea(&principale);
+    principale.setCentralWidget(area);
+    principale.resize(800, 600);
+    QMenu* varie = principale.menuBar()->addMenu(QStringLiteral("&Varie"));
+    varie->addAction(QStringLiteral("&Agenda"));
+    principale.menuBar()->addMenu(QStringLiteral("&Registri"))->addAction(QStringLiteral("Iva"));
+    auto* m = new Maschera<QWidget>;
+    auto* descrizione = new QLabel(QStringLiteral("&Descrizione"), m);
+    descrizione->setBuddy(m->text3);
+    auto* tipo = new QLabel(QStringLiteral("&Tipo"), m);
+    auto* scelta = new QComboBox(m);
+    scelta->addItems({ QStringLiteral("uno"), QStringLiteral("due") });
+    tipo->setBuddy(scelta);
+    for (QWidget* c : std::initializer_list<QWidget*> { descrizione, tipo, scelta })
+        m->layout()->addWidget(c);
+    area->addSubWindow(m);
+    mostraAttiva(&principale);
+    ASSERT_EQ(QApplication::focusWidget(), m->text1);
+
+    tastoAllaFinestra(m, Qt::Key_R, QStringLiteral("r"), Qt::AltModifier);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the menu Registri stays closed";
+    EXPECT_EQ(m->log, QStringList({ "text1", "Command1" }));
+
+    tastoAllaFinestra(m, Qt::Key_D, QStringLiteral("d"), Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), m->text3);
+    tastoAllaFinestra(m, Qt::Key_N, QStringLiteral("n"), Qt::AltModifier);
+    EXPECT_EQ(m->text3->text(), QString());
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(r.beeps(), 1);
+
+    tastoAllaFinestra(m, Qt::Key_T, QStringLiteral("t"), Qt::AltModifier);
+    ASSERT_EQ(QApplication::focusWidget(), scelta);
+    tastoAllaFinestra(m, Qt::Key_Down, QString(), Qt::AltModifier);
+    EXPECT_TRUE(scelta->view()->isVisible()) << "Alt+Down opens the list";
+    scelta->hidePopup();
+    EXPECT_EQ(r.beeps(), 1);
+
+    tastoAllaFinestra(m, Qt::Key_V, QStringLiteral("v"), Qt::AltModifier);
+    QWidget* aperto = QApplication::activePopupWidget();
+    EXPECT_EQ(aperto, varie) << "a key of the menu bar opens its menu";
+    if (aperto) aperto->close();
+    EXPECT_EQ(r.beeps(), 1);
+
+    // A modal window: its access keys press its buttons, a key it does not use beeps.
+    Maschera<QDialog> d;
+    ModaleProva modale;
+    modale.quandoAperta([&d](QWidget*) {
+        EXPECT_EQ(QApplication::focusWidget(), d.text1);
+        tastoAllaFinestra(&d, Qt::Key_N, QStringLiteral("n"), Qt::AltModifier);
+        tastoAllaFinestra(&d, Qt::Key_A, QStringLiteral("a"), Qt::AltModifier);
+        d.reject();
+    });
+    MostraModale(&d);
+    EXPECT_EQ(d.text1->text(), QString());
+    EXPECT_EQ(d.log, QStringList({ "text1", "Command2" }));
+    EXPECT_EQ(r.beeps(), 2);
+    EXPECT_TRUE(r.boxes().isEmpty());
 }

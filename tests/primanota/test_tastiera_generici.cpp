@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPointer>
+#include <QTest>
 
 using namespace tastiera;
 
@@ -137,6 +138,41 @@ INSTANTIATE_TEST_SUITE_P(Finestre, MovimentoDaTastiera,
     ::testing::Values(CasoMovimento { "lire", false, "1500", 1500 },
         CasoMovimento { "euro", true, "1,00", 1936 }),
     [](const auto& i) { return std::string(i.param.nome); });
+
+// Alt with a letter or a digit that the window does not use, pressed in the sub-account box, the
+// addition and the amount: each beeps and types nothing, and the registration is saved as typed.
+TEST_F(TastieraGenerici, UnAltCheNessunoUsaNonScriveNeiCampiDellaRiga)
+{
+    const qint32 mc = contatore(QStringLiteral("mc")).numero;
+    MCMG* f = apri<MCMG>();
+    const auto altNellaFinestra
+        = [f](Qt::Key tasto) { QTest::keyClick(f->windowHandle(), tasto, Qt::AltModifier); };
+    ASSERT_EQ(fuoco(), f->TEXT1);
+    campo(QStringLiteral("15062001"));
+    campo(QStringLiteral("42"));
+    campo(QStringLiteral("10062001"));
+    campo(QStringLiteral("Giroconto"));
+    ASSERT_EQ(fuoco(), f->conto[0]);
+    scrivi(QStringLiteral("Iva acq"));
+    altNellaFinestra(Qt::Key_N);
+    campo(QStringLiteral("uisti"));
+    scrivi(QStringLiteral("ri"));
+    altNellaFinestra(Qt::Key_E);
+    campo(QStringLiteral("f"));
+    scrivi(QStringLiteral("150"));
+    altNellaFinestra(Qt::Key_9);
+    campo(QStringLiteral("0"));
+    tab();
+    campo(QStringLiteral("Iva vendite"));
+    tab(2);
+    scrivi(QStringLiteral("1500"));
+    EXPECT_EQ(risponditore.beeps(), 3);
+    alt(Qt::Key_R);
+    EXPECT_EQ(risponditore.sequenza(),
+        QStringList(
+            { RisponditoreProva::kBeep, RisponditoreProva::kBeep, RisponditoreProva::kBeep }));
+    controllaRighe(mc, "000042", "rif", 1500);
+}
 
 // Only printable characters other than digits are refused; the keys that move on pass.
 TEST_F(TastieraGenerici, IlNumeroDelDocumentoRifiutaSoloICaratteriCheNonSonoCifre)

@@ -1,9 +1,11 @@
 #include "archivio/PROGRES.h"
 #include "archivio/catalogo.h"
 #include "archivio/globali.h"
+#include "conti/VARCLI.h"
 #include "piattaforma/aiuto.h"
 #include "piattaforma/aspetto.h"
 #include "piattaforma/barrastato.h"
+#include "piattaforma/campi.h"
 #include "piattaforma/programma.h"
 #include "piattaforma/runtime.h"
 #include "piattaforma/vmx.h"
@@ -404,6 +406,33 @@ TEST_F(Menu, IlTastoDiUnPulsanteSpentoNonApreIlMenu)
         EXPECT_EQ(QApplication::focusWidget(), fuoco);
         chiudiTutte();
     }
+    EXPECT_TRUE(r.boxes().isEmpty());
+}
+
+// In a window of the area, Alt with a letter that neither the window nor the menu bar uses ("e"
+// in the customer's name) beeps and types nothing; a letter of a menu still opens it.
+TEST_F(Menu, UnAltCheNessunoUsaSuonaEILMenuSiApreAncora)
+{
+    Installazione inst;
+    apriAziendaProva();
+    QMdiSubWindow* s = apri("mq4", "VARCLI");
+    ASSERT_NE(s, nullptr);
+    auto* varcli = qobject_cast<VARCLI*>(s->widget());
+    ASSERT_NE(varcli, nullptr);
+    ASSERT_EQ(QApplication::focusWidget(), varcli->text17);
+    QTest::keyClicks(varcli->text17, QStringLiteral("Ross"));
+    QTest::keyClick(f.windowHandle(), Qt::Key_E, Qt::AltModifier);
+    EXPECT_EQ(varcli->text17->text(), QStringLiteral("Ross"));
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(r.beeps(), 1);
+
+    QTest::keyClick(f.windowHandle(), Qt::Key_L, Qt::AltModifier);
+    QWidget* menuAperto = QApplication::activePopupWidget();
+    ASSERT_NE(menuAperto, nullptr);
+    EXPECT_EQ(menuAperto->objectName(), QStringLiteral("mq"));
+    menuAperto->close();
+    EXPECT_EQ(varcli->text17->text(), QStringLiteral("Ross"));
+    EXPECT_EQ(r.beeps(), 1);
     EXPECT_TRUE(r.boxes().isEmpty());
 }
 

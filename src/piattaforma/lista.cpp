@@ -1,8 +1,12 @@
 #include "piattaforma/lista.h"
 
 #include <QEvent>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QPersistentModelIndex>
+
+#include <algorithm>
 
 ListaOrdinata::ListaOrdinata(QWidget* parent)
     : QListWidget(parent)
@@ -63,29 +67,101 @@ protected:
             if (o == m_lista && m_lista->selectedItems().isEmpty())
                 m_lista->setCurrentIndex(QModelIndex());
             return false;
-        case QEvent::KeyPress:
-            // With no current line the list takes every move to the first line; End goes to
-            // the last one all the same.
-            if (o == m_lista
-                && static_cast<QKeyEvent*>(e)->keyCombination() == QKeyCombination(Qt::Key_End)
-                && !m_lista->currentIndex().isValid() && m_lista->count() > 0) {
-                m_lista->setCurrentRow(m_lista->count() - 1);
-                return true;
-            }
+        case QEvent::KeyPress: {
+            if (o != m_lista) return false;
+            const auto* tasto = static_cast<QKeyEvent*>(e);
             // Space chooses the outlined line, and only it: Qt would also search for a line
             // beginning with a blank, as most lines do, and move the outline there.
-            if (o == m_lista
-                && static_cast<QKeyEvent*>(e)->keyCombination() == QKeyCombination(Qt::Key_Space)) {
+            if (tasto->keyCombination() == QKeyCombination(Qt::Key_Space)) {
                 sceltaConSpazio();
                 return true;
             }
+            const Qt::KeyboardModifiers modi = tasto->modifiers() & ~Qt::KeypadModifier;
+            if (modi == Qt::NoModifier && salto(tasto->key())) return true;
+            if (!moltiScelte()) return false;
+            // Where several lines may be chosen, each is chosen by itself: no key takes them
+            // all at once.
+            if (tasto->matches(QKeySequence::SelectAll)) return true;
+            if (!tasto->text().isEmpty() && tasto->text().front().isPrint()
+                && !(modi & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+                cercaSenzaScegliere(tasto->text());
+                return true;
+            }
             return false;
+        }
         default:
             return false;
         }
     }
 
 private:
+    // A list of many choices: there Qt's arrows shift the outline and leave the choices alone.
+    bool moltiScelte() const
+    {
+        return m_lista->selectionMode() == QAbstractItemView::MultiSelection;
+    }
+
+    bool raggiungibile(int riga) const { return m_lista->item(riga)->flags() & Qt::ItemIsEnabled; }
+
+    // Home, End, PageUp and PageDown. Qt leaves the outline where it is when the line they
+    // reach is one that cannot be chosen, such as a blank line between blocks: the outline
+    // goes on past it in the key's direction, or back to the nearest line that can be chosen.
+    // With no line outlined, every key but End goes to the first line, as Qt's arrows do.
+    bool salto(int tasto)
+    {
+        const int righe = m_lista->count();
+        const int attuale = m_lista->currentRow();
+        int meta;
+        int verso;
+        switch (tasto) {
+        case Qt::Key_Home:
+            meta = 0;
+            verso = -1;
+            break;
+        case Qt::Key_End:
+            meta = righe - 1;
+            verso = 1;
+            break;
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown: {
+            verso = tasto == Qt::Key_PageDown ? 1 : -1;
+            if (attuale < 0) {
+                meta = 0;
+                break;
+            }
+            const int altezza = std::max(1, m_lista->sizeHintForRow(attuale));
+            const int pagina = std::max(1, m_lista->viewport()->height() / altezza - 1);
+            meta = std::clamp(attuale + verso * pagina, 0, std::max(0, righe - 1));
+            break;
+        }
+        default:
+            return false;
+        }
+        int riga = -1;
+        for (int r = meta; r >= 0 && r < righe && riga < 0; r += verso)
+            if (raggiungibile(r)) riga = r;
+        for (int r = meta - verso; r >= 0 && r < righe && riga < 0; r -= verso)
+            if (raggiungibile(r)) riga = r;
+        if (riga >= 0 && riga != attuale) {
+            // Only where the outline is the choice does moving it choose.
+            m_lista->selectionModel()->setCurrentIndex(m_lista->model()->index(riga, 0),
+                m_lista->selectionMode() == QAbstractItemView::SingleSelection
+                    ? QItemSelectionModel::ClearAndSelect
+                    : QItemSelectionModel::NoUpdate);
+        }
+        return true;
+    }
+
+    // Qt makes the line found by the typed letters current as a click on it would, which in a
+    // list of many choices takes it in or out. A list that chooses nothing moves the outline
+    // alone.
+    void cercaSenzaScegliere(const QString& testo)
+    {
+        m_lista->setSelectionMode(QAbstractItemView::NoSelection);
+        m_lista->keyboardSearch(testo);
+        m_lista->setSelectionMode(QAbstractItemView::MultiSelection);
+    }
+
     void sceltaConSpazio()
     {
         const QModelIndex riga = m_lista->currentIndex();
@@ -93,9 +169,7 @@ private:
             || m_lista->selectionMode() == QAbstractItemView::NoSelection)
             return;
         m_lista->selectionModel()->select(riga,
-            m_lista->selectionMode() == QAbstractItemView::MultiSelection
-                ? QItemSelectionModel::Toggle
-                : QItemSelectionModel::ClearAndSelect);
+            moltiScelte() ? QItemSelectionModel::Toggle : QItemSelectionModel::ClearAndSelect);
     }
 
     QListWidget* m_lista;

@@ -28,7 +28,10 @@ namespace lista {
 // A line that is only the current one, outlined but not selected, is no choice: the list takes
 // the focus without outlining a line unless one is chosen, so that the first arrow key chooses
 // the first line (End the last) and what the user sees framed is what a button acts on. Space
-// chooses the framed line (in a list of many choices, takes it in or out) and moves nothing.
+// chooses the framed line and moves nothing. The movement keys pass by lines that are not
+// enabled. In a list of many choices (MultiSelection) the arrows, Home, End, PageUp, PageDown
+// and typed letters move the outline only, Space alone takes the outlined line in or out, and
+// no key chooses every line at once.
 void DaScegliere(QListWidget* l);
 
 // Runs `gestore` when the user chooses a line, with the mouse or with the keyboard, as a click

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -61,6 +62,24 @@ protected:
     }
     // The keys of the customer's lines in the order partiteProva writes them.
     static QString chiave(int n) { return chiaveMc(n); }
+    // The customer's lines, shown by typing the name and Tab, then the keys pressed in the list.
+    VARRIFP* tastiInLista(const std::vector<Qt::Key>& tasti)
+    {
+        partiteProva();
+        VARRIFP* w = apri();
+        if (!w) return nullptr;
+        tastiera::campo(QStringLiteral("Bianchi Srl"));
+        EXPECT_EQ(tastiera::fuoco(), w->List1);
+        for (const Qt::Key k : tasti) tastiera::tasto(k);
+        return w;
+    }
+    static QList<int> righeScelte(VARRIFP* w)
+    {
+        QList<int> out;
+        for (int i = 0; i < w->List1->count(); ++i)
+            if (w->List1->item(i)->isSelected()) out << i;
+        return out;
+    }
     // The customer's three partitas of partiteProva, each under a blank line.
     static QStringList treBlocchi()
     {
@@ -156,6 +175,84 @@ TEST_F(RiferimentiPartita, RaggruppaDallaTastiera)
     EXPECT_EQ(leggiRiga(chiave(5)).partita, QStringLiteral("0005120010210000002"));
     EXPECT_EQ(risponditore.boxes().size(), 0) << righe(w).join('\n').toStdString();
 }
+
+// End from a list that outlines nothing outlines the last line and chooses none: only the line
+// taken in by Space is grouped under the first chosen line's reference.
+TEST_F(RiferimentiPartita, FineNonSceglieLUltimaRiga)
+{
+    using namespace tastiera;
+    VARRIFP* w = tastiInLista(
+        { Qt::Key_End, Qt::Key_Up, Qt::Key_Up, Qt::Key_Space, Qt::Key_Home, Qt::Key_Space });
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(righeScelte(w), QList<int>({ 1, 5 }));
+    alt(Qt::Key_R);
+    EXPECT_TRUE(risponditore.boxes().isEmpty());
+    const QString fattura1 = QStringLiteral("0005120010105000001");
+    const QString fattura2 = QStringLiteral("0005120010210000002");
+    const QString fattura3 = QStringLiteral("0005120010315000003");
+    const QStringList attesi { fattura1, fattura1, fattura2, fattura1, fattura3, fattura3 };
+    for (int n = 2; n <= 7; ++n)
+        EXPECT_EQ(leggiRiga(chiave(n)).partita, attesi.at(n - 2)) << "line " << n;
+}
+
+namespace {
+
+struct Sequenza {
+    const char* nome;
+    std::vector<Qt::Key> tasti;
+    QList<int> scelte; // the list rows chosen, in order
+};
+
+void PrintTo(const Sequenza& s, std::ostream* os)
+{
+    *os << s.nome;
+}
+
+class RiferimentiDallaTastiera : public RiferimentiPartita,
+                                 public ::testing::WithParamInterface<Sequenza> { };
+
+} // namespace
+
+// The keys move the outline and Space alone chooses; "&Elimina", confirmed, frees exactly the
+// lines chosen and no other.
+TEST_P(RiferimentiDallaTastiera, EliminaSoloLeRigheScelte)
+{
+    VARRIFP* w = tastiInLista(GetParam().tasti);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(righeScelte(w), GetParam().scelte);
+
+    const QStringList chiavi = w->chiaviRighe;
+    QStringList prima;
+    for (int n = 2; n <= 7; ++n) prima << leggiRiga(chiave(n)).partita;
+    risponditore.rispondi(vbYes);
+    tastiera::alt(Qt::Key_E);
+    EXPECT_EQ(risponditore.testi(),
+        QStringList({ QStringLiteral("Eliminare le partite selezionate  ?") }));
+    for (int n = 2; n <= 7; ++n) {
+        const bool scelta = GetParam().scelte.contains(chiavi.indexOf(chiave(n)));
+        EXPECT_EQ(leggiRiga(chiave(n)).partita, scelta ? QString() : prima.at(n - 2))
+            << "line " << n;
+    }
+}
+
+// Rows: 0 blank, 1 and 2 the first invoice, 3 blank, 4 and 5 the second, 6 blank, 7 and 8 the
+// third with its credit note.
+INSTANTIATE_TEST_SUITE_P(Tasti, RiferimentiDallaTastiera,
+    ::testing::Values(Sequenza { "FineSuSuSpazio",
+                          { Qt::Key_End, Qt::Key_Up, Qt::Key_Up, Qt::Key_Space }, { 5 } },
+        Sequenza { "FineSpazio", { Qt::Key_End, Qt::Key_Space }, { 8 } },
+        Sequenza { "InizioSpazio", { Qt::Key_Home, Qt::Key_Space }, { 1 } },
+        Sequenza {
+            "PaginaGiuSpazio", { Qt::Key_PageDown, Qt::Key_PageDown, Qt::Key_Space }, { 8 } },
+        Sequenza { "PaginaSuSpazio", { Qt::Key_End, Qt::Key_PageUp, Qt::Key_Space }, { 1 } },
+        Sequenza { "LoSpazioLasciaAndare",
+            { Qt::Key_End, Qt::Key_Space, Qt::Key_Home, Qt::Key_Space, Qt::Key_End, Qt::Key_Space },
+            { 1 } },
+        Sequenza { "LeMosseNonLascianoAndare",
+            { Qt::Key_Down, Qt::Key_Space, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Space,
+                Qt::Key_End, Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Home },
+            { 1, 5 } }),
+    [](const auto& info) { return std::string(info.param.nome); });
 
 // One chosen line is rewritten as it was; only separators, or nothing, write nothing (a write
 // would fail and be reported).

@@ -5,12 +5,17 @@
 
 #include "archivio/contatori.h"
 #include "piattaforma/campi.h"
+#include "primanota/registrazione.h"
 #include "primanota/vendite/mcco.h"
+#include "primanota/vendite/mcco2.h"
 #include "primanota/vendite/mccv.h"
+#include "primanota/vendite/mccv2.h"
 #include "primanota/vendite/mcfv.h"
+#include "primanota/vendite/mcfv2.h"
 #include "support/tastiera.h"
 
 #include <QLabel>
+#include <QPushButton>
 
 using namespace tastiera;
 
@@ -446,5 +451,127 @@ TEST_F(TastieraVendite, NotaCreditoSenzaDataDellaFatturaRiferita)
     ASSERT_EQ(righe.size(), 3);
     EXPECT_EQ(righe[0].second.partita, QStringLiteral("0005020010510000123"));
 }
+
+// A kind of sales document: its entry window, its revision window, and the document typed.
+struct Documento {
+    const char* nome;
+    FinestraVendita* (*entrata)();
+    FinestraVendita* (*revisione)();
+    const char* registro;
+    const char* numero; // nullptr: the number proposed
+    const char* descrizione;
+    const char* conto;
+    const char* totale;
+    const char* contropartita;
+    const char* imponibile;
+};
+
+void PrintTo(const Documento& d, std::ostream* os)
+{
+    *os << d.nome;
+}
+
+template <class F> FinestraVendita* nuova()
+{
+    return new F;
+}
+
+const Documento kDocumenti[] = {
+    { "fattura", nuova<mcfv>, nuova<mcfv2>, "2", "123", "Fattura", "Rossi", "120000",
+        "Rivalsa spese trasporto", "100000" },
+    { "notacredito", nuova<mccv>, nuova<mccv2>, "2", "5", "Nota credito", "Rossi", "24000",
+        "Rivalsa spese trasporto", "20000" },
+    { "corrispettivo", nuova<mcco>, nuova<mcco2>, "1", nullptr, "Incasso del giorno", "Cassa",
+        "12000", "Rivalsa spese varie", "10000" },
+};
+
+class InvioVendite : public TastieraVendite, public ::testing::WithParamInterface<Documento> {
+protected:
+    void SetUp() override
+    {
+        TastieraVendite::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_EQ(VmxPut(hPr, QStringLiteral("co1"), RecPr { 6, QString() }, 0), 0);
+    }
+    void TearDown() override
+    {
+        gRegistrazione.clear();
+        TastieraVendite::TearDown();
+    }
+
+    void mostra(FinestraVendita* f)
+    {
+        delete w.data();
+        w = f;
+        mostraAttiva(f);
+    }
+
+    // Each button reached with Shift+Tab from the registration date, then Enter: no button is
+    // pressed, no box shown, nothing written, the window stays with the focus on the button.
+    void invioSuOgniPulsante()
+    {
+        ASSERT_EQ(fuoco(), w->TEXT1);
+        const QStringList prima = istantanea();
+        EXPECT_EQ(
+            invioSuiPulsanti(w, { w->Command4, w->Command3, w->Command2, w->Command1 }, true), 0);
+        ASSERT_TRUE(!w.isNull() && w->isVisible());
+        EXPECT_EQ(fuoco(), w->Command1);
+        EXPECT_TRUE(risponditore.sequenza().isEmpty())
+            << risponditore.sequenza().join('\n').toStdString();
+        EXPECT_TRUE(istantanea() == prima);
+    }
+    // "&Registra" reached with Tab: Enter writes nothing, Space saves.
+    void spazioSuRegistra()
+    {
+        tabFino(w->Command1);
+        const QStringList prima = istantanea();
+        invio();
+        QApplication::processEvents();
+        ASSERT_TRUE(!w.isNull() && w->isVisible());
+        EXPECT_TRUE(istantanea() == prima);
+        tasto(Qt::Key_Space);
+        chiudiEventi();
+    }
+};
+
+// Enter presses no button of the entry window, nor of the revision window, not even the one
+// that has the focus; Space on "&Registra" saves the document typed, and then the revision
+// typed over it.
+TEST_P(InvioVendite, InvioNonPremeNessunPulsanteSpazioRegistra)
+{
+    const Documento& d = GetParam();
+    mostra(d.entrata());
+    ASSERT_NO_FATAL_FAILURE(invioSuOgniPulsante());
+    tabFino(w->TEXT1);
+    testata(d.registro, d.numero, d.descrizione, d.conto, d.totale);
+    riga(d.contropartita, d.imponibile, "20");
+    ASSERT_NO_FATAL_FAILURE(spazioSuRegistra());
+    ASSERT_TRUE(risponditore.sequenza().isEmpty())
+        << risponditore.sequenza().join('\n').toStdString();
+    const auto salvate = records<RecMc>(catalogo::mc);
+    ASSERT_EQ(salvate.size(), 3);
+    EXPECT_EQ(salvate[0].second.descrizione, QLatin1String(d.descrizione));
+    EXPECT_EQ(salvate[0].second.datareg, QStringLiteral("20010615"));
+    EXPECT_EQ(fuoco(), w->TEXT1);
+
+    gRegistrazione = salvate[0].second.numreg;
+    mostra(d.revisione());
+    ASSERT_NO_FATAL_FAILURE(invioSuOgniPulsante());
+    tabFino(w->text4);
+    campo(QStringLiteral("Rivista"));
+    ASSERT_NO_FATAL_FAILURE(spazioSuRegistra());
+    EXPECT_TRUE(w.isNull() || !w->isVisible());
+    EXPECT_TRUE(risponditore.sequenza().isEmpty())
+        << risponditore.sequenza().join('\n').toStdString();
+    const auto rivista = records<RecMc>(catalogo::mc);
+    ASSERT_EQ(rivista.size(), 3);
+    for (const auto& [k, m] : rivista) {
+        EXPECT_EQ(m.descrizione, QStringLiteral("Rivista"));
+        EXPECT_NE(m.numreg, gRegistrazione);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Finestre, InvioVendite, ::testing::ValuesIn(kDocumenti),
+    [](const auto& info) { return std::string(info.param.nome); });
 
 } // namespace

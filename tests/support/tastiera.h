@@ -4,7 +4,9 @@
 // focus on while it is typed into hands the rest on too. The test never sets a text or the
 // focus itself.
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QPointer>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -58,6 +60,36 @@ inline void tabFino(const QWidget* controllo, int volte = 60)
 {
     for (int i = 0; i < volte && fuoco() != controllo; ++i) tab();
     if (fuoco() != controllo) ADD_FAILURE() << "Tab never reaches the control";
+}
+
+// Each button in turn (absent or disabled ones left out) reached with Tab, or Shift+Tab when
+// `indietro`, then Enter: how many of them were pressed. The window must stay open and the
+// focus on the button.
+inline int invioSuiPulsanti(
+    QWidget* finestra, std::initializer_list<QAbstractButton*> pulsanti, bool indietro = false)
+{
+    const QPointer<QWidget> aperta(finestra);
+    int premuti = 0;
+    QObject ascolto;
+    for (QAbstractButton* b : pulsanti)
+        if (b) QObject::connect(b, &QAbstractButton::clicked, &ascolto, [&premuti] { ++premuti; });
+    for (QAbstractButton* b : pulsanti) {
+        if (!b || !b->isEnabled()) continue;
+        const std::string nome = b->text().toStdString();
+        tasto(Qt::Key_Tab, indietro ? Qt::ShiftModifier : Qt::NoModifier);
+        if (fuoco() != b) {
+            ADD_FAILURE() << nome << " is not reached";
+            break;
+        }
+        invio();
+        QApplication::processEvents();
+        if (aperta.isNull() || !aperta->isVisible()) {
+            ADD_FAILURE() << "Enter on " << nome << " closed the window";
+            break;
+        }
+        EXPECT_EQ(fuoco(), b) << nome;
+    }
+    return premuti;
 }
 
 // Types the text, then Tab.

@@ -50,8 +50,6 @@ varsi::varsi(QWidget* parent)
     CollocaTwips(Command2, 5040, 3180, 1335, 375);
     Command1->setIcon(QIcon::fromTheme(QStringLiteral("dialog-ok")));
     Command2->setIcon(QIcon::fromTheme(QStringLiteral("dialog-cancel")));
-    Command1->setAutoDefault(false);
-    Command2->setAutoDefault(false);
 
     setTabOrder(Option1, Option2);
     QWidget* precedente = Option2;
@@ -61,8 +59,10 @@ varsi::varsi(QWidget* parent)
     setTabOrder(TEXT1, Command1);
     setTabOrder(Command1, Command2);
 
-    // Enter presses nothing: only a click on "OK" changes a balance.
+    // Enter presses nothing, not even a focused "OK": only a button pressed on purpose changes
+    // a balance.
     focus::ImpostaPulsanti(this, nullptr, Command2);
+    focus::InvioSenzaPulsanti(this);
     connect(Command1, &QPushButton::clicked, this, &varsi::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &varsi::Command2_Click);
     Form_Load();

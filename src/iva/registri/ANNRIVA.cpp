@@ -119,8 +119,9 @@ ANNRIVA::ANNRIVA()
     QWidget* const ordine[] = { Option1, Option2, Option3, text1, text2, Command1, Command2 };
     for (size_t i = 1; i < std::size(ordine); ++i) setTabOrder(ordine[i - 1], ordine[i]);
 
-    // Enter deletes nothing: only Esc has a button.
+    // Enter deletes nothing, not even on "&Elimina": only Esc has a button.
     focus::ImpostaPulsanti(this, nullptr, Command2);
+    focus::InvioSenzaPulsanti(this);
     suScelta([this] { Option1_Click(); }, [this] { option2_Click(); }, [this] { Option3_Click(); });
     focus::SuUscita(text1, [this] { TEXT1_LostFocus(); });
     connect(Command1, &QPushButton::clicked, this, &ANNRIVA::Command1_Click);

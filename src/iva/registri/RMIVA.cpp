@@ -98,8 +98,9 @@ RMIVA::RMIVA()
         text6, text7, text8, Command1, Command2 };
     for (size_t i = 1; i < std::size(ordine); ++i) setTabOrder(ordine[i - 1], ordine[i]);
 
-    // Enter writes nothing: only Esc has a button.
+    // Enter writes nothing, not even on "&Registra": only Esc has a button.
     focus::ImpostaPulsanti(this, nullptr, Command2);
+    focus::InvioSenzaPulsanti(this);
     campi::VirgolaDalTastierino(this);
     suScelta([this] { Option1_Click(); }, [this] { option2_Click(); }, [this] { Option3_Click(); });
     focus::SuUscita(text1, [this] { TEXT1_LostFocus(); });

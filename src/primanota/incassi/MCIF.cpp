@@ -254,8 +254,9 @@ void MCIF::costruisci()
 
     campi::VirgolaDalTastierino(this);
     if (m_rev) {
-        // "&Elimina" deletes: neither Esc nor Enter may press it.
+        // "&Elimina" deletes: neither Esc nor Enter may press it, nor "&Registra" by Enter.
         focus::ImpostaPulsanti(this, nullptr, nullptr);
+        focus::InvioSenzaPulsanti(this);
         return;
     }
     focus::ImpostaPulsanti(this, nullptr, Command4);

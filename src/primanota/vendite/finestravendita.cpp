@@ -97,6 +97,8 @@ void FinestraVendita::costruisci()
     Command1->setEnabled(m_d.registra != nullptr);
 
     collega();
+    // A document is saved, left or removed only by a button pressed on purpose.
+    focus::InvioSenzaPulsanti(this);
     focus::SuUscita(casellaRegistro, [this] { registro_LostFocus(); });
     focus::SuEntrata(text2, [this] { text2_GotFocus(); });
     focus::SuUscita(text2, [this] { text2_LostFocus(); });

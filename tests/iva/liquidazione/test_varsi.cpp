@@ -198,6 +198,32 @@ TEST_F(VariazioneSaldo, MesiETrimestriDallaTastiera)
     }
 }
 
+// An amount typed; Enter on "OK" and on "&Annulla", each reached with Tab, presses neither:
+// nothing asked, nothing written, the window open. Space on "OK" asks, and Yes writes.
+TEST_F(VariazioneSaldo, InvioNonPremeNessunPulsante)
+{
+    using namespace tastiera;
+    orologio::Imposta(QDateTime(QDate(2001, 11, 30), QTime(9, 0)));
+    bool vista = false;
+    apri([&](varsi* v) {
+        vista = true;
+        ASSERT_EQ(fuoco(), v->Option1);
+        tabFino(v->TEXT1);
+        tastiera::scrivi(QStringLiteral("250000"));
+        EXPECT_EQ(invioSuiPulsanti(v, { v->Command1, v->Command2 }), 0);
+        EXPECT_TRUE(risponditore.sequenza().isEmpty()) << righe(risponditore.sequenza());
+        EXPECT_EQ(leggiSi(), saldiDiProva());
+        tasto(Qt::Key_Tab, Qt::ShiftModifier);
+        ASSERT_EQ(fuoco(), v->Command1);
+        risponditore.rispondi(vbYes);
+        tasto(Qt::Key_Space);
+    });
+    EXPECT_TRUE(vista);
+    EXPECT_EQ(
+        risponditore.testi(), QStringList { u"Variare il saldo iva con il valore inserito?"_s });
+    EXPECT_EQ(leggiSi(), conCasella(11, 250000));
+}
+
 // No keeps the window with its choices; "&Annulla" closes it; neither writes.
 TEST_F(VariazioneSaldo, NoEAnnullaNonScrivono)
 {

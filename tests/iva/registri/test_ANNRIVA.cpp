@@ -5,6 +5,7 @@
 #include "shell/MDIForm1.h"
 #include "shell/menu.h"
 #include "support/geometria.h"
+#include "support/tastiera.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -304,4 +305,36 @@ TEST_F(AnnullamentoRegistroIva, SeparatoreEPulsantiFinoAlBordoDestro)
     geometria::aDestra(w, w->Command2);
     EXPECT_LT(w->Command1->geometry().right(), w->Command2->geometry().left());
     EXPECT_LT(w->Frame1->geometry().bottom(), w->Line1->geometry().top());
+}
+
+// The register and number typed from the first field; Enter on "&Elimina" and on "&Annulla",
+// each reached with Tab, presses neither: nothing asked, nothing deleted, the window open. Space
+// on "&Elimina" asks, and No deletes nothing.
+TEST_F(AnnullamentoRegistroIva, InvioNonPremeNessunPulsante)
+{
+    using namespace tastiera;
+    acquisto(" 1", "1", "00012");
+    apri();
+    ASSERT_EQ(risponditore.boxes().size(), 1);
+    ASSERT_EQ(fuoco(), finestra->Option1);
+    tab(2);
+    ASSERT_EQ(fuoco(), finestra->text2);
+    EXPECT_EQ(finestra->text1->text(), u"1"_s);
+    tastiera::scrivi(u"12"_s);
+    EXPECT_EQ(invioSuiPulsanti(finestra, { finestra->Command1, finestra->Command2 }), 0);
+    ASSERT_FALSE(finestra.isNull());
+    EXPECT_EQ(risponditore.sequenza().size(), 1)
+        << risponditore.sequenza().join(u"\n"_s).toStdString();
+    EXPECT_EQ(righe<RecIa>(catalogo::ia), QStringList { u" 1"_s });
+
+    tasto(Qt::Key_Tab, Qt::ShiftModifier);
+    ASSERT_EQ(fuoco(), finestra->Command1);
+    risponditore.rispondi(vbNo);
+    tasto(Qt::Key_Space);
+    EXPECT_EQ(risponditore.testi(),
+        (QStringList {
+            u"Vengono annullate le registrazioni solo nel registro iva"_s, domanda(1) }));
+    ASSERT_FALSE(finestra.isNull());
+    EXPECT_TRUE(finestra->isVisible());
+    EXPECT_EQ(righe<RecIa>(catalogo::ia), QStringList { u" 1"_s });
 }

@@ -483,4 +483,41 @@ TEST_F(RegistrazioneManuale, ADateTypedAfterARefusalIsTaken)
     }
 }
 
+// A purchase line typed box after box from the first field; Enter on "&Registra" and on
+// "&Annulla", each reached with Tab, presses neither: nothing written, no box, the window open.
+// Space on "&Registra" writes the line.
+TEST_F(RegistrazioneManuale, EnterPressesNoButtonSpaceWrites)
+{
+    using namespace tastiera;
+    ASSERT_EQ(fuoco(), finestra->Option1);
+    tab();
+    ASSERT_EQ(fuoco(), finestra->text1);
+    for (const char* testo :
+        { "2", "15032001", "345", "10032001", "12", "Fornitore Alfa", "1000000", "20" })
+        campo(QLatin1String(testo));
+    ASSERT_EQ(fuoco(), finestra->text8);
+    EXPECT_EQ(finestra->text8->Value(), 200000);
+    EXPECT_EQ(invioSuiPulsanti(finestra, { finestra->Command1, finestra->Command2 }), 0);
+    ASSERT_FALSE(finestra.isNull());
+    ASSERT_EQ(fuoco(), finestra->Command2);
+    EXPECT_TRUE(risponditore.sequenza().isEmpty())
+        << risponditore.sequenza().join(u"\n"_s).toStdString();
+    EXPECT_TRUE(righe<RecIa>(catalogo::ia).isEmpty());
+    EXPECT_EQ(contatore(u"ia"_s), 41);
+
+    tasto(Qt::Key_Tab, Qt::ShiftModifier);
+    ASSERT_EQ(fuoco(), finestra->Command1);
+    tasto(Qt::Key_Space);
+    EXPECT_TRUE(risponditore.sequenza().isEmpty())
+        << risponditore.sequenza().join(u"\n"_s).toStdString();
+    ASSERT_EQ(righe<RecIa>(catalogo::ia), QStringList { u" 42"_s });
+    const RecIa r = letta<RecIa>(catalogo::ia, u" 42"_s);
+    EXPECT_EQ(r.regprot, u"200012"_s);
+    EXPECT_EQ(r.numdoc, u"000345"_s);
+    EXPECT_EQ(r.fornitore, u"00100"_s);
+    EXPECT_EQ(r.imponibile, 1000000);
+    EXPECT_EQ(r.importoiva, 200000);
+    EXPECT_EQ(r.datareg, u"15/03/2001"_s);
+}
+
 } // namespace

@@ -380,6 +380,38 @@ TEST_P(FinestraRevisione, EscEChiusuraNonCambianoNulla)
     EXPECT_EQ(rate(g()), ratePrima);
 }
 
+// Enter presses neither "&Registra" nor "&Elimina", each reached with Shift+Tab from the
+// registration date: nothing written, no box, the window open. Space on "&Elimina" removes the
+// registration and closes the window.
+TEST_P(FinestraRevisione, InvioNonPremeNessunPulsanteSpazioElimina)
+{
+    using namespace tastiera;
+    const QString numreg = salvaConAbbuono();
+    ASSERT_FALSE(numreg.isEmpty());
+    const QStringList prima = istantanea();
+    const QStringList ratePrima = rate(g());
+    bool mostrata = false;
+    rivedi(numreg, [&] {
+        mostrata = true;
+        ASSERT_EQ(fuoco(), r->TEXT1);
+        EXPECT_EQ(invioSuiPulsanti(r, { r->Command4, r->Command1 }, true), 0);
+        ASSERT_FALSE(r.isNull());
+        ASSERT_EQ(fuoco(), r->Command1);
+        EXPECT_TRUE(risponditore.sequenza().isEmpty())
+            << risponditore.sequenza().join('\n').toStdString();
+        EXPECT_EQ(istantanea(), prima);
+        EXPECT_EQ(rate(g()), ratePrima);
+        tab();
+        ASSERT_EQ(fuoco(), r->Command4);
+        tasto(Qt::Key_Space);
+    });
+    EXPECT_TRUE(mostrata);
+    EXPECT_TRUE(r.isNull());
+    EXPECT_TRUE(risponditore.sequenza().isEmpty())
+        << risponditore.sequenza().join('\n').toStdString();
+    EXPECT_TRUE(records<RecMc>(catalogo::mc).isEmpty());
+}
+
 // A failed rewrite of a reopened due date leaves the old registration and its marks whole, and
 // the window open with what it holds.
 TEST_P(FinestraRevisione, UnaRiaperturaFallitaNonToglieNulla)

@@ -57,7 +57,7 @@ protected:
         return w;
     }
 
-    // The archive's file, byte for byte.
+    // A digest of the archive's file.
     QByteArray impronta(const QString& archivio) const
     {
         return QCryptographicHash::hash(
@@ -247,7 +247,7 @@ TEST_F(ArchiviComuni, LAgendaSiApreSoloQuandoLOriginaleDiGgETornato)
     QPointer<AGENDA> agenda = new AGENDA;
     mostraAttiva(agenda);
     EXPECT_FALSE(conCopia(QStringLiteral("gg"))) << "the original went back first";
-    agenda->RichTextBox1->setFocus();
+    QTest::mouseClick(agenda->RichTextBox1->viewport(), Qt::LeftButton);
     tastiera::scrivi(QStringLiteral("Riunione"));
     tastiera::tasto(Qt::Key_Escape);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -12,6 +12,7 @@
 #include "piattaforma/messaggi.h"
 #include "piattaforma/runtime.h"
 #include "piattaforma/vmx.h"
+#include "shell/originali.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -214,6 +215,9 @@ void APRIAZ::Command1_Click()
         text1->setFocus();
         return;
     }
+    // The registry is read and written, and the company in use closed and opened again, only
+    // once they are of one generation.
+    if (!RimettiOriginali(gCodAzienda, QStringLiteral("L'azienda non può essere creata"))) return;
     if (nomeRegistrato(text1->text())) return;
 
     // The slot chosen is locked and read again: another workstation may have taken it in the

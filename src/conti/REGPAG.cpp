@@ -10,6 +10,7 @@
 #include "piattaforma/lista.h"
 #include "piattaforma/messaggi.h"
 #include "piattaforma/vmx.h"
+#include "shell/originali.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -292,6 +293,9 @@ void REGPAG::Command1_Click()
         rifiuta(QStringLiteral("Non è stata inserita la descrizione"));
         return;
     }
+    if (!RimettiOriginali(
+            gCodAzienda, QStringLiteral("La condizione di pagamento non può essere registrata")))
+        return;
     ApriCpag();
     if (gEsitoArchivio != 0) return;
     QString valore, chiave;
@@ -347,6 +351,9 @@ void REGPAG::Command2_Click()
         pianoconti::Errore(QStringLiteral("Non è stato selezionato nessun pagamento"));
         return;
     }
+    if (!RimettiOriginali(
+            gCodAzienda, QStringLiteral("La condizione di pagamento non può essere cancellata")))
+        return;
     ApriCpag();
     QString valore, chiave;
     RecCpag r;

@@ -10,6 +10,7 @@
 #include "piattaforma/messaggi.h"
 #include "piattaforma/runtime.h"
 #include "piattaforma/vmx.h"
+#include "shell/originali.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -137,6 +138,8 @@ void rtiva::Command1_Click()
         }
     }
 
+    if (!RimettiOriginali(gCodAzienda, QStringLiteral("La tabella IVA non può essere registrata")))
+        return;
     // The 25 rows are one table: written all together or not at all.
     vmx::InizioTransazione();
     for (int n = 0; n < tabellaiva::kRighe; ++n) {

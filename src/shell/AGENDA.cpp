@@ -12,6 +12,7 @@
 #include "piattaforma/runtime.h"
 #include "piattaforma/vmx.h"
 #include "shell/globali_shell.h"
+#include "shell/originali.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -23,6 +24,7 @@
 #include <QStyle>
 #include <QTextBlock>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
@@ -176,6 +178,12 @@ void AGENDA::showEvent(QShowEvent* e)
 void AGENDA::Form_Load()
 {
     PosizionaFinestra(this, Posizione::Alta);
+    // A note is written as it is typed: the window opens only once gg is of one generation.
+    if (!RimettiOriginali(gCodAzienda, QStringLiteral("L'agenda non può essere aperta"))) {
+        m_caricata = false;
+        QTimer::singleShot(0, this, &QWidget::close);
+        return;
+    }
     gEsitoArchivio = VmxOpen(nomeArchivio(catalogo::gg), 0, 3, hGg);
     SegnalaErroreArchivio(OpApertura, catalogo::gg.numero, kPosApertura);
     impostaGiorno(orologio::Oggi());

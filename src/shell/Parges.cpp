@@ -15,6 +15,7 @@
 #include "piattaforma/stampanti.h"
 #include "piattaforma/vmx.h"
 #include "shell/MDIForm1.h"
+#include "shell/originali.h"
 #include "shell/rete.h"
 
 #include <QCheckBox>
@@ -291,6 +292,8 @@ void Parges::Command1_Click()
         return;
     }
 
+    if (!RimettiOriginali(gCodAzienda, QStringLiteral("I parametri non possono essere registrati")))
+        return;
     ScelteParametri s;
     s.minimoiva = text1->Value();
     s.colore = LongDaColore(Label22->palette().color(QPalette::Window));

@@ -10,6 +10,7 @@
 #include "piattaforma/messaggi.h"
 #include "piattaforma/vmx.h"
 #include "shell/MDIForm1.h"
+#include "shell/originali.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -92,6 +93,9 @@ void REGDATI::Command1_Click()
         text1->setFocus();
         return;
     }
+    if (!RimettiOriginali(
+            gCodAzienda, QStringLiteral("I dati dell'azienda non possono essere registrati")))
+        return;
     if (text1->text() != ragsocIniziale && CercaRagioneSociale(text1->text()) == 0) {
         Beep();
         MsgBox(QStringLiteral("Ragione sociale già registrata"), vbExclamation,

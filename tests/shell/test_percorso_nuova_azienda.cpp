@@ -1,12 +1,17 @@
 #include "archivio/APRIAZ.h"
+#include "archivio/aziende.h"
+#include "manutenzione/BACK1.h"
 #include "piattaforma/campi.h"
 #include "shell/MDIForm1.h"
 #include "shell/SCELTA.h"
 #include "shell/ambiente.h"
 #include "shell/menu.h"
+#include "support/figlio.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QTest>
 
 namespace {
@@ -74,4 +79,81 @@ TEST_F(PercorsoNuovaAzienda, LaNuovaAziendaSiSceglieConIlSuoPrimoAnno)
     EXPECT_EQ(chiavi<RecPc>(hPc).size(), 22);
     EXPECT_EQ(chiavi<RecPr>(hPr).size(), 71);
     EXPECT_EQ(chiavi<RecCt>(hCt), QStringList { QStringLiteral("1") });
+}
+
+// A restore that kept the registry's original aside, with another workstation keeping the
+// registry open: no new company until the original is back, and then one that stays.
+TEST_F(PercorsoNuovaAzienda, UnaNuovaAziendaAspettaCheIlRegistroMessoDaParteTorni)
+{
+    MDIForm1 f;
+    modali.quandoAperta([](QWidget* scelta) { QTest::keyClick(scelta, Qt::Key_Return); });
+    f.MDIForm_Load();
+    ASSERT_EQ(gCodAzienda, QStringLiteral("AB"));
+    ripristinoUcciso({ QStringLiteral("dataz.isd") });
+    const QStringList file = QDir(inst.cartella()).entryList(QDir::Files, QDir::Name);
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("ZELVO_ARCHIVIO"), inst.cartella() + QStringLiteral("dataz"));
+    auto altra = avviaFiglio(QStringLiteral("UtilitaFiglio.TieneAperto"), env);
+    ASSERT_TRUE(attendiRiga(altra.get(), "APERTO"));
+
+    const QString nome = QStringLiteral("Nuova Ditta Srl");
+    modali.quandoAperta([&](QWidget* w) {
+        auto* nuova = qobject_cast<APRIAZ*>(w);
+        ASSERT_NE(nuova, nullptr);
+        QTest::keyClick(nuova->text5, Qt::Key_Tab);
+        QTest::keyClicks(nuova->text1, nome);
+        {
+            RisponditoreProva box;
+            QTest::keyClick(nuova->text1, Qt::Key_Return);
+            EXPECT_EQ(box.sequenza(),
+                RifiutoPerArchivioInUso(
+                    QStringLiteral("L'azienda non può essere creata"), QStringLiteral("dataz")));
+            EXPECT_EQ(box.ultimo().stile, vbExclamation);
+            EXPECT_EQ(box.ultimo().titolo, QStringLiteral("Errore"));
+        }
+        EXPECT_TRUE(nuova->isVisible());
+        EXPECT_NE(CercaRagioneSociale(nome), 0) << "nothing registered";
+        EXPECT_EQ(QDir(inst.cartella()).entryList(QDir::Files, QDir::Name), file)
+            << "no archive created";
+        EXPECT_TRUE(conCopia(QStringLiteral("dataz")));
+
+        // The other workstation ends.
+        altra->kill();
+        altra->waitForFinished();
+        QTest::keyClick(nuova->text1, Qt::Key_Return);
+        EXPECT_FALSE(nuova->isVisible());
+    });
+    menu::Voce(QStringLiteral("ma3"))->trigger();
+    EXPECT_TRUE(risposte.boxes().isEmpty()) << risposte.testi().join('|').toStdString();
+    EXPECT_FALSE(conCopia(QStringLiteral("dataz"))) << "the original went back first";
+    EXPECT_FALSE(QFileInfo::exists(inst.cartella() + QStringLiteral("ripristino.in-corso")));
+    EXPECT_FALSE(QFileInfo::exists(inst.cartella() + QStringLiteral("dataz.isd.originale")));
+    ASSERT_EQ(CercaRagioneSociale(nome), 0);
+
+    modali.quandoAperta([&](QWidget* w) {
+        auto* backup = qobject_cast<BACK1*>(w);
+        ASSERT_NE(backup, nullptr);
+        QTest::keyClick(backup->Combo2, Qt::Key_Return);
+        EXPECT_EQ(risposte.testi(), QStringList { QStringLiteral("Operazione effettuata") });
+        QTest::keyClick(backup, Qt::Key_Escape);
+    });
+    menu::Voce(QStringLiteral("back10"))->trigger();
+
+    // The program ends, and the next start reads the registry afresh.
+    EXPECT_THROW(f.Esci(), FineProgramma);
+    EXPECT_FALSE(aperto(hDataz));
+    QStringList aziende;
+    modali.quandoAperta([&](QWidget* w) {
+        auto* scelta = qobject_cast<SCELTA*>(w);
+        ASSERT_NE(scelta, nullptr);
+        for (int i = 0; i < scelta->Combo1->count(); ++i) aziende << scelta->Combo1->itemText(i);
+        QTest::keyClick(scelta->Combo1, Qt::Key_End);
+        QTest::keyClick(scelta, Qt::Key_Return);
+    });
+    MDIForm1 dopo;
+    dopo.MDIForm_Load();
+    EXPECT_EQ(aziende, (QStringList { kAltra, kProva, nome }));
+    EXPECT_EQ(rDataz.ragsoc, nome);
+    EXPECT_EQ(gAnnoLavoro, kAnno);
+    EXPECT_TRUE(vmx::Esiste(nomeArchivio(catalogo::ct, gCodAzienda, kAnno)));
 }

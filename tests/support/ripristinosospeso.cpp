@@ -48,12 +48,30 @@ bool ConCopia(const QString& archivio)
     return trovato;
 }
 
-QStringList RifiutoPerOriginale(const QString& rifiuto, const QString& archivio)
+namespace {
+
+QStringList rifiutoPerche(const QString& rifiuto, const QString& motivo)
 {
     return { RisponditoreProva::kBeep,
         rifiuto
             + QStringLiteral(": alcuni archivi originali, messi da parte da un ripristino non "
-                             "riuscito, non sono ancora stati rimessi al loro posto. Il file ")
-            + archivio + QStringLiteral(".originale non può essere rimesso al posto di ") + archivio
-            + QLatin1Char('.') };
+                             "riuscito, non sono ancora stati rimessi al loro posto. ")
+            + motivo };
+}
+
+} // namespace
+
+QStringList RifiutoPerOriginale(const QString& rifiuto, const QString& archivio)
+{
+    return rifiutoPerche(rifiuto,
+        QStringLiteral("Il file ") + archivio
+            + QStringLiteral(".originale non può essere rimesso al posto di ") + archivio
+            + QLatin1Char('.'));
+}
+
+QStringList RifiutoPerArchivioInUso(const QString& rifiuto, const QString& archivio)
+{
+    return rifiutoPerche(rifiuto,
+        QStringLiteral("L'archivio ") + archivio
+            + QStringLiteral(" è in uso su un'altra postazione."));
 }

@@ -12,6 +12,8 @@ void RipristinoUcciso(const QString& cartella, const QStringList& file);
 // What a job shows when the original of `archivio` (a file name with its extension) cannot go
 // back: a beep, then the box that says what is not done (`rifiuto`) and why.
 QStringList RifiutoPerOriginale(const QString& rifiuto, const QString& archivio);
+// The same when another workstation keeps `archivio` (a name without its extension) open.
+QStringList RifiutoPerArchivioInUso(const QString& rifiuto, const QString& archivio);
 
 // True when the archive (a path without its extension) holds the record the copies of
 // RipristinoUcciso add.

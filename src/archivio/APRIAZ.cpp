@@ -5,6 +5,7 @@
 #include "archivio/creazione.h"
 #include "archivio/errori.h"
 #include "archivio/globali.h"
+#include "archivio/originali.h"
 #include "piattaforma/campi.h"
 #include "piattaforma/clessidra.h"
 #include "piattaforma/finestre.h"
@@ -12,7 +13,6 @@
 #include "piattaforma/messaggi.h"
 #include "piattaforma/runtime.h"
 #include "piattaforma/vmx.h"
-#include "shell/originali.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -216,8 +216,9 @@ void APRIAZ::Command1_Click()
         return;
     }
     // The registry is read and written, and the company in use closed and opened again, only
-    // once they are of one generation.
-    if (!RimettiOriginali(gCodAzienda, QStringLiteral("L'azienda non può essere creata"))) return;
+    // once they are of one generation. The slot the new company takes is not known yet, so any
+    // original still aside counts.
+    if (!RimettiOriginali(QString(), QStringLiteral("L'azienda non può essere creata"))) return;
     if (nomeRegistrato(text1->text())) return;
 
     // The slot chosen is locked and read again: another workstation may have taken it in the

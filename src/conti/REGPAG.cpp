@@ -3,6 +3,7 @@
 #include "archivio/catalogo.h"
 #include "archivio/errori.h"
 #include "archivio/globali.h"
+#include "archivio/originali.h"
 #include "conti/pianoconti.h"
 #include "piattaforma/campi.h"
 #include "piattaforma/finestre.h"
@@ -10,7 +11,6 @@
 #include "piattaforma/lista.h"
 #include "piattaforma/messaggi.h"
 #include "piattaforma/vmx.h"
-#include "shell/originali.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

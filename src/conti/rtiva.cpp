@@ -3,6 +3,7 @@
 #include "archivio/catalogo.h"
 #include "archivio/errori.h"
 #include "archivio/globali.h"
+#include "archivio/originali.h"
 #include "conti/tabellaiva.h"
 #include "piattaforma/campi.h"
 #include "piattaforma/finestre.h"
@@ -10,7 +11,6 @@
 #include "piattaforma/messaggi.h"
 #include "piattaforma/runtime.h"
 #include "piattaforma/vmx.h"
-#include "shell/originali.h"
 
 #include <QCheckBox>
 #include <QEvent>

@@ -1,6 +1,7 @@
 #include "manutenzione/BACK1.h"
 
 #include "archivio/globali.h"
+#include "archivio/originali.h"
 #include "manutenzione/archiviaperti.h"
 #include "manutenzione/elencoaziende.h"
 #include "manutenzione/salvataggio.h"
@@ -11,7 +12,6 @@
 #include "piattaforma/focus.h"
 #include "piattaforma/messaggi.h"
 #include "piattaforma/runtime.h"
-#include "shell/originali.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,6 +1,7 @@
 #include "manutenzione/BACK2.h"
 
 #include "archivio/globali.h"
+#include "archivio/originali.h"
 #include "manutenzione/archiviaperti.h"
 #include "manutenzione/ripristino.h"
 #include "piattaforma/campi.h"
@@ -10,7 +11,6 @@
 #include "piattaforma/messaggi.h"
 #include "piattaforma/modale.h"
 #include "shell/menu.h"
-#include "shell/originali.h"
 
 #include <QDir>
 #include <QFileInfo>

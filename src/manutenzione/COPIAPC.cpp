@@ -4,6 +4,7 @@
 #include "archivio/catalogo.h"
 #include "archivio/errori.h"
 #include "archivio/globali.h"
+#include "archivio/originali.h"
 #include "manutenzione/elencoaziende.h"
 #include "piattaforma/clessidra.h"
 #include "piattaforma/combo.h"
@@ -11,7 +12,6 @@
 #include "piattaforma/focus.h"
 #include "piattaforma/runtime.h"
 #include "piattaforma/vmx.h"
-#include "shell/originali.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,6 +1,7 @@
 #include "manutenzione/VALL3.h"
 
 #include "archivio/globali.h"
+#include "archivio/originali.h"
 #include "manutenzione/controlloarchivi.h"
 #include "piattaforma/campi.h"
 #include "piattaforma/clessidra.h"
@@ -10,7 +11,6 @@
 #include "piattaforma/modale.h"
 #include "piattaforma/runtime.h"
 #include "piattaforma/utilitaarchivi.h"
-#include "shell/originali.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>

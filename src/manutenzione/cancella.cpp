@@ -5,6 +5,7 @@
 #include "archivio/creazione.h"
 #include "archivio/errori.h"
 #include "archivio/globali.h"
+#include "archivio/originali.h"
 #include "archivio/quadratura.h"
 #include "manutenzione/cancell1.h"
 #include "manutenzione/elencoaziende.h"
@@ -13,7 +14,6 @@
 #include "piattaforma/focus.h"
 #include "piattaforma/modale.h"
 #include "piattaforma/vmx.h"
-#include "shell/originali.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -2,12 +2,12 @@
 
 #include "archivio/catalogo.h"
 #include "archivio/globali.h"
+#include "archivio/originali.h"
 #include "piattaforma/clessidra.h"
 #include "piattaforma/finestre.h"
 #include "piattaforma/focus.h"
 #include "piattaforma/messaggi.h"
 #include "piattaforma/runtime.h"
-#include "shell/originali.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>

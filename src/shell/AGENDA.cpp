@@ -3,6 +3,7 @@
 #include "archivio/catalogo.h"
 #include "archivio/errori.h"
 #include "archivio/globali.h"
+#include "archivio/originali.h"
 #include "piattaforma/calendario.h"
 #include "piattaforma/campi.h"
 #include "piattaforma/finestre.h"
@@ -12,7 +13,6 @@
 #include "piattaforma/runtime.h"
 #include "piattaforma/vmx.h"
 #include "shell/globali_shell.h"
-#include "shell/originali.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>

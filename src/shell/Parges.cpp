@@ -3,6 +3,7 @@
 #include "archivio/catalogo.h"
 #include "archivio/errori.h"
 #include "archivio/globali.h"
+#include "archivio/originali.h"
 #include "archivio/parametri.h"
 #include "piattaforma/campi.h"
 #include "piattaforma/colori.h"
@@ -15,7 +16,6 @@
 #include "piattaforma/stampanti.h"
 #include "piattaforma/vmx.h"
 #include "shell/MDIForm1.h"
-#include "shell/originali.h"
 #include "shell/rete.h"
 
 #include <QCheckBox>

@@ -4,13 +4,13 @@
 #include "archivio/catalogo.h"
 #include "archivio/errori.h"
 #include "archivio/globali.h"
+#include "archivio/originali.h"
 #include "piattaforma/campi.h"
 #include "piattaforma/finestre.h"
 #include "piattaforma/focus.h"
 #include "piattaforma/messaggi.h"
 #include "piattaforma/vmx.h"
 #include "shell/MDIForm1.h"
-#include "shell/originali.h"
 
 #include <QFrame>
 #include <QGridLayout>

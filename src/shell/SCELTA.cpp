@@ -4,6 +4,7 @@
 #include "archivio/catalogo.h"
 #include "archivio/errori.h"
 #include "archivio/globali.h"
+#include "archivio/originali.h"
 #include "piattaforma/aiuto.h"
 #include "piattaforma/combo.h"
 #include "piattaforma/finestre.h"
@@ -14,7 +15,6 @@
 #include "piattaforma/vmx.h"
 #include "shell/MDIForm1.h"
 #include "shell/globali_shell.h"
-#include "shell/originali.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTest>
 
@@ -156,4 +157,40 @@ TEST_F(PercorsoNuovaAzienda, UnaNuovaAziendaAspettaCheIlRegistroMessoDaParteTorn
     EXPECT_EQ(rDataz.ragsoc, nome);
     EXPECT_EQ(gAnnoLavoro, kAnno);
     EXPECT_TRUE(vmx::Esiste(nomeArchivio(catalogo::ct, gCodAzienda, kAnno)));
+}
+
+// An original kept aside for the very slot the new company would take, held by another
+// workstation: the new company waits for it like for the registry.
+TEST_F(PercorsoNuovaAzienda, UnaNuovaAziendaAspettaOgniOriginaleMessoDaParte)
+{
+    MDIForm1 f;
+    modali.quandoAperta([](QWidget* scelta) { QTest::keyClick(scelta, Qt::Key_Return); });
+    f.MDIForm_Load();
+    ASSERT_EQ(gCodAzienda, QStringLiteral("AB"));
+    const QString archivio = kAnno + QStringLiteral("ADpc");
+    ASSERT_TRUE(QFile::copy(inst.cartella() + kAnno + QStringLiteral("ABpc.isd"),
+        inst.cartella() + archivio + QStringLiteral(".isd")));
+    ripristinoUcciso({ archivio + QStringLiteral(".isd") });
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("ZELVO_ARCHIVIO"), inst.cartella() + archivio);
+    auto altra = avviaFiglio(QStringLiteral("UtilitaFiglio.TieneAperto"), env);
+    ASSERT_TRUE(attendiRiga(altra.get(), "APERTO"));
+
+    const QString nome = QStringLiteral("Nuova Ditta Srl");
+    modali.quandoAperta([&](QWidget* w) {
+        auto* nuova = qobject_cast<APRIAZ*>(w);
+        ASSERT_NE(nuova, nullptr);
+        QTest::keyClick(nuova->text5, Qt::Key_Tab);
+        QTest::keyClicks(nuova->text1, nome);
+        RisponditoreProva box;
+        QTest::keyClick(nuova->text1, Qt::Key_Return);
+        EXPECT_EQ(box.sequenza(),
+            RifiutoPerArchivioInUso(QStringLiteral("L'azienda non può essere creata"), archivio));
+        EXPECT_TRUE(nuova->isVisible());
+        QTest::keyClick(nuova, Qt::Key_Escape);
+    });
+    menu::Voce(QStringLiteral("ma3"))->trigger();
+    EXPECT_NE(CercaRagioneSociale(nome), 0) << "nothing registered";
+    EXPECT_TRUE(conCopia(archivio));
+    EXPECT_EQ(QDir(inst.cartella()).entryList({ QStringLiteral("*ADct.isd") }), QStringList());
 }

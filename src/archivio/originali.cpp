@@ -1,4 +1,4 @@
-#include "shell/originali.h"
+#include "archivio/originali.h"
 
 #include "archivio/catalogo.h"
 #include "archivio/globali.h"

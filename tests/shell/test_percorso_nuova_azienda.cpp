@@ -27,6 +27,31 @@ template <class R> QStringList chiavi(qint32 handle)
     return out;
 }
 
+// Another workstation keeping the archive `percorso` (a path without its extension) open.
+std::unique_ptr<QProcess> altraPostazione(const QString& percorso)
+{
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("ZELVO_ARCHIVIO"), percorso);
+    auto altra = avviaFiglio(QStringLiteral("UtilitaFiglio.TieneAperto"), env);
+    if (!attendiRiga(altra.get(), "APERTO")) return nullptr;
+    return altra;
+}
+
+// The new company's name typed from the year box, then Enter: refused while the original of
+// `archivio` cannot go back.
+void rifiutata(APRIAZ* nuova, const QString& nome, const QString& archivio)
+{
+    QTest::keyClick(nuova->text5, Qt::Key_Tab);
+    QTest::keyClicks(nuova->text1, nome);
+    RisponditoreProva box;
+    QTest::keyClick(nuova->text1, Qt::Key_Return);
+    EXPECT_EQ(box.sequenza(),
+        RifiutoPerArchivioInUso(QStringLiteral("L'azienda non può essere creata"), archivio));
+    EXPECT_EQ(box.ultimo().stile, vbExclamation);
+    EXPECT_EQ(box.ultimo().titolo, QStringLiteral("Errore"));
+    EXPECT_TRUE(nuova->isVisible());
+}
+
 } // namespace
 
 class PercorsoNuovaAzienda : public ProvaShell { };
@@ -92,27 +117,14 @@ TEST_F(PercorsoNuovaAzienda, UnaNuovaAziendaAspettaCheIlRegistroMessoDaParteTorn
     ASSERT_EQ(gCodAzienda, QStringLiteral("AB"));
     ripristinoUcciso({ QStringLiteral("dataz.isd") });
     const QStringList file = QDir(inst.cartella()).entryList(QDir::Files, QDir::Name);
-    QProcessEnvironment env;
-    env.insert(QStringLiteral("ZELVO_ARCHIVIO"), inst.cartella() + QStringLiteral("dataz"));
-    auto altra = avviaFiglio(QStringLiteral("UtilitaFiglio.TieneAperto"), env);
-    ASSERT_TRUE(attendiRiga(altra.get(), "APERTO"));
+    auto altra = altraPostazione(inst.cartella() + QStringLiteral("dataz"));
+    ASSERT_TRUE(altra);
 
     const QString nome = QStringLiteral("Nuova Ditta Srl");
     modali.quandoAperta([&](QWidget* w) {
         auto* nuova = qobject_cast<APRIAZ*>(w);
         ASSERT_NE(nuova, nullptr);
-        QTest::keyClick(nuova->text5, Qt::Key_Tab);
-        QTest::keyClicks(nuova->text1, nome);
-        {
-            RisponditoreProva box;
-            QTest::keyClick(nuova->text1, Qt::Key_Return);
-            EXPECT_EQ(box.sequenza(),
-                RifiutoPerArchivioInUso(
-                    QStringLiteral("L'azienda non può essere creata"), QStringLiteral("dataz")));
-            EXPECT_EQ(box.ultimo().stile, vbExclamation);
-            EXPECT_EQ(box.ultimo().titolo, QStringLiteral("Errore"));
-        }
-        EXPECT_TRUE(nuova->isVisible());
+        rifiutata(nuova, nome, QStringLiteral("dataz"));
         EXPECT_NE(CercaRagioneSociale(nome), 0) << "nothing registered";
         EXPECT_EQ(QDir(inst.cartella()).entryList(QDir::Files, QDir::Name), file)
             << "no archive created";
@@ -171,22 +183,14 @@ TEST_F(PercorsoNuovaAzienda, UnaNuovaAziendaAspettaOgniOriginaleMessoDaParte)
     ASSERT_TRUE(QFile::copy(inst.cartella() + kAnno + QStringLiteral("ABpc.isd"),
         inst.cartella() + archivio + QStringLiteral(".isd")));
     ripristinoUcciso({ archivio + QStringLiteral(".isd") });
-    QProcessEnvironment env;
-    env.insert(QStringLiteral("ZELVO_ARCHIVIO"), inst.cartella() + archivio);
-    auto altra = avviaFiglio(QStringLiteral("UtilitaFiglio.TieneAperto"), env);
-    ASSERT_TRUE(attendiRiga(altra.get(), "APERTO"));
+    auto altra = altraPostazione(inst.cartella() + archivio);
+    ASSERT_TRUE(altra);
 
     const QString nome = QStringLiteral("Nuova Ditta Srl");
     modali.quandoAperta([&](QWidget* w) {
         auto* nuova = qobject_cast<APRIAZ*>(w);
         ASSERT_NE(nuova, nullptr);
-        QTest::keyClick(nuova->text5, Qt::Key_Tab);
-        QTest::keyClicks(nuova->text1, nome);
-        RisponditoreProva box;
-        QTest::keyClick(nuova->text1, Qt::Key_Return);
-        EXPECT_EQ(box.sequenza(),
-            RifiutoPerArchivioInUso(QStringLiteral("L'azienda non può essere creata"), archivio));
-        EXPECT_TRUE(nuova->isVisible());
+        rifiutata(nuova, nome, archivio);
         QTest::keyClick(nuova, Qt::Key_Escape);
     });
     menu::Voce(QStringLiteral("ma3"))->trigger();

@@ -1,0 +1,114 @@
+#include "piattaforma/paginestampa.h"
+
+void PagineStampa::Svuota()
+{
+    m_pagine.clear();
+    m_caratteri.clear();
+}
+
+void PagineStampa::chiudiUltima()
+{
+    if (m_pagine.empty()) return;
+    // A closed page takes no more lines: its buffers give back what they grew beyond them.
+    Pagina& p = m_pagine.back();
+    p.testo.squeeze();
+    p.fine.shrink_to_fit();
+    p.cambi.shrink_to_fit();
+}
+
+void PagineStampa::NuovaPagina()
+{
+    chiudiUltima();
+    m_pagine.emplace_back();
+}
+
+int PagineStampa::indiceCarattere(const QString& carattere)
+{
+    // A document uses a few fonts, mostly one: the last is looked at first.
+    for (qsizetype i = m_caratteri.size() - 1; i >= 0; --i)
+        if (m_caratteri.at(i) == carattere) return int(i);
+    m_caratteri.append(carattere);
+    return int(m_caratteri.size() - 1);
+}
+
+void PagineStampa::Aggiungi(QStringView testo, const QString& carattere, int dimensione)
+{
+    if (m_pagine.empty()) m_pagine.emplace_back();
+    Pagina& p = m_pagine.back();
+    const int riga = int(p.fine.size());
+    if (p.cambi.empty() || m_caratteri.at(p.cambi.back().carattere) != carattere
+        || p.cambi.back().dimensione != dimensione)
+        p.cambi.push_back(Cambio { riga, indiceCarattere(carattere), dimensione });
+    const char16_t* da = testo.utf16();
+    const qsizetype n = testo.size();
+    if (!p.ampia) {
+        const qsizetype prima = p.testo.size();
+        p.testo.resize(prima + n);
+        char* a = p.testo.data() + prima;
+        qsizetype i = 0;
+        for (; i < n && da[i] <= 0xff; ++i) a[i] = char(da[i]);
+        if (i == n) {
+            p.fine.push_back((riga == 0 ? 0 : p.fine.back()) + int(n));
+            return;
+        }
+        // A character beyond Latin-1: the page goes on in UTF-16, what it holds included.
+        p.testo.truncate(prima);
+        const QString finora = QString::fromLatin1(p.testo);
+        p.testo = QByteArray(reinterpret_cast<const char*>(finora.utf16()),
+            finora.size() * qsizetype(sizeof(char16_t)));
+        p.ampia = true;
+    }
+    p.testo.append(reinterpret_cast<const char*>(da), n * qsizetype(sizeof(char16_t)));
+    p.fine.push_back((riga == 0 ? 0 : p.fine.back()) + int(n));
+}
+
+int PagineStampa::Righe(qsizetype indice) const
+{
+    if (indice < 0 || indice >= size()) return 0;
+    return int(m_pagine[size_t(indice)].fine.size());
+}
+
+QString PagineStampa::Testo(qsizetype indice, int riga) const
+{
+    if (riga < 0 || riga >= Righe(indice)) return QString();
+    const Pagina& p = m_pagine[size_t(indice)];
+    const int inizio = riga == 0 ? 0 : p.fine[size_t(riga) - 1];
+    const int lunghezza = p.fine[size_t(riga)] - inizio;
+    if (p.ampia)
+        return QString(
+            reinterpret_cast<const QChar*>(p.testo.constData()) + inizio, lunghezza);
+    return QString::fromLatin1(p.testo.constData() + inizio, lunghezza);
+}
+
+QList<PagineStampa::Tratto> PagineStampa::Tratti(qsizetype indice) const
+{
+    QList<Tratto> tratti;
+    const int righe = Righe(indice);
+    if (righe == 0) return tratti;
+    const std::vector<Cambio>& cambi = m_pagine[size_t(indice)].cambi;
+    for (size_t i = 0; i < cambi.size(); ++i) {
+        const int fine = i + 1 < cambi.size() ? cambi[i + 1].riga : righe;
+        tratti.append(Tratto { m_caratteri.at(cambi[i].carattere), cambi[i].dimensione,
+            cambi[i].riga, fine - cambi[i].riga });
+    }
+    return tratti;
+}
+
+PaginaStampa PagineStampa::at(qsizetype indice) const
+{
+    PaginaStampa pagina;
+    pagina.reserve(Righe(indice));
+    for (const Tratto& t : Tratti(indice))
+        for (int r = t.prima; r < t.prima + t.righe; ++r)
+            pagina.append(RigaStampa { Testo(indice, r), t.carattere, t.dimensione });
+    return pagina;
+}
+
+QStringList PagineStampa::TestoPagina(int n) const
+{
+    QStringList testi;
+    const int righe = Righe(n - 1);
+    testi.reserve(righe);
+    for (int r = 0; r < righe; ++r) testi.append(Testo(n - 1, r));
+    return testi;
+}

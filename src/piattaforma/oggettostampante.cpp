@@ -40,7 +40,8 @@ bool OggettoStampante::EndDoc()
     // The surface prints what the preview shows; given a page as long as the longest one here,
     // it lays the pages out exactly as they were printed.
     int piuLunga = 1;
-    for (qsizetype n = 0; n < m_pagine.size(); ++n) piuLunga = std::max(piuLunga, m_pagine.Righe(n));
+    for (qsizetype n = 0; n < m_pagine.size(); ++n)
+        piuLunga = std::max(piuLunga, m_pagine.Righe(n));
     VsPrinter vs;
     vs.RighePagina(piuLunga - VsPrinter::kRigheInPiu);
     vs.Azione(VsPrinter::InizioDoc);

@@ -3,23 +3,36 @@
 void PagineStampa::Svuota()
 {
     m_pagine.clear();
+    m_riserva = Pagina();
     m_caratteri.clear();
 }
 
 void PagineStampa::chiudiUltima()
 {
     if (m_pagine.empty()) return;
-    // A closed page takes no more lines: its buffers give back what they grew beyond them.
+    // A closed page takes no more lines: it keeps copies of its buffers at their size, and the
+    // grown ones serve the next page, so that millions of lines leave no slack and no holes.
     Pagina& p = m_pagine.back();
-    p.testo.squeeze();
-    p.fine.shrink_to_fit();
-    p.cambi.shrink_to_fit();
+    QByteArray testo(p.testo.constData(), p.testo.size());
+    std::vector<int> fine(p.fine.begin(), p.fine.end());
+    std::vector<Cambio> cambi(p.cambi.begin(), p.cambi.end());
+    std::swap(p.testo, testo);
+    std::swap(p.fine, fine);
+    std::swap(p.cambi, cambi);
+    m_riserva.testo = std::move(testo);
+    m_riserva.testo.truncate(0);
+    m_riserva.fine = std::move(fine);
+    m_riserva.fine.clear();
+    m_riserva.cambi = std::move(cambi);
+    m_riserva.cambi.clear();
 }
 
 void PagineStampa::NuovaPagina()
 {
     chiudiUltima();
-    m_pagine.emplace_back();
+    m_pagine.push_back(std::move(m_riserva));
+    m_riserva = Pagina();
+    m_pagine.back().ampia = false;
 }
 
 int PagineStampa::indiceCarattere(const QString& carattere)
@@ -75,8 +88,7 @@ QString PagineStampa::Testo(qsizetype indice, int riga) const
     const int inizio = riga == 0 ? 0 : p.fine[size_t(riga) - 1];
     const int lunghezza = p.fine[size_t(riga)] - inizio;
     if (p.ampia)
-        return QString(
-            reinterpret_cast<const QChar*>(p.testo.constData()) + inizio, lunghezza);
+        return QString(reinterpret_cast<const QChar*>(p.testo.constData()) + inizio, lunghezza);
     return QString::fromLatin1(p.testo.constData() + inizio, lunghezza);
 }
 

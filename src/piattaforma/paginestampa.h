@@ -63,5 +63,6 @@ private:
     void chiudiUltima();
 
     std::vector<Pagina> m_pagine;
+    Pagina m_riserva; // the buffers of the last page closed, emptied for the next one
     QStringList m_caratteri; // each family used, once
 };

@@ -7,7 +7,6 @@
 #include "piattaforma/stampanti.h"
 
 #include <QFontMetricsF>
-#include <QHash>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -265,8 +264,8 @@ void VsPrinter::disegnaPagina(
         font.setPointSizeF(t.dimensione * puntiFont);
         p.setFont(font);
         for (int r = t.prima; r < t.prima + t.righe; ++r) {
-            p.drawText(QPointF(area.left(), y + m.ascesa * t.dimensione * f),
-                m_pagine.Testo(indice, r));
+            p.drawText(
+                QPointF(area.left(), y + m.ascesa * t.dimensione * f), m_pagine.Testo(indice, r));
             y += m.interlinea * t.dimensione * f;
         }
     }

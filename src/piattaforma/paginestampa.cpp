@@ -1,5 +1,16 @@
 #include "piattaforma/paginestampa.h"
 
+#include <algorithm>
+
+namespace {
+
+// In a Latin-1 page a run of at least kSerieMinima of one character (the blanks that align the
+// columns, the rules) is kept as kSerie, its length and the character.
+constexpr char16_t kSerie = 0;
+constexpr qsizetype kSerieMinima = 4;
+
+} // namespace
+
 void PagineStampa::Svuota()
 {
     m_pagine.clear();
@@ -56,23 +67,45 @@ void PagineStampa::Aggiungi(QStringView testo, const QString& carattere, int dim
     const qsizetype n = testo.size();
     if (!p.ampia) {
         const qsizetype prima = p.testo.size();
+        // A shortened run is never longer than the characters it stands for.
         p.testo.resize(prima + n);
         char* a = p.testo.data() + prima;
+        qsizetype scritti = 0;
         qsizetype i = 0;
-        for (; i < n && da[i] <= 0xff; ++i) a[i] = char(da[i]);
+        while (i < n && da[i] <= 0xff && da[i] != kSerie) {
+            const char16_t c = da[i];
+            qsizetype j = i + 1;
+            while (j < n && da[j] == c && j - i < 255) ++j;
+            if (j - i >= kSerieMinima) {
+                a[scritti++] = kSerie;
+                a[scritti++] = char(j - i);
+                a[scritti++] = char(c);
+            } else {
+                for (qsizetype k = i; k < j; ++k) a[scritti++] = char(c);
+            }
+            i = j;
+        }
         if (i == n) {
-            p.fine.push_back((riga == 0 ? 0 : p.fine.back()) + int(n));
+            p.testo.truncate(prima + scritti);
+            p.fine.push_back(int(prima + scritti));
             return;
         }
-        // A character beyond Latin-1: the page goes on in UTF-16, what it holds included.
+        // A character beyond Latin-1 (or the mark of a run): the page goes on in UTF-16, what it
+        // holds included.
         p.testo.truncate(prima);
-        const QString finora = QString::fromLatin1(p.testo);
+        QString finora;
+        std::vector<int> fine;
+        for (int r = 0; r < riga; ++r) {
+            finora += Testo(size() - 1, r);
+            fine.push_back(int(finora.size() * qsizetype(sizeof(char16_t))));
+        }
         p.testo = QByteArray(reinterpret_cast<const char*>(finora.utf16()),
             finora.size() * qsizetype(sizeof(char16_t)));
+        p.fine = std::move(fine);
         p.ampia = true;
     }
     p.testo.append(reinterpret_cast<const char*>(da), n * qsizetype(sizeof(char16_t)));
-    p.fine.push_back((riga == 0 ? 0 : p.fine.back()) + int(n));
+    p.fine.push_back(int(p.testo.size()));
 }
 
 int PagineStampa::Righe(qsizetype indice) const
@@ -86,10 +119,33 @@ QString PagineStampa::Testo(qsizetype indice, int riga) const
     if (riga < 0 || riga >= Righe(indice)) return QString();
     const Pagina& p = m_pagine[size_t(indice)];
     const int inizio = riga == 0 ? 0 : p.fine[size_t(riga) - 1];
-    const int lunghezza = p.fine[size_t(riga)] - inizio;
+    const int fine = p.fine[size_t(riga)];
     if (p.ampia)
-        return QString(reinterpret_cast<const QChar*>(p.testo.constData()) + inizio, lunghezza);
-    return QString::fromLatin1(p.testo.constData() + inizio, lunghezza);
+        return QString(reinterpret_cast<const QChar*>(p.testo.constData() + inizio),
+            (fine - inizio) / qsizetype(sizeof(char16_t)));
+    const auto* da = reinterpret_cast<const uchar*>(p.testo.constData() + inizio);
+    const auto* a = reinterpret_cast<const uchar*>(p.testo.constData() + fine);
+    qsizetype lunghezza = 0;
+    for (const uchar* c = da; c < a;) {
+        if (*c == kSerie) {
+            lunghezza += c[1];
+            c += 3;
+        } else {
+            ++lunghezza;
+            ++c;
+        }
+    }
+    QString testo(lunghezza, Qt::Uninitialized);
+    char16_t* t = reinterpret_cast<char16_t*>(testo.data());
+    for (const uchar* c = da; c < a;) {
+        if (*c == kSerie) {
+            t = std::fill_n(t, c[1], char16_t(c[2]));
+            c += 3;
+        } else {
+            *t++ = *c++;
+        }
+    }
+    return testo;
 }
 
 QList<PagineStampa::Tratto> PagineStampa::Tratti(qsizetype indice) const

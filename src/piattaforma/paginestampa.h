@@ -1,8 +1,9 @@
 #pragma once
 // The pages of a printed document: text lines with their font and size. A year's journal runs
-// to millions of lines, so a page keeps its lines in one buffer (Latin-1 while every character
-// fits it, UTF-16 from the first that does not) with the end of each line, and its changes of
-// font and size beside them; a line is made into a string only when it is read.
+// to millions of lines, so a page keeps its lines in one buffer (Latin-1 with runs of a character
+// shortened while every character fits it, UTF-16 from the first that does not) with the end of
+// each line, and its changes of font and size beside them; a line is made into a string only when
+// it is read.
 
 #include <QList>
 #include <QString>
@@ -56,7 +57,7 @@ private:
     struct Pagina {
         QByteArray testo;
         bool ampia = false; // UTF-16 rather than Latin-1
-        std::vector<int> fine; // where each line ends, in characters
+        std::vector<int> fine; // where each line ends in `testo`
         std::vector<Cambio> cambi;
     };
     int indiceCarattere(const QString& carattere);

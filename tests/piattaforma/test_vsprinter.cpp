@@ -68,8 +68,9 @@ TEST_F(Superficie, OgniRigaTieneIlSuoCarattereELaSuaDimensione)
     EXPECT_TRUE(vs.TestoPagina(3).isEmpty());
 }
 
-// A page keeps its lines in one buffer, in Latin-1 until a line needs more: whatever the lines
-// hold, each comes back as it was written, with its font and size.
+// A page keeps its lines in one buffer, in Latin-1 with runs of a character shortened until a
+// line needs more: whatever the lines hold, each comes back as it was written, with its font and
+// size.
 TEST_F(Superficie, OgniRigaTornaComeÈStataScritta)
 {
     const QString surrogatoSolo(QChar(0xd83d)); // half an emoji, as a cut at a column leaves it
@@ -81,11 +82,18 @@ TEST_F(Superficie, OgniRigaTornaComeÈStataScritta)
         vs.Dimensione(8 + int(i % 3));
         vs.RigaTesto(prima.at(i));
     }
-    vs.Azione(VsPrinter::NuovaPagina);
-    vs.RigaTesto(QStringLiteral("dopo"));
+    const QStringList seconda { QString(300, QLatin1Char(' ')) + QStringLiteral("x"),
+        QStringLiteral("aaa bbbb  ccccc"), QString(255, QLatin1Char('-')) };
+    const QStringList terza { QStringLiteral("prima"), QStringLiteral("a") + QChar(0) + "b",
+        QString(260, QChar(0xaf)) };
+    for (const QStringList& pagina : { seconda, terza }) {
+        vs.Azione(VsPrinter::NuovaPagina);
+        for (const QString& riga : pagina) vs.RigaTesto(riga);
+    }
 
     EXPECT_EQ(vs.TestoPagina(1), prima);
-    EXPECT_EQ(vs.TestoPagina(2), QStringList({ "dopo" }));
+    EXPECT_EQ(vs.TestoPagina(2), seconda);
+    EXPECT_EQ(vs.TestoPagina(3), terza);
     const PaginaStampa pagina = vs.Pagine().at(0);
     ASSERT_EQ(pagina.size(), prima.size());
     for (qsizetype i = 0; i < pagina.size(); ++i)

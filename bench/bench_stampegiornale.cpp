@@ -1,11 +1,13 @@
 // The general journal, the journal listing and the control listing over a year of 100,000 journal
 // lines, drawn into the preview's page model (goals: at most 2 s and 300 MB each, the general
-// journal at most 850 ms). The peak resident size of the process is reported beside each; run one
-// benchmark a process to read it for that print alone.
+// journal at most 850 ms), and what a user waits for with the preview: the general journal and its
+// first page painted (at most 1.3 times the print alone). The peak resident size of the process is
+// reported beside each; run one benchmark a process to read it for that print alone.
 
 #include "giornale_prova.h"
 
 #include "archivio/globali.h"
+#include "piattaforma/finestre.h"
 #include "piattaforma/vmx.h"
 #include "piattaforma/vsprinter.h"
 #include "primanota/giornale/STGC.h"
@@ -13,6 +15,7 @@
 #include "primanota/giornale/STMC1.h"
 #include "shell/stampa.h"
 
+#include <QImage>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -30,7 +33,9 @@ bool preparato()
     return pronto;
 }
 
-void misura(benchmark::State& st, const std::function<void(VsPrinter&)>& stampa)
+// `poi`, when given, follows the end of each document, timed with it.
+void misura(benchmark::State& st, const std::function<void(VsPrinter&)>& stampa,
+    const std::function<void(VsPrinter&)>& poi = {})
 {
     giornale_prova::NessunBox nessunBox;
     if (!preparato()) {
@@ -46,6 +51,7 @@ void misura(benchmark::State& st, const std::function<void(VsPrinter&)>& stampa)
         vs.Azione(VsPrinter::InizioDoc);
         stampa(vs);
         vs.Azione(VsPrinter::FineDoc);
+        if (poi) poi(vs);
         pagine = vs.NumeroPagine();
     }
     rusage uso {};
@@ -64,14 +70,29 @@ QString fineAnno()
     return gAnnoLavoro + QStringLiteral("1231");
 }
 
+void giornaleContabilita(VsPrinter& vs)
+{
+    bool completa = false;
+    STGC::Stampa(vs, inizioAnno(), fineAnno(), 0, true, completa);
+}
+
 void BM_GiornaleContabilita(benchmark::State& st)
 {
-    misura(st, [](VsPrinter& vs) {
-        bool completa = false;
-        STGC::Stampa(vs, inizioAnno(), fineAnno(), 0, true, completa);
-    });
+    misura(st, giornaleContabilita);
 }
 BENCHMARK(BM_GiornaleContabilita)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_AnteprimaGiornale(benchmark::State& st)
+{
+    misura(st, giornaleContabilita, [](VsPrinter& vs) {
+        // The surface at the size the preview window gives it, painted as on the screen.
+        vs.resize(TwipsInPixel(9600), TwipsInPixel(8400));
+        QImage schermo(vs.size(), QImage::Format_ARGB32_Premultiplied);
+        vs.render(&schermo);
+        benchmark::DoNotOptimize(schermo.constBits());
+    });
+}
+BENCHMARK(BM_AnteprimaGiornale)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 void BM_StampaPrimaNota(benchmark::State& st)
 {

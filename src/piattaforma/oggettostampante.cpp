@@ -15,7 +15,8 @@ void OggettoStampante::FontSize(int punti)
 void OggettoStampante::inizia()
 {
     if (m_aperto) return;
-    m_pagine = { PaginaStampa() };
+    m_pagine.Svuota();
+    m_pagine.NuovaPagina();
     m_aperto = true;
     m_stampato = false;
 }
@@ -23,13 +24,13 @@ void OggettoStampante::inizia()
 void OggettoStampante::Print(const QString& riga)
 {
     inizia();
-    m_pagine.last().append(RigaStampa { riga, m_carattere, m_dimensione });
+    m_pagine.Aggiungi(riga, m_carattere, m_dimensione);
 }
 
 void OggettoStampante::NewPage()
 {
     inizia();
-    m_pagine.append(PaginaStampa());
+    m_pagine.NuovaPagina();
 }
 
 bool OggettoStampante::EndDoc()
@@ -38,18 +39,19 @@ bool OggettoStampante::EndDoc()
     m_aperto = false;
     // The surface prints what the preview shows; given a page as long as the longest one here,
     // it lays the pages out exactly as they were printed.
-    qsizetype piuLunga = 1;
-    for (const PaginaStampa& p : m_pagine) piuLunga = std::max(piuLunga, p.size());
+    int piuLunga = 1;
+    for (qsizetype n = 0; n < m_pagine.size(); ++n)
+        piuLunga = std::max(piuLunga, m_pagine.Righe(n));
     VsPrinter vs;
-    vs.RighePagina(static_cast<int>(piuLunga) - VsPrinter::kRigheInPiu);
+    vs.RighePagina(piuLunga - VsPrinter::kRigheInPiu);
     vs.Azione(VsPrinter::InizioDoc);
     vs.NomeDocumento(m_documento);
     for (qsizetype n = 0; n < m_pagine.size(); ++n) {
         if (n > 0) vs.Azione(VsPrinter::NuovaPagina);
-        for (const RigaStampa& r : m_pagine.at(n)) {
-            vs.Carattere(r.carattere);
-            vs.Dimensione(r.dimensione);
-            vs.RigaTesto(r.testo);
+        for (const PagineStampa::Tratto& t : m_pagine.Tratti(n)) {
+            vs.Carattere(t.carattere);
+            vs.Dimensione(t.dimensione);
+            for (int r = t.prima; r < t.prima + t.righe; ++r) vs.RigaTesto(m_pagine.Testo(n, r));
         }
     }
     vs.Azione(VsPrinter::FineDoc);
@@ -61,11 +63,6 @@ void OggettoStampante::KillDoc()
 {
     m_aperto = false;
     m_stampato = false;
-}
-
-QStringList OggettoStampante::TestoPagina(int n) const
-{
-    return ::TestoPagina(m_pagine, n);
 }
 
 OggettoStampante& Printer()

@@ -8,7 +8,6 @@
 
 #include "piattaforma/vsprinter.h"
 
-#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -33,16 +32,17 @@ public:
     void NomeDocumento(const QString& nome) { m_documento = nome; }
 
     // The pages of the document in progress, or of the last one ended or dropped.
-    const QList<PaginaStampa>& Pagine() const { return m_pagine; }
-    int NumeroPagine() const { return static_cast<int>(m_pagine.size()); }
-    QStringList TestoPagina(int n) const; // 1-based; empty outside the document
+    const PagineStampa& Pagine() const { return m_pagine; }
+    int NumeroPagine() const { return int(m_pagine.size()); }
+    // 1-based; empty outside the document
+    QStringList TestoPagina(int n) const { return m_pagine.TestoPagina(n); }
     // Whether the last document ended reached the printer.
     bool Stampato() const { return m_stampato; }
 
 private:
     void inizia();
 
-    QList<PaginaStampa> m_pagine;
+    PagineStampa m_pagine;
     bool m_aperto = false;
     bool m_stampato = false;
     QString m_carattere = QStringLiteral("Courier New");

@@ -7,7 +7,6 @@
 #include "piattaforma/stampanti.h"
 
 #include <QFontMetricsF>
-#include <QHash>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -16,6 +15,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <map>
 
 namespace {
 
@@ -37,28 +37,56 @@ struct Misure {
     double ascesa = 0; // per point of font size
     double interlinea = 0;
     double larghezzaMinima = 0;
+    // A fixed-pitch font, where a line's width follows from its number of characters as long as
+    // each is one of these: drawn as wide as '0' (not a control, nor one taken from another font
+    // at another width).
+    bool passoFisso = false;
+    bool aPasso[256] = {};
 };
 
 const Misure& misure(const QString& famiglia)
 {
-    static QHash<QString, Misure> gia;
-    auto it = gia.constFind(famiglia);
-    if (it != gia.constEnd()) return *it;
-    Misure m;
-    m.font = QFont(stampanti::FamigliaDaDisegnare(famiglia));
-    m.font.setPixelSize(kCampione);
-    const QFontMetricsF fm(m.font);
-    m.ascesa = fm.ascent() / kCampione;
-    m.interlinea = fm.lineSpacing() / kCampione;
-    m.larghezzaMinima
-        = fm.horizontalAdvance(QString(kLarghezzaMinima, QLatin1Char('0'))) / kCampione;
-    return *gia.insert(famiglia, m);
+    // Node-based, so that a font measured stays where it is while others are added.
+    static std::map<QString, Misure> gia;
+    static const QString* ultima = nullptr;
+    static const Misure* misureUltima = nullptr;
+    if (ultima && *ultima == famiglia) return *misureUltima;
+    auto it = gia.find(famiglia);
+    if (it == gia.end()) {
+        Misure m;
+        m.font = QFont(stampanti::FamigliaDaDisegnare(famiglia));
+        m.font.setPixelSize(kCampione);
+        const QFontMetricsF fm(m.font);
+        m.ascesa = fm.ascent() / kCampione;
+        m.interlinea = fm.lineSpacing() / kCampione;
+        m.larghezzaMinima
+            = fm.horizontalAdvance(QString(kLarghezzaMinima, QLatin1Char('0'))) / kCampione;
+        const double passo = fm.horizontalAdvance(QLatin1Char('0'));
+        m.passoFisso = true;
+        for (char16_t c = 0x20; c < 0x7f && m.passoFisso; ++c)
+            m.passoFisso = fm.horizontalAdvance(QChar(c)) == passo;
+        for (char16_t c = 0; c < 256 && m.passoFisso; ++c)
+            m.aPasso[c] = fm.horizontalAdvance(QChar(c)) == passo;
+        it = gia.emplace(famiglia, m).first;
+    }
+    ultima = &it->first;
+    misureUltima = &it->second;
+    return it->second;
 }
 
-double larghezza(const RigaStampa& r)
+bool aPasso(const Misure& m, QStringView testo)
 {
-    const QFontMetricsF fm(misure(r.carattere).font);
-    return fm.horizontalAdvance(r.testo) / kCampione * r.dimensione;
+    if (!m.passoFisso) return false;
+    const char16_t* c = testo.utf16();
+    for (qsizetype i = 0, n = testo.size(); i < n; ++i)
+        if (c[i] > 0xff || !m.aPasso[c[i]]) return false;
+    return true;
+}
+
+double larghezza(QStringView testo, const QString& carattere, int dimensione)
+{
+    const QFontMetricsF fm(misure(carattere).font);
+    return fm.horizontalAdvance(testo.toString()) / kCampione * dimensione;
 }
 
 int capacita(int righePagina)
@@ -83,9 +111,29 @@ VsPrinter::VsPrinter(QWidget* parent)
 
 void VsPrinter::RigaTesto(const QString& testo)
 {
-    if (m_pagine.isEmpty() || m_pagine.last().size() >= m_capacita) m_pagine.append(PaginaStampa());
-    m_pagine.last().append(RigaStampa { testo, m_carattere, m_dimensione });
+    if (m_pagine.isEmpty() || m_pagine.Righe(m_pagine.size() - 1) >= m_capacita)
+        m_pagine.NuovaPagina();
+    const qsizetype pagina = m_pagine.size() - 1;
+    const int riga = m_pagine.Righe(pagina);
+    m_pagine.Aggiungi(testo, m_carattere, m_dimensione);
     m_ingombro = QSizeF();
+    // Measuring every line of a long document would keep its first page waiting: of the lines
+    // whose width follows from their length, only the longest of each font and size is measured,
+    // when the size is asked for.
+    if (!aPasso(misure(m_carattere), testo)) {
+        m_larghezzaMisurata
+            = std::max(m_larghezzaMisurata, larghezza(testo, m_carattere, m_dimensione));
+        return;
+    }
+    // Most documents have one font and size: the last group is looked at first.
+    auto piuLunga = m_piuLunghe.rbegin();
+    while (piuLunga != m_piuLunghe.rend()
+        && (piuLunga->dimensione != m_dimensione || piuLunga->carattere != m_carattere))
+        ++piuLunga;
+    if (piuLunga == m_piuLunghe.rend())
+        m_piuLunghe.push_back(PiuLunga { m_carattere, m_dimensione, pagina, riga, testo.size() });
+    else if (testo.size() > piuLunga->lunghezza)
+        *piuLunga = PiuLunga { m_carattere, m_dimensione, pagina, riga, testo.size() };
 }
 
 void VsPrinter::Anteprima(bool anteprima)
@@ -107,7 +155,7 @@ void VsPrinter::Azione(int azione)
 {
     switch (azione) {
     case InizioDoc:
-        m_pagine = { PaginaStampa() };
+        nuovoDocumento();
         m_pagina = 1;
         m_stampato = false;
         m_documento = kDocumentoIniziale;
@@ -115,12 +163,12 @@ void VsPrinter::Azione(int azione)
         cambiato();
         break;
     case NuovaPagina:
-        if (m_pagine.isEmpty()) m_pagine.append(PaginaStampa());
-        m_pagine.append(PaginaStampa());
+        if (m_pagine.isEmpty()) m_pagine.NuovaPagina();
+        m_pagine.NuovaPagina();
         m_ingombro = QSizeF();
         break;
     case FineDoc:
-        if (m_pagine.isEmpty()) m_pagine.append(PaginaStampa());
+        if (m_pagine.isEmpty()) m_pagine.NuovaPagina();
         cambiato();
         if (!m_anteprima) m_stampato = stampa(stampanti::InUso(), QString());
         break;
@@ -157,43 +205,43 @@ void VsPrinter::RighePagina(int righe)
     m_righePagina = righe;
 }
 
-QStringList TestoPagina(const QList<PaginaStampa>& pagine, int n)
+void VsPrinter::nuovoDocumento()
 {
-    QStringList testi;
-    if (n < 1 || n > pagine.size()) return testi;
-    for (const RigaStampa& r : pagine.at(n - 1)) testi.append(r.testo);
-    return testi;
-}
-
-QStringList VsPrinter::TestoPagina(int n) const
-{
-    return ::TestoPagina(m_pagine, n);
+    m_pagine.Svuota();
+    m_pagine.NuovaPagina();
+    m_piuLunghe.clear();
+    m_larghezzaMisurata = 0;
 }
 
 QSizeF VsPrinter::Ingombro() const
 {
     if (!m_ingombro.isEmpty()) return m_ingombro;
-    const RigaStampa* prima = nullptr;
-    for (const PaginaStampa& p : m_pagine) {
-        if (!p.isEmpty()) {
-            prima = &p.first();
-            break;
-        }
+    QString famiglia = m_carattere;
+    int dimensione = m_dimensione;
+    for (qsizetype n = 0; n < m_pagine.size(); ++n) {
+        const QList<PagineStampa::Tratto> tratti = m_pagine.Tratti(n);
+        if (tratti.isEmpty()) continue;
+        famiglia = tratti.constFirst().carattere;
+        dimensione = tratti.constFirst().dimensione;
+        break;
     }
-    const QString famiglia = prima ? prima->carattere : m_carattere;
-    const int dimensione = prima ? prima->dimensione : m_dimensione;
     const Misure& m = misure(famiglia);
     double l = m.larghezzaMinima * dimensione;
     double a = m.interlinea * dimensione * m_capacita;
-    for (const PaginaStampa& p : m_pagine) {
+    for (qsizetype n = 0; n < m_pagine.size(); ++n) {
         double altezzaPagina = 0;
-        for (const RigaStampa& r : p) {
-            const Misure& mr = misure(r.carattere);
-            altezzaPagina += mr.interlinea * r.dimensione;
-            l = std::max({ l, mr.larghezzaMinima * r.dimensione, larghezza(r) });
+        for (const PagineStampa::Tratto& t : m_pagine.Tratti(n)) {
+            const Misure& mt = misure(t.carattere);
+            const double interlinea = mt.interlinea * t.dimensione;
+            // Line by line, as the page is painted: the same sum to the last bit.
+            for (int r = 0; r < t.righe; ++r) altezzaPagina += interlinea;
+            l = std::max(l, mt.larghezzaMinima * t.dimensione);
         }
         a = std::max(a, altezzaPagina);
     }
+    l = std::max(l, m_larghezzaMisurata);
+    for (const PiuLunga& p : m_piuLunghe)
+        l = std::max(l, larghezza(m_pagine.Testo(p.pagina, p.riga), p.carattere, p.dimensione));
     m_ingombro = QSizeF(l, a);
     return m_ingombro;
 }
@@ -210,13 +258,16 @@ void VsPrinter::disegnaPagina(
     const double puntiFont = f * 72.0 / p.device()->logicalDpiY();
     double y = area.top();
     p.setPen(Qt::black);
-    for (const RigaStampa& r : m_pagine.at(indice)) {
-        const Misure& m = misure(r.carattere);
+    for (const PagineStampa::Tratto& t : m_pagine.Tratti(indice)) {
+        const Misure& m = misure(t.carattere);
         QFont font = m.font;
-        font.setPointSizeF(r.dimensione * puntiFont);
+        font.setPointSizeF(t.dimensione * puntiFont);
         p.setFont(font);
-        p.drawText(QPointF(area.left(), y + m.ascesa * r.dimensione * f), r.testo);
-        y += m.interlinea * r.dimensione * f;
+        for (int r = t.prima; r < t.prima + t.righe; ++r) {
+            p.drawText(
+                QPointF(area.left(), y + m.ascesa * t.dimensione * f), m_pagine.Testo(indice, r));
+            y += m.interlinea * t.dimensione * f;
+        }
     }
 }
 

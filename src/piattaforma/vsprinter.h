@@ -9,23 +9,15 @@
 // its lines (at least 98 characters wide) or its Capacita() lines do not fit the paper, the
 // whole document is painted scaled down, so no line is ever cut.
 
+#include "piattaforma/paginestampa.h"
+
 #include <QAbstractScrollArea>
-#include <QList>
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 class QPrinter;
-
-struct RigaStampa {
-    QString testo;
-    QString carattere;
-    int dimensione = 0;
-    bool operator==(const RigaStampa&) const = default;
-};
-using PaginaStampa = QList<RigaStampa>;
-
-// The texts of page n (1-based) of a document; empty outside it.
-QStringList TestoPagina(const QList<PaginaStampa>& pagine, int n);
 
 class VsPrinter : public QAbstractScrollArea {
     Q_OBJECT
@@ -57,7 +49,7 @@ public:
     void Dimensione(int punti);
     int Dimensione() const { return m_dimensione; }
     void Azione(int azione);
-    int NumeroPagine() const { return static_cast<int>(m_pagine.size()); }
+    int NumeroPagine() const { return int(m_pagine.size()); }
     // The page shown in the preview; one outside the document shows the nearest page.
     void Pagina(int n);
     int Pagina() const { return m_pagina; }
@@ -78,8 +70,9 @@ public:
     // file, a failed print and a document only previewed leave it false.
     bool Stampato() const { return m_stampato; }
 
-    const QList<PaginaStampa>& Pagine() const { return m_pagine; }
-    QStringList TestoPagina(int n) const; // 1-based; empty outside the document
+    const PagineStampa& Pagine() const { return m_pagine; }
+    // 1-based; empty outside the document
+    QStringList TestoPagina(int n) const { return m_pagine.TestoPagina(n); }
 
     // Paints the document (or the pages the printer's range asks for) on a printer that is
     // set up; false when the printer could not be opened or the range holds no page of the
@@ -108,7 +101,21 @@ private:
     void aggiornaBarre();
     void cambiato();
 
-    QList<PaginaStampa> m_pagine;
+    void nuovoDocumento();
+
+    // The line of most characters of a font and size, among the lines whose width follows from
+    // their number of characters.
+    struct PiuLunga {
+        QString carattere;
+        int dimensione;
+        qsizetype pagina;
+        int riga;
+        qsizetype lunghezza;
+    };
+
+    PagineStampa m_pagine;
+    std::vector<PiuLunga> m_piuLunghe;
+    double m_larghezzaMisurata = 0; // the widest of the other lines
     bool m_anteprima = false;
     QString m_carattere;
     int m_dimensione;

@@ -140,6 +140,7 @@ TEST_F(FinestraBilancio, AnteprimaDalGiornaleFinoAllaData)
     modale.quandoAperta([&](QWidget* f) {
         auto* a = qobject_cast<ANTEP*>(f);
         mostrate = pagine(*a->vsPrinter);
+        EXPECT_TRUE(IngombroComeMisurandoOgniRiga(*a->vsPrinter));
         dietro = !w.isNull() && w->isVisible();
         QTest::mouseClick(a->Command3, Qt::LeftButton);
     });

@@ -259,6 +259,7 @@ TEST_F(StampaSchede, InterruzioneDiPagina)
     EXPECT_EQ(p[1].mid(0, 8),
         intestazione(QStringLiteral("Cassa"), QStringLiteral("Pag.  2"), kColonneLire));
     EXPECT_EQ(p[1].size(), 14);
+    EXPECT_TRUE(IngombroComeMisurandoOgniRiga(*ANTEP::Istanza().vsPrinter));
 
     // 28 movements and the closing block: 70 lines, the last on the overflow page.
     unaScheda(QStringLiteral("Cassa due"));
@@ -267,6 +268,7 @@ TEST_F(StampaSchede, InterruzioneDiPagina)
     EXPECT_EQ(p[0].size(), 69);
     EXPECT_TRUE(p[0][68].startsWith(QStringLiteral("Saldo: ")));
     EXPECT_EQ(p[1], QStringList({ R }));
+    EXPECT_TRUE(IngombroComeMisurandoOgniRiga(*ANTEP::Istanza().vsPrinter));
 }
 
 TEST_F(StampaSchede, IlBloccoDiChiusura)

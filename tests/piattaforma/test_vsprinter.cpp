@@ -68,6 +68,96 @@ TEST_F(Superficie, OgniRigaTieneIlSuoCarattereELaSuaDimensione)
     EXPECT_TRUE(vs.TestoPagina(3).isEmpty());
 }
 
+// A page keeps its lines in one buffer, in Latin-1 with runs of a character shortened until a
+// line needs more: whatever the lines hold, each comes back as it was written, with its font and
+// size.
+TEST_F(Superficie, OgniRigaTornaComeÈStataScritta)
+{
+    const QString surrogatoSolo(QChar(0xd83d)); // half an emoji, as a cut at a column leaves it
+    const QStringList prima { QStringLiteral("Dare"), QString(97, QChar(0xaf)), QString(),
+        QStringLiteral("Totale € 1.000"), QStringLiteral("àèìòù"), surrogatoSolo,
+        QStringLiteral("漢字 😀 fine") };
+    vs.Azione(VsPrinter::InizioDoc);
+    for (qsizetype i = 0; i < prima.size(); ++i) {
+        vs.Dimensione(8 + int(i % 3));
+        vs.RigaTesto(prima.at(i));
+    }
+    const QStringList seconda { QString(300, QLatin1Char(' ')) + QStringLiteral("x"),
+        QStringLiteral("aaa bbbb  ccccc"), QString(255, QLatin1Char('-')) };
+    const QStringList terza { QStringLiteral("prima"), QStringLiteral("a") + QChar(0) + "b",
+        QString(260, QChar(0xaf)) };
+    for (const QStringList& pagina : { seconda, terza }) {
+        vs.Azione(VsPrinter::NuovaPagina);
+        for (const QString& riga : pagina) vs.RigaTesto(riga);
+    }
+
+    EXPECT_EQ(vs.TestoPagina(1), prima);
+    EXPECT_EQ(vs.TestoPagina(2), seconda);
+    EXPECT_EQ(vs.TestoPagina(3), terza);
+    const PaginaStampa pagina = vs.Pagine().at(0);
+    ASSERT_EQ(pagina.size(), prima.size());
+    for (qsizetype i = 0; i < pagina.size(); ++i)
+        EXPECT_EQ(pagina.at(i), (RigaStampa { prima.at(i), "Courier New", 8 + int(i % 3) })) << i;
+}
+
+// The size the pages need, worked out without measuring every line, is the one measuring every
+// line gives: fixed-pitch and proportional fonts, fonts and sizes mixed on a page, and characters
+// a fixed-pitch font has not got or draws at another width.
+TEST_F(Superficie, LIngombroÈQuelloDiOgniRigaMisurata)
+{
+    struct Riga {
+        const char* carattere;
+        int dimensione;
+        QString testo; // "\f" breaks the page
+    };
+    const QString cento(100, QLatin1Char('x'));
+    const QString centoUno(101, QLatin1Char('y'));
+    const struct {
+        const char* nome;
+        QList<Riga> righe;
+    } casi[] = {
+        { "righe corte", { { "Courier New", 10, "uno" }, { "Courier New", 10, "due" } } },
+        { "nessuna riga", {} },
+        { "la più lunga a passo fisso",
+            { { "Courier New", 10, cento }, { "Courier New", 10, centoUno },
+                { "Courier New", 10, "corta" } } },
+        { "più corta ma con l'euro",
+            { { "Courier New", 10, centoUno }, { "Courier New", 10, QString(101, QChar(0x20ac)) },
+                { "Courier New", 10, cento + QStringLiteral("€") } } },
+        { "caratteri presi da un altro font",
+            { { "Courier New", 10, cento },
+                { "Courier New", 10, QString(60, QChar(0x6f22)) + QStringLiteral("😀") },
+                { "Courier New", 10, QStringLiteral("e\u0301") + cento },
+                { "Courier New", 10, QStringLiteral("\t") + cento },
+                { "Courier New", 10, QString(QChar(0xad)) + cento },
+                { "Courier New", 10, QString(QChar(0x85)) + cento } } },
+        { "caratteri e dimensioni mescolati",
+            { { "Arial", 12, cento }, { "Courier New", 14, QString(99, QLatin1Char('0')) },
+                { "Times New Roman", 8, centoUno }, { "Courier New", 9, centoUno },
+                { "Liberation Mono", 11, cento }, { "Courier New", 14, "\f" },
+                { "Arial", 20, QStringLiteral("WWWW") }, { "Carattere Inesistente", 10, cento },
+                { "Courier New", 7, QString(140, QChar(0xaf)) } } },
+        { "pagine alte",
+            { { "Courier New", 10, "\f" }, { "Arial", 13, "a" }, { "Arial", 13, "b" },
+                { "Courier New", 12, "c" }, { "Courier New", 10, "\f" },
+                { "Courier New", 16, "d" } } },
+    };
+    vs.RighePagina(3);
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        vs.Azione(VsPrinter::InizioDoc);
+        for (const Riga& r : c.righe) {
+            vs.Carattere(QString::fromUtf8(r.carattere));
+            vs.Dimensione(r.dimensione);
+            if (r.testo == QLatin1String("\f"))
+                vs.Azione(VsPrinter::NuovaPagina);
+            else
+                vs.RigaTesto(r.testo);
+        }
+        EXPECT_TRUE(IngombroComeMisurandoOgniRiga(vs));
+    }
+}
+
 TEST_F(Superficie, InizioDocScartaLePagineDelDocumentoPrecedente)
 {
     documento(3);

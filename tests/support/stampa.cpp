@@ -1,9 +1,13 @@
 #include "support/stampa.h"
 
 #include "piattaforma/stampanti.h"
+#include "piattaforma/vsprinter.h"
 
 #include <QDir>
+#include <QFontMetricsF>
 #include <QProcess>
+
+#include <algorithm>
 
 CasaProvvisoria::CasaProvvisoria()
     : m_precedente(qgetenv("HOME"))
@@ -46,4 +50,52 @@ std::string testoPagine(const QList<QStringList>& pagine)
         for (const QString& riga : pagine.at(n)) testo += riga + QStringLiteral("|\n");
     }
     return testo.toStdString();
+}
+
+::testing::AssertionResult IngombroComeMisurandoOgniRiga(const VsPrinter& vs)
+{
+    constexpr int kCampione = 1000;
+    struct Misure {
+        QFont font;
+        double interlinea, larghezzaMinima;
+    };
+    const auto misure = [](const QString& famiglia) {
+        Misure m { QFont(stampanti::FamigliaDaDisegnare(famiglia)), 0, 0 };
+        m.font.setPixelSize(kCampione);
+        const QFontMetricsF fm(m.font);
+        m.interlinea = fm.lineSpacing() / kCampione;
+        m.larghezzaMinima = fm.horizontalAdvance(QString(98, QLatin1Char('0'))) / kCampione;
+        return m;
+    };
+    QList<PaginaStampa> pagine;
+    for (qsizetype n = 0; n < vs.Pagine().size(); ++n) pagine.append(vs.Pagine().at(n));
+    QString famiglia = vs.Carattere();
+    int dimensione = vs.Dimensione();
+    for (const PaginaStampa& p : pagine) {
+        if (p.isEmpty()) continue;
+        famiglia = p.first().carattere;
+        dimensione = p.first().dimensione;
+        break;
+    }
+    const Misure m = misure(famiglia);
+    double l = m.larghezzaMinima * dimensione;
+    double a = m.interlinea * dimensione * vs.Capacita();
+    for (const PaginaStampa& p : pagine) {
+        double altezzaPagina = 0;
+        for (const RigaStampa& r : p) {
+            const Misure mr = misure(r.carattere);
+            altezzaPagina += mr.interlinea * r.dimensione;
+            const double larghezza
+                = QFontMetricsF(mr.font).horizontalAdvance(r.testo) / kCampione * r.dimensione;
+            l = std::max({ l, mr.larghezzaMinima * r.dimensione, larghezza });
+        }
+        a = std::max(a, altezzaPagina);
+    }
+    const QSizeF ingombro = vs.Ingombro();
+    if (ingombro.width() == l && ingombro.height() == a) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+        << "Ingombro() " << qPrintable(QString::number(ingombro.width(), 'g', 17)) << " x "
+        << qPrintable(QString::number(ingombro.height(), 'g', 17)) << ", every line measured "
+        << qPrintable(QString::number(l, 'g', 17)) << " x "
+        << qPrintable(QString::number(a, 'g', 17));
 }

@@ -6,7 +6,10 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <gtest/gtest.h>
 #include <string>
+
+class VsPrinter;
 
 class CasaProvvisoria {
 public:
@@ -34,3 +37,7 @@ std::string righe(const QStringList& righe);
 // Pages as one text for a comparison with a whole print: each line closed by "|", so that its
 // trailing blanks show, each page after a line "@@ pagina n".
 std::string testoPagine(const QList<QStringList>& pagine);
+
+// Whether the surface's Ingombro() is, to the last bit, the size found by measuring every line of
+// the document with the font engine, as the surface once did.
+::testing::AssertionResult IngombroComeMisurandoOgniRiga(const VsPrinter& vs);

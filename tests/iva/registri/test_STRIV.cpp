@@ -81,6 +81,7 @@ TEST_F(RegistroVendite, DocumentiERiepilogo)
     const VsPrinter& vs = *ANTEP::Istanza().vsPrinter;
     EXPECT_EQ(vs.Pagine().at(0).at(0).carattere, QStringLiteral("Courier New"));
     EXPECT_EQ(vs.Pagine().at(0).at(0).dimensione, 10);
+    EXPECT_TRUE(IngombroComeMisurandoOgniRiga(vs));
     EXPECT_EQ(casa->pdf().size(), 1) << "straight to the printer";
 }
 
@@ -95,6 +96,7 @@ TEST_F(RegistroVendite, TotaleOltreDieciCifre)
         QStringLiteral("                Alfa Srl                      9999999999   20 999999999"
                        "10999999998 IVA 20%"));
     EXPECT_EQ(p.at(14), QStringLiteral("20                9.999.999.999   999.999.999"));
+    EXPECT_TRUE(IngombroComeMisurandoOgniRiga(*ANTEP::Istanza().vsPrinter));
 }
 
 // With 65 lines a page and no blank lines the page breaks after the 29th invoice (the counter

@@ -140,6 +140,7 @@ TEST_F(StampaGiornale, PaginaPienaERegistrazioneSpezzata)
     EXPECT_EQ(rigaA(1, "01/03/2001").size(), 42);
     EXPECT_EQ(
         ANTEP::Istanza().vsPrinter->Pagine().at(0).at(0).carattere, QStringLiteral("Courier New"));
+    EXPECT_TRUE(IngombroComeMisurandoOgniRiga(*ANTEP::Istanza().vsPrinter));
     EXPECT_EQ(casa.pdf().size(), 1) << "straight to the printer";
     EXPECT_TRUE(risponditore.boxes().isEmpty());
     EXPECT_EQ(segno().testo, QString()) << "a trial print stores nothing";

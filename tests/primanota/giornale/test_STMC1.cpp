@@ -90,6 +90,7 @@ TEST_F(StampaControllo, DalNumero)
         ASSERT_GE(p.size(), 7);
         EXPECT_EQ(p.mid(0, 6), testaControllo());
         EXPECT_EQ(p.last(), kRegolaGiornale) << "no totals";
+        EXPECT_TRUE(IngombroComeMisurandoOgniRiga(*ANTEP::Istanza().vsPrinter));
     }
     EXPECT_TRUE(risponditore.boxes().isEmpty());
 }

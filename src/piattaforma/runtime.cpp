@@ -2,12 +2,14 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
 #include <mutex>
 #include <optional>
+#include <string>
 
 namespace {
 
@@ -29,9 +31,14 @@ QString testoErrore(int numero)
 // approximation 2.67499999…
 struct Cifre {
     bool negativo = false;
-    QString intere;
-    QString frazione;
+    std::string intere;
+    std::string frazione;
 };
+
+void togliZeriFinali(std::string& s, std::size_t minimo = 0)
+{
+    while (s.size() > minimo && s.back() == '0') s.pop_back();
+}
 
 Cifre cifre(double v)
 {
@@ -41,62 +48,68 @@ Cifre cifre(double v)
     char buf[40];
     const auto fine
         = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific, 14).ptr;
-    const QString significative = QChar::fromLatin1(buf[0]) + QString::fromLatin1(buf + 2, 14);
+    char significative[15];
+    significative[0] = buf[0];
+    std::copy(buf + 2, buf + 16, significative + 1);
     int esponente = 0;
     std::from_chars(buf + 17 + (buf[17] == '+'), fine, esponente);
     const int punto = esponente + 1; // digits before the decimal point
-    const int n = int(significative.size());
+    const int n = int(sizeof significative);
     if (punto <= 0) {
-        c.frazione = QString(-punto, u'0') + significative;
+        c.frazione.assign(std::size_t(-punto), '0');
+        c.frazione.append(significative, std::size_t(n));
     } else if (punto >= n) {
-        c.intere = significative + QString(punto - n, u'0');
+        c.intere.assign(significative, std::size_t(n));
+        c.intere.append(std::size_t(punto - n), '0');
     } else {
-        c.intere = significative.left(punto);
-        c.frazione = significative.mid(punto);
+        c.intere.assign(significative, std::size_t(punto));
+        c.frazione.assign(significative + punto, std::size_t(n - punto));
     }
-    while (c.frazione.endsWith(u'0')) c.frazione.chop(1);
+    togliZeriFinali(c.frazione);
     return c;
 }
 
-bool tuttiZero(const QString& s)
+bool tuttiZero(const std::string& s)
 {
-    for (QChar ch : s)
-        if (ch != u'0') return false;
-    return true;
+    return s.find_first_not_of('0') == std::string::npos;
 }
 
 // Rounds half away from zero to `decimali` fraction digits, padding with zeros.
 void arrotonda(Cifre& c, int decimali)
 {
+    const auto d = std::size_t(decimali);
     bool riporto = false;
-    if (c.frazione.size() > decimali) {
-        riporto = c.frazione[decimali] >= u'5';
-        c.frazione.truncate(decimali);
+    if (c.frazione.size() > d) {
+        riporto = c.frazione[d] >= '5';
+        c.frazione.resize(d);
     }
-    c.frazione = c.frazione.leftJustified(decimali, u'0');
+    c.frazione.resize(d, '0');
     if (riporto) {
-        QString tutte = c.intere + c.frazione;
+        std::string tutte = c.intere + c.frazione;
         int i = int(tutte.size()) - 1;
-        while (i >= 0 && tutte[i] == u'9') tutte[i--] = u'0';
+        while (i >= 0 && tutte[std::size_t(i)] == '9') tutte[std::size_t(i--)] = '0';
         if (i >= 0)
-            tutte[i] = QChar(tutte[i].unicode() + 1);
+            ++tutte[std::size_t(i)];
         else
-            tutte.prepend(u'1');
-        c.intere = tutte.left(tutte.size() - decimali);
-        c.frazione = tutte.right(decimali);
+            tutte.insert(tutte.begin(), '1');
+        c.intere = tutte.substr(0, tutte.size() - d);
+        c.frazione = tutte.substr(tutte.size() - d);
     }
     if (tuttiZero(c.intere) && tuttiZero(c.frazione)) c.negativo = false;
 }
 
-QString conMigliaia(const QString& intere)
+void accodaConMigliaia(std::string& s, const std::string& intere)
 {
-    QString s;
-    const int n = int(intere.size());
-    for (int i = 0; i < n; ++i) {
-        if (i > 0 && (n - i) % 3 == 0) s += u'.';
+    const std::size_t n = intere.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i > 0 && (n - i) % 3 == 0) s += '.';
         s += intere[i];
     }
-    return s;
+}
+
+QString testo(const std::string& s)
+{
+    return QString::fromLatin1(s.data(), qsizetype(s.size()));
 }
 
 bool segnaposto(QChar ch)
@@ -159,22 +172,23 @@ QString Str(double d)
 {
     if (!std::isfinite(d)) return QString::number(d);
     const Cifre c = cifre(d);
-    QString s = QString(c.negativo ? u'-' : u' ') + c.intere;
-    if (!c.frazione.isEmpty()) s += u'.' + c.frazione;
-    if (c.intere.isEmpty() && c.frazione.isEmpty()) s += u'0';
-    return s;
+    std::string s(1, c.negativo ? '-' : ' ');
+    s += c.intere;
+    if (!c.frazione.empty()) s += '.' + c.frazione;
+    if (c.intere.empty() && c.frazione.empty()) s += '0';
+    return testo(s);
 }
 
 double Val(const QString& s)
 {
-    QByteArray numero;
+    std::string numero;
     bool segno = false;
     bool negativo = false;
     bool cifra = false;
     bool punto = false;
     for (QChar ch : s) {
         if (ch == u' ' || ch == u'\t' || ch == u'\n') continue;
-        if ((ch == u'-' || ch == u'+') && numero.isEmpty() && !segno) {
+        if ((ch == u'-' || ch == u'+') && numero.empty() && !segno) {
             negativo = ch == u'-';
             segno = true;
         } else if (ch >= u'0' && ch <= u'9') {
@@ -189,7 +203,7 @@ double Val(const QString& s)
     }
     if (!cifra) return 0;
     double v = 0;
-    std::from_chars(numero.constData(), numero.constData() + numero.size(), v);
+    std::from_chars(numero.data(), numero.data() + numero.size(), v);
     return negativo && v != 0 ? -v : v;
 }
 
@@ -225,10 +239,10 @@ QString Format(double valore, const QString& picture)
     if (picture.isEmpty()) {
         Cifre c = cifre(valore);
         arrotonda(c, int(c.frazione.size()));
-        QString s = (c.negativo ? QStringLiteral("-") : QString())
-            + (c.intere.isEmpty() ? QStringLiteral("0") : c.intere);
-        if (!c.frazione.isEmpty()) s += u',' + c.frazione;
-        return s;
+        std::string s = c.negativo ? "-" : "";
+        s += c.intere.empty() ? "0" : c.intere;
+        if (!c.frazione.empty()) s += ',' + c.frazione;
+        return testo(s);
     }
 
     int inizio = 0;
@@ -260,13 +274,23 @@ QString Format(double valore, const QString& picture)
 
     Cifre c = cifre(valore);
     arrotonda(c, decimali);
-    while (c.frazione.size() > decimaliFissi && c.frazione.endsWith(u'0')) c.frazione.chop(1);
+    togliZeriFinali(c.frazione, std::size_t(decimaliFissi));
 
-    QString intere = c.intere.rightJustified(cifreMinime, u'0');
-    if (migliaia) intere = conMigliaia(intere);
-    QString s = (c.negativo ? QStringLiteral("-") : QString()) + prima + intere;
-    if (punto >= 0) s += u',' + c.frazione;
-    return s + dopo;
+    if (c.intere.size() < std::size_t(cifreMinime))
+        c.intere.insert(0, std::size_t(cifreMinime) - c.intere.size(), '0');
+    std::string cifreTesto;
+    if (migliaia)
+        accodaConMigliaia(cifreTesto, c.intere);
+    else
+        cifreTesto = c.intere;
+    if (punto >= 0) cifreTesto += ',' + c.frazione;
+    QString s;
+    s.reserve(1 + prima.size() + qsizetype(cifreTesto.size()) + dopo.size());
+    if (c.negativo) s += u'-';
+    s += prima;
+    s += QLatin1String(cifreTesto.data(), qsizetype(cifreTesto.size()));
+    s += dopo;
+    return s;
 }
 
 QString Format(const QString& valore, const QString& picture)

@@ -295,7 +295,6 @@ struct Riga {
     qint64 seq = 0;
     QString chiave;
     Valori rec;
-    QString valore; // the index value, read with chosen fields only
 };
 
 struct Anticipo {
@@ -1008,33 +1007,84 @@ Riga rigaLetta(sqlite3_stmt* s)
     return r;
 }
 
-// Appends the values of the fields asked, from the statement's fourth column on.
-void leggiCampi(const Archivio* a, sqlite3_stmt* s, const QList<int>& campi, Valori& valori)
-{
-    for (qsizetype i = 0; i < campi.size(); ++i) {
-        const CampoSpec& c = a->spec.campi[campi[i] - 1];
-        const int col = 3 + int(i);
-        if (c.tipo == QLatin1Char('$')) {
-            const int n = sqlite3_column_bytes(s, col);
-            valori.emplaceBack(n == 0
-                    ? QString()
-                    : QString::fromUtf8(
-                        reinterpret_cast<const char*>(sqlite3_column_text(s, col)), n));
-        } else if (c.tipo == QLatin1Char('#')) {
-            valori.emplaceBack(sqlite3_column_double(s, col));
-        } else if (c.tipo == QLatin1Char('%')) {
-            valori.append(QVariant::fromValue(qint16(sqlite3_column_int(s, col))));
-        } else {
-            valori.append(QVariant::fromValue(qint32(sqlite3_column_int(s, col))));
+// The records of a read of chosen fields as SQLite gives them, their texts left in UTF-8 in one
+// buffer: a batch allocates nothing per record once its buffers have grown, and a record's text
+// is decoded only where it is wanted. Each record: its primary key, its index value, the fields.
+struct Lotto {
+    QString tipi; // of the fields asked, one character each
+    QByteArray testi;
+    QList<qint64> seq;
+    QList<Cella> celle;
+
+    qsizetype righe() const { return seq.size(); }
+    // Empties the batch and keeps its buffers.
+    void svuota()
+    {
+        testi.resize(0);
+        seq.clear();
+        celle.clear();
+    }
+    const Cella* riga(qsizetype r) const { return celle.constData() + r * (2 + tipi.size()); }
+    QString testo(const Cella& c) const
+    {
+        return QString::fromUtf8(testi.constData() + c.inizio, c.lunghezza);
+    }
+    Cella& testoDa(sqlite3_stmt* s, int col)
+    {
+        const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(s, col));
+        const int n = sqlite3_column_bytes(s, col);
+        Cella& c = celle.emplaceBack();
+        c.inizio = qint32(testi.size());
+        c.lunghezza = n;
+        if (n > 0) testi.append(t, n);
+        return c;
+    }
+    // A query's current row: its place and primary key (its first two columns), its index value
+    // and the fields asked (from its fourth column on).
+    void leggi(sqlite3_stmt* s)
+    {
+        seq.append(sqlite3_column_int64(s, 0));
+        testoDa(s, 1);
+        testoDa(s, 2);
+        for (qsizetype i = 0; i < tipi.size(); ++i) {
+            const QChar tipo = tipi[i];
+            const int col = 3 + int(i);
+            if (tipo == QLatin1Char('$')) {
+                testoDa(s, col);
+            } else if (tipo == QLatin1Char('#')) {
+                celle.emplaceBack().numero = sqlite3_column_double(s, col);
+            } else {
+                Cella& c = celle.emplaceBack();
+                c.intero = tipo == QLatin1Char('%') ? qint16(sqlite3_column_int(s, col))
+                                                    : qint32(sqlite3_column_int(s, col));
+                c.numero = double(c.intero);
+            }
         }
     }
-}
+    // The fields of record `r` as they cross the interface.
+    void valori(qsizetype r, Valori& out) const
+    {
+        const Cella* c = riga(r) + 2;
+        out.resize(0);
+        out.reserve(tipi.size());
+        for (qsizetype i = 0; i < tipi.size(); ++i) {
+            const QChar tipo = tipi[i];
+            if (tipo == QLatin1Char('$'))
+                out.emplaceBack(c[i].lunghezza == 0 ? QString() : testo(c[i]));
+            else if (tipo == QLatin1Char('#'))
+                out.emplaceBack(c[i].numero);
+            else if (tipo == QLatin1Char('%'))
+                out.append(QVariant::fromValue(qint16(c[i].intero)));
+            else
+                out.append(QVariant::fromValue(qint32(c[i].intero)));
+        }
+    }
+};
 
-// Runs one reading query for up to `lotto` records in index order, appending them to `righe`.
-// `campi`: the fields of a read of chosen fields (the index value comes with them), whose values
-// are appended to `valori` one record after another; none: every value of each record.
+// Runs one reading query for up to `lotto` records in index order, appending them to `righe`,
+// or with `campi` (the fields of a read of chosen fields) to `letti`.
 int interroga(Archivio* a, int indice, Istruzione tipo, const QString& v1, qint64 seq, int lotto,
-    QList<Riga>& righe, const QList<int>* campi = nullptr, Valori* valori = nullptr)
+    QList<Riga>& righe, const QList<int>* campi = nullptr, Lotto* letti = nullptr)
 {
     const Accesso acc = accesso(a);
     sqlite3_stmt* s = nullptr;
@@ -1066,45 +1116,47 @@ int interroga(Archivio* a, int indice, Istruzione tipo, const QString& v1, qint6
     }
     if (tipo == LeggiUgualeDopoSeq || tipo == LeggiUgualePrimaSeq) sqlite3_bind_int64(s, 2, seq);
     if (tipo != LeggiUguale) sqlite3_bind_int(s, 3, lotto);
-    const qsizetype prima = righe.size();
+    const qsizetype prima = campi ? letti->righe() : righe.size();
     int rc;
     while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-        Riga& r = righe.emplaceBack(rigaLetta(s));
         if (campi) {
-            r.valore = testoColonna(s, 2);
-            leggiCampi(a, s, *campi, *valori);
+            letti->leggi(s);
         } else {
+            Riga& r = righe.emplaceBack(rigaLetta(s));
             leggiRecord(a, s, r.rec);
         }
     }
     if (rc != SQLITE_DONE) return CodiceSqlite(rc);
-    return righe.size() == prima ? NON_TROVATO : OK;
+    return (campi ? letti->righe() : righe.size()) == prima ? NON_TROVATO : OK;
 }
 
 // Up to `lotto` records in index order. Reading on from a record goes first through the records
 // of its own value, then past it: asked as one range on (value, seq), SQLite would walk every
 // record of that value again at each batch.
-// `campi`, `valori`: as for interroga.
+// `campi`, `letti`: as for interroga.
 int cerca(Archivio* a, int indice, Istruzione tipo, const QString& v1, qint64 seq, int lotto,
-    QList<Riga>& righe, const QList<int>* campi = nullptr, Valori* valori = nullptr)
+    QList<Riga>& righe, const QList<int>* campi = nullptr, Lotto* letti = nullptr)
 {
     righe.clear();
-    righe.reserve(lotto);
-    if (valori) {
-        valori->clear();
-        valori->reserve(lotto * campi->size());
+    if (letti) {
+        letti->svuota();
+        letti->tipi.resize(0);
+        for (const int c : *campi) letti->tipi += a->spec.campi[c - 1].tipo;
+    } else {
+        righe.reserve(lotto);
     }
+    const auto contati = [&] { return letti ? letti->righe() : righe.size(); };
     if (tipo != LeggiDopoSeq && tipo != LeggiPrimaSeq)
-        return interroga(a, indice, tipo, v1, seq, lotto, righe, campi, valori);
+        return interroga(a, indice, tipo, v1, seq, lotto, righe, campi, letti);
     const bool avanti = tipo == LeggiDopoSeq;
     int esito = interroga(a, indice, avanti ? LeggiUgualeDopoSeq : LeggiUgualePrimaSeq, v1, seq,
-        lotto, righe, campi, valori);
+        lotto, righe, campi, letti);
     if (esito != OK && esito != NON_TROVATO) return esito;
-    if (righe.size() >= lotto) return OK;
-    esito = interroga(a, indice, avanti ? LeggiDopo : LeggiPrima, v1, 0, lotto - int(righe.size()),
-        righe, campi, valori);
+    if (contati() >= lotto) return OK;
+    esito = interroga(a, indice, avanti ? LeggiDopo : LeggiPrima, v1, 0, lotto - int(contati()),
+        righe, campi, letti);
     if (esito != OK && esito != NON_TROVATO) return esito;
-    return righe.isEmpty() ? NON_TROVATO : OK;
+    return contati() == 0 ? NON_TROVATO : OK;
 }
 
 // A mode-2 or mode-4 read: from the records read ahead while they are still current.
@@ -1417,11 +1469,19 @@ struct Lettura::Stato {
     enum class Fase { Inizio, Da, Dopo, Fine } fase = Fase::Inizio;
     QString valore; // normalised index value: the start, then the record the next batch follows
     qint64 seq = 0;
-    QList<Riga> righe;
-    Valori valori; // the fields asked of the batch's records, one record after another
+    QList<Riga> righe; // none: the batch is read into `letti`
+    Lotto letti;
     qsizetype prossima = 0;
     std::optional<Versione> versione; // where the archive stood when the batch was read
     Orologio::time_point guardato; // when it was last looked at
+
+    // Where the next batch starts: after record `r` of this one.
+    void dopo(qsizetype r)
+    {
+        fase = Fase::Dopo;
+        valore = letti.testo(letti.riga(r)[1]);
+        seq = letti.seq.at(r);
+    }
 
     int lotto(Archivio* a)
     {
@@ -1432,20 +1492,16 @@ struct Lettura::Stato {
         // Taken before the query, so that a commit between the two shows as a move.
         versione = VersioneDi(handle);
         guardato = Orologio::now();
-        const int esito
-            = cerca(a, indice, tipo, valore, seq, kLottoLettura, righe, &campi, &valori);
+        const int esito = cerca(a, indice, tipo, valore, seq, kLottoLettura, righe, &campi, &letti);
         if (esito == NON_TROVATO) fase = Fase::Fine;
         if (esito != OK) {
-            righe.clear();
+            letti.svuota();
             return esito;
         }
-        if (righe.size() < kLottoLettura) {
+        if (letti.righe() < kLottoLettura)
             fase = Fase::Fine;
-        } else {
-            fase = Fase::Dopo;
-            valore = righe.constLast().valore;
-            seq = righe.constLast().seq;
-        }
+        else
+            dopo(letti.righe() - 1);
         return OK;
     }
 
@@ -1455,17 +1511,33 @@ struct Lettura::Stato {
     {
         if (prossima == 0) return;
         const auto adesso = Orologio::now();
-        if (prossima < righe.size() && adesso - guardato < std::chrono::milliseconds(1)) return;
+        if (prossima < letti.righe() && adesso - guardato < std::chrono::milliseconds(1)) return;
         guardato = adesso;
         if (VersioneDi(handle) == versione) return;
-        const Riga& data = righe.at(prossima - 1);
-        fase = Fase::Dopo;
-        valore = data.valore;
-        seq = data.seq;
-        righe.clear();
+        dopo(prossima - 1);
+        letti.svuota();
         prossima = 0;
     }
 };
+
+void Assegna(QString& campo, const char* testi, const Cella& cella)
+{
+    const qsizetype n = cella.lunghezza;
+    if (n == 0) {
+        campo = QString();
+        return;
+    }
+    const char* t = testi + cella.inizio;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (uchar(t[i]) >= 0x80) {
+            campo = QString::fromUtf8(t, n);
+            return;
+        }
+    }
+    campo.resize(n);
+    char16_t* d = reinterpret_cast<char16_t*>(campo.data());
+    for (qsizetype i = 0; i < n; ++i) d[i] = uchar(t[i]);
+}
 
 Lettura::Lettura(qint32 handle, int indice, QList<int> campi)
     : m_stato(std::make_unique<Stato>())
@@ -1486,15 +1558,15 @@ void Lettura::da(const QString& valore)
 {
     m_stato->fase = Stato::Fase::Da;
     m_stato->valore = valore;
-    m_stato->righe.clear();
+    m_stato->letti.svuota();
     m_stato->prossima = 0;
 }
 
-int Lettura::prossimo(QString& chiavePrimaria, Valori& valori)
+int Lettura::avanza(QString& chiavePrimaria, const Cella*& celle, const char*& testi)
 {
     Stato& st = *m_stato;
     st.guarda();
-    if (st.prossima >= st.righe.size()) {
+    if (st.prossima >= st.letti.righe()) {
         if (st.fase == Stato::Fase::Fine) return NON_TROVATO;
         Archivio* a = daHandle(st.handle);
         if (!a) return ASSENTE;
@@ -1508,11 +1580,20 @@ int Lettura::prossimo(QString& chiavePrimaria, Valori& valori)
         const int esito = st.lotto(a);
         if (esito != OK) return esito;
     }
-    const qsizetype n = st.campi.size();
-    auto letti = st.valori.begin() + st.prossima * n;
-    chiavePrimaria = st.righe.at(st.prossima++).chiave;
-    valori.resize(n);
-    std::move(letti, letti + n, valori.begin());
+    const Cella* riga = st.letti.riga(st.prossima++);
+    testi = st.letti.testi.constData();
+    Assegna(chiavePrimaria, testi, riga[0]);
+    celle = riga + 2;
+    return OK;
+}
+
+int Lettura::prossimo(QString& chiavePrimaria, Valori& valori)
+{
+    const Cella* celle = nullptr;
+    const char* testi = nullptr;
+    const int esito = avanza(chiavePrimaria, celle, testi);
+    if (esito != OK) return esito;
+    m_stato->letti.valori(m_stato->prossima - 1, valori);
     return OK;
 }
 
@@ -1735,11 +1816,11 @@ int VmxGetCampi(qint32 handle, int indice, const QString& chiave, QString& chiav
     if (indice != 0 && vuota(v)) return NON_TROVATO;
     const Attesa attesa;
     QList<Riga> righe;
-    Valori letti;
+    Lotto letti;
     const int esito = cerca(a, indice, LeggiUguale, v, 0, 1, righe, &campi, &letti);
     if (esito != OK) return esito;
-    chiavePrimaria = righe.first().chiave;
-    valori = std::move(letti);
+    chiavePrimaria = letti.testo(letti.riga(0)[0]);
+    letti.valori(0, valori);
     return OK;
 }
 

@@ -10,6 +10,7 @@
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <type_traits>
 #include <utility>
 
 struct sqlite3;
@@ -171,6 +172,19 @@ private:
     sqlite3* m_db = nullptr;
 };
 
+// A value of a record read in batches, as the archive holds it: a number, or a text as its UTF-8
+// bytes at `inizio` in the batch's buffer.
+struct Cella {
+    double numero = 0;
+    qint64 intero = 0;
+    qint32 inizio = 0;
+    qint32 lunghezza = 0;
+};
+
+// Sets a text field from a cell, into the field's own buffer when it is not shared and large
+// enough: a report reading a year's records into one record then allocates nothing per value.
+void Assegna(QString& campo, const char* testi, const Cella& cella);
+
 // Reads an archive on in the order of one index for a report that goes through many records
 // for a few of their values: only the fields asked are read and decoded. The records come in
 // batches, each one read of its own, so no lock outlives a batch.
@@ -191,22 +205,34 @@ public:
     // field asked: only the fields asked are set.
     template <class R> int prossimo(QString& chiavePrimaria, R& record)
     {
-        const int esito = prossimo(chiavePrimaria, m_valori);
+        const Cella* celle = nullptr;
+        const char* testi = nullptr;
+        const int esito = avanza(chiavePrimaria, celle, testi);
         if (esito != OK) return esito;
         qsizetype campo = 0;
         record.campi([&](auto& f) {
             using T = std::remove_reference_t<decltype(f)>;
-            if (campo < m_posti.size() && m_posti[campo] >= 0)
-                f = m_valori[m_posti[campo]].template value<T>();
+            if (campo < m_posti.size() && m_posti[campo] >= 0) {
+                const Cella& c = celle[m_posti[campo]];
+                if constexpr (std::is_same_v<T, QString>)
+                    Assegna(f, testi, c);
+                else if constexpr (std::is_floating_point_v<T>)
+                    f = T(c.numero);
+                else
+                    f = T(c.intero);
+            }
             ++campo;
         });
         return OK;
     }
 
 private:
+    // Moves to the next record: its primary key, and its values in the order asked (valid until
+    // the next call) with the buffer their texts lie in.
+    int avanza(QString& chiavePrimaria, const Cella*& celle, const char*& testi);
+
     struct Stato;
     std::unique_ptr<Stato> m_stato;
-    Valori m_valori;
     QList<qsizetype> m_posti; // by field (from 0): its place among the values asked, or -1
 };
 

@@ -366,6 +366,54 @@ TEST_F(Vmx, LaLetturaDiCampiSceltiSegueLOrdineDellIndice)
     EXPECT_EQ(v, (vmx::Valori { QVariant::fromValue(qint32(0)), QStringLiteral("BBB") }));
 }
 
+// A report reads every record into one record: each field gets that record's own value, longer
+// or shorter than the one before, accented or empty, while a copy taken of the last one keeps it.
+TEST_F(Vmx, LaLetturaDiCampiSceltiDaAOgniRecordIlSuo)
+{
+    struct Caso {
+        const char* testo;
+        qint16 intero;
+        qint32 lungo;
+    } casi[] = {
+        { "Cassa", 7, 1 },
+        { "Perché è così lungo", -32768, -2147483647 - 1 },
+        { "", 0, 0 },
+        { "Banca c/c nazionale del lavoro", 32767, 2147483647 },
+        { "B", -1, -1 },
+        { "àèìòù €", 12, 123456 },
+        { "", 3, 3 },
+    };
+    int n = 0;
+    for (const Caso& c : casi) {
+        RecProva r;
+        r.testo = QString::fromUtf8(c.testo);
+        r.intero = c.intero;
+        r.lungo = c.lungo;
+        ASSERT_EQ(VmxPut(h, QString::number(++n).rightJustified(5, QLatin1Char('0')), r, 1), 0);
+    }
+    vmx::Lettura lettura(h, 0, { 1, 4, 5 });
+    RecProva r;
+    QString pk;
+    QStringList chiavi, testi;
+    n = 0;
+    while (lettura.prossimo(pk, r) == 0) {
+        chiavi << pk;
+        testi << r.testo;
+        ASSERT_LT(n, int(std::size(casi)));
+        EXPECT_EQ(r.intero, casi[n].intero) << n;
+        EXPECT_EQ(r.lungo, casi[n].lungo) << n;
+        ++n;
+    }
+    QStringList attesi, chiaviAttese;
+    for (const Caso& c : casi) {
+        attesi << QString::fromUtf8(c.testo);
+        chiaviAttese
+            << QString::number(chiaviAttese.size() + 1).rightJustified(5, QLatin1Char('0'));
+    }
+    EXPECT_EQ(testi, attesi);
+    EXPECT_EQ(chiavi, chiaviAttese);
+}
+
 TEST_F(Vmx, ChiaviConfrontateAllaLunghezzaDellIndice)
 {
     metti(QStringLiteral(" 17"), QStringLiteral("ABCDEFGH"), QStringLiteral("AB"));

@@ -1,5 +1,6 @@
 #include "archivio/errori.h"
 
+#include "archivio/catalogo.h"
 #include "archivio/globali.h"
 #include "piattaforma/messaggi.h"
 #include "piattaforma/runtime.h"
@@ -53,4 +54,12 @@ void SegnalaErroreArchivio(int operazione, int archivio, int posizione)
         }
     }
     MsgBox(testo, vbExclamation, QStringLiteral("Errore durante operazione sugli archivi"));
+}
+
+bool ScansioneCompleta(int esito, int archivio, int posizione)
+{
+    gEsitoArchivio = esito;
+    if (esito == 0 || esito == vmx::NON_TROVATO) return true;
+    SegnalaErroreArchivio(OpLettura, archivio, posizione);
+    return false;
 }

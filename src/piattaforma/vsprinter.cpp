@@ -167,6 +167,12 @@ void VsPrinter::Azione(int azione)
         m_pagine.NuovaPagina();
         m_ingombro = QSizeF();
         break;
+    case AnnullaDoc:
+        nuovoDocumento();
+        m_pagina = 1;
+        m_stampato = false;
+        cambiato();
+        break;
     case FineDoc:
         if (m_pagine.isEmpty()) m_pagine.NuovaPagina();
         cambiato();

@@ -26,6 +26,7 @@ public:
     enum : int {
         InizioDoc = 3, // a new document at page 1; the earlier pages are dropped
         NuovaPagina = 4, // ends the page and starts the next
+        AnnullaDoc = 5, // drops the document begun: nothing of it is printed or shown
         FineDoc = 6, // ends the document: printed at once unless Anteprima
         StampaDoc = 11, // prints the finished document
         ScegliStampante = 12, // the user chooses a printer; the document is printed on it

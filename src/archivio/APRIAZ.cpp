@@ -33,11 +33,12 @@ constexpr int kUltimoAnno = 2030;
 struct SceltaCodice {
     QString codice; // empty: no slot is free
     int conteggio = 0; // the registry records read
+    bool letto = true; // false: a read of the registry failed, and was reported
 };
 
 // The first never-used slot in code order, or else the first one of a deleted company, passing
 // over the slots in `saltati`. The records read are counted, and the count limits the companies
-// that can be opened.
+// that can be opened. A registry that could not be read through is no full registry.
 SceltaCodice scegliCodice(const QSet<QString>& saltati)
 {
     SceltaCodice s;
@@ -53,22 +54,34 @@ SceltaCodice scegliCodice(const QSet<QString>& saltati)
                 break;
             }
         }
+        if (!ScansioneCompleta(gEsitoArchivio, catalogo::dataz.numero, kPosRegistro)) {
+            s.letto = false;
+            break;
+        }
     }
     return s;
-}
-
-bool nomeRegistrato(const QString& nome)
-{
-    if (CercaRagioneSociale(nome) != 0) return false;
-    Beep();
-    MsgBox(QStringLiteral("Archivi già creati"), vbExclamation, QStringLiteral("Errore"));
-    return true;
 }
 
 void nonCreata()
 {
     Beep();
     MsgBox(QStringLiteral("L'azienda non è stata creata"), vbExclamation, QStringLiteral("Errore"));
+}
+
+// False, once the user has been told, when a company already bears the name or the registry
+// could not be read: a failed read says nothing of the name.
+bool nomeLibero(const QString& nome)
+{
+    const int esito = CercaRagioneSociale(nome);
+    if (esito == vmx::NON_TROVATO) return true;
+    if (esito == 0) {
+        Beep();
+        MsgBox(QStringLiteral("Archivi già creati"), vbExclamation, QStringLiteral("Errore"));
+    } else {
+        SegnalaErroreArchivio(OpLettura, catalogo::dataz.numero, kPosRegistro);
+        nonCreata();
+    }
+    return false;
 }
 
 // Archives of a free slot whose year has no ct are what a creation interrupted by a crash left
@@ -219,7 +232,7 @@ void APRIAZ::Command1_Click()
     // once they are of one generation. The slot the new company takes is not known yet, so any
     // original still aside counts.
     if (!RimettiOriginali(QString(), QStringLiteral("L'azienda non può essere creata"))) return;
-    if (nomeRegistrato(text1->text())) return;
+    if (!nomeLibero(text1->text())) return;
 
     // The slot chosen is locked and read again: another workstation may have taken it in the
     // meantime, and then the choice starts over.
@@ -227,6 +240,10 @@ void APRIAZ::Command1_Click()
     QSet<QString> saltati;
     for (;;) {
         const SceltaCodice s = scegliCodice(saltati);
+        if (!s.letto) {
+            nonCreata();
+            return;
+        }
         if (s.codice.isEmpty() || s.conteggio == 100) {
             Beep();
             MsgBox(QStringLiteral("Non si possono aprire più aziende"), vbExclamation,
@@ -264,7 +281,7 @@ void APRIAZ::Command1_Click()
         BloccoSlot blocco(codice);
         // Under the slot's lock the name is checked again, for another workstation may have
         // given it to a company meanwhile.
-        if (nomeRegistrato(text1->text())) return;
+        if (!nomeLibero(text1->text())) return;
         creata = creaAzienda(codice, QString::number(anno));
     }
     if (creata) accept();

@@ -1,6 +1,7 @@
 #include "archivio/aziende.h"
 
 #include "archivio/catalogo.h"
+#include "archivio/errori.h"
 #include "archivio/globali.h"
 #include "piattaforma/campi.h"
 #include "piattaforma/messaggi.h"
@@ -27,7 +28,7 @@ int CercaRagioneSociale(const QString& nome)
     return gEsitoArchivio;
 }
 
-QList<VoceAzienda> ElencoAziende()
+QList<VoceAzienda> ElencoAziende(int posizione)
 {
     QList<VoceAzienda> elenco;
     RecDataz letto;
@@ -37,6 +38,7 @@ QList<VoceAzienda> ElencoAziende()
         gEsitoArchivio = VmxGet(hDataz, 1, 2, QString(), nome, codice, letto);
         if (gEsitoArchivio == 0) elenco.append({ nome, codice });
     }
+    ScansioneCompleta(gEsitoArchivio, catalogo::dataz.numero, posizione);
     return elenco;
 }
 

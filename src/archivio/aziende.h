@@ -18,17 +18,19 @@ class QWidget;
 bool RagioneSocialeMancante(const QString& nome);
 
 // Looks the name up in the registry's name index, into a record of its own so that rDataz keeps
-// the company in use. Returns the read's code (0: a company bears that name).
+// the company in use. Returns the read's code: 0 when a company bears that name, 1 when none
+// does; any other code is a failed read, which tells nothing of the name and is not reported here.
 int CercaRagioneSociale(const QString& nome);
 
 // The companies of the registry with a name, in name order, each with its code: two companies
 // may bear the same name, and only the code tells them apart. Read through hDataz into a record
-// of its own, so that rDataz keeps the company in use; a failed read ends the list.
+// of its own, so that rDataz keeps the company in use. A failed read ends the list and is
+// reported at `posizione`: the list then holds the companies read before it.
 struct VoceAzienda {
     QString nome;
     QString codice;
 };
-QList<VoceAzienda> ElencoAziende();
+QList<VoceAzienda> ElencoAziende(int posizione);
 
 // The company's years from 1990 to 2030, as four-digit texts in ascending order: those whose ct
 // opens. Nothing is reported.

@@ -107,7 +107,7 @@ void BACK1::Form_Load()
 {
     colloca();
     // The working company is found by its code: another company may bear the same name.
-    elencoaziende::RiempiAziende(Combo1);
+    elencoaziende::RiempiAziende(Combo1, 6102);
     elencoaziende::SelezionaCodice(Combo1, gCodAzienda);
     elencoaziende::SelezionaTesto(Combo2, gAnnoLavoro);
     proponiNome();

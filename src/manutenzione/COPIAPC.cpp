@@ -151,7 +151,7 @@ void COPIAPC::showEvent(QShowEvent* e)
 void COPIAPC::Form_Load()
 {
     adjustSize();
-    elencoaziende::RiempiAltreAziende(Combo1);
+    elencoaziende::RiempiAltreAziende(Combo1, 6103);
     Check4->setChecked(true);
     Check1->setChecked(true);
     Check2->setChecked(true);

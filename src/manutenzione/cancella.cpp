@@ -82,7 +82,7 @@ void cancella::Form_Load()
 {
     colloca();
     // Left out by its code: another company may bear the working company's name.
-    elencoaziende::RiempiAltreAziende(Combo1);
+    elencoaziende::RiempiAltreAziende(Combo1, 6101);
     Combo2->clear();
 }
 

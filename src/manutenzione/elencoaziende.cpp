@@ -24,18 +24,18 @@ void DimensionaElenchi(
     etichettaAnni->setBuddy(anni);
 }
 
-void RiempiAziende(QComboBox* lista)
+void RiempiAziende(QComboBox* lista, int posizione)
 {
     lista->clear();
-    for (const VoceAzienda& a : ElencoAziende()) {
+    for (const VoceAzienda& a : ElencoAziende(posizione)) {
         combo::Aggiungi(lista, a.nome);
         lista->setItemData(lista->count() - 1, a.codice);
     }
 }
 
-void RiempiAltreAziende(QComboBox* lista)
+void RiempiAltreAziende(QComboBox* lista, int posizione)
 {
-    RiempiAziende(lista);
+    RiempiAziende(lista, posizione);
     const int i = lista->findData(gCodAzienda);
     if (i >= 0) lista->removeItem(i);
 }

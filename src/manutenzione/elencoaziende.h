@@ -15,11 +15,12 @@ namespace elencoaziende {
 void DimensionaElenchi(
     QLabel* etichettaAziende, QComboBox* aziende, QLabel* etichettaAnni, QComboBox* anni);
 
-// Fills the list with the registry's named companies in name order, none selected.
-void RiempiAziende(QComboBox* lista);
+// Fills the list with the registry's named companies in name order, none selected. A failed read
+// of the registry is reported at `posizione` (ElencoAziende).
+void RiempiAziende(QComboBox* lista, int posizione);
 
 // The same without the working company, left out by its code: another company may bear its name.
-void RiempiAltreAziende(QComboBox* lista);
+void RiempiAltreAziende(QComboBox* lista, int posizione);
 
 // The code of the company selected; empty when none is.
 QString CodiceScelto(const QComboBox* lista);

@@ -105,12 +105,7 @@ void SCELTA::Form_Load()
     PosizionaFinestra(this, Posizione::Centrata);
     Combo1->setFocus();
 
-    gEsitoArchivio = VmxBOF(hDataz, 1);
-    while (gEsitoArchivio == 0) {
-        QString nome, codice;
-        gEsitoArchivio = VmxGet(hDataz, 1, 2, QString(), nome, codice, rDataz);
-        if (gEsitoArchivio == 0) combo::Aggiungi(Combo1, rDataz.ragsoc);
-    }
+    for (const VoceAzienda& a : ElencoAziende(6104)) combo::Aggiungi(Combo1, a.nome);
 
     const std::optional<QString> ultima = ultimaAzienda();
     if (!ultima) {
@@ -175,6 +170,8 @@ void SCELTA::leggiContatori(int posizioneAzienda, int posizioneApertura, int pos
     // A company without years has no counters to read.
     if (Combo2->currentText().isEmpty()) return;
     const QString codice = cercaAzienda(posizioneAzienda);
+    // Without the company's code there is no counters archive to open.
+    if (gEsitoArchivio != 0) return;
     gEsitoArchivio = VmxOpen(nomeArchivio(catalogo::pr, codice, Combo2->currentText()), 0, 3, hPr);
     SegnalaErroreArchivio(OpApertura, catalogo::pr.numero, posizioneApertura);
     QString valore, chiave;

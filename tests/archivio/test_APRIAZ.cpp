@@ -4,6 +4,7 @@
 #include "piattaforma/campi.h"
 #include "support/azienda.h"
 #include "support/figlio.h"
+#include "support/tenuta.h"
 
 #include <QApplication>
 #include <QDir>
@@ -14,6 +15,8 @@
 #include <QSet>
 #include <QTest>
 #include <QThread>
+
+#include <thread>
 
 namespace {
 
@@ -338,6 +341,77 @@ TEST_F(NuovaAzienda, GliAvanziDiUnaCreazioneInterrottaSonoRimossi)
     EXPECT_FALSE(EsisteQualcheArchivioAnno(ad, QStringLiteral("1998"), false));
     EXPECT_EQ(chiavi<RecPc>(catalogo::pc, ad, kAnno).size(), 22);
     EXPECT_TRUE(vmx::Esiste(nomeArchivio(catalogo::ax, ad, kAnno)));
+}
+
+// Another workstation frozen in the middle of a commit to the registry holds it longer than the
+// program waits: the name cannot be checked, which is said once, after the one wait, and no
+// company is created.
+TEST_F(NuovaAzienda, UnRegistroCheNonSiLeggeNonCreaNullaELoDiceUnaVolta)
+{
+    ASSERT_EQ(QApplication::focusWidget(), finestra->text5);
+    QTest::keyClick(finestra->text5, Qt::Key_Tab);
+    QTest::keyClicks(finestra->text1, QStringLiteral("Rossi Mario Srl"));
+    QTest::keyClick(finestra->text1, Qt::Key_Tab);
+    {
+        Tenuta altra(nomeArchivio(catalogo::dataz), "BEGIN EXCLUSIVE");
+        ok();
+    }
+    EXPECT_FALSE(chiusa());
+    EXPECT_EQ(SegnalazioniArchivio(risponditore),
+        QStringList { QStringLiteral("lettura dati/azienda/654") });
+    EXPECT_FALSE(
+        risponditore.testi().contains(QStringLiteral("Non si possono aprire più aziende")));
+    EXPECT_EQ(risponditore.testi().last(), QStringLiteral("L'azienda non è stata creata"));
+    EXPECT_EQ(finestra->text1->text(), QStringLiteral("Rossi Mario Srl"));
+    EXPECT_TRUE(codiceDi(QStringLiteral("Rossi Mario Srl")).isEmpty());
+    nienteScritto();
+    aziendaInUsoIntatta();
+}
+
+// Held for a moment only, the registry is waited for and the company created as usual.
+TEST_F(NuovaAzienda, UnRegistroTenutoPerUnAttimoSiAspetta)
+{
+    QTest::keyClick(finestra->text5, Qt::Key_Tab);
+    QTest::keyClicks(finestra->text1, QStringLiteral("Rossi Mario Srl"));
+    QTest::keyClick(finestra->text1, Qt::Key_Tab);
+    Tenuta altra(nomeArchivio(catalogo::dataz), "BEGIN EXCLUSIVE");
+    std::thread rilascio([&altra] {
+        QThread::msleep(300);
+        altra.lascia();
+    });
+    ok();
+    rilascio.join();
+    EXPECT_TRUE(chiusa());
+    EXPECT_TRUE(risponditore.boxes().isEmpty()) << risponditore.testi().join('|').toStdString();
+    EXPECT_EQ(codiceDi(QStringLiteral("Rossi Mario Srl")), QStringLiteral("AD"));
+}
+
+// A read of the registry that fails after the name check, while a free code is sought or when
+// the name is checked again under the slot's lock, is no full registry nor a free name.
+TEST_F(NuovaAzienda, UnaLetturaFallitaDelRegistroNonPassaPerUnaRisposta)
+{
+    const struct {
+        const char* nome;
+        int dopo; // registry reads that go through first
+    } casi[] = { { "la ricerca del codice", 1 }, { "il nome sotto il blocco", 5 } };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        RisponditoreProva r;
+        compila(kAnno, QStringLiteral("Verdi Snc"));
+        vmx::prova::Fallisci(vmx::Chiamata::Get, QStringLiteral("dataz"), vmx::ERRORE_DOS, c.dopo);
+        ok();
+        vmx::prova::Azzera();
+        EXPECT_FALSE(chiusa());
+        EXPECT_EQ(
+            SegnalazioniArchivio(r), QStringList { QStringLiteral("lettura dati/azienda/654") });
+        EXPECT_EQ(r.testi().last(), QStringLiteral("L'azienda non è stata creata"));
+        EXPECT_FALSE(r.testi().contains(QStringLiteral("Non si possono aprire più aziende")));
+        nienteScritto();
+        aziendaInUsoIntatta();
+    }
+    ok();
+    EXPECT_TRUE(chiusa()) << "the slot was left free";
+    EXPECT_EQ(codiceDi(QStringLiteral("Verdi Snc")), QStringLiteral("AD"));
 }
 
 // A creation killed after its year was complete but before the registry record was written

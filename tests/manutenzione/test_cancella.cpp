@@ -9,6 +9,7 @@
 #include "support/danni.h"
 #include "support/figlio.h"
 #include "support/ripristinosospeso.h"
+#include "support/tenuta.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -115,6 +116,22 @@ TEST_F(Cancellazione, LAziendaDiLavoroNonVieneOffertaENullaSceltoDiceCosaManca)
     EXPECT_TRUE(modali.finestre().isEmpty());
 }
 
+// The registry held by another workstation longer than the program waits: the list that could
+// not be read is no list of companies without one.
+TEST_F(Cancellazione, UnRegistroCheNonSiLeggeESegnalatoNellElenco)
+{
+    vmx::prova::AttesaOccupato(100);
+    std::optional<cancella> f;
+    {
+        Tenuta altra(nomeArchivio(catalogo::dataz), "BEGIN EXCLUSIVE");
+        f.emplace();
+    }
+    vmx::prova::Azzera();
+    EXPECT_EQ(SegnalazioniArchivio(risposte),
+        QStringList { QStringLiteral("lettura dati/azienda/6101") });
+    EXPECT_EQ(f->Combo1->count(), 0);
+}
+
 TEST_F(Cancellazione, UnoDiDueAnniLasciaLAziendaConLAltroAnno)
 {
     aziendaAC({ QStringLiteral("1998"), QStringLiteral("2000") });
@@ -171,7 +188,7 @@ TEST_F(Cancellazione, LUnicoAnnoPortaViaLAziendaESvuotaLoSlot)
     EXPECT_EQ(vuoto.usato, 1);
     EXPECT_EQ(vuoto.attivo, 0);
     EXPECT_EQ(vuoto.riserva, QStringLiteral("R"));
-    for (const VoceAzienda& a : ElencoAziende()) EXPECT_NE(a.codice, QStringLiteral("AC"));
+    for (const VoceAzienda& a : ElencoAziende(0)) EXPECT_NE(a.codice, QStringLiteral("AC"));
     EXPECT_EQ(rDataz, lavoro);
     EXPECT_EQ(gCodAzienda, QStringLiteral("AB"));
     EXPECT_TRUE(cinqueAperti());

@@ -4,6 +4,7 @@
 #include "shell/globali_shell.h"
 #include "support/chiusura.h"
 #include "support/figlio.h"
+#include "support/tenuta.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -324,6 +325,32 @@ TEST_F(SceltaAzienda, LetturaDeiContatoriSegnalata)
     QTest::keyClick(s.Combo2, Qt::Key_Tab);
     EXPECT_EQ(
         segnalazioni().mid(2), QStringList { QStringLiteral("lettura dati/progressivi/1301") });
+    EXPECT_FALSE(aperto(hPr));
+}
+
+// The registry held by another workstation longer than the program waits: each read that fails
+// is reported once, and nothing is read on from what it did not give.
+TEST_F(SceltaAzienda, UnRegistroCheNonSiLeggeESegnalatoUnaVolta)
+{
+    vmx::prova::AttesaOccupato(100);
+    {
+        Tenuta altra(nomeArchivio(catalogo::dataz), "BEGIN EXCLUSIVE");
+        SCELTA vuota;
+        EXPECT_EQ(segnalazioni(), QStringList { QStringLiteral("lettura dati/azienda/6104") });
+        EXPECT_EQ(vuota.Combo1->count(), 0);
+    }
+
+    RisponditoreProva box;
+    SCELTA s;
+    mostraAttiva(&s);
+    ASSERT_EQ(s.Combo2->currentText(), kAnno);
+    {
+        Tenuta altra(nomeArchivio(catalogo::dataz), "BEGIN EXCLUSIVE");
+        s.Combo2->setCurrentIndex(-1);
+        s.Combo2->setCurrentIndex(0);
+    }
+    vmx::prova::Azzera();
+    EXPECT_EQ(segnalazioni(box), QStringList { QStringLiteral("lettura dati/azienda/1296") });
     EXPECT_FALSE(aperto(hPr));
 }
 

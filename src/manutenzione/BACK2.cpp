@@ -177,7 +177,10 @@ void BACK2::Command2_Click()
             MsgBox(QStringLiteral("Ripristino effettuato"), vbInformation);
             break;
         case sostituzione::Esito::NonFatta:
-            MsgBox(QStringLiteral("Il ripristino non è stato effettuato"), vbExclamation);
+            MsgBox(motivo.isEmpty()
+                    ? QStringLiteral("Il ripristino non è stato effettuato")
+                    : QStringLiteral("Il ripristino non è stato effettuato. ") + motivo,
+                vbExclamation);
             break;
         case sostituzione::Esito::DaCompletare:
             chiudiAzienda = OriginaliDaRimettere(gCodAzienda);

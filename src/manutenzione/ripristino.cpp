@@ -40,6 +40,7 @@ const Archivio* archivioDelCatalogo(const QString& nome)
 
 struct DaRipristinare {
     qint64 indice;
+    QString voce; // the entry's name in the zip
     QString file; // name with extension
     const Archivio* archivio;
     qint64 dimensione; // as the entry declares it
@@ -69,6 +70,28 @@ private:
     QStringList m_file;
 };
 
+bool misuraDiArchivio(qint64 dichiarata)
+{
+    return dichiarata >= 0 && dichiarata <= kArchivioMassimo;
+}
+
+sostituzione::Esito rifiuto(QString* motivo, const QString& perche)
+{
+    if (motivo) *motivo = perche;
+    return sostituzione::Esito::NonFatta;
+}
+
+QString voceNonConforme(const QString& voce)
+{
+    return QStringLiteral("La voce «") + voce
+        + QStringLiteral("» non è un archivio di questo tipo o è danneggiata.");
+}
+
+QString voceDoppia(const QString& voce)
+{
+    return QStringLiteral("La voce «") + voce + QStringLiteral("» compare due volte.");
+}
+
 } // namespace
 
 bool DimensioniAccettabili(
@@ -82,8 +105,7 @@ bool DimensioniAccettabili(
             massima = std::max(massima, d);
         }
     }
-    const bool misura = std::all_of(dichiarate.cbegin(), dichiarate.cend(),
-        [](qint64 d) { return d >= 0 && d <= kArchivioMassimo; });
+    const bool misura = std::all_of(dichiarate.cbegin(), dichiarate.cend(), misuraDiArchivio);
     return misura && bisogno + massima <= libero;
 }
 
@@ -91,6 +113,7 @@ sostituzione::Esito EseguiRipristino(const QString& fileZip, const QString& dest
     const filezip::Avanzamento& avanzamento, const filezip::Testi& testi, QString* motivo)
 {
     constexpr auto nonFatto = sostituzione::Esito::NonFatta;
+    if (motivo) motivo->clear();
     auto avanza = [&avanzamento](int fatti, int totale) {
         if (avanzamento) avanzamento(totale ? fatti * 100 / totale : 100);
     };
@@ -100,7 +123,11 @@ sostituzione::Esito EseguiRipristino(const QString& fileZip, const QString& dest
         filezip::Segnala(testi, filezip::MsgMultidisco);
         return nonFatto;
     case filezip::EsitoZip::NonZip:
-        return nonFatto;
+        return rifiuto(motivo,
+            QFileInfo(fileZip).isFile() ? QStringLiteral("Il file non è un file zip.")
+                                        : QStringLiteral("Il file non esiste."));
+    case filezip::EsitoZip::NomeDoppio:
+        return rifiuto(motivo, voceDoppia(voci.first().nome));
     case filezip::EsitoZip::Riuscito:
         break;
     }
@@ -108,7 +135,11 @@ sostituzione::Esito EseguiRipristino(const QString& fileZip, const QString& dest
     const QString prefisso = CartellaVociBackup(gPercorsoDati);
     QList<DaRipristinare> scelte;
     for (const filezip::VoceZip& v : std::as_const(voci)) {
-        if (nomeOstile(v)) return nonFatto;
+        if (nomeOstile(v)) {
+            return rifiuto(motivo,
+                QStringLiteral("La voce «") + v.nome
+                    + QStringLiteral("» porta fuori dalla cartella."));
+        }
         if (!v.nome.startsWith(prefisso)) continue;
         const QString file = v.nome.mid(prefisso.size());
         if (file.contains(QLatin1Char('/')) || !file.endsWith(kEstensione)) continue;
@@ -117,10 +148,15 @@ sostituzione::Esito EseguiRipristino(const QString& fileZip, const QString& dest
         // Which of two entries of one archive is the backup cannot be told.
         if (std::any_of(scelte.cbegin(), scelte.cend(),
                 [&file](const DaRipristinare& s) { return s.file == file; }))
-            return nonFatto;
-        scelte.append({ v.indice, file, a, v.dimensione });
+            return rifiuto(motivo, voceDoppia(v.nome));
+        // An entry larger than any archive can be is none.
+        if (!misuraDiArchivio(v.dimensione)) return rifiuto(motivo, voceNonConforme(v.nome));
+        scelte.append({ v.indice, v.nome, file, a, v.dimensione });
     }
-    if (scelte.isEmpty()) return nonFatto;
+    if (scelte.isEmpty()) {
+        return rifiuto(
+            motivo, QStringLiteral("Il file non contiene archivi di questa cartella dei dati."));
+    }
     // A year shows once its ct is there: it is put in place last.
     std::stable_partition(scelte.begin(), scelte.end(),
         [](const DaRipristinare& s) { return s.archivio != &catalogo::ct; });
@@ -140,7 +176,7 @@ sostituzione::Esito EseguiRipristino(const QString& fileZip, const QString& dest
         if (bersaglio.exists()) esistenti << bersaglio.size();
     }
     if (!DimensioniAccettabili(dichiarate, esistenti, QStorageInfo(cartella).bytesAvailable()))
-        return nonFatto;
+        return rifiuto(motivo, QStringLiteral("Lo spazio libero sul disco non basta."));
 
     Copie copie(cartella);
     const int totale = 2 * int(scelte.size());
@@ -151,7 +187,7 @@ sostituzione::Esito EseguiRipristino(const QString& fileZip, const QString& dest
         if (!filezip::Estrai(fileZip, s.indice, copia)
             || !utilita::ArchivioConforme(
                 copia, QLatin1String(s.archivio->spec), s.archivio->lunghezzaChiave))
-            return nonFatto;
+            return rifiuto(motivo, voceNonConforme(s.voce));
         avanza(++fatti, totale);
     }
     QStringList file;
@@ -165,6 +201,9 @@ sostituzione::Esito EseguiRipristino(const QString& fileZip, const QString& dest
         }
         file << s.file;
     }
-    return sostituzione::Sostituisci(
+    const sostituzione::Esito esito = sostituzione::Sostituisci(
         cartella, file, [&] { avanza(++fatti, totale); }, motivo);
+    // What a replacement undone in full met on the way is no reason for the user.
+    if (esito == nonFatto && motivo) motivo->clear();
+    return esito;
 }

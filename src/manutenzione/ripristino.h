@@ -28,8 +28,10 @@ bool DimensioniAccettabili(
 // catalogue gives that name); every target is checked not to be in use by another process; then the
 // set of targets is replaced as one whole. The copies are removed on every way out. A zip that
 // holds a name with "..", an absolute name (a backslash counting as a slash) or a symbolic link,
-// or whose targets include a symbolic link, restores nothing. Every failure except the final one
-// has been shown; `motivo` tells why originals stayed aside.
+// or whose targets include a symbolic link, restores nothing. A zip refused before anything is
+// replaced leaves in `motivo`, in the user's words, what is wrong with it (naming the entry by
+// its name in the zip), unless a box has already said why; when originals stayed aside, `motivo`
+// tells why; otherwise it is empty.
 sostituzione::Esito EseguiRipristino(const QString& fileZip, const QString& destinazione,
     const filezip::Avanzamento& avanzamento, const filezip::Testi& testi,
     QString* motivo = nullptr);

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -76,6 +77,26 @@ Archivio apri(const QString& fileZip, int modo, int& errore)
     return Archivio(zip_open(nome.constData(), modo, &errore));
 }
 
+void elenca(zip_t* z, QList<VoceZip>& voci)
+{
+    const zip_int64_t n = zip_get_num_entries(z, 0);
+    for (zip_int64_t i = 0; i < n; ++i) {
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(z, zip_uint64_t(i), ZIP_FL_ENC_GUESS, &st) != 0) continue;
+        VoceZip v;
+        v.indice = i;
+        v.nome = QString::fromUtf8(st.name);
+        v.dimensione = (st.valid & ZIP_STAT_SIZE) ? qint64(st.size) : 0;
+        zip_uint8_t sistema = 0;
+        zip_uint32_t attributi = 0;
+        if (zip_file_get_external_attributes(z, zip_uint64_t(i), 0, &sistema, &attributi) == 0
+            && sistema == ZIP_OPSYS_UNIX)
+            v.collegamento = ((attributi >> 16) & S_IFMT) == S_IFLNK;
+        voci.append(v);
+    }
+}
+
 } // namespace
 
 void Segnala(const Testi& testi, int messaggio, int p1)
@@ -141,24 +162,25 @@ EsitoZip Elenco(const QString& fileZip, QList<VoceZip>& voci)
     voci.clear();
     int errore = ZIP_ER_OK;
     Archivio z = apri(fileZip, ZIP_RDONLY | ZIP_CHECKCONS, errore);
-    if (!z) return errore == ZIP_ER_MULTIDISK ? EsitoZip::Multidisco : EsitoZip::NonZip;
-    const zip_int64_t n = zip_get_num_entries(z.get(), 0);
-    for (zip_int64_t i = 0; i < n; ++i) {
-        zip_stat_t st;
-        zip_stat_init(&st);
-        if (zip_stat_index(z.get(), zip_uint64_t(i), ZIP_FL_ENC_GUESS, &st) != 0) continue;
-        VoceZip v;
-        v.indice = i;
-        v.nome = QString::fromUtf8(st.name);
-        v.dimensione = (st.valid & ZIP_STAT_SIZE) ? qint64(st.size) : 0;
-        zip_uint8_t sistema = 0;
-        zip_uint32_t attributi = 0;
-        if (zip_file_get_external_attributes(z.get(), zip_uint64_t(i), 0, &sistema, &attributi) == 0
-            && sistema == ZIP_OPSYS_UNIX)
-            v.collegamento = ((attributi >> 16) & S_IFMT) == S_IFLNK;
-        voci.append(v);
+    if (z) {
+        elenca(z.get(), voci);
+        return EsitoZip::Riuscito;
     }
-    return EsitoZip::Riuscito;
+    if (errore == ZIP_ER_MULTIDISK) return EsitoZip::Multidisco;
+    // The consistency check refuses a name borne twice without telling which: the file is
+    // opened again without it only to find that name.
+    if (errore != ZIP_ER_EXISTS) return EsitoZip::NonZip;
+    z = apri(fileZip, ZIP_RDONLY, errore);
+    if (z) elenca(z.get(), voci);
+    QList<VoceZip> doppie;
+    for (const VoceZip& v : std::as_const(voci)) {
+        if (std::count_if(
+                voci.cbegin(), voci.cend(), [&v](const VoceZip& a) { return a.nome == v.nome; })
+            > 1)
+            doppie.append(v);
+    }
+    voci = doppie;
+    return doppie.isEmpty() ? EsitoZip::NonZip : EsitoZip::NomeDoppio;
 }
 
 bool Estrai(const QString& fileZip, qint64 indice, const QString& destinazione)

@@ -60,9 +60,11 @@ enum class EsitoZip {
     Riuscito,
     NonZip, // the file cannot be opened or is no zip file
     Multidisco, // a zip split over several disks
+    NomeDoppio, // two entries bear one name: which of them is meant cannot be told
 };
 
-// The entries of a zip file, in their stored order.
+// The entries of a zip file, in their stored order. NomeDoppio leaves in `voci` the entries whose
+// name another entry bears too.
 EsitoZip Elenco(const QString& fileZip, QList<VoceZip>& voci);
 
 // Extracts one entry whole into the file `destinazione` (created or replaced), checking its

@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMap>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -26,6 +27,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <functional>
 #include <iostream>
 #include <string>
 #include <sys/resource.h>
@@ -62,6 +64,31 @@ void creaZip(const QString& percorso, const QList<Voce>& voci)
                 z, zip_uint64_t(i), 0, ZIP_OPSYS_UNIX, zip_uint32_t(S_IFLNK | 0777) << 16);
     }
     ASSERT_EQ(zip_close(z), 0);
+}
+
+// Every entry of the zip declares `dimensione` bytes, in its local header and in the central
+// directory alike, whatever it holds.
+void dichiara(const QString& zip, quint32 dimensione)
+{
+    QByteArray z = LeggiFile(zip);
+    const auto scrivi = [&z, dimensione](const char* firma, int scarto) {
+        for (qsizetype p = z.indexOf(firma); p >= 0; p = z.indexOf(firma, p + 4)) {
+            for (int i = 0; i < 4; ++i) z[p + scarto + i] = char((dimensione >> (8 * i)) & 0xff);
+        }
+    };
+    scrivi("PK\x03\x04", 22);
+    scrivi("PK\x01\x02", 24);
+    ScriviFile(zip, z);
+}
+
+// Every file of the folder with what it holds.
+QMap<QString, QByteArray> contenuti(const QString& cartella)
+{
+    QMap<QString, QByteArray> out;
+    for (const QFileInfo& f :
+        QDir(cartella).entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
+        out.insert(f.fileName(), LeggiFile(f.filePath()));
+    return out;
 }
 
 bool attendi(QProcess& p, const QByteArray& riga)
@@ -306,63 +333,144 @@ TEST_F(Ripristino, UnoZipOstileODanneggiatoNonSostituisceNulla)
     ASSERT_NE(contatoreSalvato, 999);
     ASSERT_GT(pcSalvato.size(), 3 * 4096);
     const Voce buona { prefisso + QStringLiteral("1999ABpr.isd"), prSalvato };
-    const QString fuori = QFileInfo(cartella() + QStringLiteral("..")).absoluteFilePath();
+
+    const auto voce = [](const QString& nome) { return QStringLiteral("La voce «") + nome; };
+    const auto fuori = [&voce](const QString& nome) {
+        return voce(nome) + QStringLiteral("» porta fuori dalla cartella.");
+    };
+    const auto nonConforme = [&voce](const QString& nome) {
+        return voce(nome) + QStringLiteral("» non è un archivio di questo tipo o è danneggiata.");
+    };
+    const QString esterno = QFileInfo(cartella() + QStringLiteral("..")).absoluteFilePath();
+    const QString prX = prefisso + QStringLiteral("1999ABpX.isd");
+    const QString molti = QStringLiteral("%1pc.isd");
 
     struct Caso {
         const char* nome;
-        QList<Voce> voci;
-        bool ripristinato;
-        QStringList testi;
+        std::function<void()> crea; // makes the zip
+        QString motivo; // empty: restored
     };
-    const QStringList rifiutato { kNonFatto };
     const QList<Caso> casi = {
-        { "nome con ..", { buona, { prefisso + QStringLiteral("../fuga.isd"), prSalvato } }, false,
-            rifiutato },
-        { "nome assoluto", { buona, { fuori + QStringLiteral("/assoluto.isd"), prSalvato } }, false,
-            rifiutato },
-        { "nome con ..\\", { buona, { QStringLiteral("..\\..\\x.isd"), prSalvato } }, false,
-            rifiutato },
+        { "nome con ..",
+            [&] {
+                creaZip(zip, { buona, { prefisso + QStringLiteral("../fuga.isd"), prSalvato } });
+            },
+            fuori(prefisso + QStringLiteral("../fuga.isd")) },
+        { "nome assoluto",
+            [&] {
+                creaZip(zip, { buona, { esterno + QStringLiteral("/assoluto.isd"), prSalvato } });
+            },
+            fuori(esterno + QStringLiteral("/assoluto.isd")) },
+        { "nome con ..\\",
+            [&] {
+                creaZip(zip, { buona, { QStringLiteral("..\\..\\x.isd"), prSalvato } });
+            },
+            fuori(QStringLiteral("..\\..\\x.isd")) },
         { "cartella con ..\\",
-            { buona, { prefisso + QStringLiteral("a\\..\\..\\x.isd"), prSalvato } }, false,
-            rifiutato },
-        { "nome assoluto con \\", { buona, { QStringLiteral("\\x.isd"), prSalvato } }, false,
-            rifiutato },
+            [&] {
+                creaZip(
+                    zip, { buona, { prefisso + QStringLiteral("a\\..\\..\\x.isd"), prSalvato } });
+            },
+            fuori(prefisso + QStringLiteral("a\\..\\..\\x.isd")) },
+        { "nome assoluto con \\",
+            [&] {
+                creaZip(zip, { buona, { QStringLiteral("\\x.isd"), prSalvato } });
+            },
+            fuori(QStringLiteral("\\x.isd")) },
         { "collegamento simbolico",
-            { buona, { prefisso + QStringLiteral("1999ABct.isd"), "/etc/passwd", true } }, false,
-            rifiutato },
-        { "altra cartella", { buona, { QStringLiteral("altra/cartella/1999ABct.isd"), pcSalvato } },
-            true, { kFatto } },
-        { "non un archivio", { buona, { prefisso + QStringLiteral("note.txt"), "appunti" } }, true,
-            { kFatto } },
+            [&] {
+                creaZip(zip,
+                    { buona, { prefisso + QStringLiteral("1999ABct.isd"), "/etc/passwd", true } });
+            },
+            fuori(prefisso + QStringLiteral("1999ABct.isd")) },
+        { "altra cartella",
+            [&] {
+                creaZip(
+                    zip, { buona, { QStringLiteral("altra/cartella/1999ABct.isd"), pcSalvato } });
+            },
+            {} },
+        { "non un archivio",
+            [&] {
+                creaZip(zip, { buona, { prefisso + QStringLiteral("note.txt"), "appunti" } });
+            },
+            {} },
         { "contenuto non SQLite",
-            { buona, { prefisso + QStringLiteral("1999ABct.isd"), QByteArray(8192, 'z') } }, false,
-            rifiutato },
+            [&] {
+                creaZip(zip,
+                    { buona,
+                        { prefisso + QStringLiteral("1999ABct.isd"), QByteArray(8192, 'z') } });
+            },
+            nonConforme(prefisso + QStringLiteral("1999ABct.isd")) },
         { "archivio troncato",
-            { buona, { prefisso + QStringLiteral("1999ABpc.isd"), pcSalvato.left(2 * 4096) } },
-            false, rifiutato },
-        { "solo voci ignorate", { { QStringLiteral("altra/1999ABpr.isd"), prSalvato } }, false,
-            rifiutato },
+            [&] {
+                creaZip(zip,
+                    { buona,
+                        { prefisso + QStringLiteral("1999ABpc.isd"), pcSalvato.left(2 * 4096) } });
+            },
+            nonConforme(prefisso + QStringLiteral("1999ABpc.isd")) },
+        { "solo voci ignorate",
+            [&] {
+                creaZip(zip, { { QStringLiteral("altra/1999ABpr.isd"), prSalvato } });
+            },
+            QStringLiteral("Il file non contiene archivi di questa cartella dei dati.") },
+        { "un archivio due volte",
+            [&] {
+                creaZip(zip, { buona, { prX, prSalvato } });
+                QByteArray z = LeggiFile(zip);
+                ASSERT_EQ(z.count(prX.toUtf8()), 2);
+                z.replace(prX.toUtf8(), buona.nome.toUtf8());
+                ScriviFile(zip, z);
+            },
+            voce(buona.nome) + QStringLiteral("» compare due volte.") },
+        { "non uno zip", [&] { ScriviFile(zip, "PK non proprio"); },
+            QStringLiteral("Il file non è un file zip.") },
+        { "nessun file", [&] { QFile::remove(zip); }, QStringLiteral("Il file non esiste.") },
+        { "una voce piu grande di ogni archivio",
+            [&] {
+                creaZip(zip, { buona });
+                dichiara(zip, quint32(1) << 31);
+            },
+            nonConforme(buona.nome) },
+        // Each entry within an archive's size, all together beyond any disk.
+        { "niente spazio",
+            [&] {
+                QList<Voce> voci;
+                for (int i = 0; i < 4000; ++i)
+                    voci.append({ prefisso + molti.arg(i, 6, 10, QLatin1Char('0')), "x" });
+                creaZip(zip, voci);
+                dichiara(zip, quint32(kArchivioMassimo));
+            },
+            QStringLiteral("Lo spazio libero sul disco non basta.") },
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
         RisponditoreProva risposte;
-        creaZip(zip, c.voci);
+        c.crea();
+        const auto prima = contenuti(cartella());
         BACK2 f;
         esegui(f, zip);
-        EXPECT_EQ(risposte.testi(), c.testi);
+        if (c.motivo.isEmpty()) {
+            EXPECT_EQ(risposte.testi(), QStringList { kFatto });
+        } else {
+            EXPECT_EQ(
+                risposte.testi(), QStringList { kNonFatto + QStringLiteral(". ") + c.motivo });
+            EXPECT_EQ(risposte.ultimo().stile, vbExclamation);
+            EXPECT_TRUE(risposte.ultimo().titolo.isEmpty());
+            EXPECT_EQ(contenuti(cartella()), prima) << "the data directory as it was";
+        }
         EXPECT_EQ(LeggiFile(cartella() + QStringLiteral("1999ABct.isd")).left(16),
             QByteArray("SQLite format 3", 16));
         EXPECT_EQ(record(cartella() + QStringLiteral("1999ABpc")).size(), 22);
         EXPECT_EQ(contatore(cartella() + QStringLiteral("1999ABpr")),
-            c.ripristinato ? contatoreSalvato : 999)
+            c.motivo.isEmpty() ? contatoreSalvato : 999)
             << "pr replaced or not";
-        EXPECT_FALSE(QFileInfo::exists(fuori + QStringLiteral("/fuga.isd")));
-        EXPECT_FALSE(QFileInfo::exists(fuori + QStringLiteral("/assoluto.isd")));
+        EXPECT_FALSE(QFileInfo::exists(esterno + QStringLiteral("/fuga.isd")));
+        EXPECT_FALSE(QFileInfo::exists(esterno + QStringLiteral("/assoluto.isd")));
         EXPECT_FALSE(QFileInfo::exists(cartella() + QStringLiteral("note.txt")));
         EXPECT_FALSE(QFileInfo::exists(cartella() + QStringLiteral("altra")));
         EXPECT_TRUE(provvisori(cartella()).isEmpty());
         EXPECT_TRUE(cinqueAperti());
-        if (c.ripristinato) cambiaContatore(999);
+        if (c.motivo.isEmpty()) cambiaContatore(999);
     }
 }
 
@@ -371,6 +479,18 @@ TEST_F(Ripristino, UnCrcErratoOUnoZipSuPiuDischiNonSostituisconoNulla)
     salva();
     cambiaContatore(999);
     const QByteArray originale = LeggiFile(zip);
+    // The first entry extracted: ct goes last.
+    QString primo;
+    {
+        QList<filezip::VoceZip> voci;
+        ASSERT_EQ(filezip::Elenco(zip, voci), filezip::EsitoZip::Riuscito);
+        for (const filezip::VoceZip& v : voci) {
+            if (!v.nome.endsWith(QLatin1String("ct.isd"))) {
+                primo = v.nome;
+                break;
+            }
+        }
+    }
     struct Caso {
         const char* nome;
         const char* firma; // the header whose field is changed
@@ -378,7 +498,9 @@ TEST_F(Ripristino, UnCrcErratoOUnoZipSuPiuDischiNonSostituisconoNulla)
         QStringList testi;
     };
     const Caso casi[] = {
-        { "crc", "PK\x01\x02", 16, { kNonFatto } },
+        { "crc", "PK\x01\x02", 16,
+            { kNonFatto + QStringLiteral(". La voce «") + primo
+                + QStringLiteral("» non è un archivio di questo tipo o è danneggiata.") } },
         { "piu dischi", "PK\x05\x06", 4,
             { QStringLiteral("Il file di backup è diviso su più dischi e non può essere "
                              "ripristinato"),
@@ -400,9 +522,11 @@ TEST_F(Ripristino, UnCrcErratoOUnoZipSuPiuDischiNonSostituisconoNulla)
             z[p + c.scarto] = 1;
         }
         ScriviFile(zip, z);
+        const auto prima = contenuti(cartella());
         BACK2 f;
         esegui(f, zip);
         EXPECT_EQ(risposte.testi(), c.testi);
+        EXPECT_EQ(contenuti(cartella()), prima);
         if (risposte.boxes().size() == 2) EXPECT_EQ(risposte.boxes()[0].titolo, "Zelvo");
         EXPECT_EQ(contatore(cartella() + QStringLiteral("1999ABpr")), 999);
         EXPECT_TRUE(provvisori(cartella()).isEmpty());
@@ -743,6 +867,8 @@ TEST_F(Ripristino, UnArchivioDiAltroTipoOChiNonEInCatalogoNonSiRipristina)
         bool ripristinato;
         QString nonCreato;
     };
+    const QString mcNonConforme = kNonFatto + QStringLiteral(". La voce «") + prefisso
+        + QStringLiteral("1999ABmc.isd» non è un archivio di questo tipo o è danneggiata.");
     const QList<Caso> casi = {
         { "un piano dei conti al posto del giornale",
             { prefisso + QStringLiteral("1999ABmc.isd"), pcSalvato }, false, {} },
@@ -761,9 +887,11 @@ TEST_F(Ripristino, UnArchivioDiAltroTipoOChiNonEInCatalogoNonSiRipristina)
         SCOPED_TRACE(c.nome);
         RisponditoreProva risposte;
         creaZip(zip, { buona, c.voce });
+        const auto prima = contenuti(cartella());
         BACK2 f;
         esegui(f, zip);
-        EXPECT_EQ(risposte.testi(), QStringList { c.ripristinato ? kFatto : kNonFatto });
+        EXPECT_EQ(risposte.testi(), QStringList { c.ripristinato ? kFatto : mcNonConforme });
+        if (!c.ripristinato) EXPECT_EQ(contenuti(cartella()), prima);
         EXPECT_EQ(record(cartella() + QStringLiteral("1999ABmc")), mcPrima);
         EXPECT_EQ(contatore(cartella() + QStringLiteral("1999ABpr")),
             c.ripristinato ? contatoreSalvato : 999);

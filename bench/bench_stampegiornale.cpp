@@ -1,8 +1,10 @@
 // The general journal, the journal listing and the control listing over a year of 100,000 journal
 // lines, drawn into the preview's page model (goals: at most 2 s and 300 MB each, the general
 // journal at most 850 ms), and what a user waits for with the preview: the general journal and its
-// first page painted (at most 1.3 times the print alone). The peak resident size of the process is
-// reported beside each; run one benchmark a process to read it for that print alone.
+// first page painted (at most 1.3 times the print alone), also over a year whose registration
+// texts carry a dash and the euro on every line (at most 1.3 times the plain print alone, 60 MB).
+// The peak resident size of the process is reported beside each; run one benchmark a process to
+// read it for that print alone.
 
 #include "giornale_prova.h"
 
@@ -20,25 +22,37 @@
 
 #include <benchmark/benchmark.h>
 #include <functional>
+#include <memory>
 #include <sys/resource.h>
 
 namespace {
 
-// The journal is filled once for the three prints.
-bool preparato()
+// The registration text of the year whose journal lines carry characters beyond Latin-1.
+const QString kConSimboli = QStringLiteral("Movimento – € di prova");
+
+// The year is filled once for the prints of one registration text; a print of the other text
+// fills a new year in its place.
+bool preparato(const QString& descrizione)
 {
-    static QTemporaryDir dir;
-    static const bool pronto = giornale_prova::PreparaAzienda(dir)
-        && giornale_prova::RiempiGiornale(giornale_prova::RigheAnno());
+    static std::unique_ptr<QTemporaryDir> dir;
+    static QString riempito;
+    static bool pronto = false;
+    if (dir && riempito == descrizione) return pronto;
+    if (dir) vmx::ChiudiTutto();
+    dir = std::make_unique<QTemporaryDir>();
+    riempito = descrizione;
+    pronto = giornale_prova::PreparaAzienda(*dir)
+        && giornale_prova::RiempiGiornale(giornale_prova::RigheAnno(), descrizione);
     return pronto;
 }
 
 // `poi`, when given, follows the end of each document, timed with it.
 void misura(benchmark::State& st, const std::function<void(VsPrinter&)>& stampa,
-    const std::function<void(VsPrinter&)>& poi = {})
+    const std::function<void(VsPrinter&)>& poi = {},
+    const QString& descrizione = giornale_prova::kDescrizione)
 {
     giornale_prova::NessunBox nessunBox;
-    if (!preparato()) {
+    if (!preparato(descrizione)) {
         st.SkipWithError("the journal could not be filled");
         return;
     }
@@ -82,15 +96,18 @@ void BM_GiornaleContabilita(benchmark::State& st)
 }
 BENCHMARK(BM_GiornaleContabilita)->Iterations(3)->Unit(benchmark::kMillisecond);
 
+// The surface at the size the preview window gives it, painted as on the screen.
+void primaPagina(VsPrinter& vs)
+{
+    vs.resize(TwipsInPixel(9600), TwipsInPixel(8400));
+    QImage schermo(vs.size(), QImage::Format_ARGB32_Premultiplied);
+    vs.render(&schermo);
+    benchmark::DoNotOptimize(schermo.constBits());
+}
+
 void BM_AnteprimaGiornale(benchmark::State& st)
 {
-    misura(st, giornaleContabilita, [](VsPrinter& vs) {
-        // The surface at the size the preview window gives it, painted as on the screen.
-        vs.resize(TwipsInPixel(9600), TwipsInPixel(8400));
-        QImage schermo(vs.size(), QImage::Format_ARGB32_Premultiplied);
-        vs.render(&schermo);
-        benchmark::DoNotOptimize(schermo.constBits());
-    });
+    misura(st, giornaleContabilita, primaPagina);
 }
 BENCHMARK(BM_AnteprimaGiornale)->Iterations(3)->Unit(benchmark::kMillisecond);
 
@@ -105,5 +122,12 @@ void BM_StampaControlloPrimaNota(benchmark::State& st)
     misura(st, [](VsPrinter& vs) { STMC1::Stampa(vs, QString()); });
 }
 BENCHMARK(BM_StampaControlloPrimaNota)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// Last, so that the plain year serves the prints before it.
+void BM_AnteprimaGiornaleSimboli(benchmark::State& st)
+{
+    misura(st, giornaleContabilita, primaPagina, kConSimboli);
+}
+BENCHMARK(BM_AnteprimaGiornaleSimboli)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 } // namespace

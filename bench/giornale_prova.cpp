@@ -44,7 +44,7 @@ bool PreparaAzienda(const QTemporaryDir& dir)
     return vmx::FineTransazione() == 0;
 }
 
-bool RegistraMovimento(int primo, int mese)
+bool RegistraMovimento(int primo, int mese, const QString& descrizione)
 {
     std::array<QString, generici::kVoci> conto, agg;
     std::array<double, generici::kVoci> dare {}, avere {};
@@ -55,8 +55,7 @@ bool RegistraMovimento(int primo, int mese)
         (e % 2 == 0 ? dare : avere)[e] = 1000.0 * (e / 2 + 1);
     }
     const QString data = QStringLiteral("15/%1/").arg(mese, 2, 10, QLatin1Char('0')) + gAnnoLavoro;
-    const generici::Testata t { data, QString::number(primo % 999999 + 1), data,
-        QStringLiteral("Movimento di prova") };
+    const generici::Testata t { data, QString::number(primo % 999999 + 1), data, descrizione };
     primanota::Registrazione r
         = generici::RegistrazioneGenerica(t, conto, agg, dare, avere, generici::kPosizioniMCMG);
     return primanota::Registra(r).riuscita;
@@ -68,7 +67,7 @@ int RigheAnno()
     return righe > 0 ? righe : 100000;
 }
 
-bool RiempiGiornale(int righe)
+bool RiempiGiornale(int righe, const QString& descrizione)
 {
     constexpr int kPerUnita = 500;
     const int registrazioni = righe / kRigheRegistrazione;
@@ -78,7 +77,8 @@ bool RiempiGiornale(int righe)
         bool ok = true;
         for (int i = 0; i < kPerUnita && fatte < registrazioni; ++i, ++fatte)
             ok = ok
-                && RegistraMovimento(fatte * kRigheRegistrazione, fatte * 12 / registrazioni + 1);
+                && RegistraMovimento(
+                    fatte * kRigheRegistrazione, fatte * 12 / registrazioni + 1, descrizione);
         if (vmx::FineTransazione() != 0 || !ok) return false;
     }
     return true;

@@ -37,13 +37,16 @@ bool PreparaAzienda(const QTemporaryDir& dir);
 // Description of account n (0 to kConti - 1).
 QString DescrizioneConto(int n);
 
+// The registration text of the movements, which each journal line carries.
+inline const QString kDescrizione = QStringLiteral("Movimento di prova");
+
 // Saves one balanced generic movement of kRigheRegistrazione lines dated in month `mese`, the
 // lines on consecutive accounts from `primo`. False when the save failed.
-bool RegistraMovimento(int primo, int mese);
+bool RegistraMovimento(int primo, int mese, const QString& descrizione = kDescrizione);
 
 // Fills the journal with about `righe` lines (whole registrations of kRigheRegistrazione), many
 // registrations to a unit of work so that the fill takes seconds, not minutes.
-bool RiempiGiornale(int righe);
+bool RiempiGiornale(int righe, const QString& descrizione = kDescrizione);
 
 // The journal lines of the year-scale benchmarks (journal prints, balance sheet from the journal,
 // rebuild of progressives, check of the journal): 100,000, or what ZELVO_BENCH_RIGHE says, to see

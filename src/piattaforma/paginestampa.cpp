@@ -1,13 +1,25 @@
 #include "piattaforma/paginestampa.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
-// In a Latin-1 page a run of at least kSerieMinima of one character (the blanks that align the
-// columns, the rules) is kept as kSerie, its length and the character.
-constexpr char16_t kSerie = 0;
+// A page's buffer holds a line's Latin-1 characters as bytes but for kSegno, which opens
+//   kSegno, n (1 to 255), c: a run of n of Latin-1 character c, kept for runs of kSerieMinima or
+//     more (the blanks that align the columns, the rules);
+//   kSegno, 0, n (1 to 255), then n UTF-16 code units as they are: characters beyond Latin-1 (and
+//     kSegno itself), so that a few of them cost a few bytes, not the whole page in UTF-16.
+constexpr char16_t kSegno = 0;
 constexpr qsizetype kSerieMinima = 4;
+constexpr qsizetype kSerieMassima = 255;
+// The most bytes a code unit takes: one beyond Latin-1 standing alone.
+constexpr qsizetype kMassimoPerUnita = 3 + qsizetype(sizeof(char16_t));
+
+bool fuoriLatino1(char16_t c)
+{
+    return c > 0xff || c == kSegno;
+}
 
 } // namespace
 
@@ -43,7 +55,6 @@ void PagineStampa::NuovaPagina()
     chiudiUltima();
     m_pagine.push_back(std::move(m_riserva));
     m_riserva = Pagina();
-    m_pagine.back().ampia = false;
 }
 
 int PagineStampa::indiceCarattere(const QString& carattere)
@@ -65,47 +76,35 @@ void PagineStampa::Aggiungi(QStringView testo, const QString& carattere, int dim
         p.cambi.push_back(Cambio { riga, indiceCarattere(carattere), dimensione });
     const char16_t* da = testo.utf16();
     const qsizetype n = testo.size();
-    if (!p.ampia) {
-        const qsizetype prima = p.testo.size();
-        // A shortened run is never longer than the characters it stands for.
-        p.testo.resize(prima + n);
-        char* a = p.testo.data() + prima;
-        qsizetype scritti = 0;
-        qsizetype i = 0;
-        while (i < n && da[i] <= 0xff && da[i] != kSerie) {
-            const char16_t c = da[i];
-            qsizetype j = i + 1;
-            while (j < n && da[j] == c && j - i < 255) ++j;
+    const qsizetype prima = p.testo.size();
+    p.testo.resize(prima + n * kMassimoPerUnita);
+    char* a = p.testo.data() + prima;
+    qsizetype scritti = 0;
+    for (qsizetype i = 0; i < n;) {
+        const char16_t c = da[i];
+        qsizetype j = i + 1;
+        if (fuoriLatino1(c)) {
+            while (j < n && fuoriLatino1(da[j]) && j - i < kSerieMassima) ++j;
+            a[scritti++] = char(kSegno);
+            a[scritti++] = 0;
+            a[scritti++] = char(j - i);
+            const auto byte = (j - i) * qsizetype(sizeof(char16_t));
+            std::memcpy(a + scritti, da + i, size_t(byte));
+            scritti += byte;
+        } else {
+            while (j < n && da[j] == c && j - i < kSerieMassima) ++j;
             if (j - i >= kSerieMinima) {
-                a[scritti++] = kSerie;
+                a[scritti++] = char(kSegno);
                 a[scritti++] = char(j - i);
                 a[scritti++] = char(c);
             } else {
                 for (qsizetype k = i; k < j; ++k) a[scritti++] = char(c);
             }
-            i = j;
         }
-        if (i == n) {
-            p.testo.truncate(prima + scritti);
-            p.fine.push_back(int(prima + scritti));
-            return;
-        }
-        // A character beyond Latin-1 (or the mark of a run): the page goes on in UTF-16, what it
-        // holds included.
-        p.testo.truncate(prima);
-        QString finora;
-        std::vector<int> fine;
-        for (int r = 0; r < riga; ++r) {
-            finora += Testo(size() - 1, r);
-            fine.push_back(int(finora.size() * qsizetype(sizeof(char16_t))));
-        }
-        p.testo = QByteArray(reinterpret_cast<const char*>(finora.utf16()),
-            finora.size() * qsizetype(sizeof(char16_t)));
-        p.fine = std::move(fine);
-        p.ampia = true;
+        i = j;
     }
-    p.testo.append(reinterpret_cast<const char*>(da), n * qsizetype(sizeof(char16_t)));
-    p.fine.push_back(int(p.testo.size()));
+    p.testo.truncate(prima + scritti);
+    p.fine.push_back(int(prima + scritti));
 }
 
 int PagineStampa::Righe(qsizetype indice) const
@@ -120,29 +119,33 @@ QString PagineStampa::Testo(qsizetype indice, int riga) const
     const Pagina& p = m_pagine[size_t(indice)];
     const int inizio = riga == 0 ? 0 : p.fine[size_t(riga) - 1];
     const int fine = p.fine[size_t(riga)];
-    if (p.ampia)
-        return QString(reinterpret_cast<const QChar*>(p.testo.constData() + inizio),
-            (fine - inizio) / qsizetype(sizeof(char16_t)));
     const auto* da = reinterpret_cast<const uchar*>(p.testo.constData() + inizio);
     const auto* a = reinterpret_cast<const uchar*>(p.testo.constData() + fine);
     qsizetype lunghezza = 0;
     for (const uchar* c = da; c < a;) {
-        if (*c == kSerie) {
+        if (*c != kSegno) {
+            ++lunghezza;
+            ++c;
+        } else if (c[1] != 0) {
             lunghezza += c[1];
             c += 3;
         } else {
-            ++lunghezza;
-            ++c;
+            lunghezza += c[2];
+            c += 3 + c[2] * sizeof(char16_t);
         }
     }
     QString testo(lunghezza, Qt::Uninitialized);
     char16_t* t = reinterpret_cast<char16_t*>(testo.data());
     for (const uchar* c = da; c < a;) {
-        if (*c == kSerie) {
+        if (*c != kSegno) {
+            *t++ = *c++;
+        } else if (c[1] != 0) {
             t = std::fill_n(t, c[1], char16_t(c[2]));
             c += 3;
         } else {
-            *t++ = *c++;
+            std::memcpy(t, c + 3, c[2] * sizeof(char16_t));
+            t += c[2];
+            c += 3 + c[2] * sizeof(char16_t);
         }
     }
     return testo;

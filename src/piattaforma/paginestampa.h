@@ -1,9 +1,8 @@
 #pragma once
 // The pages of a printed document: text lines with their font and size. A year's journal runs
 // to millions of lines, so a page keeps its lines in one buffer (Latin-1 with runs of a character
-// shortened while every character fits it, UTF-16 from the first that does not) with the end of
-// each line, and its changes of font and size beside them; a line is made into a string only when
-// it is read.
+// shortened, the characters beyond it in UTF-16 where they stand) with the end of each line, and
+// its changes of font and size beside them; a line is made into a string only when it is read.
 
 #include <QList>
 #include <QString>
@@ -56,7 +55,6 @@ private:
     };
     struct Pagina {
         QByteArray testo;
-        bool ampia = false; // UTF-16 rather than Latin-1
         std::vector<int> fine; // where each line ends in `testo`
         std::vector<Cambio> cambi;
     };

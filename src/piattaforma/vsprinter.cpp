@@ -11,6 +11,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
+#include <QRawFont>
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -32,17 +33,57 @@ constexpr int kBordoAnteprima = 12; // pixels of grey around the sheet
 // measure divided by it is the measure of a 1-point font.
 constexpr int kCampione = 1000;
 
+// What a fixed-pitch font is known to draw at its pitch, per character of the basic plane.
+enum class Passo : quint8 { Ignoto, Si, No };
+
 struct Misure {
     QFont font; // at the sample size
     double ascesa = 0; // per point of font size
     double interlinea = 0;
     double larghezzaMinima = 0;
     // A fixed-pitch font, where a line's width follows from its number of characters as long as
-    // each is one of these: drawn as wide as '0' (not a control, nor one taken from another font
-    // at another width).
+    // the font draws each of them as wide as '0'.
     bool passoFisso = false;
-    bool aPasso[256] = {};
+    double passo = 0; // at the sample size
+    QRawFont proprio; // the font alone, without those that stand in for the characters it lacks
+    // Learnt at each character's first sight, so that a line is looked up, not measured.
+    mutable std::vector<Passo> aPasso;
 };
+
+// A character is drawn at the pitch when the font itself holds it, its advance is the pitch and
+// it takes the same room whatever stands around it: not a control, a format character (the soft
+// hyphen), a mark, half of a pair, the object placeholder, nor a letter of a script whose shapes
+// join or reorder.
+bool disegnatoAPasso(const Misure& m, char16_t c)
+{
+    const QChar q(c);
+    if (q.isSurrogate() || q == QChar::ObjectReplacementCharacter) return false;
+    switch (q.category()) {
+    case QChar::Mark_NonSpacing:
+    case QChar::Mark_SpacingCombining:
+    case QChar::Mark_Enclosing:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+    case QChar::Other_Control:
+    case QChar::Other_Format:
+    case QChar::Other_Surrogate:
+    case QChar::Other_PrivateUse:
+    case QChar::Other_NotAssigned:
+        return false;
+    default:
+        break;
+    }
+    switch (q.script()) {
+    case QChar::Script_Common:
+    case QChar::Script_Latin:
+    case QChar::Script_Greek:
+    case QChar::Script_Cyrillic:
+        break;
+    default:
+        return false;
+    }
+    return m.proprio.supportsCharacter(q) && QFontMetricsF(m.font).horizontalAdvance(q) == m.passo;
+}
 
 const Misure& misure(const QString& famiglia)
 {
@@ -61,13 +102,12 @@ const Misure& misure(const QString& famiglia)
         m.interlinea = fm.lineSpacing() / kCampione;
         m.larghezzaMinima
             = fm.horizontalAdvance(QString(kLarghezzaMinima, QLatin1Char('0'))) / kCampione;
-        const double passo = fm.horizontalAdvance(QLatin1Char('0'));
+        m.passo = fm.horizontalAdvance(QLatin1Char('0'));
+        m.proprio = QRawFont::fromFont(m.font);
         m.passoFisso = true;
-        for (char16_t c = 0x20; c < 0x7f && m.passoFisso; ++c)
-            m.passoFisso = fm.horizontalAdvance(QChar(c)) == passo;
-        for (char16_t c = 0; c < 256 && m.passoFisso; ++c)
-            m.aPasso[c] = fm.horizontalAdvance(QChar(c)) == passo;
-        it = gia.emplace(famiglia, m).first;
+        for (char16_t c = 0x20; c < 0x7f && m.passoFisso; ++c) m.passoFisso = disegnatoAPasso(m, c);
+        if (m.passoFisso) m.aPasso.assign(0x10000, Passo::Ignoto);
+        it = gia.emplace(famiglia, std::move(m)).first;
     }
     ultima = &it->first;
     misureUltima = &it->second;
@@ -77,9 +117,13 @@ const Misure& misure(const QString& famiglia)
 bool aPasso(const Misure& m, QStringView testo)
 {
     if (!m.passoFisso) return false;
+    Passo* noti = m.aPasso.data();
     const char16_t* c = testo.utf16();
-    for (qsizetype i = 0, n = testo.size(); i < n; ++i)
-        if (c[i] > 0xff || !m.aPasso[c[i]]) return false;
+    for (qsizetype i = 0, n = testo.size(); i < n; ++i) {
+        Passo& p = noti[c[i]];
+        if (p == Passo::Ignoto) p = disegnatoAPasso(m, c[i]) ? Passo::Si : Passo::No;
+        if (p == Passo::No) return false;
+    }
     return true;
 }
 

@@ -68,9 +68,9 @@ TEST_F(Superficie, OgniRigaTieneIlSuoCarattereELaSuaDimensione)
     EXPECT_TRUE(vs.TestoPagina(3).isEmpty());
 }
 
-// A page keeps its lines in one buffer, in Latin-1 with runs of a character shortened until a
-// line needs more: whatever the lines hold, each comes back as it was written, with its font and
-// size.
+// A page keeps its lines in one buffer, in Latin-1 with runs of a character shortened and the
+// characters beyond it kept apart where they stand: whatever the lines hold, each comes back as it
+// was written, with its font and size.
 TEST_F(Superficie, OgniRigaTornaComeÈStataScritta)
 {
     const QString surrogatoSolo(QChar(0xd83d)); // half an emoji, as a cut at a column leaves it
@@ -86,7 +86,11 @@ TEST_F(Superficie, OgniRigaTornaComeÈStataScritta)
         QStringLiteral("aaa bbbb  ccccc"), QString(255, QLatin1Char('-')) };
     const QStringList terza { QStringLiteral("prima"), QStringLiteral("a") + QChar(0) + "b",
         QString(260, QChar(0xaf)) };
-    for (const QStringList& pagina : { seconda, terza }) {
+    const QStringList quarta { QString(300, QChar(0x2500)), QStringLiteral("a€b€€c"),
+        QString(3, QChar(0)) + QStringLiteral("x") + QChar(0), QStringLiteral("ÿĀ"),
+        QString(255, QChar(0x20ac)) + QString(256, QLatin1Char(' ')) + QStringLiteral("–"),
+        QStringLiteral("€"), QString(4, QChar(0xff)) };
+    for (const QStringList& pagina : { seconda, terza, quarta }) {
         vs.Azione(VsPrinter::NuovaPagina);
         for (const QString& riga : pagina) vs.RigaTesto(riga);
     }
@@ -94,6 +98,7 @@ TEST_F(Superficie, OgniRigaTornaComeÈStataScritta)
     EXPECT_EQ(vs.TestoPagina(1), prima);
     EXPECT_EQ(vs.TestoPagina(2), seconda);
     EXPECT_EQ(vs.TestoPagina(3), terza);
+    EXPECT_EQ(vs.TestoPagina(4), quarta);
     const PaginaStampa pagina = vs.Pagine().at(0);
     ASSERT_EQ(pagina.size(), prima.size());
     for (qsizetype i = 0; i < pagina.size(); ++i)
@@ -155,6 +160,52 @@ TEST_F(Superficie, LIngombroÈQuelloDiOgniRigaMisurata)
                 vs.RigaTesto(r.testo);
         }
         EXPECT_TRUE(IngombroComeMisurandoOgniRiga(vs));
+    }
+}
+
+// Characters beyond Latin-1, tabs and soft hyphens, in the fixed-pitch print font, in a
+// proportional one and in a fixed-pitch one that holds scripts whose letters join: those the font
+// draws at its pitch count by the line's length, the others are measured, and either way the size
+// is the one measuring every line gives. Each line with such a text comes once before and once
+// after a plain line as long as it, so that a text counted by its length although it is narrower
+// or wider than that tells.
+TEST_F(Superficie, LIngombroConSimboliETabulazioniÈQuelloDiOgniRigaMisurata)
+{
+    const QString cento(100, QLatin1Char('x'));
+    const QString surrogatoAlto(QChar(0xd83d));
+    const QString surrogatoBasso(QChar(0xde00));
+    const QString testi[] = {
+        QStringLiteral("Totale – € 1.000 «saldo» dell’anno Ω"),
+        QString(40, QChar(0x20ac)),
+        QString(30, QChar(0x2013)) + QStringLiteral("«»’") + QString(20, QChar(0x2500)),
+        QStringLiteral("Ωмега"),
+        QStringLiteral("Ω\u0301\u0301 e\u0301 €\u20dd"),
+        QStringLiteral("😀😀 € 😀"),
+        QStringLiteral("漢字 € 漢字"),
+        surrogatoAlto + QStringLiteral("€") + surrogatoAlto,
+        surrogatoBasso + surrogatoBasso + QStringLiteral("–"),
+        QStringLiteral("\t\t\t\t\t"),
+        QStringLiteral("\t\t–\t\t€"),
+        QString(5, QChar(0xad)),
+        QString(QChar(0xad)) + QStringLiteral("€") + QChar(0xad) + QChar(0xad),
+        QStringLiteral("€\u200b\u200b\u200b\u200b"),
+        QStringLiteral("–\ufffc\ufffc"),
+        QStringLiteral("אב €"),
+        QStringLiteral("لا €"),
+    };
+    for (const char* carattere : { "Courier New", "Arial", "DejaVu Sans Mono" }) {
+        for (const QString& testo : testi) {
+            const QString riga = testo + cento;
+            const QString piana(riga.size(), QLatin1Char('y'));
+            for (const QStringList& righe : { QStringList { riga, piana }, { piana, riga } }) {
+                SCOPED_TRACE(
+                    testing::Message() << carattere << ": " << righe.constFirst().toStdString());
+                vs.Azione(VsPrinter::InizioDoc);
+                vs.Carattere(QString::fromLatin1(carattere));
+                for (const QString& r : righe) vs.RigaTesto(r);
+                EXPECT_TRUE(IngombroComeMisurandoOgniRiga(vs));
+            }
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 #include "piattaforma/messaggi.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QFocusEvent>
@@ -210,6 +211,20 @@ bool accessoSenzaControllo(const QObject* o, const QKeyEvent* k)
     return int(testo.at(0).toUpper().unicode()) == k->key();
 }
 
+// Set on a view whose cells the right button picks.
+constexpr char kCellaColDestro[] = "cellaColTastoDestro";
+
+// A press, a release or a double click of a button other than the left on the lines of a list,
+// which Qt would take for a choice. It goes no further: the context menu the window system asks
+// for comes as an event of its own.
+bool altroTastoSuLista(const QObject* o, const QEvent* e)
+{
+    if (!o->isWidgetType()) return false;
+    const auto* vista = qobject_cast<const QAbstractItemView*>(o->parent());
+    return vista && vista->viewport() == o && !vista->property(kCellaColDestro).toBool()
+        && static_cast<const QMouseEvent*>(e)->button() != Qt::LeftButton;
+}
+
 // A widget's focus policy as it was before a right click took its click focus away.
 struct Politica {
     QPointer<QWidget> w;
@@ -235,7 +250,9 @@ protected:
                 && static_cast<QMouseEvent*>(e)->button() == Qt::RightButton
                 && !QApplication::activePopupWidget())
                 return consegnaSenzaFocus(o, e);
-            return false;
+            return altroTastoSuLista(o, e);
+        case QEvent::MouseButtonRelease:
+            return altroTastoSuLista(o, e);
         case QEvent::Shortcut:
             if (auto* b = qobject_cast<QAbstractButton*>(o)) {
                 if (static_cast<QShortcutEvent*>(e)->isAmbiguous()) return false;
@@ -532,6 +549,11 @@ void InvioSenzaPulsanti(QWidget* finestra)
         b->setDefault(false);
         b->setAutoDefault(false);
     }
+}
+
+void CellaColTastoDestro(QAbstractItemView* vista)
+{
+    vista->setProperty(kCellaColDestro, true);
 }
 
 QWidget* FinestraDi(QWidget* w)

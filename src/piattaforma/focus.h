@@ -19,13 +19,17 @@
 //   AltGr ("@", "[", "€") types as ever.
 // - The option buttons of one group are one stop for Tab and Shift+Tab, at the option chosen; an
 //   arrow key moves to the next or previous option of the group and chooses it, as a click does.
+// - A list (any item view) chooses by the left button or from the keyboard: a click or a double
+//   click of another button on its lines chooses nothing and moves neither the choice nor the
+//   outline. The list still shows the context menu of the right button. A view of cells, as a
+//   sheet is, may let the right button pick the cell the menu acts on (CellaColTastoDestro).
 // - In a window that marks its buttons (ImpostaPulsanti), Enter presses the push button that
 //   has the focus, else the default button, and Esc the cancel button; a key whose button the
 //   window lacks presses nothing (a QDialog without a cancel button is not rejected by Esc).
 //   In a window where Enter presses no button (InvioSenzaPulsanti), not even the push button
 //   that has the focus is pressed by it: Space or its access key press that one.
 //
-// The first four rules are program-wide: InstallaRegole puts them in place once the
+// The first five rules are program-wide: InstallaRegole puts them in place once the
 // QApplication exists; SuUscita, SuEntrata and ImpostaPulsanti call it, and so may the program at
 // start-up.
 //
@@ -36,6 +40,7 @@
 #include <functional>
 
 class QAbstractButton;
+class QAbstractItemView;
 class QWidget;
 
 namespace focus {
@@ -64,6 +69,10 @@ void ImpostaPulsanti(QWidget* finestra, QAbstractButton* predefinito, QAbstractB
 // Enter presses no button of the window, whichever has the focus; for its push buttons as they
 // are when called.
 void InvioSenzaPulsanti(QWidget* finestra);
+
+// The right button picks the cell under the mouse as the left one does (Qt's own way: a cell
+// already in the selection keeps the selection as it is).
+void CellaColTastoDestro(QAbstractItemView* vista);
 
 // The window a control belongs to: its top-level window, or the window it fills in the main
 // window's MDI area.

@@ -1,5 +1,5 @@
 // The payment terms of a customer's or a supplier's card, in the registration and in the change
-// windows, chosen with the keys of the list and read back from the saved card.
+// windows, chosen with the keys of the list or the mouse and read back from the saved card.
 
 #include "conti/RCLIENTE.h"
 #include "conti/VARCLI.h"
@@ -11,7 +11,11 @@
 #include "support/tastiera.h"
 
 #include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QWindow>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -115,6 +119,73 @@ TEST_P(CondizioniDiPagamento, SiRegistraIlTermineCheSiVedeScelto)
         EXPECT_EQ(r->livello, QLatin1String(GetParam().livello));
         EXPECT_EQ(r->pagamento, c.registrato < 0 ? QString() : termini[c.registrato]);
     }
+}
+
+// The right button on a term (a click, a press released on another term, a double click)
+// chooses nothing: the focus stays in the name and the card keeps the term it had. The left
+// button chooses the term clicked.
+TEST_P(CondizioniDiPagamento, IlTastoDestroNonSceglieIlSinistroSi)
+{
+    using namespace tastiera;
+    const auto centro = [](QListWidget* l, int riga) {
+        const QRect r = l->visualItemRect(l->item(riga));
+        EXPECT_TRUE(l->viewport()->rect().contains(r)) << riga;
+        return r.center();
+    };
+    const struct {
+        const char* nome;
+        std::function<void(QListWidget*)> usa;
+    } usi[] = {
+        { "Parte clic destro", [&](QListWidget* l) { clicDestro(l->viewport(), centro(l, 2)); } },
+        { "Parte destro premuto altrove",
+            [&](QListWidget* l) {
+                clicDestro(l->viewport(), centro(l, 2), QTest::MousePress);
+                clicDestro(l->viewport(), centro(l, 0), QTest::MouseRelease);
+            } },
+        { "Parte doppio clic destro",
+            [&](QListWidget* l) { clicDestro(l->viewport(), centro(l, 2), QTest::MouseDClick); } },
+    };
+    const QString tenuto = GetParam().variazione ? kSecondo : QString();
+    for (const auto& u : usi) {
+        SCOPED_TRACE(u.nome);
+        const QString nome = QString::fromUtf8(u.nome);
+        if (GetParam().variazione)
+            scriviParte(QStringLiteral("000%1").arg(70 + int(&u - usi)), nome, kSecondo);
+        SchedaParte* s = apri(nome);
+        ASSERT_NE(s, nullptr);
+        ASSERT_EQ(fuoco(), s->text1);
+        const int contorno = s->List1->currentRow();
+        const QList<QListWidgetItem*> scelti = s->List1->selectedItems();
+        u.usa(s->List1);
+        EXPECT_EQ(fuoco(), s->text1);
+        EXPECT_EQ(s->List1->currentRow(), contorno);
+        EXPECT_EQ(s->List1->selectedItems(), scelti);
+        alt(Qt::Key_R);
+        EXPECT_TRUE(risponditore.boxes().isEmpty()) << risponditore.testi().join('|').toStdString();
+        const std::optional<RecPc> r = voce(numeroDi(nome));
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->pagamento, tenuto);
+    }
+
+    const QString nome = QStringLiteral("Parte clic sinistro");
+    if (GetParam().variazione) scriviParte(QStringLiteral("00079"), nome, kSecondo);
+    SchedaParte* s = apri(nome);
+    ASSERT_NE(s, nullptr);
+    const QString terzo = s->List1->item(2)->text();
+    QWindow* finestra = s->List1->window()->windowHandle();
+    QTest::mouseClick(finestra, Qt::LeftButton, Qt::NoModifier,
+        finestra->mapFromGlobal(s->List1->viewport()->mapToGlobal(centro(s->List1, 2))));
+    EXPECT_EQ(fuoco(), s->List1);
+    EXPECT_EQ(s->List1->currentRow(), 2);
+    QPushButton* registra = nullptr;
+    for (QPushButton* b : s->List1->window()->findChildren<QPushButton*>())
+        if (b->text() == QLatin1String("&Registra")) registra = b;
+    ASSERT_NE(registra, nullptr);
+    QTest::mouseClick(registra, Qt::LeftButton);
+    EXPECT_TRUE(risponditore.boxes().isEmpty()) << risponditore.testi().join('|').toStdString();
+    const std::optional<RecPc> r = voce(numeroDi(nome));
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->pagamento, terzo);
 }
 
 INSTANTIATE_TEST_SUITE_P(Finestre, CondizioniDiPagamento,

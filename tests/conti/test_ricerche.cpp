@@ -211,6 +211,17 @@ TEST_F(Ricerche, DoppioClicFrecceEscEPulsanteDiChiusura)
                       QTest::mouseDClick(w->List1->viewport(), Qt::LeftButton, {}, r.center());
                   }),
         QStringLiteral("Delta snc"));
+    // The right button hands nothing back and chooses nothing: Enter hands back the line chosen
+    // on opening.
+    EXPECT_EQ(usa("Cassa",
+                  [](FinestraRicerca* w) {
+                      const QRect r = w->List1->visualItemRect(w->List1->item(2));
+                      clicDestro(w->List1->viewport(), r.center(), QTest::MouseDClick);
+                      EXPECT_TRUE(w->isVisible());
+                      EXPECT_EQ(w->List1->currentRow(), 0);
+                      QTest::keyClick(w->List1, Qt::Key_Return);
+                  }),
+        QStringLiteral("Cassa"));
     EXPECT_EQ(usa("Cassa", [](FinestraRicerca* w) { QTest::keyClick(w->List1, Qt::Key_Escape); }),
         QString());
     EXPECT_EQ(usa("Cassa", [](FinestraRicerca* w) { chiudiDalPulsante(w); }), QString());

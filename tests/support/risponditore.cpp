@@ -198,10 +198,15 @@ bool ModaleProva::sceltaStampante(QPrinter* stampante)
 
 void clicDestro(QWidget* w)
 {
+    clicDestro(w, w->rect().center());
+}
+
+void clicDestro(QWidget* w, QPoint punto, QTest::MouseAction azione)
+{
     QWindow* finestra = w->window()->windowHandle();
     ASSERT_NE(finestra, nullptr) << "la finestra non è mostrata";
-    const QPoint punto = finestra->mapFromGlobal(w->mapToGlobal(w->rect().center()));
-    QTest::mouseClick(finestra, Qt::RightButton, Qt::NoModifier, punto);
+    QTest::mouseEvent(azione, finestra, Qt::RightButton, Qt::NoModifier,
+        finestra->mapFromGlobal(w->mapToGlobal(punto)));
 }
 
 void mostraAttiva(QWidget* finestra)

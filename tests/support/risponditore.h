@@ -7,8 +7,10 @@
 #include "piattaforma/modale.h"
 
 #include <QList>
+#include <QPoint>
 #include <QString>
 #include <QStringList>
+#include <QTest>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -125,8 +127,10 @@ private:
 };
 
 // Clicks with the right button as the user does, through the window system, so that the focus
-// rules hold (see piattaforma/focus.h).
+// rules hold (see piattaforma/focus.h): in the middle of the control, or at a point of it with
+// the action given (a click, a press, a release, a double click).
 void clicDestro(QWidget* w);
+void clicDestro(QWidget* w, QPoint punto, QTest::MouseAction azione = QTest::MouseClick);
 
 // Shows the window and waits until it is the active one, so that focus changes and access keys
 // behave as on a desktop.

@@ -2,7 +2,6 @@
 
 #include "piattaforma/cartella.h"
 #include "piattaforma/colori.h"
-#include "piattaforma/focus.h"
 #include "piattaforma/formati.h"
 #include "piattaforma/modale.h"
 #include "piattaforma/stampanti.h"
@@ -413,8 +412,6 @@ Griglia::Griglia(QWidget* parent)
     setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked
         | QAbstractItemView::EditKeyPressed);
     setSelectionMode(QAbstractItemView::ContiguousSelection);
-    // As in every spreadsheet, a right click picks the cell the sheet's menu then acts on.
-    focus::CellaColTastoDestro(this);
     setWordWrap(false);
     horizontalHeader()->setMinimumSectionSize(0);
     verticalHeader()->setMinimumSectionSize(0);

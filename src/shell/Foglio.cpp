@@ -183,6 +183,8 @@ Foglio::Foglio(QWidget* parent)
     // The window sees the grid's keys first.
     F1Book1->installEventFilter(this);
     F1Book1->setContextMenuPolicy(Qt::CustomContextMenu);
+    // As in every spreadsheet, a right click picks the cell the sheet's menu then acts on.
+    focus::CellaColTastoDestro(F1Book1);
     connect(F1Book1, &QWidget::customContextMenuRequested, this,
         [this](const QPoint& punto) { MostraPop3(F1Book1->viewport()->mapToGlobal(punto)); });
 

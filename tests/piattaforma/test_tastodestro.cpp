@@ -1,6 +1,7 @@
 // The right button on the lines of the lists: it chooses nothing and moves neither the choice
 // nor the outline, while the list's context menu still opens and the left button chooses.
 
+#include "piattaforma/focus.h"
 #include "piattaforma/griglia.h"
 #include "piattaforma/lista.h"
 #include "support/risponditore.h"
@@ -227,9 +228,10 @@ TEST(TastoDestro, LElencoADiscesaNonSceglieColDestro)
     EXPECT_EQ(attivate, 1);
 }
 
-// A sheet's cells are no lines to choose: the right button picks the cell the sheet's menu then
-// acts on, as in every spreadsheet, and leaves a selection it falls in as it is.
-TEST(TastoDestro, LaGrigliaPrendeLaCellaCliccata)
+// A grid without a menu of its own (the EEC scheme's) is a list like the others. The sheet's
+// cells are no lines to choose: there the right button picks the cell the sheet's menu then acts
+// on, as in every spreadsheet, and leaves a selection it falls in as it is.
+TEST(TastoDestro, LaGrigliaPrendeLaCellaSoloDoveIlMenuAgisceSuDiEssa)
 {
     QWidget f;
     auto* primo = new QLineEdit(&f);
@@ -243,14 +245,20 @@ TEST(TastoDestro, LaGrigliaPrendeLaCellaCliccata)
     const auto cella = [g](int riga, int colonna) {
         return g->visualRect(g->model()->index(riga - 1, colonna - 1)).center();
     };
+    const auto zona = [g] {
+        const Griglia::Zona z = g->LeggiSelezione();
+        return std::tuple(z.riga1, z.colonna1, z.riga2, z.colonna2);
+    };
     g->SelezionaArea(1, 1, 2, 2);
+    clicDestro(g->viewport(), cella(4, 3));
+    EXPECT_EQ(zona(), std::tuple(1, 1, 2, 2));
+
+    focus::CellaColTastoDestro(g);
     clicDestro(g->viewport(), cella(2, 1));
-    Griglia::Zona z = g->LeggiSelezione();
-    EXPECT_EQ(std::tuple(z.riga1, z.colonna1, z.riga2, z.colonna2), std::tuple(1, 1, 2, 2));
+    EXPECT_EQ(zona(), std::tuple(1, 1, 2, 2));
 
     clicDestro(g->viewport(), cella(4, 3));
-    z = g->LeggiSelezione();
-    EXPECT_EQ(std::tuple(z.riga1, z.colonna1, z.riga2, z.colonna2), std::tuple(4, 3, 4, 3));
+    EXPECT_EQ(zona(), std::tuple(4, 3, 4, 3));
     int riga = 0, colonna = 0;
     g->LeggiCellaAttiva(riga, colonna);
     EXPECT_EQ(std::pair(riga, colonna), std::pair(4, 3));

@@ -721,6 +721,20 @@ TEST_F(FoglioElettronico, IlTastoDestroMostraPop3)
     EXPECT_TRUE(mostrato);
 }
 
+// The sheet's menu acts on the cell under the mouse: the right click picks it first.
+TEST_F(FoglioElettronico, IlTastoDestroPrendeLaCellaDelMenu)
+{
+    apri();
+    principale->resize(1000, 700);
+    menu::Aperta(QStringLiteral("Foglio"))->resize(800, 500);
+    QMenu* pop3 = principale->findChild<QMenu*>(QStringLiteral("pop3"));
+    ASSERT_NE(pop3, nullptr);
+    QTimer::singleShot(0, [pop3] { pop3->close(); });
+    const QRect cella = g->visualRect(g->modello()->index(3, 2));
+    clicDestro(g->viewport(), cella.center());
+    EXPECT_EQ(g->currentIndex(), g->modello()->index(3, 2));
+}
+
 // After a right click on the grid and a choice in its menu, a click on a cell gives the grid the
 // focus: what is typed goes into the cell, not into the sheet's name or the zoom list.
 TEST_F(FoglioElettronico, DopoIlTastoDestroSiScriveNellaCellaCliccata)

@@ -1,7 +1,9 @@
 #include "archivio/rigascheda.h"
 
+#include "archivio/catalogo.h"
 #include "archivio/colonne.h"
 #include "archivio/date.h"
+#include "archivio/errori.h"
 #include "archivio/globali.h"
 #include "archivio/record.h"
 #include "piattaforma/runtime.h"
@@ -10,6 +12,7 @@
 namespace {
 
 const QString kImporto = QStringLiteral("#,###,###,###");
+constexpr int kPosizioneLettura = 2242;
 
 } // namespace
 
@@ -73,15 +76,22 @@ QStringList RigheScheda(
     QStringList righe;
     RecMc riga;
     QString valore, primaria;
-    gEsitoArchivio = VmxGet(handle, 11, 1, chiave, valore, primaria, riga);
-    if (gEsitoArchivio == 0 && riga.conto == conto && riga.datareg >= inizio)
-        righe << RigaScheda(riga);
-    for (int contate = 0; contate < massimo;) {
-        gEsitoArchivio = VmxGet(handle, 11, 2, QString(), valore, primaria, riga);
-        if (gEsitoArchivio != 0 || riga.conto != conto) break;
-        if (riga.datareg < inizio) continue;
-        righe << RigaScheda(riga);
-        ++contate;
+    int esito = VmxGet(handle, 11, 1, chiave, valore, primaria, riga);
+    // A journal whose open failed was reported by the open.
+    if (esito == vmx::ASSENTE) {
+        gEsitoArchivio = esito;
+        return righe;
     }
+    if (esito == 0 && riga.conto == conto && riga.datareg >= inizio) righe << RigaScheda(riga);
+    if (esito == 0 || esito == vmx::NON_TROVATO) {
+        for (int contate = 0; contate < massimo;) {
+            esito = VmxGet(handle, 11, 2, QString(), valore, primaria, riga);
+            if (esito != 0 || riga.conto != conto) break;
+            if (riga.datareg < inizio) continue;
+            righe << RigaScheda(riga);
+            ++contate;
+        }
+    }
+    if (!ScansioneCompleta(esito, catalogo::mc.numero, kPosizioneLettura)) righe.clear();
     return righe;
 }

@@ -23,7 +23,8 @@ QString ProtocolloScheda(const RecMc& r);
 // The card lines of account `conto` read on the journal's account-and-date index from the
 // positioning read on `chiave` (a line it finds is listed uncounted when it is of the account and
 // not before `inizio`, "yyyymmdd"); lines before `inizio` are passed over, and the reading stops
-// at another account, at any non-zero code, or after `massimo` lines.
+// at another account, at the journal's end, or after `massimo` lines. A read that fails is
+// reported and lists nothing.
 QStringList RigheScheda(
     qint32 handle, const QString& conto, const QString& chiave, const QString& inizio, int massimo);
 

@@ -205,6 +205,11 @@ template <class F> EsitoRata sottoBlocco(Scadenzario s, F lavoro)
 
 } // namespace
 
+int NumeroScadenzario(Scadenzario s)
+{
+    return destinazione(s).archivio.numero;
+}
+
 void ApriScadenzario(Scadenzario s)
 {
     destinazione(s).apri();

@@ -19,6 +19,8 @@ enum class Scadenzario { Sd, St, Sf };
 
 void ApriScadenzario(Scadenzario s);
 void ChiudiScadenzario(Scadenzario s);
+// The schedule's archive, for the error reporter's number.
+int NumeroScadenzario(Scadenzario s);
 
 // What an instalment records of its invoice: the payment type ("rd", "rb"; suppliers only), the
 // party's account, the invoice number as stored and the invoice date in archive form.

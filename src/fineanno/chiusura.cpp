@@ -236,7 +236,7 @@ bool ScegliConti(const ParametriChiusura& p, QList<ContoScelto>& conti)
         if (r.natura != p.natura || importoDi(p, r) == 0) continue;
         conti.append({ chiave, r.mastro, r.conto });
     }
-    return esito == vmx::NON_TROVATO;
+    return ScansioneCompleta(esito, catalogo::pc.numero, p.pos.letturaConto);
 }
 
 EsitoChiusura EseguiChiusura(

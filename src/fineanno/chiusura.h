@@ -63,7 +63,7 @@ bool LeggiMarca(const ParametriChiusura& p, bool& fatta);
 
 // The entries of the run's nature that take postings (not "m", not "cc") and whose amount is not
 // 0, in description order, chosen without a lock. False when the walk of the chart ended on a
-// failure rather than at its end.
+// failure rather than at its end (reported at the run's position for an account's read).
 bool ScegliConti(const ParametriChiusura& p, QList<ContoScelto>& conti);
 
 enum class EsitoChiusura {

@@ -44,16 +44,6 @@ const QList<ContatoreNuovoAnno> kContatori {
 };
 // clang-format on
 
-// The end of a walk through a working-year archive: "no further record" ends it well; any
-// other code is a read that failed, and the records after it would be lost.
-bool letturaFinita(int esito, const Archivio& a, int posizione)
-{
-    if (esito == vmx::NON_TROVATO) return true;
-    gEsitoArchivio = esito;
-    SegnalaErroreArchivio(OpLettura, a.numero, posizione);
-    return false;
-}
-
 bool scritto(const Archivio& a, int posizione)
 {
     SegnalaErroreArchivio(OpScrittura, a.numero, posizione);
@@ -94,7 +84,7 @@ bool riportaPiano(const QString& anno, bool euro)
             gEsitoArchivio = VmxFlush(h);
             if (!scritto(catalogo::pc, 953)) return false;
         }
-        return letturaFinita(esito, catalogo::pc, 952);
+        return ScansioneCompleta(esito, catalogo::pc.numero, 952);
     });
 }
 
@@ -112,7 +102,7 @@ bool riportaFf(const QString& anno)
             gEsitoArchivio = VmxPut(h, chiave, wFf, 1);
             if (!scritto(catalogo::ff, 3167)) return false;
         }
-        return letturaFinita(esito, catalogo::ff, 3167);
+        return ScansioneCompleta(esito, catalogo::ff.numero, 3167);
     });
     ChiudiFf();
     return ok;

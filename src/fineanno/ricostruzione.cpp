@@ -87,7 +87,7 @@ bool giornale(Piano& piano, bool apertura, const AvanzamentoRicostruzione& avanz
         if (avanzamento.letti) avanzamento.letti(letti);
     }
     ChiudiMc();
-    return esito == vmx::NON_TROVATO;
+    return ScansioneCompleta(esito, catalogo::mc.numero, 1088);
 }
 
 // Every entry the run changed, in key order, each once.
@@ -138,7 +138,7 @@ bool RicostruisciProgressivi(const AvanzamentoRicostruzione& avanzamento)
             v.inDescrizione = inDescrizione(r.descrizione);
             piano.insert(chiaveConfronto(chiave), v);
         }
-        ok = ok && esito == vmx::NON_TROVATO;
+        ok = ok && ScansioneCompleta(esito, catalogo::pc.numero, 1087);
     }
     const bool apertura = stato.stato().apertura == QLatin1String("n");
     if (ok) {

@@ -38,9 +38,10 @@ bool leggiPrecedenti(QList<SaldoPrecedente>& saldi)
     while ((esito = VmxGet(h, 1, 2, valore, valore, chiave, r)) == 0) {
         if (r.natura == QLatin1String("p")) saldi.append({ chiave, r.saldo, r.descrizione });
     }
+    const bool completa = ScansioneCompleta(esito, catalogo::pc.numero, 969);
     gEsitoArchivio = VmxClose(h);
     SegnalaErroreArchivio(OpChiusura, catalogo::pc.numero, 970);
-    return esito == vmx::NON_TROVATO;
+    return completa;
 }
 
 } // namespace

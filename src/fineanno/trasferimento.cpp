@@ -125,8 +125,7 @@ public:
             saldoPartita += rMcPrec.dare - rMcPrec.avere;
             chiaviRighe << chiave;
         }
-        // A walk that stops on anything but its end is a failed read.
-        if (esito != vmx::NON_TROVATO) return false;
+        if (!ScansioneCompleta(esito, catalogo::mc.numero, 1080)) return false;
         return saldoPartita == 0 || trasferisciPartita(chiaviRighe);
     }
 
@@ -187,7 +186,7 @@ private:
             SegnalaErroreArchivio(OpScrittura, archivio, posizione);
             if (gEsitoArchivio != 0) return false;
         }
-        return esito == vmx::NON_TROVATO;
+        return ScansioneCompleta(esito, archivio, posizione);
     }
 
     bool trasferisciPartita(const QStringList& chiaviRighe)

@@ -2,6 +2,7 @@
 
 #include "archivio/catalogo.h"
 #include "archivio/date.h"
+#include "archivio/errori.h"
 #include "archivio/globali.h"
 #include "piattaforma/campi.h"
 #include "piattaforma/clessidra.h"
@@ -27,6 +28,7 @@
 namespace {
 
 constexpr int kRigheTesta = 5;
+constexpr int kPosizioneStampa = 2241;
 const QString kImporto = QStringLiteral("##,###,###,###");
 
 QString data(const QString& archivio)
@@ -104,7 +106,7 @@ QString riga(Scadenzario s, const VoceScadenza& v)
 
 } // namespace
 
-void STSCAD::Stampa(VsPrinter& vs, Scadenzario s, const QString& dal, const QString& al)
+bool STSCAD::Stampa(VsPrinter& vs, Scadenzario s, const QString& dal, const QString& al)
 {
     Pagine pagine(vs, s);
     double totale = 0;
@@ -113,20 +115,27 @@ void STSCAD::Stampa(VsPrinter& vs, Scadenzario s, const QString& dal, const QStr
         totale += v.importo;
     };
     ApriScadenzario(s);
+    // Reported by the open.
+    if (gEsitoArchivio != 0) {
+        ChiudiScadenzario(s);
+        return false;
+    }
     VoceScadenza v;
     QString chiave;
     int esito = LeggiScadenza(s, 1, dal, v, chiave);
     if (esito == 0 && v.aperta) stampa(v);
-    // Nothing due on the start date goes on from the first instalment after it; any other
-    // failure ends the print, as does the first instalment due after the end date.
+    // Nothing due on the start date goes on from the first instalment after it; the first
+    // instalment due after the end date ends the print.
     if (esito == 0 || esito == vmx::NON_TROVATO) {
-        while (LeggiScadenza(s, 2, QString(), v, chiave) == 0 && v.dscad <= al) {
+        while ((esito = LeggiScadenza(s, 2, QString(), v, chiave)) == 0 && v.dscad <= al) {
             if (v.aperta) stampa(v);
             pagine.provaPagina();
         }
     }
     ChiudiScadenzario(s);
+    if (!ScansioneCompleta(esito, NumeroScadenzario(s), kPosizioneStampa)) return false;
     pagine.chiudi(totale);
+    return true;
 }
 
 STSCAD::STSCAD()
@@ -221,6 +230,7 @@ void STSCAD::Command1_Click()
     }
     const Scadenzario s = scelto();
     const bool anteprima = Check1->isChecked();
+    bool completa = false;
     {
         Clessidra clessidra;
         VsPrinter& vs = *ANTEP::Istanza().vsPrinter;
@@ -229,8 +239,18 @@ void STSCAD::Command1_Click()
         vs.NomeDocumento(QStringLiteral("Scadenzario"));
         vs.Carattere(gCarattereStampa);
         vs.Dimensione(gDimensioneCarattere);
-        Stampa(vs, s, inizio, fine);
-        vs.Azione(VsPrinter::FineDoc);
+        completa = Stampa(vs, s, inizio, fine);
+        if (completa) {
+            vs.Azione(VsPrinter::FineDoc);
+        } else {
+            vs.Azione(VsPrinter::AnnullaDoc);
+            vs.Anteprima(false);
+        }
+    }
+    if (!completa) {
+        // Part of a schedule is no schedule: nothing is printed or shown.
+        ChiudiFinestra(this);
+        return;
     }
     if (anteprima)
         ANTEP::Mostra();

@@ -31,6 +31,7 @@ public:
     void Command2_Click();
 
     // The print of one schedule from `dal` to `al` ("yyyymmdd") on the surface, from its page
-    // head to its total; the caller begins and ends the document.
-    static void Stampa(VsPrinter& vs, Scadenzario s, const QString& dal, const QString& al);
+    // head to its total; the caller begins and ends the document. False, with no total, when the
+    // schedule did not open or a read failed (both reported): the pages hold part of it.
+    static bool Stampa(VsPrinter& vs, Scadenzario s, const QString& dal, const QString& al);
 };

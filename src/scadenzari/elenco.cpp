@@ -2,12 +2,15 @@
 
 #include "archivio/catalogo.h"
 #include "archivio/date.h"
+#include "archivio/errori.h"
 #include "archivio/globali.h"
 #include "piattaforma/clessidra.h"
 #include "piattaforma/runtime.h"
 #include "piattaforma/vmx.h"
 
 namespace {
+
+constexpr int kPosizioneElenco = 2240;
 
 template <class R> VoceScadenza voce(const R& r, const QString& parte)
 {
@@ -93,20 +96,25 @@ QStringList ElencaScadenze(Scadenzario s, TracciatoScadenze t, const QString& da
     QStringList righe;
     Clessidra clessidra;
     ApriScadenzario(s);
+    // Reported by the open.
+    if (gEsitoArchivio != 0) {
+        ChiudiScadenzario(s);
+        return righe;
+    }
     VoceScadenza v;
     QString chiave;
     int esito = LeggiScadenza(s, 1, dal, v, chiave);
     if (esito == 0 && v.aperta) righe << riga(s, t, v, chiave);
-    // A first read that found nothing goes on from the first instalment due after the date; any
-    // other failure ends the list.
+    // A first read that found nothing goes on from the first instalment due after the date.
     if (esito == 0 || esito == vmx::NON_TROVATO) {
         int contate = 0;
-        while (contate < limite && LeggiScadenza(s, 2, QString(), v, chiave) == 0) {
+        while (contate < limite && (esito = LeggiScadenza(s, 2, QString(), v, chiave)) == 0) {
             if (!v.aperta) continue;
             righe << riga(s, t, v, chiave);
             ++contate;
         }
     }
     ChiudiScadenzario(s);
+    if (!ScansioneCompleta(esito, NumeroScadenzario(s), kPosizioneElenco)) righe.clear();
     return righe;
 }

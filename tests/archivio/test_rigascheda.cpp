@@ -1,10 +1,14 @@
+#include "archivio/colonne.h"
 #include "archivio/globali.h"
 #include "archivio/record.h"
-#include "archivio/colonne.h"
 #include "archivio/rigascheda.h"
 #include "bilanci/valuta.h"
+#include "support/azienda.h"
 
+#include <QDate>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -108,4 +112,59 @@ TEST(RigaScheda, ImportiInLireEInEuro)
     EXPECT_EQ(euro.Movimento(euro.Converti(1500)), QStringLiteral("1.500,00"));
     EXPECT_EQ(gCambioEuro, 1.0);
     gCambioEuro = 1.0;
+}
+
+class RigheSchedaGiornale : public AziendaScelta {
+protected:
+    void TearDown() override
+    {
+        vmx::prova::Azzera();
+        AziendaScelta::TearDown();
+    }
+    static QStringList righe()
+    {
+        ApriMc();
+        const QStringList out = RigheScheda(
+            hMc, QStringLiteral("00060"), QStringLiteral("00060"), QStringLiteral("20010101"), 500);
+        ChiudiMc();
+        return out;
+    }
+};
+
+// 300 lines of one account read on the account-and-date index; a read that fails among them is
+// reported and lists nothing, and so does a damaged page.
+TEST_F(RigheSchedaGiornale, UnaLetturaFallitaNonElencaNulla)
+{
+    ApriMc();
+    for (int i = 0; i < 300; ++i) {
+        RecMc r = riga("1", "20010301", "", 1, 0);
+        r.conto = QStringLiteral("00060");
+        r.datareg = QDate(2001, 1, 1).addDays(i).toString(QStringLiteral("yyyyMMdd"));
+        r.contodata = r.conto + r.datareg;
+        ASSERT_EQ(VmxPut(hMc, chiaveMc(i + 1), r, 1), 0);
+    }
+    ChiudiMc();
+    ASSERT_EQ(righe().size(), 300);
+    EXPECT_TRUE(risponditore.boxes().isEmpty());
+
+    const struct {
+        const char* nome;
+        std::function<void()> guasto;
+    } casi[] = {
+        { "una lettura",
+            [] { vmx::prova::Fallisci(vmx::Chiamata::Get, QStringLiteral("mc"), 14, 40); } },
+        { "una pagina rovinata", [] { ASSERT_GT(rovinaFoglia(catalogo::mc), 0); } },
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        const qsizetype boxes = risponditore.boxes().size();
+        c.guasto();
+        EXPECT_TRUE(righe().isEmpty());
+        vmx::prova::Azzera();
+        const QList<BoxRegistrato> mostrati = risponditore.boxes().mid(boxes);
+        ASSERT_FALSE(mostrati.isEmpty());
+        EXPECT_TRUE(mostrati.last().prompt.startsWith(QStringLiteral("Errore:  14")));
+        EXPECT_TRUE(mostrati.last().prompt.contains(QStringLiteral("Operazione: lettura dati")));
+        EXPECT_TRUE(mostrati.last().prompt.contains(QStringLiteral("Archivio: mov. contabili")));
+    }
 }

@@ -346,6 +346,36 @@ TEST_P(ChiusureCasi, UnArchivioTenutoDaUnAltraPostazioneNonLasciaNullaPoiUnaCors
     EXPECT_EQ(stato().*marca(c.passo), QStringLiteral("n"));
 }
 
+// A damaged page of the chart stops the choice of the accounts: that is no end of the chart.
+// The report names the chart, the step's message follows, and nothing is written.
+TEST_P(ChiusureCasi, UnaPaginaDelPianoRovinataNonEIlFondoDelPiano)
+{
+    const Caso& c = kCasi[GetParam()];
+    for (int i = 0; i < 60; ++i) {
+        const QByteArray descrizione = "Voce vuota " + QByteArray::number(i);
+        const QByteArray chiave = QByteArray::number(1000 + i).rightJustified(5, '0');
+        scriviVoce({ chiave.constData(), descrizione.constData(), "s",
+            c.passo == Passo::CHE ? "e" : "p", "00004", "00010", 0, 0, 0 });
+    }
+    ASSERT_GT(rovinaFoglia(catalogo::pc), 0);
+    const auto primaPr = records<RecPr>(catalogo::pr);
+    const RecCt primaCt = stato();
+    compila(c);
+    const qsizetype boxes = risponditore.boxes().size();
+    ok();
+    EXPECT_FALSE(chiusa());
+    const int base = c.passo == Passo::CHE ? 1041 : c.passo == Passo::CHP ? 1053 : 1065;
+    const QString rapporto
+        = rapportoUnico(risponditore.boxes().mid(boxes), c.passo, vmx::ERRORE_DISCO);
+    EXPECT_TRUE(rapporto.contains(QStringLiteral("Operazione: lettura dati")));
+    EXPECT_TRUE(rapporto.contains(QStringLiteral("Archivio: piano conti")));
+    EXPECT_TRUE(rapporto.endsWith(QStringLiteral("Posizione: ") + Str(base + 2)))
+        << rapporto.toStdString();
+    EXPECT_TRUE(records<RecMc>(catalogo::mc).isEmpty());
+    EXPECT_TRUE(records<RecPr>(catalogo::pr) == primaPr);
+    EXPECT_EQ(campiDi(stato()), campiDi(primaCt));
+}
+
 TEST_F(Chiusure, NullaDaChiudereChiudeLaFinestraSenzaScrivere)
 {
     for (const char* k : { "00064", "00065", "00066" }) ASSERT_EQ(VmxDelete(hPc, k), 0);

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -257,4 +258,58 @@ TEST_F(Ricostruzione, UnPianoTenutoDaUnAltraPostazioneFaFallireLaScritturaEChiud
     EXPECT_EQ(risponditore.ultimo().stile, vbExclamation);
     EXPECT_EQ(risponditore.ultimo().titolo, QStringLiteral("Errore"));
     EXPECT_EQ(istantanea(), prima);
+}
+
+// A scan of the chart or of the journal that fails is no end of it: the archive's report, naming
+// the archive, comes before the window's message, and the chart keeps what it held.
+TEST_F(Ricostruzione, UnaLetturaCheFallisceNonEIlFondoDellArchivio)
+{
+    QList<Riga> lista;
+    for (int i = 0; i < 200; ++i)
+        lista.append({ i % 2 ? "20010301" : "20010402", i % 3 ? "00060" : "00064", 1, 0 });
+    righe(lista);
+    vmx::prova::AttesaOccupato(200);
+    const struct {
+        const char* nome;
+        std::function<void()> guasto; // runs the rebuild under it
+        const char* codice;
+        const char* archivio;
+        int posizione;
+    } casi[] = {
+        { "piano tenuto da un'altra postazione",
+            [this] {
+                const Tenuta altra(nomeArchivio(catalogo::pc), "BEGIN EXCLUSIVE");
+                ok();
+            },
+            "Errore:  13", "piano conti", 1087 },
+        { "pagina del giornale rovinata",
+            [this] {
+                ASSERT_GT(rovinaFoglia(catalogo::mc), 0);
+                ok();
+            },
+            "Errore:  14", "mov. contabili", 1088 },
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        const auto prima = records<RecPc>(catalogo::pc);
+        const qsizetype boxes = risponditore.boxes().size();
+        c.guasto();
+        EXPECT_TRUE(chiusa());
+        const QList<BoxRegistrato> mostrati = risponditore.boxes().mid(boxes);
+        qsizetype rapporto = -1;
+        for (qsizetype i = 0; i < mostrati.size(); ++i)
+            if (mostrati[i].titolo == QLatin1String("Errore durante operazione sugli archivi")) {
+                EXPECT_EQ(rapporto, -1) << "reported once";
+                rapporto = i;
+            }
+        ASSERT_GE(rapporto, 0) << risponditore.testi().join('\n').toStdString();
+        const QString testo = mostrati[rapporto].prompt;
+        EXPECT_TRUE(testo.startsWith(QLatin1String(c.codice))) << testo.toStdString();
+        EXPECT_TRUE(testo.contains(QStringLiteral("Operazione: lettura dati")));
+        EXPECT_TRUE(testo.contains(QStringLiteral("Archivio: ") + QLatin1String(c.archivio)));
+        EXPECT_TRUE(testo.endsWith(QStringLiteral("Posizione: ") + Str(c.posizione)));
+        EXPECT_EQ(rapporto, mostrati.size() - 2) << "then only the window's message";
+        EXPECT_EQ(mostrati.last().prompt, kNonEffettuata);
+        EXPECT_TRUE(records<RecPc>(catalogo::pc) == prima);
+    }
 }

@@ -7,6 +7,8 @@
 #include "shell/globali_shell.h"
 #include "support/azienda.h"
 
+#include <QByteArray>
+#include <QDate>
 #include <QList>
 #include <QPair>
 
@@ -89,6 +91,22 @@ protected:
             EXPECT_EQ(esito, 0) << v.chiave;
         }
         VmxClose(h);
+    }
+
+    // `quante` open instalments of Rossi Spa (Verdi Snc for sf) of 1,000 each, keys from
+    // 00000100, falling due one day after another from 1 March.
+    static void molte(Scadenzario s, int quante)
+    {
+        QList<QByteArray> testi;
+        for (int i = 0; i < quante; ++i) {
+            testi << QByteArray::number(100 + i).rightJustified(8, '0')
+                  << QDate(2001, 3, 1).addDays(i).toString(QStringLiteral("yyyyMMdd")).toLatin1();
+        }
+        for (int i = 0; i < quante; ++i)
+            scrivi(s,
+                { { testi[2 * i].constData(), "1", "20010110",
+                    s == Scadenzario::Sf ? "00062" : "00060", 1000,
+                    testi[2 * i + 1].constData() } });
     }
 
     // Settles an instalment of sd or sf, as a collection or a payment does.

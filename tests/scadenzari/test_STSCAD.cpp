@@ -215,3 +215,52 @@ TEST_F(StampaScadenze, DateRifiutate)
     EXPECT_FALSE(w.isNull());
     EXPECT_EQ(ANTEP::Istanza().vsPrinter->NumeroPagine(), 0);
 }
+
+// A damaged page in the middle of a schedule: its scan has not reached the end. The report names
+// the schedule, and nothing is printed nor shown; for each schedule, straight and through the
+// preview.
+TEST_F(StampaScadenze, UnaPaginaRovinataNonStampaNulla)
+{
+    ModaleProva modali; // a preview shown would fail the test
+    const struct {
+        Scadenzario s;
+        const char* archivio;
+        bool anteprima;
+    } casi[] = {
+        { Scadenzario::Sd, "scad. clienti rd", false },
+        { Scadenzario::St, "scad. clienti rb", true },
+        { Scadenzario::Sf, "scad. fornitori", false },
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.archivio);
+        molte(c.s, 300);
+        ASSERT_GT(rovinaFoglia(archivio(c.s)), 0);
+        const qsizetype boxes = risponditore.boxes().size();
+        QPointer<STSCAD> w = apri();
+        ASSERT_TRUE(w);
+        QRadioButton* scelta = c.s == Scadenzario::Sd ? w->Option1
+            : c.s == Scadenzario::St                  ? w->Option2
+                                                      : w->Option3;
+        scelta->setFocus();
+        QTest::keyClick(scelta, Qt::Key_Space);
+        digita(w->TEXT1, QStringLiteral("0101"));
+        digita(w->text2, QStringLiteral("3112"));
+        QTest::keyClick(w->text2, Qt::Key_Tab);
+        if (c.anteprima) QTest::keyClick(w->Check1, Qt::Key_Space);
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(w.isNull());
+        EXPECT_TRUE(modali.finestre().isEmpty());
+        for (const QStringList& p : pagine())
+            EXPECT_TRUE(p.isEmpty()) << p.join('\n').toStdString();
+        const QList<BoxRegistrato> mostrati = risponditore.boxes().mid(boxes);
+        ASSERT_FALSE(mostrati.isEmpty());
+        const BoxRegistrato& rapporto = mostrati.last();
+        EXPECT_EQ(rapporto.titolo, QStringLiteral("Errore durante operazione sugli archivi"));
+        EXPECT_TRUE(rapporto.prompt.startsWith(QStringLiteral("Errore:  14")));
+        EXPECT_TRUE(rapporto.prompt.contains(QStringLiteral("Operazione: lettura dati")));
+        EXPECT_TRUE(
+            rapporto.prompt.contains(QStringLiteral("Archivio: ") + QLatin1String(c.archivio)))
+            << rapporto.prompt.toStdString();
+    }
+}

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 class Elenco : public ScadenzeProva {
@@ -162,16 +164,41 @@ TEST_F(Elenco, IlLimiteContaSoloLeRateElencate)
     EXPECT_EQ(senza.first(), righe.first());
 }
 
-// A read that fails ends the list without a message.
-TEST_F(Elenco, UnaLetturaFallitaChiudeLElenco)
+// A read that fails is no end of the schedule: it is reported, naming the schedule, and lists
+// nothing, whether it is the first read, one in the middle or a damaged page's.
+TEST_F(Elenco, UnaLetturaFallitaVieneSegnalataENonElencaNulla)
 {
-    vmx::prova::Fallisci(vmx::Chiamata::Get, QStringLiteral("sd"), 14, 2);
-    EXPECT_EQ(ElencaScadenze(
-                  Scadenzario::Sd, TracciatoScadenze::Visione, QStringLiteral("20010101"), 500),
-        QStringList { kRossi1 });
-    vmx::prova::Fallisci(vmx::Chiamata::Get, QStringLiteral("sd"), 13);
-    EXPECT_TRUE(
-        ElencaScadenze(Scadenzario::Sd, TracciatoScadenze::Visione, QStringLiteral("20010228"), 500)
-            .isEmpty());
-    EXPECT_TRUE(risponditore.boxes().isEmpty());
+    const struct {
+        const char* nome;
+        std::function<void()> guasto;
+        const char* codice;
+    } casi[] = {
+        { "la seconda",
+            [] { vmx::prova::Fallisci(vmx::Chiamata::Get, QStringLiteral("sd"), 14, 2); },
+            "Errore:  14" },
+        { "la prima", [] { vmx::prova::Fallisci(vmx::Chiamata::Get, QStringLiteral("sd"), 13); },
+            "Errore:  13" },
+        { "una pagina rovinata",
+            [] {
+                molte(Scadenzario::Sd, 300);
+                ASSERT_GT(rovinaFoglia(catalogo::sd), 0);
+            },
+            "Errore:  14" },
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        const qsizetype boxes = risponditore.boxes().size();
+        c.guasto();
+        EXPECT_TRUE(ElencaScadenze(
+            Scadenzario::Sd, TracciatoScadenze::Visione, QStringLiteral("20010101"), 500)
+                        .isEmpty());
+        vmx::prova::Azzera();
+        const QList<BoxRegistrato> mostrati = risponditore.boxes().mid(boxes);
+        ASSERT_FALSE(mostrati.isEmpty());
+        EXPECT_EQ(
+            mostrati.last().titolo, QStringLiteral("Errore durante operazione sugli archivi"));
+        EXPECT_TRUE(mostrati.last().prompt.startsWith(QLatin1String(c.codice)));
+        EXPECT_TRUE(mostrati.last().prompt.contains(QStringLiteral("Archivio: scad. clienti rd")));
+        EXPECT_TRUE(mostrati.last().prompt.contains(QStringLiteral("Operazione: lettura dati")));
+    }
 }

@@ -8,6 +8,7 @@
 #include "archivio/globali.h"
 #include "piattaforma/runtime.h"
 #include "piattaforma/vmx.h"
+#include "support/danni.h"
 #include "support/installazione.h"
 #include "support/risponditore.h"
 
@@ -79,6 +80,18 @@ protected:
         while (VmxGet(h, 0, 2, QString(), valore, chiave, r) == 0) out << chiave;
         VmxClose(h);
         return out;
+    }
+
+    // Damages the middle leaf page of tree `albero` of an archive of the year in use, as a disk
+    // fault would, with every handle and connection closed first so that no copy of the page
+    // stays in memory; the archives of the company choice are open again afterwards (any other
+    // handle is not). Returns the records the page held.
+    static int rovinaFoglia(const Archivio& a, const QString& albero = QStringLiteral("dati"))
+    {
+        vmx::ChiudiTutto();
+        const int persi = RovinaFoglia(nomeArchivio(a) + QStringLiteral(".isd"), albero);
+        apriAnnoScelto();
+        return persi;
     }
 
     // A counter of the year in use, read through hPr.

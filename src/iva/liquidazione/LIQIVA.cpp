@@ -159,7 +159,9 @@ void LIQIVA::Command1_Click()
     const std::optional<EsitoStampaLiquidazione> esito = StampaLiquidazione(r);
     if (!esito) return;
     // Only a settlement that reached paper carries its balance.
-    if (definitiva && esito->stampato) {
+    if (definitiva && !esito->letta) {
+        SegnalaSaldoNonMemorizzato();
+    } else if (definitiva && esito->stampato) {
         if (!esito->integra
             || !saldiiva::Cambia(r.periodo.Casella(),
                 SaldoRiportato(esito->saldo, rParam.minimoiva),

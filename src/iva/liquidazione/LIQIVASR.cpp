@@ -167,17 +167,28 @@ void LIQIVASR::Command1_Click()
     PaginaLiquidazione pagina(vs, forma);
     pagina.Testata();
     const double precedente = saldiiva::Valore(si, periodo.CasellaPrecedente());
+    // A settlement from part of a register is no settlement: nothing is printed or shown.
+    const auto annulla = [&] {
+        vs.Azione(VsPrinter::AnnullaDoc);
+        vs.Anteprima(false);
+        clessidra.fine();
+        ChiudiFinestra(this);
+    };
 
-    TotalizzaRegistro(RegistroIva::Acquisti, periodo, registro, tabella, kPosizioneAcquisti);
+    if (!TotalizzaRegistro(RegistroIva::Acquisti, periodo, registro, tabella, kPosizioneAcquisti))
+        return annulla();
     double acquisti = pagina.SezioneAcquisti(tabella);
-    TotalizzaRegistro(RegistroIva::Vendite, periodo, registro, tabella, kPosizioneVendite);
+    if (!TotalizzaRegistro(RegistroIva::Vendite, periodo, registro, tabella, kPosizioneVendite))
+        return annulla();
     double vendite = pagina.SezioneVendite(tabella);
     // Every receipt of the register and period counts, whatever its code.
     double corrispettivi = 0;
-    ScorriRegistro(
-        RegistroIva::Corrispettivi, kPosizioneCorrispettivi, [&](const RigaRegistroIva& r) {
-            if (r.registro == registro && periodo.Comprende(r.mese)) corrispettivi += r.importoiva;
-        });
+    if (!ScorriRegistro(
+            RegistroIva::Corrispettivi, kPosizioneCorrispettivi, [&](const RigaRegistroIva& r) {
+                if (r.registro == registro && periodo.Comprende(r.mese))
+                    corrispettivi += r.importoiva;
+            }))
+        return annulla();
     acquisti = ArrotondaMigliaia(acquisti);
     vendite = ArrotondaMigliaia(vendite);
     corrispettivi = ArrotondaMigliaia(corrispettivi);

@@ -315,8 +315,7 @@ bool stampaElenco(bool fornitori, const Codici& codici)
         }
     }
     // The scan ends at the register's end; any other end would print a list short of parties.
-    if (gEsitoArchivio != vmx::NON_TROVATO) {
-        SegnalaErroreArchivio(5, registro.archivio, registro.posizioneLettura);
+    if (!ScansioneCompleta(gEsitoArchivio, registro.archivio, registro.posizioneLettura)) {
         p.KillDoc();
         chiudi();
         return false;

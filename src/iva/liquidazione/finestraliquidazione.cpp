@@ -6,6 +6,7 @@
 #include "piattaforma/clessidra.h"
 #include "piattaforma/finestre.h"
 #include "piattaforma/runtime.h"
+#include "piattaforma/vsprinter.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -62,6 +63,12 @@ std::optional<EsitoStampaLiquidazione> StampaLiquidazione(const RichiestaLiquida
         r.ventilazione ? &*r.ventilazione : nullptr, r.posizioni);
     esito.saldo = corpo.saldo;
     esito.integra &= corpo.integra;
+    esito.letta = corpo.letta;
+    if (!esito.letta) {
+        vs.Azione(VsPrinter::AnnullaDoc);
+        vs.Anteprima(false);
+        return esito;
+    }
     for (const QString& nota : r.note) pagina.Riga(nota);
     clessidra.fine();
     esito.stampato = ConcludiDocumento(vs, r.anteprima);

@@ -51,6 +51,8 @@ struct RichiestaLiquidazione {
 struct EsitoStampaLiquidazione {
     double saldo = 0;
     bool integra = true; // the table, the scans and the lookups all read
+    // Every register read through; otherwise nothing was printed or shown.
+    bool letta = true;
     bool stampato = false; // the document reached a printer
 };
 

@@ -107,9 +107,7 @@ bool ScorriRegistro(
     RigaRegistroIva r;
     int esito;
     while ((esito = leggi(registro, r)) == vmx::OK) riga(r);
-    gEsitoArchivio = esito;
-    const bool letto = esito == vmx::NON_TROVATO;
-    if (!letto) SegnalaErroreArchivio(OpLettura, numeroArchivio(registro), posizione);
+    const bool letto = ScansioneCompleta(esito, numeroArchivio(registro), posizione);
     chiudi(registro);
     return letto;
 }
@@ -360,18 +358,26 @@ EsitoLiquidazione CorpoLiquidazione(PaginaLiquidazione& pagina, const Periodo& p
     const PosizioniLiquidazione& posizioni)
 {
     EsitoLiquidazione esito;
-    esito.integra &= TotalizzaRegistro(RegistroIva::Acquisti, periodo, tabella, posizioni.acquisti);
+    const auto fallita = [&esito] {
+        esito.integra = esito.letta = false;
+        return esito;
+    };
+    if (!TotalizzaRegistro(RegistroIva::Acquisti, periodo, tabella, posizioni.acquisti))
+        return fallita();
     double acquisti = pagina.SezioneAcquisti(tabella);
-    esito.integra &= TotalizzaRegistro(RegistroIva::Vendite, periodo, tabella, posizioni.vendite);
+    if (!TotalizzaRegistro(RegistroIva::Vendite, periodo, tabella, posizioni.vendite))
+        return fallita();
     double vendite = pagina.SezioneVendite(tabella);
     double corrispettivi = 0;
     if (!ventilazione) {
-        esito.integra &= TotalizzaRegistro(
-            RegistroIva::Corrispettivi, periodo, tabella, posizioni.corrispettivi);
+        if (!TotalizzaRegistro(
+                RegistroIva::Corrispettivi, periodo, tabella, posizioni.corrispettivi))
+            return fallita();
         corrispettivi = pagina.Corrispettivi(tabella);
     } else {
-        esito.integra &= AcquistiVentilati(periodo, ventilazione->esclusi, tabella,
-            posizioni.ricercaVentilazione, posizioni.ventilazione);
+        if (!AcquistiVentilati(periodo, ventilazione->esclusi, tabella,
+                posizioni.ricercaVentilazione, posizioni.ventilazione))
+            return fallita();
         corrispettivi = pagina.BloccoVentilazione(Ventila(tabella, ventilazione->importo));
     }
     acquisti = ArrotondaMigliaia(acquisti);

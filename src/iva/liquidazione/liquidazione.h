@@ -123,6 +123,9 @@ struct SceltaVentilazione {
 struct EsitoLiquidazione {
     double saldo = 0;
     bool integra = true; // every scan and lookup the balance rests on succeeded
+    // Every register read through: otherwise the body stopped at the failed read, reported, and
+    // what it printed is part of a settlement.
+    bool letta = true;
 };
 
 // The body of a settlement after its heading: the purchases and sales sections, the receipts by

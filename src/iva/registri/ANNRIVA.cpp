@@ -39,18 +39,16 @@ bool corrisponde(
 bool conta(const Registro& r, const QString& registro, const QString& numero, QStringList& chiavi)
 {
     r.apri();
-    if (gEsitoArchivio != vmx::OK) return true;
+    // Reported by the open: a register never read has no count.
+    if (gEsitoArchivio != vmx::OK) return false;
     QString valore, chiave;
     vmx::Valori riga;
     int esito;
     while ((esito = VmxGet(*r.handle, 0, 2, QString(), valore, chiave, riga)) == vmx::OK)
         if (corrisponde(r, riga, registro, numero)) chiavi << chiave;
-    if (esito != vmx::NON_TROVATO) {
-        gEsitoArchivio = esito;
-        SegnalaErroreArchivio(OpLettura, r.archivio, kPosizioneConteggio);
-    }
+    const bool completa = ScansioneCompleta(esito, r.archivio, kPosizioneConteggio);
     r.chiudi();
-    return esito == vmx::NON_TROVATO;
+    return completa;
 }
 
 // Deletes the counted lines that still match, as one unit under the registration lock; a line

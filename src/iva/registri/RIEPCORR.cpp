@@ -224,11 +224,9 @@ void RIEPCORR::Command1_Click()
             trovata->iva += rIc.importoiva;
         }
     }
-    const int esito = gEsitoArchivio;
-    if (esito != vmx::NON_TROVATO)
-        SegnalaErroreArchivio(OpLettura, catalogo::ic.numero, kPosizioneLettura);
+    const bool completa = ScansioneCompleta(gEsitoArchivio, catalogo::ic.numero, kPosizioneLettura);
     ChiudiIc();
-    if (esito != vmx::NON_TROVATO) return;
+    if (!completa) return;
 
     double totale = 0;
     for (int r = 1; r <= aliquote.size(); ++r) {

@@ -390,7 +390,10 @@ StampaRegistroIva::Esito StampaRegistroIva::Stampa(VsPrinter& vs, const Registro
         ChiudiIv();
     else
         ChiudiIc();
-    return { aperto && esito == vmx::NON_TROVATO };
+    // A register that did not open was reported by the open.
+    const Archivio& archivio
+        = p.tipo == Acquisti ? catalogo::ia : (p.tipo == Vendite ? catalogo::iv : catalogo::ic);
+    return { aperto && ScansioneCompleta(esito, archivio.numero, pos) };
 }
 
 StampaRegistroIva::StampaRegistroIva(const Registro& registro)
@@ -568,23 +571,29 @@ void StampaRegistroIva::Command1_Click()
         vs.Carattere(gCarattereStampa);
         vs.Dimensione(gDimensioneCarattere);
         esito = Stampa(vs, m_registro, Text1->text(), m, Check3->isChecked(), int(text40->Value()));
-        vs.Azione(VsPrinter::FineDoc);
-        stampato = vs.Stampato();
+        if (esito.completo) {
+            vs.Azione(VsPrinter::FineDoc);
+            stampato = vs.Stampato();
+        } else {
+            vs.Azione(VsPrinter::AnnullaDoc);
+            vs.Anteprima(false);
+        }
+    }
+    if (!esito.completo) {
+        // Part of a register is no register: nothing is printed or shown.
+        if (definitiva) SegnalaStampaNonMemorizzata();
+        ChiudiFinestra(this);
+        return;
     }
     if (anteprima)
         stampato = ANTEP::Mostra();
     else
         ANTEP::Istanza().vsPrinter->Anteprima(false);
 
-    if (definitiva && stampato) {
-        if (!esito.completo)
-            SegnalaStampaNonMemorizzata();
-        else
-            MemorizzaStampaDefinitiva(chiave(), SegnoStampa { testoMese, 0 },
-                [&testoMese](
-                    const SegnoStampa& memorizzato) { return memorizzato.testo <= testoMese; },
-                { posMemorizza, posMemorizza });
-    }
+    if (definitiva && stampato)
+        MemorizzaStampaDefinitiva(chiave(), SegnoStampa { testoMese, 0 },
+            [&testoMese](const SegnoStampa& memorizzato) { return memorizzato.testo <= testoMese; },
+            { posMemorizza, posMemorizza });
     ChiudiFinestra(this);
 }
 

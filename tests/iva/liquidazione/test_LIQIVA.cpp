@@ -372,8 +372,9 @@ TEST_F(Liquidazione, SaldiIlleggibili)
     EXPECT_NE(menu::Aperta(u"LIQIVA"_s), nullptr);
 }
 
-// A read the balance rests on failed, or the rewrite did: the settlement is printed, the slot
-// keeps what it held and the user is told.
+// A read the balance rests on failed, or the rewrite did: the slot keeps what it held and the
+// user is told. The settlement is printed past a table row; a register not read through is
+// neither printed nor shown.
 TEST_F(Liquidazione, FallimentiNonMemorizzano)
 {
     esempio();
@@ -383,12 +384,13 @@ TEST_F(Liquidazione, FallimentiNonMemorizzano)
         const char* archivio;
         int dopo;
         const char* posizione;
+        bool stampata;
     } casi[] = {
-        { "riga civa", vmx::Chiamata::Get, "civa", 5, "Posizione:  976" },
-        { "riga civa 08", vmx::Chiamata::Get, "civa", 8, "Posizione:  978" },
-        { "scansione acquisti", vmx::Chiamata::Get, "ia", 2, "Posizione:  1971" },
-        { "scansione corrispettivi", vmx::Chiamata::Get, "ic", 1, "Posizione:  1973" },
-        { "riscrittura", vmx::Chiamata::Put, "si", 0, "Posizione:  1000" },
+        { "riga civa", vmx::Chiamata::Get, "civa", 5, "Posizione:  976", true },
+        { "riga civa 08", vmx::Chiamata::Get, "civa", 8, "Posizione:  978", true },
+        { "scansione acquisti", vmx::Chiamata::Get, "ia", 2, "Posizione:  1971", false },
+        { "scansione corrispettivi", vmx::Chiamata::Get, "ic", 1, "Posizione:  1973", false },
+        { "riscrittura", vmx::Chiamata::Put, "si", 0, "Posizione:  1000", true },
     };
     int boxes = 0;
     for (const auto& c : casi) {
@@ -408,8 +410,38 @@ TEST_F(Liquidazione, FallimentiNonMemorizzano)
         EXPECT_EQ(risponditore.ultimo().titolo, u"Errore"_s);
         boxes += 2;
         EXPECT_EQ(leggiSi().saldo[2], 5);
-        EXPECT_FALSE(documento().isEmpty());
+        EXPECT_EQ(documento().isEmpty(), !c.stampata);
     }
+}
+
+// A damaged page in the middle of the purchases register: its scan has not reached the end. The
+// report names the register, the final settlement is neither printed nor shown, and the balance
+// is not stored.
+TEST_F(Liquidazione, UnaPaginaDelRegistroRovinataNonLiquidaNulla)
+{
+    esempio();
+    for (int i = 0; i < 200; ++i) acquisti({ { "03", "20", 1000, 200 } });
+    ASSERT_GT(rovinaFoglia(catalogo::ia), 0);
+    ASSERT_EQ(VmxOpen(nomeArchivio(catalogo::civa), 0, 3, hCiva), 0);
+    const RecSi prima = leggiSi();
+    // A preview shown would fail the test.
+    ASSERT_TRUE(esegui({ .definitiva = true, .anteprima = true }));
+    EXPECT_TRUE(modale.finestre().isEmpty());
+    QStringList rapporti;
+    for (const BoxRegistrato& b : risponditore.boxes())
+        if (b.titolo == u"Errore durante operazione sugli archivi"_s) rapporti << b.prompt;
+    ASSERT_EQ(rapporti.size(), 1) << righe(risponditore.testi());
+    EXPECT_TRUE(rapporti[0].startsWith(u"Errore:  14"_s));
+    EXPECT_TRUE(rapporti[0].contains(u"Operazione: lettura dati"_s));
+    EXPECT_TRUE(rapporti[0].contains(u"Archivio: iva acquisti"_s));
+    EXPECT_TRUE(rapporti[0].endsWith(u"Posizione:  1971"_s));
+    const QList<BoxRegistrato> mostrati = risponditore.boxes();
+    ASSERT_GE(mostrati.size(), 2);
+    EXPECT_EQ(mostrati[mostrati.size() - 2].prompt, rapporti[0]);
+    EXPECT_EQ(risponditore.ultimo().prompt, kNonMemorizzato);
+    EXPECT_TRUE(leggiSi() == prima);
+    EXPECT_TRUE(documento().isEmpty()) << righe(documento());
+    EXPECT_TRUE(casa->pdf().isEmpty());
 }
 
 // The other workstation changes the previous-year credit while this one settles March, then

@@ -371,8 +371,8 @@ TEST_F(LiquidazioneRegistro, SaldiIlleggibili)
     EXPECT_NE(menu::Aperta(u"LIQIVASR"_s), nullptr);
 }
 
-// A read that fails in the middle of a register ends its pass, reported; the print goes on with
-// what was read.
+// A read that fails in the middle of a register is reported, and a settlement from part of it is
+// neither printed nor shown.
 TEST_F(LiquidazioneRegistro, LetturaRegistroFallita)
 {
     esempio();
@@ -381,7 +381,8 @@ TEST_F(LiquidazioneRegistro, LetturaRegistroFallita)
     vmx::prova::Azzera();
     ASSERT_EQ(risponditore.boxes().size(), 1) << righe(risponditore.testi());
     EXPECT_TRUE(risponditore.ultimo().prompt.endsWith(u"Posizione:  1982"_s));
-    EXPECT_EQ(rigaCon(documento(), u"Iva vendite:"_s), chiusura("Iva vendite:       ", "400.000"));
+    EXPECT_TRUE(documento().isEmpty()) << righe(documento());
+    EXPECT_TRUE(casa->pdf().isEmpty());
 }
 
 // An amount wider than its column is printed whole, pushing the line out.

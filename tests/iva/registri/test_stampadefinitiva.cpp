@@ -128,12 +128,57 @@ TEST_F(StampaDefinitiva, MeseMemorizzatoSoloPerUnaStampaRiuscita)
                 EXPECT_EQ(r.ultimo().stile, 48);
                 EXPECT_EQ(r.ultimo().titolo, QStringLiteral("Errore"));
             }
-            const bool suCarta = c.strada == Strada::Diretta || c.strada == Strada::AnteprimaStampa
-                || c.strada == Strada::ArchivioGuasto || c.strada == Strada::LetturaGuasta;
+            // A register not read whole is neither printed nor shown.
+            const bool suCarta = c.strada == Strada::Diretta || c.strada == Strada::AnteprimaStampa;
             EXPECT_EQ(int(casa->pdf().size()) - pdfPrima, c.chiusa && suCarta ? 1 : 0);
             if (!c.chiusa) ChiudiFinestra(apri(acquisti));
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
+    }
+}
+
+// A damaged page in the middle of the register: the scan that meets it has not reached the
+// register's end. The report names the register, nothing is printed nor shown, and the month is
+// not stored; for a direct print and through the preview.
+TEST_F(StampaDefinitiva, UnaPaginaDelRegistroRovinataNonStampaNulla)
+{
+    for (const bool acquisti : { false, true }) {
+        SCOPED_TRACE(acquisti ? "acquisti" : "vendite");
+        QList<QByteArray> numeri;
+        for (int i = 1; i <= 200; ++i) numeri << QByteArray::number(i).rightJustified(5, '0');
+        QList<LineaIva> righe;
+        for (const QByteArray& n : std::as_const(numeri))
+            righe.append(
+                { "2", "03", n.constData(), acquisti ? "00070" : "00060", 1000, "20", " 20", 200 });
+        scrivi(acquisti, righe);
+        const QString chiave = acquisti ? QStringLiteral("regia2") : QStringLiteral("regiv2");
+        segna(chiave, "02");
+        ASSERT_GT(rovinaFoglia(acquisti ? catalogo::ia : catalogo::iv), 0);
+        ASSERT_EQ(VmxOpen(nomeArchivio(catalogo::civa), 0, 3, hCiva), 0);
+        RisponditoreProva r;
+        ModaleProva m; // a preview shown would fail the test
+        Scelte s;
+        s.registro = QStringLiteral("2");
+        s.definitiva = true;
+        s.anteprima = acquisti;
+        EXPECT_TRUE(stampa(acquisti, s));
+        EXPECT_EQ(segnato(chiave), QStringLiteral("02"));
+        EXPECT_TRUE(casa->pdf().isEmpty());
+        EXPECT_TRUE(m.finestre().isEmpty());
+        for (const QStringList& p : pagine())
+            EXPECT_TRUE(p.isEmpty()) << p.join('\n').toStdString();
+        QStringList rapporti;
+        for (const BoxRegistrato& b : r.boxes())
+            if (b.titolo == QLatin1String("Errore durante operazione sugli archivi"))
+                rapporti << b.prompt;
+        ASSERT_EQ(rapporti.size(), 1) << r.testi().join('\n').toStdString();
+        EXPECT_TRUE(rapporti[0].startsWith(QStringLiteral("Errore:  14")));
+        EXPECT_TRUE(rapporti[0].contains(QStringLiteral("Operazione: lettura dati")));
+        EXPECT_TRUE(rapporti[0].contains(acquisti ? QStringLiteral("Archivio: iva acquisti")
+                                                  : QStringLiteral("Archivio: iva vendite")));
+        ASSERT_GE(r.boxes().size(), 2);
+        EXPECT_EQ(r.boxes()[r.boxes().size() - 2].prompt, rapporti[0]);
+        EXPECT_EQ(r.ultimo().prompt, kNonMemorizzata);
     }
 }
 

@@ -3,9 +3,7 @@
 #include "archivio/catalogo.h"
 #include "archivio/date.h"
 #include "archivio/globali.h"
-#include "bilanci/cornice.h"
 #include "piattaforma/campi.h"
-#include "piattaforma/clessidra.h"
 #include "piattaforma/finestre.h"
 #include "piattaforma/focus.h"
 #include "piattaforma/vsprinter.h"
@@ -123,15 +121,13 @@ void BIL::stampa(const ValutaStampa& valuta)
         ApriMc();
         if (gEsitoArchivio != 0) return;
     }
-    Clessidra clessidra;
-    const bool anteprima = Check2->isChecked();
-    VsPrinter& vs = InizioStampa(anteprima, QStringLiteral("Bilancio"));
-    StampaBilancio(vs, tabella, movimenti ? FonteBilancio::Movimenti : FonteBilancio::PianoDeiConti,
-        TEXT1->Text(), valuta);
-    vs.Azione(VsPrinter::FineDoc);
-    clessidra.fine();
-    FineStampa(anteprima);
-    if (movimenti) ChiudiMc();
+    ANTEP::Stampa(QStringLiteral("Bilancio"), Check2->isChecked(), [&](VsPrinter& vs) {
+        const bool letto = StampaBilancio(vs, tabella,
+            movimenti ? FonteBilancio::Movimenti : FonteBilancio::PianoDeiConti, TEXT1->Text(),
+            valuta);
+        if (movimenti) ChiudiMc();
+        return letto;
+    });
 }
 
 void BIL::Command2_Click()

@@ -22,6 +22,7 @@
 namespace {
 
 constexpr qint64 kGrigio = 12632256; // the fill of the protected cells
+constexpr int kPosizioneVoce = 3156;
 constexpr int kLarghezza1 = 64 * 256; // column widths in characters of the standard font
 constexpr int kLarghezza2 = 36 * 256;
 
@@ -197,6 +198,11 @@ void REGCEE::Command1_Click()
         if (testo.isEmpty()) continue;
         QString valore, chiave;
         gEsitoArchivio = VmxGet(hPc, 1, 1, testo, valore, chiave, rPc);
+        // A read that failed says nothing of the entry: the scheme is not saved on it.
+        if (gEsitoArchivio != 0 && gEsitoArchivio != vmx::NON_TROVATO) {
+            SegnalaErroreArchivio(OpLettura, catalogo::pc.numero, kPosizioneVoce);
+            return;
+        }
         if (gEsitoArchivio != 0) {
             Beep();
             MsgBox(QStringLiteral("Voce non registrata nel piano dei conti"), vbExclamation,

@@ -3,16 +3,15 @@
 #include "archivio/catalogo.h"
 #include "archivio/globali.h"
 #include "bilanci/conto.h"
-#include "bilanci/cornice.h"
 #include "bilanci/estratto.h"
 #include "bilanci/valuta.h"
 #include "piattaforma/campi.h"
-#include "piattaforma/clessidra.h"
 #include "piattaforma/finestre.h"
 #include "piattaforma/focus.h"
 #include "piattaforma/messaggi.h"
 #include "piattaforma/runtime.h"
 #include "piattaforma/vsprinter.h"
+#include "shell/ANTEP.h"
 #include "shell/barra.h"
 #include "shell/ricerca.h"
 
@@ -164,15 +163,14 @@ void STEC::stampa(const ValutaStampa& valuta)
         text1->setFocus();
         return;
     }
-    Clessidra clessidra;
-    const bool anteprima = Check2->isChecked();
     const bool storico = Option2->isChecked();
-    VsPrinter& vs
-        = InizioStampa(anteprima, QStringLiteral("EstrattoConto"), RigheMassimeEstratto(storico));
-    StampaEstratto(vs, valuta, parte, conto, storico);
-    vs.Azione(VsPrinter::FineDoc);
-    ChiudiMc();
-    clessidra.fine();
-    FineStampa(anteprima);
+    ANTEP::Stampa(
+        QStringLiteral("EstrattoConto"), Check2->isChecked(),
+        [&](VsPrinter& vs) {
+            const bool letto = StampaEstratto(vs, valuta, parte, conto, storico);
+            ChiudiMc();
+            return letto;
+        },
+        RigheMassimeEstratto(storico));
     text1->setFocus();
 }

@@ -4,9 +4,7 @@
 #include "archivio/date.h"
 #include "archivio/errori.h"
 #include "archivio/globali.h"
-#include "shell/campodata.h"
 #include "bilanci/conto.h"
-#include "bilanci/cornice.h"
 #include "bilanci/schedacontabile.h"
 #include "bilanci/valuta.h"
 #include "piattaforma/campi.h"
@@ -18,6 +16,7 @@
 #include "piattaforma/vsprinter.h"
 #include "shell/ANTEP.h"
 #include "shell/barra.h"
+#include "shell/campodata.h"
 #include "shell/globali_shell.h"
 #include "shell/ricerca.h"
 #include "shell/stampa.h"
@@ -37,6 +36,8 @@
 namespace {
 
 constexpr int kPosLetturaCt = 1041;
+constexpr int kPosLetturaMc = 3150;
+constexpr int kPosLetturaPc = 3151;
 
 } // namespace
 
@@ -225,21 +226,22 @@ void STSCHED::unaScheda(const ValutaStampa& valuta, const RecCt& ct)
     }
     const RecPc conto = rPc;
     const QString chiave = gChiaveLetta;
-    VsPrinter& vs = InizioStampa(Check2->isChecked(), QStringLiteral("SchedaContabile"));
-    SchedaContabile scheda(vs, valuta, ct, text2->Text(), text3->Text());
-    scheda.Stampa(conto, chiave, [] { ApriMc(); });
-    vs.Azione(VsPrinter::FineDoc);
-    ChiudiMc();
     clessidra.fine();
-    FineStampa(Check2->isChecked());
+    ANTEP::Stampa(QStringLiteral("SchedaContabile"), Check2->isChecked(), [&](VsPrinter& vs) {
+        SchedaContabile scheda(vs, valuta, ct, text2->Text(), text3->Text());
+        bool aperto = false;
+        const int esito = scheda.Stampa(conto, chiave, [&] {
+            ApriMc();
+            aperto = gEsitoArchivio == 0;
+        });
+        ChiudiMc();
+        // A journal that did not open was reported by the open.
+        return aperto && ScansioneCompleta(esito, catalogo::mc.numero, kPosLetturaMc);
+    });
 }
 
 void STSCHED::selezione(const ValutaStampa& valuta, const RecCt& ct)
 {
-    Clessidra clessidra;
-    VsPrinter& vs = InizioStampa(Check2->isChecked(), QStringLiteral("SchedeContabili"));
-    ApriMc();
-
     const auto scelto = [this](const QString& livello) {
         if (livello == QLatin1String("s")) return Option2->isChecked();
         if (livello == QLatin1String("c")) return Option3->isChecked();
@@ -247,26 +249,33 @@ void STSCHED::selezione(const ValutaStampa& valuta, const RecCt& ct)
             return Option4->isChecked();
         return false;
     };
-    SchedaContabile scheda(vs, valuta, ct, text2->Text(), text3->Text());
-    bool prima = true;
-    QString valoreIndice, primaria;
-    gEsitoArchivio = VmxBOF(hPc, 1);
-    gEsitoArchivio = VmxGet(hPc, 1, 1, QString(), valoreIndice, primaria, rPc);
-    for (;;) {
-        gEsitoArchivio = VmxGet(hPc, 1, 2, QString(), valoreIndice, gChiaveLetta, rPc);
-        if (gEsitoArchivio != 0) break;
-        if (Check1->isChecked() && rPc.saldo == 0) continue;
-        if (!scelto(rPc.livello)) continue;
-        // Every card begins a page of its own; the last one leaves no blank page behind.
-        if (!std::exchange(prima, false)) vs.Azione(VsPrinter::NuovaPagina);
-        const RecPc conto = rPc;
-        const QString chiave = gChiaveLetta;
-        scheda.Stampa(conto, chiave);
-    }
-
-    ChiudiMc();
-    vs.Azione(VsPrinter::FineDoc);
-    clessidra.fine();
-    FineStampa(Check2->isChecked());
+    ANTEP::Stampa(QStringLiteral("SchedeContabili"), Check2->isChecked(), [&](VsPrinter& vs) {
+        ApriMc();
+        // A journal that did not open was reported by the open.
+        if (gEsitoArchivio != 0) return false;
+        SchedaContabile scheda(vs, valuta, ct, text2->Text(), text3->Text());
+        bool prima = true;
+        QString valoreIndice, primaria;
+        gEsitoArchivio = VmxBOF(hPc, 1);
+        gEsitoArchivio = VmxGet(hPc, 1, 1, QString(), valoreIndice, primaria, rPc);
+        int esitoScheda = 0;
+        for (;;) {
+            gEsitoArchivio = VmxGet(hPc, 1, 2, QString(), valoreIndice, gChiaveLetta, rPc);
+            if (gEsitoArchivio != 0) break;
+            if (Check1->isChecked() && rPc.saldo == 0) continue;
+            if (!scelto(rPc.livello)) continue;
+            // Every card begins a page of its own; the last one leaves no blank page behind.
+            if (!std::exchange(prima, false)) vs.Azione(VsPrinter::NuovaPagina);
+            const RecPc conto = rPc;
+            const QString chiave = gChiaveLetta;
+            esitoScheda = scheda.Stampa(conto, chiave);
+            if (esitoScheda != 0) break;
+        }
+        const int esitoPiano = gEsitoArchivio;
+        ChiudiMc();
+        if (esitoScheda != 0)
+            return ScansioneCompleta(esitoScheda, catalogo::mc.numero, kPosLetturaMc);
+        return ScansioneCompleta(esitoPiano, catalogo::pc.numero, kPosLetturaPc);
+    });
     if (valuta.chiudeDopoSelezione()) ChiudiFinestra(this);
 }

@@ -69,6 +69,10 @@ int posizioneFissa(const QString& conto)
     return conto == kClienti ? 0 : conto == kFornitori ? 1 : conto == kAgenti ? 2 : -1;
 }
 
+// Where a failed scan of the chart or of the journal is reported.
+constexpr int kPosizionePiano = 3147;
+constexpr int kPosizioneGiornale = 3148;
+
 // The length of the journal's account-and-date index.
 constexpr int kContoData = 13;
 
@@ -170,21 +174,23 @@ public:
     {
     }
 
-    void stampa()
+    bool stampa()
     {
         m_limite = DataInArchivio(m_data);
-        sezione(kPatrimoniale);
+        if (!sezione(kPatrimoniale)) return false;
         m_vs.Azione(VsPrinter::NuovaPagina);
         ++m_pagina;
-        sezione(kEconomica);
+        return sezione(kEconomica);
     }
 
 private:
-    void sezione(const Sezione& s)
+    // False when a read of the chart or the journal failed (reported): the section is not
+    // printed from part of them.
+    bool sezione(const Sezione& s)
     {
         m_sezione = &s;
         m_primaPagina = true;
-        carica();
+        if (!carica()) return false;
         double dare = 0, avere = 0;
         for (int i = 0; i < m_t.NumeroConti; ++i) {
             if (m_t.SaldiBilancio[i] > 0) dare += m_t.SaldiBilancio[i];
@@ -217,18 +223,17 @@ private:
             const QString& totale = (lato == 0) == corto ? testoAvere : testoDare;
             m_vs.RigaTesto(rigaImporto(QStringLiteral("Totale a pareggio"), totale));
         }
+        return true;
     }
 
-    void carica()
+    bool carica()
     {
         m_t.azzera();
-        if (m_fonte == FonteBilancio::PianoDeiConti)
-            caricaDalPiano();
-        else
-            caricaDaiMovimenti();
+        if (m_fonte == FonteBilancio::PianoDeiConti) return caricaDalPiano();
+        return caricaDaiMovimenti();
     }
 
-    void caricaDalPiano()
+    bool caricaDalPiano()
     {
         const QString& natura = m_sezione->natura;
         RecPc r;
@@ -250,13 +255,15 @@ private:
             if (r.livello == QLatin1String("s") && r.natura == natura)
                 m_t.aggiungi(chiave, m_valuta.Converti(r.saldo), QStringLiteral("0"));
         }
+        return ScansioneCompleta(gEsitoArchivio, catalogo::pc.numero, kPosizionePiano);
     }
 
     // The journal is read once for both sections, in the order its lines are stored: each line
     // that counts (by its date) is added to its account's sum as it comes. The accounts then go in
     // the order of the account-and-date index, as a reading by account would meet them, and each
     // is read once.
-    void leggiGiornale()
+    // False when a read failed (reported).
+    bool leggiGiornale()
     {
         m_giornaleLetto = true;
         QHash<QString, size_t> posti; // by the account as the lines name it
@@ -264,7 +271,8 @@ private:
             vmx::Lettura lettura(hMc, 0, { 1, 5, 6, 7, 11 });
             RecMc riga;
             QString chiave;
-            while (lettura.prossimo(chiave, riga) == 0) {
+            int esito = 0;
+            while ((esito = lettura.prossimo(chiave, riga)) == 0) {
                 if (riga.datareg > m_limite) continue;
                 if (QStringView(riga.datareg).left(4) != gAnnoLavoro) continue;
                 // A line the index leaves out belongs to no account.
@@ -283,6 +291,7 @@ private:
                 if (confrontaContoData(riga.contodata, conto.primo) < 0)
                     conto.primo = riga.contodata;
             }
+            if (!ScansioneCompleta(esito, catalogo::mc.numero, kPosizioneGiornale)) return false;
         }
         std::stable_sort(
             m_conti.begin(), m_conti.end(), [](const ContoGiornale& a, const ContoGiornale& b) {
@@ -298,7 +307,7 @@ private:
             QString k;
             int esito = 0;
             while ((esito = voci.prossimo(k, v)) == 0) piano.insert(k, v);
-            if (esito != vmx::NON_TROVATO) piano.clear();
+            if (!ScansioneCompleta(esito, catalogo::pc.numero, kPosizionePiano)) return false;
         }
         RecPc voceLetta;
         for (ContoGiornale& conto : m_conti) {
@@ -315,11 +324,12 @@ private:
                 conto.codice = voceLetta.codice;
             }
         }
+        return true;
     }
 
-    void caricaDaiMovimenti()
+    bool caricaDaiMovimenti()
     {
-        if (!m_giornaleLetto) leggiGiornale();
+        if (!m_giornaleLetto && !leggiGiornale()) return false;
         const bool patrimoniale = m_sezione->natura == QLatin1String("p");
         if (patrimoniale) {
             m_t.aggiungi(kClienti, 0, QStringLiteral("000010000500000"));
@@ -351,6 +361,7 @@ private:
         OrdinaConti(m_t);
         for (int i = 0; i < m_t.NumeroConti; ++i)
             m_t.SaldiBilancio[i] = m_valuta.Converti(m_t.SaldiBilancio[i]);
+        return true;
     }
 
     QString importo(double valore) const { return m_valuta.ImportoBilancio(valore); }
@@ -432,8 +443,8 @@ private:
 
 } // namespace
 
-void StampaBilancio(VsPrinter& vs, TabellaBilancio& tabella, FonteBilancio fonte,
+bool StampaBilancio(VsPrinter& vs, TabellaBilancio& tabella, FonteBilancio fonte,
     const QString& data, const ValutaStampa& valuta)
 {
-    Bilancio(vs, tabella, fonte, data, valuta).stampa();
+    return Bilancio(vs, tabella, fonte, data, valuta).stampa();
 }

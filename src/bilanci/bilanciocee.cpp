@@ -1,10 +1,12 @@
 #include "bilanci/bilanciocee.h"
 
 #include "archivio/catalogo.h"
+#include "archivio/errori.h"
 #include "archivio/globali.h"
 #include "bilanci/schemacee.h"
 #include "piattaforma/campi.h"
 #include "piattaforma/clessidra.h"
+#include "piattaforma/finestre.h"
 #include "piattaforma/griglia.h"
 #include "piattaforma/messaggi.h"
 #include "piattaforma/vmx.h"
@@ -14,8 +16,12 @@
 #include <QtMath>
 #include <algorithm>
 #include <array>
+#include <optional>
 
 namespace {
+
+constexpr int kPosizioneSchema = 3154;
+constexpr int kPosizionePiano = 3155;
 
 constexpr int kColonnaA = 1, kColonnaB = 2, kColonnaC = 3, kColonnaD = 4, kColonnaE = 5;
 const QString kFormato = QStringLiteral("#.###");
@@ -97,12 +103,17 @@ void titolo(Griglia* g, int riga, const QString& testo)
     g->ImpostaCarattere(QStringLiteral("Arial"), 10, true, false, false, false, kBlu);
 }
 
-// The balance of the entry with that description, 0 with a message when the chart has none.
-double importo(const QString& conto)
+// The balance of the entry with that description, 0 with a message when the chart has none;
+// nothing when the read failed (reported).
+std::optional<double> importo(const QString& conto)
 {
     QString valore, chiave;
     gEsitoArchivio = VmxGet(hPc, 1, 1, conto, valore, chiave, rPc);
     if (gEsitoArchivio == 0) return rPc.saldo;
+    if (gEsitoArchivio != vmx::NON_TROVATO) {
+        SegnalaErroreArchivio(OpLettura, catalogo::pc.numero, kPosizionePiano);
+        return std::nullopt;
+    }
     if (!conto.isEmpty()) {
         Beep();
         MsgBox(QStringLiteral("La voce ") + conto
@@ -112,17 +123,30 @@ double importo(const QString& conto)
     return 0;
 }
 
-void righeDelloSchema(Griglia* g)
+// False when the scheme did not open or a read failed (reported): the sheet is not the
+// company's balance sheet.
+bool righeDelloSchema(Griglia* g)
 {
     ApriCe();
-    for (int n = 1; n <= schemacee::kRighe; ++n) {
+    if (gEsitoArchivio != 0) return false;
+    bool letto = true;
+    for (int n = 1; letto && n <= schemacee::kRighe; ++n) {
         QString valore, chiave;
         gEsitoArchivio = VmxGet(hCe, 0, 1, schemacee::Chiave(n), valore, chiave, rCe);
+        if (gEsitoArchivio != 0 && gEsitoArchivio != vmx::NON_TROVATO) {
+            SegnalaErroreArchivio(OpLettura, catalogo::ce.numero, kPosizioneSchema);
+            letto = false;
+        }
         if (gEsitoArchivio == 0) {
             const RecCe linea = rCe;
             g->TestoCella(n, kColonnaA, linea.voce);
             g->TestoCella(n, kColonnaB, linea.conto);
-            const double somma = qAbs(importo(linea.conto));
+            const std::optional<double> saldo = importo(linea.conto);
+            if (!saldo) {
+                letto = false;
+                break;
+            }
+            const double somma = qAbs(*saldo);
             const bool sdoppiata = std::ranges::find(kSdoppiate, n) != kSdoppiate.end();
             g->NumeroCella(n, sdoppiata ? kColonnaC : kColonnaD, somma);
             if (n == 1) {
@@ -136,6 +160,7 @@ void righeDelloSchema(Griglia* g)
         }
     }
     ChiudiCe();
+    return letto;
 }
 
 } // namespace
@@ -161,7 +186,12 @@ void BilancioCee()
     g->ImpostaLarghezzaColonne(kColonnaB, kColonnaB, 7865);
     g->ImpostaLarghezzaColonne(kColonnaC, kColonnaE, 3915);
 
-    righeDelloSchema(g);
+    if (!righeDelloSchema(g)) {
+        g->SospendiAggiornamento(false);
+        f->FoglioModificato = 0;
+        ChiudiFinestra(f);
+        return;
+    }
 
     for (int riga : kInserite) inserisciRiga(g, riga);
     for (int colonna : { kColonnaD, kColonnaE }) {

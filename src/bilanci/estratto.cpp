@@ -2,6 +2,7 @@
 
 #include "archivio/catalogo.h"
 #include "archivio/colonne.h"
+#include "archivio/errori.h"
 #include "archivio/globali.h"
 #include "archivio/record.h"
 #include "archivio/rigascheda.h"
@@ -15,6 +16,7 @@
 namespace {
 
 constexpr int kIndicePartita = 10;
+constexpr int kPosizioneLettura = 3152;
 constexpr int kRigheIntestazione = 7;
 constexpr int kLarghezzaChiusura = 15;
 
@@ -30,7 +32,7 @@ public:
     {
     }
 
-    void stampa(const QString& conto, bool storico)
+    bool stampa(const QString& conto, bool storico)
     {
         intestazione();
         PercorsoPartite percorso;
@@ -44,8 +46,11 @@ public:
             m_vs.RigaTesto(RigaEstratto(r, m_valuta));
             if (++m_contatore > kRighePaginaEstratto) interruzione();
         };
-        percorso.percorri(conto);
+        const int esito = percorso.percorri(conto);
+        // The figures of the chart are not printed under part of the party's lines.
+        if (!ScansioneCompleta(esito, catalogo::mc.numero, kPosizioneLettura)) return false;
         chiusura();
+        return true;
     }
 
 private:
@@ -110,7 +115,7 @@ QString RigaEstratto(const RecMc& r, const ValutaStampa& valuta)
     return riga;
 }
 
-void PercorsoPartite::percorri(const QString& conto) const
+int PercorsoPartite::percorri(const QString& conto) const
 {
     // The fields a statement line and the walk need: document, account, amounts, description,
     // partita.
@@ -135,11 +140,12 @@ void PercorsoPartite::percorri(const QString& conto) const
     for (int letture = 0; lettureMassime == 0 || letture < lettureMassime; ++letture) {
         gEsitoArchivio = lettura.prossimo(primaria, r);
         if (gEsitoArchivio != 0) {
-            if (!storico) mostraTenute();
-            return;
+            // A partita read in part is not shown.
+            if (!storico && gEsitoArchivio == vmx::NON_TROVATO) mostraTenute();
+            return gEsitoArchivio;
         }
         if (storico) {
-            if (r.conto != conto) return;
+            if (r.conto != conto) return 0;
             if (r.partita != precedente) {
                 precedente = r.partita;
                 if (nuovaPartita) nuovaPartita();
@@ -153,14 +159,15 @@ void PercorsoPartite::percorri(const QString& conto) const
             precedente = r.partita;
             mostraTenute();
         }
-        if (r.conto != conto) return;
+        if (r.conto != conto) return 0;
         tenute.push_back(r);
         somma += r.dare - r.avere;
     }
+    return 0;
 }
 
-void StampaEstratto(VsPrinter& vs, const ValutaStampa& valuta, const RecPc& parte,
+bool StampaEstratto(VsPrinter& vs, const ValutaStampa& valuta, const RecPc& parte,
     const QString& conto, bool storico)
 {
-    Estratto(vs, valuta, parte).stampa(conto, storico);
+    return Estratto(vs, valuta, parte).stampa(conto, storico);
 }

@@ -30,7 +30,9 @@ struct PercorsoPartite {
     // Each line shown, in index order.
     std::function<void(const RecMc&)> riga;
 
-    void percorri(const QString& conto) const;
+    // 0 when the walk ended on its own (past the party's lines, at the limit), 1 at the end of the
+    // journal, any other code at a failed read (then the partita being gathered is dropped).
+    int percorri(const QString& conto) const;
 };
 
 // The printed statement breaks its pages after this many counted lines, whatever the
@@ -45,6 +47,7 @@ constexpr int RigheMassimeEstratto(bool storico)
 
 // Prints the statement of `parte`, whose number is `conto`, on a document begun on `vs`: the
 // heading on every page, the movements of its partitas, and the closing figures of the chart of
-// accounts. The journal is read from hMc, which the caller opens.
-void StampaEstratto(VsPrinter& vs, const ValutaStampa& valuta, const RecPc& parte,
+// accounts. The journal is read from hMc, which the caller opens. False when a read of the
+// journal failed (reported): the statement stops there, without its closing figures.
+bool StampaEstratto(VsPrinter& vs, const ValutaStampa& valuta, const RecPc& parte,
     const QString& conto, bool storico);

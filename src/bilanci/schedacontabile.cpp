@@ -48,7 +48,7 @@ void SchedaContabile::intestazione(const RecPc& conto, const QString& pag)
     m_vs.RigaTesto(QStringLiteral(" "));
 }
 
-void SchedaContabile::Stampa(
+int SchedaContabile::Stampa(
     const RecPc& conto, const QString& chiave, const std::function<void()>& dopoIntestazione)
 {
     m_oggi = Format(orologio::Oggi(), QStringLiteral("dd/mm/yyyy"));
@@ -102,7 +102,11 @@ void SchedaContabile::Stampa(
         dare += dareRiga;
         avere += avereRiga;
     }
+    // The totals of part of the account's lines are not printed as the period's.
+    const int esito = gEsitoArchivio;
+    if (esito != 0 && esito != vmx::NON_TROVATO) return esito;
     chiusura(conto, saldoIniziale, dare, avere);
+    return 0;
 }
 
 void SchedaContabile::chiusura(const RecPc& conto, double saldoIniziale, double dare, double avere)

@@ -21,8 +21,9 @@ public:
         const QString& al);
 
     // The card of `conto`, whose number is `chiave`; dopoIntestazione runs once its first
-    // heading is printed.
-    void Stampa(const RecPc& conto, const QString& chiave,
+    // heading is printed. Returns 0, or the code of the journal read that failed: then the card
+    // stops there, without its closing block.
+    int Stampa(const RecPc& conto, const QString& chiave,
         const std::function<void()>& dopoIntestazione = {});
 
 private:

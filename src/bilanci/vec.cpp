@@ -1,6 +1,7 @@
 #include "bilanci/vec.h"
 
 #include "archivio/catalogo.h"
+#include "archivio/errori.h"
 #include "archivio/globali.h"
 #include "bilanci/conto.h"
 #include "bilanci/estratto.h"
@@ -147,7 +148,8 @@ void vec::TEXT1_LostFocus()
     percorso.lettureMassime = kLettureMassime;
     percorso.nuovaPartita = [&righe] { righe << QStringLiteral(" "); };
     percorso.riga = [&righe](const RecMc& r) { righe << RigaEstratto(r, ValutaStampa::Lire()); };
-    percorso.percorri(conto);
-    List1->addItems(righe);
+    const int esito = percorso.percorri(conto);
     ChiudiMc();
+    // Part of the party's lines is not shown as all of them.
+    if (ScansioneCompleta(esito, catalogo::mc.numero, kPosizioneLettura)) List1->addItems(righe);
 }

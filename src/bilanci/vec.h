@@ -20,6 +20,7 @@ public:
 
     // Most journal lines a listing reads.
     static constexpr int kLettureMassime = 1000;
+    static constexpr int kPosizioneLettura = 3153;
 
     QGroupBox* Frame1;
     QRadioButton* Option1; // "Partite aperte"

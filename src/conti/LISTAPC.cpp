@@ -1,6 +1,7 @@
 #include "conti/LISTAPC.h"
 
 #include "archivio/catalogo.h"
+#include "archivio/errori.h"
 #include "archivio/globali.h"
 #include "piattaforma/finestre.h"
 #include "piattaforma/vmx.h"
@@ -17,6 +18,7 @@
 namespace {
 
 constexpr int kOrdinato = Qt::UserRole + 1;
+constexpr int kPosizioneLettura = 3159;
 const QString kRadice = QStringLiteral("Piano dei conti");
 
 bool precede(const QString& a, const QString& b)
@@ -115,16 +117,19 @@ void LISTAPC::Form_Load()
         if (QTreeWidgetItem* gruppo = aggiungi(QStringLiteral("piano"), chiave, testo))
             gruppo->setData(0, kOrdinato, true);
     }
-    scorri(QStringLiteral("m"), QStringLiteral("p"));
-    scorri(QStringLiteral("m"), QStringLiteral("e"));
-    scorri(QStringLiteral("cc"), QString());
-    scorri(QStringLiteral("s"), QString());
+    const bool letto = scorri(QStringLiteral("m"), QStringLiteral("p"))
+        && scorri(QStringLiteral("m"), QStringLiteral("e"))
+        && scorri(QStringLiteral("cc"), QString()) && scorri(QStringLiteral("s"), QString());
+    // Part of the chart is not shown as the whole of it.
+    if (!letto) {
+        TreeView1->clear();
+        m_nodi.clear();
+    }
 }
 
 // One scan of the level index from the first entry of a level to the last; the mastri scans
-// take only the mastri of their nature. A read that fails ends the scan like the end of the
-// index does.
-void LISTAPC::scorri(const QString& livello, const QString& natura)
+// take only the mastri of their nature. False when a read failed (reported).
+bool LISTAPC::scorri(const QString& livello, const QString& natura)
 {
     QString valore, chiave;
     gEsitoArchivio = VmxGet(hPc, 7, 1, livello, valore, chiave, rPc);
@@ -145,6 +150,7 @@ void LISTAPC::scorri(const QString& livello, const QString& natura)
         if (nodo) nodo->setData(0, kOrdinato, true);
         gEsitoArchivio = VmxGet(hPc, 7, 2, livello, valore, chiave, rPc);
     }
+    return ScansioneCompleta(gEsitoArchivio, catalogo::pc.numero, kPosizioneLettura);
 }
 
 void LISTAPC::TreeView1_Expand(QTreeWidgetItem* nodo)

@@ -37,7 +37,7 @@ private:
     // when the parent is sorted; nullptr, nothing added, when the parent is missing or the key
     // is taken. An empty key adds a node no one can find.
     QTreeWidgetItem* aggiungi(const QString& padre, const QString& chiave, const QString& testo);
-    void scorri(const QString& livello, const QString& natura);
+    bool scorri(const QString& livello, const QString& natura);
 
     QHash<QString, QTreeWidgetItem*> m_nodi;
     bool m_caricata = false;

@@ -80,8 +80,9 @@ void REGFACIL::showEvent(QShowEvent* e)
 
 void REGFACIL::Form_Load()
 {
-    LeggiFacili(
+    const bool letti = LeggiFacili(
         [this](const QString&, double, const RecPc& conto) { List1->AddItem(conto.descrizione); });
+    if (!letti) List1->clear();
 }
 
 bool REGFACIL::contoAmmesso(QString& numero) const

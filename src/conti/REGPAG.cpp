@@ -26,6 +26,7 @@
 
 namespace {
 
+constexpr int kPosizioneElenco = 3170;
 constexpr int kGiorni[] = { 0, 10, 15, 20, 30 };
 constexpr int kUltimoNumero = 2000;
 
@@ -186,6 +187,8 @@ void REGPAG::riempi()
     RecCpag r;
     while ((gEsitoArchivio = VmxGet(hCpag, 1, 2, QString(), valore, chiave, r)) == 0)
         List1->AddItem(valore);
+    // Part of the terms is not shown as all of them.
+    if (!ScansioneCompleta(gEsitoArchivio, catalogo::cpag.numero, kPosizioneElenco)) List1->clear();
 }
 
 void REGPAG::abilitaTutto(bool abilitate)

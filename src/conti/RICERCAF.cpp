@@ -41,7 +41,7 @@ void RICERCAF::Form_Load()
     gRisultatoRicerca.clear();
     double migliore = 0;
     QString rigaMigliore;
-    LeggiFacili([&](const QString& numero, double utilizzi, const RecPc& conto) {
+    const bool letti = LeggiFacili([&](const QString& numero, double utilizzi, const RecPc& conto) {
         const QString riga = Riga(conto.descrizione, numero);
         List1->AddItem(riga);
         // Only a greater count takes the place: among equals the lowest number stays.
@@ -50,6 +50,11 @@ void RICERCAF::Form_Load()
             rigaMigliore = riga;
         }
     });
+    // Part of the list is none to choose from.
+    if (!letti) {
+        List1->clear();
+        return;
+    }
     if (migliore > 0) {
         const QList<QListWidgetItem*> trovate = List1->findItems(rigaMigliore, Qt::MatchExactly);
         if (!trovate.isEmpty()) List1->setCurrentItem(trovate.first());

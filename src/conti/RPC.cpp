@@ -23,6 +23,8 @@
 
 namespace {
 
+constexpr int kPosizioneElenco = 3162;
+
 const QString kMastro = QStringLiteral("m");
 const QString kConto = QStringLiteral("cc");
 const QString kSottoconto = QStringLiteral("s");
@@ -128,6 +130,8 @@ void RPC::riempi(ListaOrdinata* lista, const QString& livello)
         if (gEsitoArchivio != 0 || r.livello != livello) break;
         lista->AddItem(r.descrizione);
     }
+    // Part of the level is no list to choose from.
+    if (!ScansioneCompleta(gEsitoArchivio, catalogo::pc.numero, kPosizioneElenco)) lista->clear();
 }
 
 void RPC::livelloConParent(bool mastri, bool conti)

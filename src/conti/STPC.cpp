@@ -1,6 +1,7 @@
 #include "conti/STPC.h"
 
 #include "archivio/catalogo.h"
+#include "archivio/errori.h"
 #include "archivio/globali.h"
 #include "piattaforma/finestre.h"
 #include "piattaforma/focus.h"
@@ -27,6 +28,7 @@ namespace {
 const QString kColonne = QStringLiteral("Descrizione                         Saldo iniz.    "
                                         "Progr. dare   Progr. avere    Saldo finale");
 constexpr int kRigheIntestazione = 5;
+constexpr int kPosizioneLettura = 3157;
 
 // The description column: cut at its width and padded with blanks, so the amounts after it stay
 // in their columns.
@@ -164,15 +166,6 @@ void STPC::Form_Load()
 
 void STPC::Command1_Click()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool anteprima = Check3->isChecked();
-    VsPrinter& vs = *ANTEP::Istanza().vsPrinter;
-    if (anteprima) vs.Anteprima(true);
-    vs.Azione(VsPrinter::InizioDoc);
-    vs.NomeDocumento(QStringLiteral("PianoDeiConti"));
-    vs.Carattere(gCarattereStampa);
-    vs.Dimensione(gDimensioneCarattere);
-
     const auto ammesso = [this](const QString& livello) {
         if (livello == QLatin1String("m") || livello == QLatin1String("cc")
             || livello == QLatin1String("s"))
@@ -183,56 +176,59 @@ void STPC::Command1_Click()
         return false;
     };
 
-    Prospetto prospetto(vs);
-    prospetto.intestazione();
-    QString valoreIndice;
-    QString chiave;
-    if (Option1->isChecked()) {
-        gEsitoArchivio = VmxBOF(hPc, 1);
-        gEsitoArchivio = VmxGet(hPc, 1, 1, QString(), valoreIndice, chiave, rPc);
-        for (;;) {
-            const QString precedente = valoreIndice;
-            gEsitoArchivio = VmxGet(hPc, 1, 2, precedente, valoreIndice, chiave, rPc);
-            if (gEsitoArchivio != 0) break;
-            if (ammesso(rPc.livello)) {
-                prospetto.riga(conImporti(
-                    (rPc.livello == QLatin1String("m") ? QStringLiteral("*") : QStringLiteral(" "))
-                        + descrizione(rPc.descrizione, 30),
-                    rPc, 31));
-            }
-            prospetto.provaPagina();
-        }
-    } else {
-        for (const QString& natura : { QStringLiteral("p"), QStringLiteral("e") }) {
-            if (natura == QLatin1String("e")) prospetto.riga(QStringLiteral(" "));
-            gEsitoArchivio = VmxGet(hPc, 18, 1, QStringLiteral("0"), valoreIndice, chiave, rPc);
-            QString mastroPrecedente = QStringLiteral("0");
+    ANTEP::Stampa(QStringLiteral("PianoDeiConti"), Check3->isChecked(), [&](VsPrinter& vs) {
+        Prospetto prospetto(vs);
+        prospetto.intestazione();
+        QString valoreIndice;
+        QString chiave;
+        if (Option1->isChecked()) {
+            gEsitoArchivio = VmxBOF(hPc, 1);
+            gEsitoArchivio = VmxGet(hPc, 1, 1, QString(), valoreIndice, chiave, rPc);
             for (;;) {
                 const QString precedente = valoreIndice;
-                gEsitoArchivio = VmxGet(hPc, 18, 2, precedente, valoreIndice, chiave, rPc);
+                gEsitoArchivio = VmxGet(hPc, 1, 2, precedente, valoreIndice, chiave, rPc);
                 if (gEsitoArchivio != 0) break;
-                if (rPc.natura != natura) continue;
-                if (rPc.mastro != mastroPrecedente) {
-                    prospetto.riga(QStringLiteral(" "));
-                    mastroPrecedente = rPc.mastro;
-                }
                 if (ammesso(rPc.livello)) {
-                    const QString rientro = rPc.livello == QLatin1String("m") ? QString()
-                        : rPc.livello == QLatin1String("cc")                  ? QStringLiteral(" ")
-                                                             : QStringLiteral("  ");
-                    prospetto.riga(conImporti(descrizione(rientro + rPc.descrizione, 32), rPc, 32));
+                    prospetto.riga(
+                        conImporti((rPc.livello == QLatin1String("m") ? QStringLiteral("*")
+                                                                      : QStringLiteral(" "))
+                                + descrizione(rPc.descrizione, 30),
+                            rPc, 31));
                 }
                 prospetto.provaPagina();
             }
+            if (!ScansioneCompleta(gEsitoArchivio, catalogo::pc.numero, kPosizioneLettura))
+                return false;
+        } else {
+            for (const QString& natura : { QStringLiteral("p"), QStringLiteral("e") }) {
+                if (natura == QLatin1String("e")) prospetto.riga(QStringLiteral(" "));
+                gEsitoArchivio = VmxGet(hPc, 18, 1, QStringLiteral("0"), valoreIndice, chiave, rPc);
+                QString mastroPrecedente = QStringLiteral("0");
+                for (;;) {
+                    const QString precedente = valoreIndice;
+                    gEsitoArchivio = VmxGet(hPc, 18, 2, precedente, valoreIndice, chiave, rPc);
+                    if (gEsitoArchivio != 0) break;
+                    if (rPc.natura != natura) continue;
+                    if (rPc.mastro != mastroPrecedente) {
+                        prospetto.riga(QStringLiteral(" "));
+                        mastroPrecedente = rPc.mastro;
+                    }
+                    if (ammesso(rPc.livello)) {
+                        const QString rientro = rPc.livello == QLatin1String("m") ? QString()
+                            : rPc.livello == QLatin1String("cc") ? QStringLiteral(" ")
+                                                                 : QStringLiteral("  ");
+                        prospetto.riga(
+                            conImporti(descrizione(rientro + rPc.descrizione, 32), rPc, 32));
+                    }
+                    prospetto.provaPagina();
+                }
+                if (!ScansioneCompleta(gEsitoArchivio, catalogo::pc.numero, kPosizioneLettura))
+                    return false;
+            }
         }
-    }
-    prospetto.chiudi();
-    vs.Azione(VsPrinter::FineDoc);
-    QApplication::restoreOverrideCursor();
-    if (anteprima)
-        ANTEP::Mostra();
-    else
-        vs.Anteprima(false);
+        prospetto.chiudi();
+        return true;
+    });
     Unload();
 }
 

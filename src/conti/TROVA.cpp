@@ -1,6 +1,7 @@
 #include "conti/TROVA.h"
 
 #include "archivio/catalogo.h"
+#include "archivio/errori.h"
 #include "archivio/globali.h"
 #include "piattaforma/campi.h"
 #include "piattaforma/clessidra.h"
@@ -26,6 +27,8 @@
 #include <utility>
 
 namespace {
+
+constexpr int kPosizioneLettura = 3163;
 
 QFont courier(qreal punti = 0)
 {
@@ -138,6 +141,9 @@ void TROVA::TEXT1_LostFocus()
             if (corrisponde(r, modello)) List1->addItem(Riga(r.descrizione, r.indirizzo, r.citta));
             gEsitoArchivio = VmxGet(hPc, 7, 2, QString(), valore, chiave, r);
         }
+        // Part of the level is not shown as every match.
+        if (!ScansioneCompleta(gEsitoArchivio, catalogo::pc.numero, kPosizioneLettura))
+            List1->clear();
     } catch (const ErroreRuntime&) {
         // A pattern that cannot be read ends the search; the lines already listed stay.
     }

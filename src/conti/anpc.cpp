@@ -1,6 +1,7 @@
 #include "conti/anpc.h"
 
 #include "archivio/catalogo.h"
+#include "archivio/errori.h"
 #include "archivio/globali.h"
 #include "conti/anpc1.h"
 #include "conti/pianoconti.h"
@@ -20,12 +21,16 @@
 #include <QStyle>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace {
 
-// The entries under a mastro or a conto, the entry itself included.
-int figliDi(const RecPc& voce)
+constexpr int kPosizioneFigli = 3164;
+
+// The entries under a mastro or a conto, the entry itself included; nothing when a read failed
+// (reported).
+std::optional<int> figliDi(const RecPc& voce)
 {
     const bool mastro = voce.livello == QLatin1String("m");
     const QString& proprio = mastro ? voce.mastro : voce.conto;
@@ -33,9 +38,11 @@ int figliDi(const RecPc& voce)
     RecPc r;
     QString valore, chiave;
     VmxBOF(hPc, 1);
-    while (VmxGet(hPc, 1, 2, QString(), valore, chiave, r) == 0) {
+    int esito = 0;
+    while ((esito = VmxGet(hPc, 1, 2, QString(), valore, chiave, r)) == 0) {
         if ((mastro ? r.mastro : r.conto) == proprio) ++n;
     }
+    if (!ScansioneCompleta(esito, catalogo::pc.numero, kPosizioneFigli)) return std::nullopt;
     return n;
 }
 
@@ -60,7 +67,11 @@ bool anpc::Annullabile(const QString& numero, const RecPc& voce, bool figli)
         return false;
     }
     const bool capo = voce.livello == QLatin1String("m") || voce.livello == QLatin1String("cc");
-    if (figli && capo && figliDi(voce) > 1) {
+    if (!figli || !capo) return true;
+    const std::optional<int> sotto = figliDi(voce);
+    // Entries that could not be read may be under it.
+    if (!sotto) return false;
+    if (*sotto > 1) {
         rifiuta(QStringLiteral(
                     "Non può essere annullato - Risultano registrati conti o sottoconti associati"),
             QStringLiteral("Attenzione"));

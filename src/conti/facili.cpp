@@ -1,22 +1,35 @@
 #include "conti/facili.h"
 
 #include "archivio/catalogo.h"
+#include "archivio/errori.h"
 #include "archivio/globali.h"
 #include "piattaforma/vmx.h"
 
-void LeggiFacili(
+namespace {
+
+constexpr int kPosizioneFacili = 3165;
+constexpr int kPosizioneConto = 3168;
+
+} // namespace
+
+bool LeggiFacili(
     const std::function<void(const QString& numero, double utilizzi, const RecPc& conto)>& voce)
 {
     ApriFf();
-    gEsitoArchivio = 0;
     QString valore, numero;
     RecFf f;
-    while (gEsitoArchivio == 0) {
-        gEsitoArchivio = VmxGet(hFf, 0, 2, QString(), valore, numero, f);
-        if (gEsitoArchivio != 0) break;
+    int esito = 0;
+    while ((esito = VmxGet(hFf, 0, 2, QString(), valore, numero, f)) == 0) {
         RecPc conto;
         QString v, k;
-        if (VmxGet(hPc, 0, 1, numero, v, k, conto) == 0) voce(numero, f.utilizzi, conto);
+        const int letto = VmxGet(hPc, 0, 1, numero, v, k, conto);
+        if (letto == 0) {
+            voce(numero, f.utilizzi, conto);
+        } else if (letto != vmx::NON_TROVATO) {
+            ChiudiFf();
+            return ScansioneCompleta(letto, catalogo::pc.numero, kPosizioneConto);
+        }
     }
     ChiudiFf();
+    return ScansioneCompleta(esito, catalogo::ff.numero, kPosizioneFacili);
 }

@@ -8,7 +8,7 @@ struct RecPc;
 
 // Calls voce for every entry of ff, in account-number order, whose account the chart still
 // holds: its number, its count of picks and the account's chart entry. An entry whose account
-// is gone stays in the file, unlisted. ff is opened and closed around the reading; a read that
-// fails ends it.
-void LeggiFacili(
+// is gone stays in the file, unlisted. ff is opened and closed around the reading. False when a
+// read failed (reported): the reading ends there, and what it gave is not the whole list.
+bool LeggiFacili(
     const std::function<void(const QString& numero, double utilizzi, const RecPc& conto)>& voce);

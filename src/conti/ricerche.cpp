@@ -76,15 +76,14 @@ int FinestraRicerca::scorri(int modo, int massimo)
     RecPc r;
     int aggiunte = 0;
     if (m_genere.scorrimento == Scorrimento::Conteggio) {
-        // The reads go on to the end of the count: past either end of the index every further
-        // read fails, so no line comes twice.
         for (int i = 0; i < massimo + 1; ++i) {
             gEsitoArchivio = VmxGet(hPc, m_genere.indice, modo, gChiaveRicerca, valore, chiave, r);
-            if (gEsitoArchivio != 0) continue;
+            if (gEsitoArchivio != 0) break;
             aggiungi(r, valore);
             ++aggiunte;
         }
-        return aggiunte;
+        return ScansioneCompleta(gEsitoArchivio, catalogo::pc.numero, m_genere.posizione) ? aggiunte
+                                                                                          : -1;
     }
     while (aggiunte < massimo) {
         gEsitoArchivio = VmxGet(hPc, m_genere.indice, modo, gChiaveRicerca, valore, chiave, r);
@@ -96,7 +95,8 @@ int FinestraRicerca::scorri(int modo, int massimo)
         aggiungi(r, valore);
         ++aggiunte;
     }
-    return aggiunte;
+    return ScansioneCompleta(gEsitoArchivio, catalogo::pc.numero, m_genere.posizione) ? aggiunte
+                                                                                      : -1;
 }
 
 void FinestraRicerca::Form_Load()
@@ -115,7 +115,11 @@ void FinestraRicerca::Form_Load()
     int precedenti = 0;
     if (rParam.descrprec == 1) precedenti = scorri(4, n);
     gEsitoArchivio = VmxGet(hPc, m_genere.indice, 1, gChiaveRicerca, valore, chiave, r);
-    scorri(2, n);
+    // Entries around a gap the chart could not be read in are no list to choose from.
+    if (precedenti < 0 || scorri(2, n) < 0) {
+        List1->clear();
+        return;
+    }
 
     if (precedenti < List1->count()) List1->setCurrentRow(precedenti);
 }

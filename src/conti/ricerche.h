@@ -53,7 +53,8 @@ private:
     void Form_Load();
     bool ammesso(const RecPc& r, const QString& valoreIndice) const;
     void aggiungi(const RecPc& r, const QString& valoreIndice);
-    // Reads on in one direction (mode 2 or 4); returns the lines added.
+    // Reads on in one direction (mode 2 or 4); returns the lines added, -1 when a read failed
+    // (reported).
     int scorri(int modo, int massimo);
 
     Genere m_genere;

@@ -18,6 +18,8 @@
 
 namespace {
 
+constexpr int kPosizionePagamenti = 3169;
+
 CampoTesto* campo(QWidget* parent, int lunghezza)
 {
     auto* c = new CampoTesto(parent);
@@ -105,7 +107,10 @@ void SchedaParte::riempiPagamenti()
         gEsitoArchivio = VmxGet(hCpag, 1, 2, QString(), valore, chiave, r);
         if (gEsitoArchivio == 0) List1->addItem(valore);
     }
+    const int esito = gEsitoArchivio;
     ChiudiCpag();
+    // Part of the terms is no list to choose from.
+    if (!ScansioneCompleta(esito, catalogo::cpag.numero, kPosizionePagamenti)) List1->clear();
 }
 
 void SchedaParte::svuota()

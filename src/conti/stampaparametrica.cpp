@@ -1,6 +1,7 @@
 #include "conti/stampaparametrica.h"
 
 #include "archivio/catalogo.h"
+#include "archivio/errori.h"
 #include "archivio/globali.h"
 #include "piattaforma/clessidra.h"
 #include "piattaforma/finestre.h"
@@ -25,6 +26,8 @@
 #include <algorithm>
 
 namespace {
+
+constexpr int kPosizioneLettura = 3158;
 
 struct Colonna {
     const char* casella; // the caption of its box
@@ -187,7 +190,6 @@ void StampaParametrica::Command1_Click()
 
 void StampaParametrica::stampa()
 {
-    Clessidra clessidra;
     QString colonne;
     for (int i = 0; i < kColonne; ++i) {
         if (Check2[i]->isChecked())
@@ -195,69 +197,60 @@ void StampaParametrica::stampa()
                 QString::fromUtf8(kElenco[i].titoloStampa), kElenco[i].larghezzaStampa);
     }
 
-    const bool anteprima = Check1->isChecked();
-    VsPrinter& vs = *ANTEP::Istanza().vsPrinter;
-    if (anteprima) vs.Anteprima(true);
-    vs.Azione(VsPrinter::InizioDoc);
-    vs.NomeDocumento(QLatin1String(m_parte.documento));
-    vs.Carattere(gCarattereStampa);
-    vs.Dimensione(gDimensioneCarattere);
+    ANTEP::Stampa(QLatin1String(m_parte.documento), Check1->isChecked(), [&](VsPrinter& vs) {
+        const int larghezza = std::max(70, Larghezza);
+        const QString regola = String(larghezza, Chr(175));
+        const QString data = Format(orologio::Oggi(), QStringLiteral("dd/mm/yyyy"));
+        int pagina = 1;
+        int contatore = 0;
+        const auto intestazione = [&] {
+            vs.RigaTesto(regola);
+            vs.RigaTesto(QStringLiteral("Data: ") + data + Space(18)
+                + QLatin1String(m_parte.intestazione) + Space(larghezza - 56)
+                + QStringLiteral("Pag. ") + QString::number(pagina));
+            vs.RigaTesto(rDataz.ragsoc);
+            vs.RigaTesto(regola);
+            vs.RigaTesto(colonne);
+            contatore = 5;
+        };
+        intestazione();
 
-    const int larghezza = std::max(70, Larghezza);
-    const QString regola = String(larghezza, Chr(175));
-    const QString data = Format(orologio::Oggi(), QStringLiteral("dd/mm/yyyy"));
-    int pagina = 1;
-    int contatore = 0;
-    const auto intestazione = [&] {
-        vs.RigaTesto(regola);
-        vs.RigaTesto(QStringLiteral("Data: ") + data + Space(18)
-            + QLatin1String(m_parte.intestazione) + Space(larghezza - 56) + QStringLiteral("Pag. ")
-            + QString::number(pagina));
-        vs.RigaTesto(rDataz.ragsoc);
-        vs.RigaTesto(regola);
-        vs.RigaTesto(colonne);
-        contatore = 5;
-    };
-    intestazione();
+        double totale = 0;
+        QString valore, chiave;
+        gEsitoArchivio = VmxBOF(hPc, 1);
+        for (;;) {
+            gEsitoArchivio = VmxGet(hPc, 1, 2, QString(), valore, chiave, rPc);
+            if (gEsitoArchivio != 0) break;
+            if (!elencato()) continue;
+            totale += rPc.saldo;
+            QString riga;
+            for (int i = 0; i < kColonne; ++i) {
+                if (!Check2[i]->isChecked()) continue;
+                const Colonna& c = kElenco[i];
+                riga += c.campo ? testoColonna(rPc.*c.campo, c.larghezzaStampa)
+                                : importoColonna(rPc.saldo);
+            }
+            vs.RigaTesto(riga);
+            ++contatore;
+            if (contatore > gRighePagina) {
+                vs.RigaTesto(regola);
+                vs.Azione(VsPrinter::NuovaPagina);
+                ++pagina;
+                intestazione();
+            }
+        }
+        if (!ScansioneCompleta(gEsitoArchivio, catalogo::pc.numero, kPosizioneLettura))
+            return false;
 
-    double totale = 0;
-    QString valore, chiave;
-    gEsitoArchivio = VmxBOF(hPc, 1);
-    for (;;) {
-        gEsitoArchivio = VmxGet(hPc, 1, 2, QString(), valore, chiave, rPc);
-        if (gEsitoArchivio != 0) break;
-        if (!elencato()) continue;
-        totale += rPc.saldo;
-        QString riga;
+        QString totali;
         for (int i = 0; i < kColonne; ++i) {
             if (!Check2[i]->isChecked()) continue;
-            const Colonna& c = kElenco[i];
-            riga += c.campo ? testoColonna(rPc.*c.campo, c.larghezzaStampa)
-                            : importoColonna(rPc.saldo);
+            totali += kElenco[i].campo ? Space(kElenco[i].larghezzaStampa) : importoColonna(totale);
         }
-        vs.RigaTesto(riga);
-        ++contatore;
-        if (contatore > gRighePagina) {
-            vs.RigaTesto(regola);
-            vs.Azione(VsPrinter::NuovaPagina);
-            ++pagina;
-            intestazione();
-        }
-    }
-
-    QString totali;
-    for (int i = 0; i < kColonne; ++i) {
-        if (!Check2[i]->isChecked()) continue;
-        totali += kElenco[i].campo ? Space(kElenco[i].larghezzaStampa) : importoColonna(totale);
-    }
-    vs.RigaTesto(regola);
-    vs.RigaTesto(totali);
-    vs.Azione(VsPrinter::FineDoc);
-    clessidra.fine();
-    if (anteprima)
-        ANTEP::Mostra();
-    else
-        vs.Anteprima(false);
+        vs.RigaTesto(regola);
+        vs.RigaTesto(totali);
+        return true;
+    });
 }
 
 void StampaParametrica::CaricaFoglio()
@@ -297,6 +290,13 @@ void StampaParametrica::CaricaFoglio()
         }
     }
     g->SoloTesto(false);
+    // Part of the chart is not left in a sheet as the whole list.
+    if (!ScansioneCompleta(gEsitoArchivio, catalogo::pc.numero, kPosizioneLettura)) {
+        clessidra.fine();
+        foglio->FoglioModificato = 0;
+        ChiudiFinestra(foglio);
+        return;
+    }
 
     g->SelezionaArea(2, 1, 2, colonne);
     g->ImpostaCarattere(QString(), 0, true, false, false, false, 0, false, false);

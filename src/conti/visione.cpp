@@ -2,6 +2,7 @@
 
 #include "archivio/catalogo.h"
 #include "archivio/date.h"
+#include "archivio/errori.h"
 #include "archivio/globali.h"
 #include "conti/note.h"
 #include "conti/pianoconti.h"
@@ -27,9 +28,13 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+#include <optional>
 #include <utility>
 
 namespace {
+
+constexpr int kPosizioneScadenze = 3160;
+constexpr int kPosizioneRicevute = 3161;
 
 const QString kSaldo = QStringLiteral("##,###,###,##0");
 const QString kImporto = QStringLiteral("##,###,###,###");
@@ -308,8 +313,11 @@ void VisioneScheda::TEXT1_LostFocus()
     }
     mostra(rPc);
     text1->clear();
-    Label83->setText(Format(leggiScadenze(parte), kImporto));
-    if (List3) Label85->setText(Format(leggiRicevute(parte), kImporto));
+    const auto totale = [](std::optional<double> importo) {
+        return importo ? Format(*importo, kImporto) : QString();
+    };
+    Label83->setText(totale(leggiScadenze(parte)));
+    if (List3) Label85->setText(totale(leggiRicevute(parte)));
     text1->setText(Label1->text());
 }
 
@@ -333,9 +341,10 @@ void VisioneScheda::mostra(const RecPc& r)
     CaricaNote(RichTextBox1, r.note);
 }
 
-double VisioneScheda::leggiScadenze(const QString& parte)
+std::optional<double> VisioneScheda::leggiScadenze(const QString& parte)
 {
-    const auto leggi = [&](qint32& handle, auto& r, auto parteDi) {
+    const auto leggi = [&](qint32& handle, const Archivio& archivio, auto& r,
+                           auto parteDi) -> std::optional<double> {
         double totale = 0;
         QString valore, chiave;
         // No due date has the bare party number as its key: the read places the index just
@@ -349,22 +358,25 @@ double VisioneScheda::leggiScadenze(const QString& parte)
             List2->addItem(RigaScadenza(r.nfatt, r.dfatt, r.importo, r.dscad));
             totale += r.importo;
         }
-        return totale;
+        // Part of the party's due dates is not shown as all of them.
+        if (ScansioneCompleta(gEsitoArchivio, archivio.numero, kPosizioneScadenze)) return totale;
+        List2->clear();
+        return std::nullopt;
     };
-    double totale = 0;
+    std::optional<double> totale;
     if (m_parte.clienti) {
         ApriSd();
-        totale = leggi(hSd, rSd, [](const RecSd& r) { return r.cliente; });
+        totale = leggi(hSd, catalogo::sd, rSd, [](const RecSd& r) { return r.cliente; });
         ChiudiSd();
     } else {
         ApriSf();
-        totale = leggi(hSf, rSf, [](const RecSf& r) { return r.fornitore; });
+        totale = leggi(hSf, catalogo::sf, rSf, [](const RecSf& r) { return r.fornitore; });
         ChiudiSf();
     }
     return totale;
 }
 
-double VisioneScheda::leggiRicevute(const QString& parte)
+std::optional<double> VisioneScheda::leggiRicevute(const QString& parte)
 {
     double totale = 0;
     const auto aggiungi = [&] {
@@ -382,6 +394,9 @@ double VisioneScheda::leggiRicevute(const QString& parte)
         if (gEsitoArchivio != 0 || rSt.cliente != parte) break;
         aggiungi();
     }
+    const int esito = gEsitoArchivio;
     ChiudiSt();
-    return totale;
+    if (ScansioneCompleta(esito, catalogo::st.numero, kPosizioneRicevute)) return totale;
+    List3->clear();
+    return std::nullopt;
 }

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <optional>
+
 class CampoTesto;
 class QLabel;
 class QListWidget;
@@ -71,10 +73,12 @@ private:
     QWidget* anagrafica();
     QWidget* scadenze();
     void mostra(const RecPc& r);
-    // The open due dates of sd or sf into List2; returns their total.
-    double leggiScadenze(const QString& parte);
-    // The bank receipts of st due today or later into List3; returns their total.
-    double leggiRicevute(const QString& parte);
+    // The open due dates of sd or sf into List2; returns their total, nothing when a read failed
+    // (reported; then the list is empty).
+    std::optional<double> leggiScadenze(const QString& parte);
+    // The bank receipts of st due today or later into List3; returns their total, nothing when a
+    // read failed (reported; then the list is empty).
+    std::optional<double> leggiRicevute(const QString& parte);
 
     Parte m_parte;
     bool m_caricata = false;

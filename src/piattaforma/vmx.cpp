@@ -1090,8 +1090,7 @@ int interroga(Archivio* a, int indice, Istruzione tipo, const QString& v1, qint6
     sqlite3_stmt* s = nullptr;
     if (campi) {
         const auto testo = [&] {
-            QStringList colonne { indice == 0 ? QStringLiteral("chiave")
-                                              : colonnaIndice(indice) };
+            QStringList colonne { indice == 0 ? QStringLiteral("chiave") : colonnaIndice(indice) };
             for (const int c : *campi) colonne << colonna(c - 1);
             return QStringLiteral("SELECT seq,chiavet,%1 FROM \"%2\".dati ")
                        .arg(colonne.join(QLatin1Char(',')), acc.nomeSchema())
@@ -1099,16 +1098,18 @@ int interroga(Archivio* a, int indice, Istruzione tipo, const QString& v1, qint6
         };
         // A single record's read is not worth building its text each time.
         const quint32 insieme = tipo == LeggiUguale ? numeroInsieme(*campi) : 0x100;
-        s = insieme < 0x100 && indice < 0x100
-            ? acc.istruzioni->prepara(acc.db,
-                  chiaveIstruzione(LeggiUgualeCampi, int(insieme << 8) | indice, acc.schema),
-                  testo)
-            : acc.istruzioni->prepara(acc.db, testo());
+        s = insieme < 0x100 && indice < 0x100 ? acc.istruzioni->prepara(acc.db,
+                chiaveIstruzione(LeggiUgualeCampi, int(insieme << 8) | indice, acc.schema), testo)
+                                              : acc.istruzioni->prepara(acc.db, testo());
     } else {
         s = acc.istruzioni->prepara(acc.db, chiaveIstruzione(tipo, indice, acc.schema),
             [&] { return selezione(a, acc.nomeSchema()) + sqlLettura(tipo, indice); });
     }
-    if (!s) return CodiceSqlite(sqlite3_errcode(acc.db));
+    if (!s) {
+        // A statement that could not be prepared read nothing: never a batch, nor the end.
+        const int codice = CodiceSqlite(sqlite3_errcode(acc.db));
+        return codice == OK ? ERRORE_DOS : codice;
+    }
     Passo passo(s);
     if (tipo != LeggiPrimo && tipo != LeggiUltimo) {
         const QByteArray t = v1.toUtf8();
@@ -1873,14 +1874,14 @@ void legaChiave(sqlite3_stmt* s, const Archivio* a, const QString& chiave, Testi
 bool indiciInvariati(
     Archivio* a, const Accesso& acc, const QString& chiave, const QList<QByteArray>& indicizzati)
 {
-    sqlite3_stmt* s = acc.istruzioni->prepara(
-        acc.db, chiaveIstruzione(LeggiIndicizzati, 0, acc.schema), [&] {
-            QStringList colonne;
-            for (int f = 0; f < a->spec.campi.size(); ++f)
-                if (a->spec.campi[f].lunghezzaIndice > 0) colonne << colonnaIndice(f + 1);
-            return QStringLiteral("SELECT %1 FROM \"%2\".dati WHERE chiave=?1")
-                .arg(colonne.join(QLatin1Char(',')), acc.nomeSchema());
-        });
+    sqlite3_stmt* s
+        = acc.istruzioni->prepara(acc.db, chiaveIstruzione(LeggiIndicizzati, 0, acc.schema), [&] {
+              QStringList colonne;
+              for (int f = 0; f < a->spec.campi.size(); ++f)
+                  if (a->spec.campi[f].lunghezzaIndice > 0) colonne << colonnaIndice(f + 1);
+              return QStringLiteral("SELECT %1 FROM \"%2\".dati WHERE chiave=?1")
+                  .arg(colonne.join(QLatin1Char(',')), acc.nomeSchema());
+          });
     if (!s) return false;
     Passo passo(s);
     const QByteArray k = normalizza(chiave, a->lunghezzaChiave).toUtf8();
@@ -1994,10 +1995,9 @@ int VmxPutCampi(qint32 handle, const QString& chiave, const Campi& campi)
                 + QString::number(i + 3);
         return sql + QStringLiteral(" WHERE chiave=?1");
     };
-    sqlite3_stmt* s = insieme <= 0xffff
-        ? acc.istruzioni->prepara(
-              acc.db, chiaveIstruzione(SostituisciCampi, int(insieme), acc.schema), testo)
-        : acc.istruzioni->prepara(acc.db, testo());
+    sqlite3_stmt* s = insieme <= 0xffff ? acc.istruzioni->prepara(acc.db,
+                          chiaveIstruzione(SostituisciCampi, int(insieme), acc.schema), testo)
+                                        : acc.istruzioni->prepara(acc.db, testo());
     if (!s) return esitoScrittura(CodiceSqlite(sqlite3_errcode(acc.db)));
     Passo passo(s);
     Testi testi;

@@ -1,6 +1,7 @@
 #include "shell/ANTEP.h"
 
 #include "archivio/catalogo.h"
+#include "piattaforma/clessidra.h"
 #include "piattaforma/finestre.h"
 #include "piattaforma/focus.h"
 #include "piattaforma/modale.h"
@@ -44,6 +45,32 @@ bool ANTEP::Mostra()
     MostraModale(finestra);
     if (finestra && finestra == gCaricata) return finestra->vsPrinter->Stampato();
     return gStampatoInAnteprima;
+}
+
+bool ANTEP::Stampa(const QString& nome, bool anteprima,
+    const std::function<bool(VsPrinter&)>& disegna, int righeMassime)
+{
+    {
+        Clessidra clessidra;
+        VsPrinter& vs = *Istanza().vsPrinter;
+        vs.Anteprima(anteprima);
+        vs.RighePagina(righeMassime > 0 ? righeMassime - VsPrinter::kRigheInPiu : gRighePagina);
+        vs.Azione(VsPrinter::InizioDoc);
+        // The reports that do not come through here take the setting as it stands.
+        vs.RighePagina(gRighePagina);
+        vs.NomeDocumento(nome);
+        vs.Carattere(gCarattereStampa);
+        vs.Dimensione(gDimensioneCarattere);
+        const bool completo = disegna(vs);
+        if (!completo) {
+            vs.Azione(VsPrinter::AnnullaDoc);
+            vs.Anteprima(false);
+            return false;
+        }
+        vs.Azione(VsPrinter::FineDoc);
+        if (!anteprima) return vs.Stampato();
+    }
+    return Mostra();
 }
 
 ANTEP::ANTEP()

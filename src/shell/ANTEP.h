@@ -12,6 +12,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class PulsanteSpin;
 class QLabel;
 class QPushButton;
@@ -27,6 +29,13 @@ public:
     static ANTEP* Caricata();
     // Shows the window modally until it unloads; true when the document reached a printer.
     static bool Mostra();
+    // A whole report, with the hourglass while it is drawn: the document `nome` begun in the
+    // print font, drawn by `disegna`, then printed at once or shown in the preview. A drawing
+    // that returns false (what it read failed) is dropped: nothing of it is printed or shown.
+    // `righeMassime`: the longest page of a report that breaks its pages itself, which only this
+    // document takes. True when the document reached a printer.
+    static bool Stampa(const QString& nome, bool anteprima,
+        const std::function<bool(VsPrinter&)>& disegna, int righeMassime = 0);
 
     VsPrinter* vsPrinter;
     QPushButton* Command1; // "&Stampa"

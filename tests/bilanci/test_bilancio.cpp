@@ -19,11 +19,12 @@ protected:
         vs.RighePagina(gRighePagina);
         vs.Azione(VsPrinter::InizioDoc);
         if (fonte == FonteBilancio::Movimenti) ApriMc();
-        StampaBilancio(vs, tabella, fonte, data, valuta);
+        completo = StampaBilancio(vs, tabella, fonte, data, valuta);
         if (fonte == FonteBilancio::Movimenti) ChiudiMc();
         return pagine(vs);
     }
     QList<QStringList> dalPiano() { return stampa(FonteBilancio::PianoDeiConti); }
+    bool completo = false; // what the last print returned
     QList<QStringList> daiMovimenti() { return stampa(FonteBilancio::Movimenti); }
     QList<QStringList> inEuro(FonteBilancio fonte)
     {
@@ -573,22 +574,37 @@ TEST_F(Bilancio, GruppoIllegibileEPosizioniDalGiornale)
                 kAttivita, voce("", "200"), kRegolaBreve, voce("Totale a pareggio", "200") }));
 }
 
-// A line whose account cannot be read counts in no entry.
-TEST_F(Bilancio, LetturaFallitaDelContoDiUnaRiga)
+// A pass over the chart or the journal that fails gives no balance sheet: the drawing stops,
+// and the read is told.
+TEST_F(Bilancio, UnaLetturaFallitaDelPianoODelGiornaleNonDaIlBilancio)
 {
     pianoProva();
     riga("20010115", "00010", 200, 0);
     riga("20010116", "00010", 300, 0);
     riga("20010115", "00011", 50, 0);
-    // The pass over the chart fails, then the read of the first line's account.
-    vmx::prova::Fallisci(vmx::Chiamata::Get, QStringLiteral("pc"), 14, 0, 2);
-    const QList<QStringList> p = daiMovimenti();
-    ASSERT_EQ(p.size(), 4);
-    EXPECT_EQ(righe(p.at(0)),
-        righe(sp(1)
-            + QStringList { kAttivita, "Banche", voce("Banca Popolare", "50"), kRegolaBreve,
-                voce("Totale a pareggio", "50") }));
-    EXPECT_TRUE(risponditore.boxes().isEmpty()) << "the read of a line's account is not reported";
+    const struct {
+        const char* archivio;
+        FonteBilancio fonte;
+        QString segnalazione;
+    } casi[] = {
+        { "pc", FonteBilancio::Movimenti, QStringLiteral("lettura dati/piano conti/3147") },
+        { "mc", FonteBilancio::Movimenti, QStringLiteral("lettura dati/mov. contabili/3148") },
+        { "pc", FonteBilancio::PianoDeiConti, QStringLiteral("lettura dati/piano conti/3147") },
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.segnalazione.toStdString());
+        RisponditoreProva r;
+        // The chart's scan from the journal comes at once; from the chart, after the three
+        // conti.
+        vmx::prova::Fallisci(vmx::Chiamata::Get, QLatin1String(c.archivio), 14,
+            c.fonte == FonteBilancio::PianoDeiConti ? 4 : 0);
+        stampa(c.fonte);
+        vmx::prova::Azzera();
+        EXPECT_FALSE(completo);
+        EXPECT_EQ(SegnalazioniArchivio(r), QStringList { c.segnalazione });
+    }
+    stampa(FonteBilancio::Movimenti);
+    EXPECT_TRUE(completo);
 }
 
 // A journal written out of account order, whose accounts tie on their codes, with lines that

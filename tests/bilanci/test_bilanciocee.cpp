@@ -217,6 +217,32 @@ TEST_F(BilancioCeeProva, VoceMancanteEArchivioAssente)
     EXPECT_TRUE(risponditore.boxes().at(1).prompt.contains(QStringLiteral("2322")));
 }
 
+// A line or an entry that cannot be read is told, and the sheet, which would miss it, is not
+// left open.
+TEST_F(BilancioCeeProva, UnaLetturaFallitaNonLasciaIlFoglio)
+{
+    linea(1, QStringLiteral("Cassa contanti"));
+    linea(2, QStringLiteral("Cassa contanti"));
+    const struct {
+        const char* archivio;
+        QString segnalazione;
+    } casi[] = {
+        { "ce", QStringLiteral("lettura dati/bilancio cee/3154") },
+        { "pc", QStringLiteral("lettura dati/piano conti/3155") },
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.archivio);
+        RisponditoreProva r;
+        // The second line's read, or its entry's.
+        vmx::prova::Fallisci(vmx::Chiamata::Get, QLatin1String(c.archivio), 14, 1);
+        costruisci();
+        vmx::prova::Azzera();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(SegnalazioniArchivio(r), QStringList { c.segnalazione });
+        EXPECT_EQ(Foglio::Istanza(), nullptr);
+    }
+}
+
 TEST_F(BilancioCeeProva, IlFoglioApertoNonSiSvuota)
 {
     menu::Clic(QStringLiteral("m7ff"));

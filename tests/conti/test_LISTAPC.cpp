@@ -130,18 +130,16 @@ TEST_F(StrutturaPiano, ClientiFornitoriAgentiEVociSenzaPadreRestanoFuori)
     EXPECT_EQ(albero(w), atteso);
 }
 
-TEST_F(StrutturaPiano, UnaLetturaFallitaFermaLaSuaScansione)
+// A read that fails is told, and the chart read in part is not shown as the whole of it.
+TEST_F(StrutturaPiano, UnaLetturaFallitaLasciaLAlberoVuoto)
 {
-    // Ten reads for the two scans of the mastri, then the conti: the third read of theirs fails,
-    // so only the first two conti are in, and no sottoconto finds its conto.
+    // Ten reads for the two scans of the mastri, then the conti: the third read of theirs fails.
     vmx::prova::Fallisci(vmx::Chiamata::Get, QStringLiteral("pc"), 14, 12);
     LISTAPC* w = apri();
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(albero(w),
-        QStringList({ "Piano dei conti", "  Mastri patrimoniali", "    Crediti",
-            "      Crediti clienti", "    Debiti", "      Debiti verso fornitori",
-            "  Mastri economici", "    Costi", "    Ricavi" }));
-    EXPECT_TRUE(risponditore.boxes().isEmpty());
+    EXPECT_EQ(w->TreeView1->topLevelItemCount(), 0);
+    EXPECT_EQ(SegnalazioniArchivio(risponditore),
+        QStringList { QStringLiteral("lettura dati/piano conti/3159") });
 }
 
 TEST_F(StrutturaPiano, UnClicCopiaIlTestoEIlPulsanteRiportaLaStessaFinestra)

@@ -446,19 +446,14 @@ TEST_F(StampaPiano, LAnteprimaMostraIlDocumentoEPoiLaFinestraSiChiude)
     EXPECT_EQ(ANTEP::Caricata(), nullptr);
 }
 
-// A read that fails ends the listing like the end of the chart, with no box, and the
-// document is closed with what was printed.
-TEST_F(StampaPiano, UnaLetturaFallitaChiudeIlProspetto)
+// A read that fails is told, and the chart read in part is not printed.
+TEST_F(StampaPiano, UnaLetturaFallitaNonDaIlProspetto)
 {
     pianoPiccolo();
+    RisponditoreProva risposte;
     vmx::prova::Fallisci(vmx::Chiamata::Get, QStringLiteral("pc"), 14, 3);
     stampa(true, false, false);
-    EXPECT_EQ(gEsitoArchivio, 14);
-    EXPECT_EQ(righe(pagine().at(0)),
-        righe(intestazione(1)
-            + QStringList({ QStringLiteral(" ANOMALO                                     7         "
-                                           "     0              0               7"),
-                QStringLiteral(" BANCA POPOLARE                      1.000.000      2.500.000  "
-                               "      500.000       3.000.000"),
-                kRegola })));
+    EXPECT_EQ(SegnalazioniArchivio(risposte),
+        QStringList { QStringLiteral("lettura dati/piano conti/3157") });
+    EXPECT_TRUE(casa.pdf().isEmpty());
 }

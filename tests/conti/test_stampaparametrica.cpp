@@ -386,7 +386,8 @@ TEST_F(StampaParametricaProva, NessunClienteDaUnaPaginaConIlTotaleZero)
                     + QLatin1Char(' ') } }));
 }
 
-TEST_F(StampaParametricaProva, UnaLetturaFallitaChiudeLElencoSenzaMessaggi)
+// A read that fails is told, and the list read in part is not printed.
+TEST_F(StampaParametricaProva, UnaLetturaFallitaNonDaLElenco)
 {
     scrivi({ "00051", "Alfa", "c", 10 });
     scrivi({ "00052", "Beta", "c", 20 });
@@ -397,11 +398,9 @@ TEST_F(StampaParametricaProva, UnaLetturaFallitaChiudeLElencoSenzaMessaggi)
     // "Alfa", then "Beta" fails.
     vmx::prova::Fallisci(vmx::Chiamata::Get, QStringLiteral("pc"), 14, 4);
     ok(w);
-    EXPECT_TRUE(risponditore.boxes().isEmpty());
-    ASSERT_EQ(pagine().size(), 1);
-    EXPECT_EQ(pagine().at(0).mid(5),
-        QStringList({ nomeSaldo(QStringLiteral("Alfa"), QStringLiteral("10")), regola(70),
-            nomeSaldo(QString(), QStringLiteral("10")) }));
+    EXPECT_EQ(SegnalazioniArchivio(risponditore),
+        QStringList { QStringLiteral("lettura dati/piano conti/3158") });
+    EXPECT_TRUE(casa.pdf().isEmpty());
 }
 
 TEST_F(StampaParametricaProva, IlFoglioConLeColonneSpuntate)

@@ -3,6 +3,7 @@
 #include "piattaforma/istantanea.h"
 #include "piattaforma/tracciato.h"
 #include "piattaforma/vmx.h"
+#include "support/danni.h"
 #include "support/figlio.h"
 #include "support/registro.h"
 #include "support/risponditore.h"
@@ -550,12 +551,11 @@ TEST_F(Vmx, UnaRiscritturaTieneGliIndiciGiusti)
     }
     vmx::ChiudiTutto();
     sqlite3* db = nullptr;
-    ASSERT_EQ(
-        sqlite3_open((nome + QStringLiteral(".isd")).toUtf8().constData(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_open((nome + QStringLiteral(".isd")).toUtf8().constData(), &db), SQLITE_OK);
     char** righe = nullptr;
     int n = 0, colonne = 0;
-    ASSERT_EQ(sqlite3_get_table(db, "PRAGMA integrity_check", &righe, &n, &colonne, nullptr),
-        SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_get_table(db, "PRAGMA integrity_check", &righe, &n, &colonne, nullptr), SQLITE_OK);
     EXPECT_EQ(n, 1);
     EXPECT_STREQ(righe[1], "ok");
     sqlite3_free_table(righe);
@@ -601,8 +601,8 @@ TEST_F(Vmx, UnaRiscritturaDiAlcuniCampiLasciaGliAltriComeSonoSulDisco)
         { "un elemento di un elenco", QStringLiteral("00001"),
             vmx::CampiDi(copia, { &copia.elenco[1] }), 3 },
         { "nessun campo", QStringLiteral("00001"), {}, 3 },
-        { "un record che non c'e'", QStringLiteral("00009"), vmx::CampiDi(copia, { &copia.importo }),
-            1 },
+        { "un record che non c'e'", QStringLiteral("00009"),
+            vmx::CampiDi(copia, { &copia.importo }), 1 },
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.cosa);
@@ -647,7 +647,8 @@ TEST_F(Vmx, UnaLetturaDiAlcuniCampiNonSpostaIlPuntoDiUnoScorrimento)
     RecProva parte;
     parte.testo = QStringLiteral("intatto");
     QString chiave;
-    ASSERT_EQ(VmxGetCampi(h, 2, QStringLiteral("CC"), chiave, parte, { &parte.importo, &parte.lungo }),
+    ASSERT_EQ(
+        VmxGetCampi(h, 2, QStringLiteral("CC"), chiave, parte, { &parte.importo, &parte.lungo }),
         0);
     EXPECT_EQ(chiave, QStringLiteral("00003"));
     EXPECT_EQ(parte.importo, 7.5);
@@ -678,13 +679,65 @@ TEST_F(Vmx, UnaLetturaDiAlcuniCampiNonSpostaIlPuntoDiUnoScorrimento)
     EXPECT_EQ(pk, QStringLiteral("00002")) << "the scan goes on from AA to BB, not past CC";
 }
 
+// A page of records or of an index damaged on disk: every read that reaches it, in a batch of
+// chosen fields or record by record, fails with the code of a disk fault, never with the
+// archive's end, and the reading ends there.
+TEST_F(Vmx, UnaPaginaRovinataNonSembraLaFineDellArchivio)
+{
+    constexpr int kRecord = 3000;
+    ASSERT_EQ(vmx::InizioTransazione(), 0);
+    for (int n = 1; n <= kRecord; ++n) {
+        RecProva r;
+        r.testo = QStringLiteral("T%1").arg(n, 7, 10, QLatin1Char('0'));
+        r.sigla = QStringLiteral("S%1").arg(n % 97, 2, 10, QLatin1Char('0'));
+        r.importo = n;
+        ASSERT_EQ(VmxPut(h, QString::number(n).rightJustified(5, QLatin1Char('0')), r, 1), 0);
+    }
+    ASSERT_EQ(vmx::FineTransazione(), 0);
+    VmxClose(h);
+    const QString file = nome + QStringLiteral(".isd");
+    const QString copia = dir.path() + QStringLiteral("/intatto");
+    ASSERT_TRUE(QFile::copy(file, copia));
+
+    const struct {
+        const char* albero;
+        int indice;
+    } casi[] = { { "dati", 0 }, { "dati", 1 }, { "dati", 2 }, { "ix1", 1 }, { "ix2", 2 } };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(std::string(c.albero) + " " + std::to_string(c.indice));
+        vmx::ChiudiTutto();
+        ASSERT_TRUE(QFile::remove(file));
+        ASSERT_TRUE(QFile::copy(copia, file));
+        ASSERT_GT(RovinaFoglia(file, QString::fromLatin1(c.albero)), 0);
+        ASSERT_EQ(VmxOpen(nome, 0, 3, h), 0);
+
+        vmx::Lettura lettura(h, c.indice, { 1, 3 });
+        RecProva r;
+        QString pk;
+        int letti = 0, esito = 0;
+        while ((esito = lettura.prossimo(pk, r)) == 0) ++letti;
+        EXPECT_EQ(esito, vmx::ERRORE_DISCO);
+        EXPECT_LT(letti, kRecord);
+        EXPECT_EQ(lettura.prossimo(pk, r), vmx::ERRORE_DISCO) << "the reading does not go past it";
+
+        QString vi;
+        letti = 0;
+        ASSERT_EQ(VmxBOF(h, c.indice), 0);
+        while ((esito = VmxGet(h, c.indice, 2, QString(), vi, pk, r)) == 0) ++letti;
+        EXPECT_EQ(esito, vmx::ERRORE_DISCO);
+        EXPECT_LT(letti, kRecord);
+        VmxClose(h);
+    }
+}
+
 // A run of reads keeps one read lock until it ends; inside a unit that wrote the archive it reads
 // what the unit wrote.
 TEST_F(Vmx, UnaLetturaUnicaTieneIlBloccoFinoAllaFine)
 {
     metti(QStringLiteral("00001"), QStringLiteral("UNO"));
     sqlite3* altro = nullptr;
-    ASSERT_EQ(sqlite3_open((nome + QStringLiteral(".isd")).toUtf8().constData(), &altro), SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_open((nome + QStringLiteral(".isd")).toUtf8().constData(), &altro), SQLITE_OK);
     const auto scriveAltro = [altro] {
         return sqlite3_exec(altro, "UPDATE dati SET c1='ALTRO'", nullptr, nullptr, nullptr);
     };
@@ -1662,7 +1715,7 @@ TEST_F(Vmx, UnArchivioRiapertoSiLeggeComEOraSulDisco)
         RecProva r;
         QString vi, pk;
         return VmxGet(h, 0, 2, QString(), vi, pk, r) == 0 ? pk + QLatin1Char('=') + r.testo
-                                                           : QString();
+                                                          : QString();
     };
 
     // Replaced by another file under the same name.

@@ -12,6 +12,7 @@
 #include "piattaforma/vmx.h"
 #include "piattaforma/vsprinter.h"
 #include "primanota/giornale/stampagiornale.h"
+#include "shell/ANTEP.h"
 #include "shell/globali_shell.h"
 #include "shell/stampa.h"
 
@@ -87,14 +88,17 @@ qint32 STGC::Stampa(VsPrinter& vs, const QString& inizio, const QString& fine, q
         const QString capo = QStringLiteral("%1 ").arg(numero, 7, 10, QLatin1Char('0'));
         pagine.Riga(giornale::RigaStampaA(capo, riga), riga, conto);
     });
-    completa = aperto && giornale::LetturaCompleta(esito);
+    // A journal that did not open was reported by the open.
+    completa = aperto && giornale::LetturaCompleta(esito, kPosizioneLettura);
+    ChiudiMc();
+    // The totals of part of the journal are not printed as the year's.
+    if (!completa) return numero;
     const QString regola = giornale::RegolaStampa();
     pagine.Testo(regola);
     pagine.Testo(QStringLiteral("Totali progressivi "));
     pagine.Testo(QStringLiteral("Dare : ") + Format(dare, kTotale));
     pagine.Testo(QStringLiteral("Avere: ") + Format(avere, kTotale));
     pagine.Testo(regola);
-    ChiudiMc();
     return numero;
 }
 
@@ -192,18 +196,14 @@ void STGC::Command1_Click()
     const bool intestazione = Check3->isChecked();
     qint32 ultimo = 0;
     bool completa = false;
-    const bool stampato = giornale::StampaDocumento(
-        QStringLiteral("Giornale"), Check2->isChecked(), [&](VsPrinter& vs) {
-            ultimo = Stampa(vs, inizio, fine, primo - 1, intestazione, completa);
-        });
-    if (definitiva && stampato) {
-        // A print that missed journal lines is no record of the book.
-        if (!completa)
-            SegnalaStampaNonMemorizzata();
-        else
-            MemorizzaStampaDefinitiva(kContatore, SegnoStampa { fine, ultimo },
-                [&](const SegnoStampa& m) { return fine >= m.testo && ultimo >= m.numero; },
-                { kPosizioneContatore, kPosizioneMemorizza });
-    }
+    const bool stampato
+        = ANTEP::Stampa(QStringLiteral("Giornale"), Check2->isChecked(), [&](VsPrinter& vs) {
+              ultimo = Stampa(vs, inizio, fine, primo - 1, intestazione, completa);
+              return completa;
+          });
+    if (definitiva && stampato)
+        MemorizzaStampaDefinitiva(kContatore, SegnoStampa { fine, ultimo },
+            [&](const SegnoStampa& m) { return fine >= m.testo && ultimo >= m.numero; },
+            { kPosizioneContatore, kPosizioneMemorizza });
     ChiudiFinestra(this);
 }

@@ -19,6 +19,7 @@ public:
     static constexpr int kPosizioneContatore = 775;
     static constexpr int kPosizioneConto = 773;
     static constexpr int kPosizioneMemorizza = 774;
+    static constexpr int kPosizioneLettura = 3140;
 
     QLabel* Label3; // "Data ultima stampa:"
     QLabel* Label4; // the end date of the last final print
@@ -37,7 +38,8 @@ public:
     // The print of the journal from `inizio` to `fine` ("yyyymmdd") on the surface, its lines
     // numbered from `numero` + 1, from the first heading to the totals; the caller begins and ends
     // the document. Returns the number of the last line printed (`numero` when none was), and in
-    // `completa` whether the journal opened and was read without a failure.
+    // `completa` whether the journal opened and was read without a failure (a failed read is
+    // reported, and the totals are left out).
     static qint32 Stampa(VsPrinter& vs, const QString& inizio, const QString& fine, qint32 numero,
         bool intestazione, bool& completa);
 

@@ -7,6 +7,7 @@
 #include "piattaforma/runtime.h"
 #include "piattaforma/vsprinter.h"
 #include "primanota/giornale/stampagiornale.h"
+#include "shell/ANTEP.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -29,14 +30,15 @@ QStringList testa(const QString& oggi, int pagina)
 
 } // namespace
 
-void STMC::Stampa(VsPrinter& vs, const QString& inizio, const QString& fine)
+bool STMC::Stampa(VsPrinter& vs, const QString& inizio, const QString& fine)
 {
     ApriMc();
+    const bool aperto = gEsitoArchivio == 0;
     giornale::ContiStampa conti(kPosizioneConto);
     const QString oggi = Format(orologio::Oggi(), QStringLiteral("dd/mm/yyyy"));
     giornale::PagineGiornale pagine(vs, [&](int pagina) { return testa(oggi, pagina); });
     double dare = 0, avere = 0, dareProgressivo = 0, avereProgressivo = 0;
-    giornale::LeggiAnno(hMc, fine, [&](const RecMc& riga) {
+    const int esito = giornale::LeggiAnno(hMc, fine, [&](const RecMc& riga) {
         dareProgressivo += riga.dare;
         avereProgressivo += riga.avere;
         if (riga.datareg < inizio) return;
@@ -44,7 +46,10 @@ void STMC::Stampa(VsPrinter& vs, const QString& inizio, const QString& fine)
         dare += riga.dare;
         avere += riga.avere;
     });
+    // A journal that did not open was reported by the open.
+    const bool completa = aperto && giornale::LetturaCompleta(esito, kPosizioneLettura);
     ChiudiMc();
+    if (!completa) return false;
     const QString periodoDare = Format(dare, kTotale);
     const QString regola = giornale::RegolaStampa();
     pagine.Testo(regola);
@@ -55,6 +60,7 @@ void STMC::Stampa(VsPrinter& vs, const QString& inizio, const QString& fine)
     pagine.Testo(QStringLiteral("Avere: ") + Format(avere, kTotale)
         + QStringLiteral("            Avere: ") + Format(avereProgressivo, kTotale));
     pagine.Testo(regola);
+    return true;
 }
 
 STMC::STMC()
@@ -90,7 +96,7 @@ void STMC::Command1_Click()
 {
     QString inizio, fine;
     if (!giornale::PeriodoStampa(text1, text2, inizio, fine)) return;
-    giornale::StampaDocumento(QStringLiteral("Prima nota"), Check2->isChecked(),
-        [&](VsPrinter& vs) { Stampa(vs, inizio, fine); });
+    ANTEP::Stampa(QStringLiteral("Prima nota"), Check2->isChecked(),
+        [&](VsPrinter& vs) { return Stampa(vs, inizio, fine); });
     ChiudiFinestra(this);
 }

@@ -15,6 +15,7 @@ public:
     STMC();
 
     static constexpr int kPosizioneConto = 653;
+    static constexpr int kPosizioneLettura = 3141;
 
     QLabel* Label1; // "Dalla data:"
     CampoData* text1;
@@ -25,6 +26,7 @@ public:
     void Command1_Click() override;
 
     // The print from `inizio` to `fine` ("yyyymmdd") on the surface, from the first heading to the
-    // totals; the caller begins and ends the document.
-    static void Stampa(VsPrinter& vs, const QString& inizio, const QString& fine);
+    // totals; the caller begins and ends the document. False when the journal did not open or a
+    // read failed (reported): then the totals are left out.
+    static bool Stampa(VsPrinter& vs, const QString& inizio, const QString& fine);
 };

@@ -8,6 +8,7 @@
 #include "piattaforma/vmx.h"
 #include "piattaforma/vsprinter.h"
 #include "primanota/giornale/stampagiornale.h"
+#include "shell/ANTEP.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -29,9 +30,10 @@ QStringList testa(const QString& oggi, int pagina)
 
 } // namespace
 
-void STMC1::Stampa(VsPrinter& vs, const QString& dal)
+bool STMC1::Stampa(VsPrinter& vs, const QString& dal)
 {
     ApriMc();
+    const bool aperto = gEsitoArchivio == 0;
     giornale::ContiStampa conti(kPosizioneConto);
     const QString oggi = Format(orologio::Oggi(), QStringLiteral("dd/mm/yyyy"));
     giornale::PagineGiornale pagine(vs, [&](int pagina) { return testa(oggi, pagina); });
@@ -50,8 +52,11 @@ void STMC1::Stampa(VsPrinter& vs, const QString& dal)
         capo += QLatin1Char(' ');
         pagine.Riga(giornale::RigaStampaA(capo, riga), riga, conti.Descrizione(riga.conto));
     }
+    // A journal that did not open was reported by the open.
+    const bool completa = aperto && giornale::LetturaCompleta(gEsitoArchivio, kPosizioneLettura);
     ChiudiMc();
     pagine.Testo(giornale::RegolaStampa());
+    return completa;
 }
 
 STMC1::STMC1()
@@ -81,7 +86,7 @@ STMC1::STMC1()
 void STMC1::Command1_Click()
 {
     const QString dal = Text1->text();
-    giornale::StampaDocumento(QStringLiteral("Controllo prima nota"), Check1->isChecked(),
-        [&](VsPrinter& vs) { Stampa(vs, dal); });
+    ANTEP::Stampa(QStringLiteral("Controllo prima nota"), Check1->isChecked(),
+        [&](VsPrinter& vs) { return Stampa(vs, dal); });
     ChiudiFinestra(this);
 }

@@ -15,6 +15,7 @@ public:
     STMC1();
 
     static constexpr int kPosizioneConto = 776;
+    static constexpr int kPosizioneLettura = 3142;
 
     QLabel* Label1; // "Dal numero:"
     CampoTesto* Text1;
@@ -24,6 +25,6 @@ public:
 
     // The print from the first line numbered `dal` or above ("" or 0 from the first) on the
     // surface, from the first heading to the closing rule; the caller begins and ends the
-    // document.
-    static void Stampa(VsPrinter& vs, const QString& dal);
+    // document. False when the journal did not open or a read failed (reported).
+    static bool Stampa(VsPrinter& vs, const QString& dal);
 };

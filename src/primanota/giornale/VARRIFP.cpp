@@ -15,6 +15,7 @@
 #include "piattaforma/lista.h"
 #include "piattaforma/messaggi.h"
 #include "piattaforma/vmx.h"
+#include "primanota/giornale/stampagiornale.h"
 #include "shell/barra.h"
 #include "shell/elencofisso.h"
 #include "shell/ricerca.h"
@@ -38,6 +39,7 @@ const QStringList kLivelliParti
     = { QStringLiteral("c"), QStringLiteral("f"), QStringLiteral("ag") };
 constexpr int kIndicePartita = 10;
 constexpr int kPosizioneRiscrittura = 299;
+constexpr int kPosizioneLettura = 3145;
 
 } // namespace
 
@@ -141,10 +143,11 @@ void VARRIFP::Riempi()
     RecMc r;
     QString valore, chiave;
     // No reference equals the bare account number: the reads go on from its first reference.
-    gEsitoArchivio = VmxGet(hMc, kIndicePartita, 1, parte, valore, chiave, r);
-    for (int letture = 0; letture < kLettureMassime; ++letture) {
-        gEsitoArchivio = VmxGet(hMc, kIndicePartita, 2, QString(), valore, chiave, r);
-        if (gEsitoArchivio != 0) break;
+    int esito = VmxGet(hMc, kIndicePartita, 1, parte, valore, chiave, r);
+    if (esito == vmx::NON_TROVATO) esito = 0;
+    for (int letture = 0; esito == 0 && letture < kLettureMassime; ++letture) {
+        esito = VmxGet(hMc, kIndicePartita, 2, QString(), valore, chiave, r);
+        if (esito != 0) break;
         if (r.conto != parte) continue;
         if (r.partita != ultima) {
             righe << QStringLiteral(" ");
@@ -155,6 +158,11 @@ void VARRIFP::Riempi()
         chiaviRighe << chiave;
     }
     ChiudiMc();
+    // Part of the party's lines is not shown as all of them.
+    if (!giornale::LetturaCompleta(esito, kPosizioneLettura)) {
+        chiaviRighe.clear();
+        return;
+    }
     List1->addItems(righe);
     // A separator is no line to choose: arrows, Space and clicks pass it by.
     for (int i = 0; i < chiaviRighe.size(); ++i)

@@ -12,6 +12,7 @@
 #include "piattaforma/vmx.h"
 #include "primanota/giornale/elencogiornale.h"
 #include "primanota/giornale/righegiornale.h"
+#include "primanota/giornale/stampagiornale.h"
 #include "primanota/giornale/visched1.h"
 #include "shell/campodata.h"
 #include "shell/elencofisso.h"
@@ -33,6 +34,7 @@ namespace {
 const QString kColonne = QStringLiteral(" Data  N. e Data doc.    Prot. Descrizione mov.           "
                                         "Sottoconto                         Dare      Avere");
 constexpr int kPosizioneConto = 364;
+constexpr int kPosizioneLettura = 3143;
 
 } // namespace
 
@@ -127,9 +129,11 @@ void VMC::text2_LostFocus()
     Clessidra clessidra;
     ApriMc();
     giornale::ElencoGiornale elenco(hMc, giornale::RigaPrimaNota);
-    List1->addItems(elenco.Prima(
-        DataInArchivio(TEXT1->Text()), DataInArchivio(text2->Text()), filtro, kPosizioneConto));
+    const QStringList righe = elenco.Prima(
+        DataInArchivio(TEXT1->Text()), DataInArchivio(text2->Text()), filtro, kPosizioneConto);
     ChiudiMc();
+    // Part of the period is not shown as the whole of it.
+    if (giornale::LetturaCompleta(elenco.esito(), kPosizioneLettura)) List1->addItems(righe);
 }
 
 void VMC::List1_DblClick()

@@ -17,6 +17,7 @@
 #include "primanota/acquisti/rimozioneacquisto.h"
 #include "primanota/giornale/elencogiornale.h"
 #include "primanota/giornale/righegiornale.h"
+#include "primanota/giornale/stampagiornale.h"
 #include "primanota/registrazione.h"
 #include "primanota/rimozione.h"
 #include "primanota/vendite/rimozionevendita.h"
@@ -216,8 +217,9 @@ void annsr::Riempi()
         }
     }
     giornale::ElencoGiornale elenco(m_hMc, giornale::RigaRevisione);
-    List1->addItems(
-        elenco.Prima(DataInArchivio(TEXT1->Text()), kFineAnno, QStringLiteral("tt"), 0));
+    const QStringList righe
+        = elenco.Prima(DataInArchivio(TEXT1->Text()), kFineAnno, QStringLiteral("tt"), 0);
+    if (giornale::LetturaCompleta(elenco.esito(), kPosizioneLettura)) List1->addItems(righe);
 }
 
 void annsr::Command3_Click()
@@ -226,7 +228,8 @@ void annsr::Command3_Click()
     List1->clear();
     if (m_hMc == 0) return;
     giornale::ElencoGiornale elenco(m_hMc, giornale::RigaRevisione);
-    List1->addItems(elenco.Seguente(kFineAnno, QStringLiteral("tt"), 0));
+    const QStringList righe = elenco.Seguente(kFineAnno, QStringLiteral("tt"), 0);
+    if (giornale::LetturaCompleta(elenco.esito(), kPosizioneLettura)) List1->addItems(righe);
 }
 
 void annsr::Command2_Click()

@@ -30,6 +30,10 @@ QStringList ElencoGiornale::Prima(
     RecMc trovata;
     QString valore, chiave;
     gEsitoArchivio = VmxGet(m_handle, kIndiceDataNumero, 1, inizio, valore, chiave, trovata);
+    if (gEsitoArchivio != 0 && gEsitoArchivio != vmx::NON_TROVATO) {
+        m_esito = gEsitoArchivio;
+        return {};
+    }
     const bool esatta = gEsitoArchivio == 0 && trovata.datareg <= fine;
     return pagina(fine, filtro, posizioneConto, esatta ? &trovata : nullptr);
 }

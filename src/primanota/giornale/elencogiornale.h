@@ -60,7 +60,8 @@ public:
     QStringList Seguente(const QString& fine, const QString& filtro, int posizioneConto);
 
     // The code of the journal read that ended the last page: 0 when it was full or reached the
-    // end date, 1 at the end of the journal, any other a failed read.
+    // end date, 1 at the end of the journal, any other a failed read (also of the first page's
+    // positioning, which then lists nothing).
     int esito() const { return m_esito; }
 
 private:

@@ -7,13 +7,11 @@
 #include "archivio/globali.h"
 #include "archivio/rigascheda.h"
 #include "piattaforma/campi.h"
-#include "piattaforma/clessidra.h"
 #include "piattaforma/finestre.h"
 #include "piattaforma/messaggi.h"
 #include "piattaforma/runtime.h"
 #include "piattaforma/vmx.h"
 #include "piattaforma/vsprinter.h"
-#include "shell/ANTEP.h"
 #include "shell/globali_shell.h"
 #include "shell/menu.h"
 #include "shell/stampa.h"
@@ -178,24 +176,6 @@ bool PeriodoStampa(CampoTesto* dal, CampoTesto* al, QString& inizio, QString& fi
     return false;
 }
 
-bool StampaDocumento(
-    const QString& nome, bool anteprima, const std::function<void(VsPrinter&)>& disegna)
-{
-    {
-        Clessidra clessidra;
-        VsPrinter& vs = *ANTEP::Istanza().vsPrinter;
-        vs.Anteprima(anteprima);
-        vs.Azione(VsPrinter::InizioDoc);
-        vs.NomeDocumento(nome);
-        vs.Carattere(gCarattereStampa);
-        vs.Dimensione(gDimensioneCarattere);
-        disegna(vs);
-        vs.Azione(VsPrinter::FineDoc);
-        if (!anteprima) return vs.Stampato();
-    }
-    return ANTEP::Mostra();
-}
-
 void EscChiudeVMC(QWidget* campo)
 {
     campo->installEventFilter(new FiltroEsc(campo));
@@ -214,6 +194,11 @@ int LeggiAnno(qint32 handle, const QString& fine, const std::function<void(const
         if (letta.datareg > fine) return 0;
         riga(letta);
     }
+}
+
+bool LetturaCompleta(int esito, int posizione)
+{
+    return ScansioneCompleta(esito, catalogo::mc.numero, posizione);
 }
 
 } // namespace giornale

@@ -86,12 +86,9 @@ private:
 // read (the reading stops there).
 int LeggiAnno(qint32 handle, const QString& fine, const std::function<void(const RecMc&)>& riga);
 
-// Whether a reading ended as LeggiAnno's or a scan to the end of the journal ends when nothing
-// failed.
-inline bool LetturaCompleta(int esito)
-{
-    return esito == 0 || esito == 1;
-}
+// Whether a reading of the journal ended as LeggiAnno's or a scan to its end ends when nothing
+// failed; a failed read is reported at `posizione` (operation "lettura dati", archive mc).
+bool LetturaCompleta(int esito, int posizione);
 
 // "Dalla data:" being left: an untouched mask takes today, and a date that is not valid (years 1950
 // to 2050) is refused and keeps the focus.
@@ -101,11 +98,6 @@ void LasciaDataFine(CampoTesto* al, const CampoTesto* dal);
 // The period at "OK": a valid start date, an end date of the working year and not before the
 // start, as "yyyymmdd"; false when refused (said, and the focus on the field to correct).
 bool PeriodoStampa(CampoTesto* dal, CampoTesto* al, QString& inizio, QString& fine);
-
-// Draws a document named `nome` on the preview's surface, with the hourglass, from InizioDoc to
-// FineDoc, and shows the preview when asked. True when the document reached a printer.
-bool StampaDocumento(
-    const QString& nome, bool anteprima, const std::function<void(VsPrinter&)>& disegna);
 
 // Esc typed in the first date field of a print window unloads the journal browse when it is loaded
 // and goes no further, so the print window stays open; otherwise it reaches the window.

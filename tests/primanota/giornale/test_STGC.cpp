@@ -319,14 +319,17 @@ TEST_F(StampaGiornale, MemorizzaSoloCioCheArrivaAllaStampante)
         const char* nome;
         Strada strada;
         bool memorizzata;
-        QString ultimoBox; // null: no box
+        QString segnalazione; // the archive error told, null: none
     } casi[] = {
         { "diretta", Strada::Diretta, true, QString() },
         { "anteprima, Stampa", Strada::Stampa, true, QString() },
         { "anteprima, Annulla", Strada::Annulla, false, QString() },
         { "file PDF annullato", Strada::FileAnnullato, false, QString() },
-        { "mc non apribile", Strada::McChiuso, false, nonMemorizzata },
-        { "lettura fallita", Strada::Lettura, false, nonMemorizzata },
+        // A journal not read whole is neither printed nor shown.
+        { "mc non apribile", Strada::McChiuso, false,
+            QStringLiteral("apertura file/mov. contabili/27") },
+        { "lettura fallita", Strada::Lettura, false,
+            QStringLiteral("lettura dati/mov. contabili/3140") },
         { "stampa non riuscita", Strada::StampaFallita, false, QString() },
     };
     for (const auto& c : casi) {
@@ -358,6 +361,7 @@ TEST_F(StampaGiornale, MemorizzaSoloCioCheArrivaAllaStampante)
             vmx::prova::Fallisci(vmx::Chiamata::Open, QStringLiteral("mc"), 14);
         if (c.strada == Strada::Lettura)
             vmx::prova::Fallisci(vmx::Chiamata::Get, QStringLiteral("mc"), 14);
+        const qsizetype pdf = casa.pdf().size();
         stampa(s);
         vmx::prova::Azzera();
         qputenv("HOME", casa.percorso().toUtf8());
@@ -366,13 +370,12 @@ TEST_F(StampaGiornale, MemorizzaSoloCioCheArrivaAllaStampante)
         EXPECT_EQ(
             dopo.testo, c.memorizzata ? QStringLiteral("20010331") : QStringLiteral("20010228"));
         EXPECT_EQ(dopo.numero, c.memorizzata ? 250 : 246);
-        if (c.ultimoBox.isNull() && c.strada != Strada::StampaFallita) {
+        if (!c.segnalazione.isNull()) {
+            EXPECT_EQ(SegnalazioniArchivio(r), QStringList { c.segnalazione });
+            EXPECT_FALSE(r.testi().contains(nonMemorizzata));
+            EXPECT_EQ(casa.pdf().size(), pdf);
+        } else if (c.strada != Strada::StampaFallita) {
             EXPECT_TRUE(r.boxes().isEmpty()) << righe(r.testi());
-        } else if (!c.ultimoBox.isNull()) {
-            ASSERT_FALSE(r.boxes().isEmpty());
-            EXPECT_EQ(r.ultimo().prompt, c.ultimoBox);
-            EXPECT_EQ(r.ultimo().stile, 48);
-            EXPECT_EQ(r.ultimo().titolo, QStringLiteral("Errore"));
         } else {
             EXPECT_FALSE(r.testi().contains(nonMemorizzata));
         }

@@ -1,0 +1,91 @@
+#include "piattaforma/campi.h"
+#include "primanota/giornale/STGC.h"
+#include "primanota/giornale/STMC1.h"
+#include "primanota/giornale/VMC.h"
+#include "stampe_prova.h"
+#include "support/annorovinato.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+const QString kLettura = QStringLiteral("lettura dati/mov. contabili/");
+
+// A journal of 300 lines between the bank and the cash, one page of its records damaged.
+class GiornaleRovinato : public ProvaStampeGiornale {
+protected:
+    void SetUp() override
+    {
+        ProvaStampeGiornale::SetUp();
+        if (HasFatalFailure()) return;
+        RegistraGiroconti(150, QStringLiteral("Banca Popolare"), QStringLiteral("Cassa"));
+        if (HasFatalFailure()) return;
+        VmxClose(hMcProva);
+        ASSERT_GT(RovinaArchivio(catalogo::mc), 0);
+    }
+
+    static void imposta(QCheckBox* casella, bool spuntata)
+    {
+        if (casella->isChecked() != spuntata) QTest::mouseClick(casella, Qt::LeftButton);
+    }
+};
+
+} // namespace
+
+// However they are asked, the journal prints read in part reach neither the printer nor the
+// preview, the failed read is told, and a final print leaves its mark as it was.
+TEST_F(GiornaleRovinato, LeStampeDelGiornaleNonEscono)
+{
+    segna(QStringLiteral("20001231"), 7);
+    const auto giornale = [this](bool definitiva) {
+        return [this, definitiva](bool anteprima) {
+            QPointer<STGC> w = apri<STGC>("mc7", "STGC");
+            ASSERT_TRUE(w);
+            QTest::keyClicks(w->text1, QStringLiteral("0101"));
+            QTest::keyClick(w->text1, Qt::Key_Tab);
+            QTest::keyClicks(w->text2, QStringLiteral("1506"));
+            QTest::keyClick(w->text2, Qt::Key_Tab);
+            imposta(w->Check1, definitiva);
+            imposta(w->Check2, anteprima);
+            QTest::mouseClick(w->Command1, Qt::LeftButton);
+        };
+    };
+    // The control print, by line number from the first.
+    const auto controllo = [this](bool anteprima) {
+        QPointer<STMC1> w = apri<STMC1>("mb5", "STMC1");
+        ASSERT_TRUE(w);
+        imposta(w->Check1, anteprima);
+        w->Text1->setFocus();
+        QTest::keyClick(w->Text1, Qt::Key_Return);
+    };
+    const StampaRovinata casi[] = {
+        { "definitiva", giornale(true), kLettura + QStringLiteral("3140") },
+        { "di prova", giornale(false), kLettura + QStringLiteral("3140") },
+        { "di controllo", controllo, kLettura + QStringLiteral("3142") },
+    };
+    for (const StampaRovinata& c : casi) NessunaStampaEsce(c, casa);
+    EXPECT_EQ(segno().testo, QStringLiteral("20001231"));
+    EXPECT_EQ(segno().numero, 7);
+}
+
+// The journal list of a period the damage falls in lists nothing: part of the period is not
+// shown as the whole of it.
+TEST_F(GiornaleRovinato, LElencoDellaPrimaNotaRestaVuoto)
+{
+    QPointer<VMC> w = apri<VMC>("mb2", "VMC");
+    ASSERT_TRUE(w);
+    w->TEXT1->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(w->TEXT1, QStringLiteral("0101"));
+    QTest::keyClick(w->TEXT1, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), w->text2);
+    QTest::keyClicks(w->text2, QStringLiteral("1506"));
+    QTest::keyClick(w->text2, Qt::Key_Tab);
+    EXPECT_EQ(
+        SegnalazioniArchivio(risponditore), QStringList { kLettura + QStringLiteral("3143") });
+    EXPECT_EQ(w->List1->count(), 0);
+}

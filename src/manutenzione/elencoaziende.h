@@ -15,7 +15,9 @@ namespace elencoaziende {
 void DimensionaElenchi(
     QLabel* etichettaAziende, QComboBox* aziende, QLabel* etichettaAnni, QComboBox* anni);
 
-// Fills the list with the registry's named companies in name order, none selected.
+// Fills the list with the registry's named companies in name order, none selected, once the
+// registry is of one generation; otherwise, the user told why, leaves it empty and closes its
+// window.
 void RiempiAziende(QComboBox* lista);
 
 // The same without the working company, left out by its code: another company may bear its name.

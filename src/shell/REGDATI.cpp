@@ -72,6 +72,11 @@ void REGDATI::showEvent(QShowEvent* e)
 void REGDATI::Form_Load()
 {
     PosizionaFinestra(this, Posizione::Alta);
+    // What is shown is written back whole: the window reads dataz only once it is of one
+    // generation.
+    if (!RimettiOriginaliPrimaDiMostrare(
+            this, catalogo::dataz, QStringLiteral("I dati dell'azienda non possono essere aperti")))
+        return;
     QString valore, codice;
     gEsitoArchivio = VmxGet(hDataz, 0, 1, gCodAzienda, valore, codice, rDataz);
     SegnalaErroreArchivio(OpLettura, catalogo::dataz.numero, 446);

@@ -3,10 +3,17 @@
 #include "archivio/catalogo.h"
 #include "archivio/globali.h"
 #include "piattaforma/clessidra.h"
+#include "piattaforma/finestre.h"
 #include "piattaforma/messaggi.h"
 #include "piattaforma/sostituzione.h"
 
+#include <QEvent>
 #include <QStringList>
+#include <QTimer>
+#include <QWidget>
+
+#include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -29,23 +36,17 @@ bool dellAzienda(const QString& file, const QString& codice)
     return true;
 }
 
-} // namespace
-
-bool OriginaliDaRimettere(const QString& codice)
+// True when the set a restore left pending holds a file for which `tocca` holds; a set that
+// cannot be read may hold any archive.
+bool inSospeso(const std::function<bool(const QString&)>& tocca)
 {
     const std::optional<QStringList> file = sostituzione::InSospeso(gPercorsoDati);
     if (!file) return false;
-    // A set that cannot be read may hold any archive.
-    if (file->isEmpty()) return true;
-    for (const QString& f : *file) {
-        if (dellAzienda(f, codice)) return true;
-    }
-    return false;
+    return file->isEmpty() || std::any_of(file->cbegin(), file->cend(), tocca);
 }
 
-bool RimettiOriginali(const QString& codice, const QString& rifiuto)
+bool rimetti(const QString& rifiuto)
 {
-    if (!OriginaliDaRimettere(codice)) return true;
     Clessidra clessidra;
     QString motivo;
     const bool rimessi = sostituzione::CompletaInterrotta(gPercorsoDati, &motivo);
@@ -57,5 +58,56 @@ bool RimettiOriginali(const QString& codice, const QString& rifiuto)
                              "riuscito, non sono ancora stati rimessi al loro posto. ")
             + motivo,
         vbExclamation, QStringLiteral("Errore"));
+    return false;
+}
+
+void chiudiPresto(QWidget* finestra)
+{
+    QTimer::singleShot(0, finestra, [finestra] { ChiudiFinestra(finestra); });
+}
+
+// Closes a window refused before it shows, once it does: closed earlier, it would show all the
+// same.
+class ChiusuraAllaComparsa : public QObject {
+public:
+    explicit ChiusuraAllaComparsa(QWidget* finestra)
+        : QObject(finestra)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* oggetto, QEvent* e) override
+    {
+        if (e->type() == QEvent::Show && oggetto == parent()) {
+            chiudiPresto(static_cast<QWidget*>(oggetto));
+            oggetto->removeEventFilter(this);
+            deleteLater();
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+bool OriginaliDaRimettere(const QString& codice)
+{
+    return inSospeso([&codice](const QString& f) { return dellAzienda(f, codice); });
+}
+
+bool RimettiOriginali(const QString& codice, const QString& rifiuto)
+{
+    return !OriginaliDaRimettere(codice) || rimetti(rifiuto);
+}
+
+bool RimettiOriginaliPrimaDiMostrare(
+    QWidget* finestra, const Archivio& archivio, const QString& rifiuto)
+{
+    const QString file = QLatin1String(archivio.codice) + kEstensione;
+    if (!inSospeso([&file](const QString& f) { return f == file; }) || rimetti(rifiuto))
+        return true;
+    if (finestra->isVisible())
+        chiudiPresto(finestra);
+    else
+        finestra->installEventFilter(new ChiusuraAllaComparsa(finestra));
     return false;
 }

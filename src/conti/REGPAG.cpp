@@ -151,16 +151,19 @@ REGPAG::REGPAG()
     connect(Command2, &QPushButton::clicked, this, &REGPAG::Command2_Click);
     connect(Command3, &QPushButton::clicked, this, &REGPAG::Command3_Click);
     focus::ImpostaPulsanti(this, nullptr, Command3);
-
-    ApriCpag();
-    riempi();
-    ChiudiCpag();
 }
 
 void REGPAG::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
-    if (!std::exchange(m_caricata, true)) PosizionaFinestra(this, Posizione::Alta);
+    if (std::exchange(m_caricata, true)) return;
+    PosizionaFinestra(this, Posizione::Alta);
+    if (!RimettiOriginaliPrimaDiMostrare(this, catalogo::cpag,
+            QStringLiteral("Le condizioni di pagamento non possono essere aperte")))
+        return;
+    ApriCpag();
+    riempi();
+    ChiudiCpag();
 }
 
 std::array<QRadioButton*, 5> REGPAG::rate() const

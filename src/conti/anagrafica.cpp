@@ -56,12 +56,13 @@ void Anagrafica::showEvent(QShowEvent* e)
     if (!std::exchange(m_caricata, true)) {
         PosizionaFinestra(this, Posizione::Alta);
         text1->setFocus();
+        apriPagamenti(this);
     }
 }
 
 void Anagrafica::List1_DblClick()
 {
-    riempiPagamenti();
+    rileggiPagamenti();
 }
 
 void Anagrafica::TEXT1_LostFocus()

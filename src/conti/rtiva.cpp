@@ -87,14 +87,19 @@ rtiva::rtiva()
     connect(Command1, &QPushButton::clicked, this, &rtiva::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &rtiva::Command2_Click);
     focus::ImpostaPulsanti(this, nullptr, Command2);
-    Form_Load();
     Text1[0]->setFocus();
 }
 
 void rtiva::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    if (!std::exchange(m_caricata, true)) PosizionaFinestra(this, Posizione::Centrata);
+    if (std::exchange(m_caricata, true)) return;
+    PosizionaFinestra(this, Posizione::Centrata);
+    // What is shown is written back whole: the window reads civa only once it is of one
+    // generation.
+    if (RimettiOriginaliPrimaDiMostrare(
+            this, catalogo::civa, QStringLiteral("La tabella IVA non può essere aperta")))
+        Form_Load();
 }
 
 bool rtiva::eventFilter(QObject* oggetto, QEvent* e)

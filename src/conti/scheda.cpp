@@ -3,6 +3,7 @@
 #include "archivio/catalogo.h"
 #include "archivio/errori.h"
 #include "archivio/globali.h"
+#include "archivio/originali.h"
 #include "conti/note.h"
 #include "conti/pianoconti.h"
 #include "piattaforma/campi.h"
@@ -86,14 +87,27 @@ void SchedaParte::costruisci(QWidget* finestra)
 
     focus::SuUscita(text6, [this] { text6->setText(text6->text().toUpper()); });
     focus::SuUscita(text9, [this] { text9->setText(text9->text().toUpper()); });
-    QObject::connect(List1, &QListWidget::itemDoubleClicked, List1, [this] { riempiPagamenti(); });
-    riempiPagamenti();
+    QObject::connect(List1, &QListWidget::itemDoubleClicked, List1, [this] { rileggiPagamenti(); });
 }
 
 QList<QWidget*> SchedaParte::ordine() const
 {
     return { text1, text2, text3, text5, text6, text4, TEXT7, text9, List1, text13, text14,
         saldoiniz };
+}
+
+void SchedaParte::apriPagamenti(QWidget* finestra)
+{
+    if (RimettiOriginaliPrimaDiMostrare(
+            finestra, catalogo::cpag, QStringLiteral("La scheda non può essere aperta")))
+        riempiPagamenti();
+}
+
+void SchedaParte::rileggiPagamenti()
+{
+    if (RimettiOriginali(
+            gCodAzienda, QStringLiteral("Le condizioni di pagamento non possono essere elencate")))
+        riempiPagamenti();
 }
 
 void SchedaParte::riempiPagamenti()

@@ -36,11 +36,17 @@ struct SchedaParte {
     QPushButton* CSCmdBtn3 = nullptr; // "Centra"
     QPushButton* CSCmdBtn4 = nullptr; // "Allinea a destra"
 
-    // Builds the tabs inside finestra, the payment terms listed.
+    // Builds the tabs inside finestra, the payment terms not listed yet.
     void costruisci(QWidget* finestra);
     // The card's fields in their tab order, from text1 to saldoiniz.
     QList<QWidget*> ordine() const;
 
+    // At the window's first show: lists the payment terms once cpag is of one generation, or
+    // closes finestra, the user told why.
+    void apriPagamenti(QWidget* finestra);
+    // Lists them again, once cpag is of one generation; otherwise, the user told why, the list
+    // stays as it was.
+    void rileggiPagamenti();
     // Lists every payment term of cpag in description order, none chosen.
     void riempiPagamenti();
     // Every field, the note and the choice of payment terms emptied; the first tab shown.

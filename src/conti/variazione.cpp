@@ -93,6 +93,7 @@ void VariazioneScheda::showEvent(QShowEvent* e)
     if (!std::exchange(m_caricata, true)) {
         PosizionaFinestra(this, Posizione::Alta);
         text17->setFocus();
+        apriPagamenti(this);
     }
 }
 
@@ -136,7 +137,7 @@ void VariazioneScheda::text17_LostFocus()
 
 void VariazioneScheda::List1_DblClick()
 {
-    riempiPagamenti();
+    rileggiPagamenti();
 }
 
 void VariazioneScheda::Command1_Click()

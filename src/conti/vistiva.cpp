@@ -1,5 +1,7 @@
 #include "conti/vistiva.h"
 
+#include "archivio/catalogo.h"
+#include "archivio/originali.h"
 #include "conti/tabellaiva.h"
 #include "piattaforma/finestre.h"
 
@@ -69,19 +71,20 @@ vistiva::vistiva()
         g->addWidget(Label3[n], n + 2, 4);
         g->addWidget(Label4[n], n + 2, 6);
     }
-    Form_Load();
 }
 
 void vistiva::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
-    if (!std::exchange(m_caricata, true)) {
-        if (QWidget* p = parentWidget())
-            p->move(TwipsInPixel(400), TwipsInPixel(150));
-        else
-            move(TwipsInPixel(400), TwipsInPixel(150));
-        setFocus();
-    }
+    if (std::exchange(m_caricata, true)) return;
+    if (QWidget* p = parentWidget())
+        p->move(TwipsInPixel(400), TwipsInPixel(150));
+    else
+        move(TwipsInPixel(400), TwipsInPixel(150));
+    setFocus();
+    if (RimettiOriginaliPrimaDiMostrare(
+            this, catalogo::civa, QStringLiteral("La tabella IVA non può essere aperta")))
+        Form_Load();
 }
 
 void vistiva::Form_Load()

@@ -4,6 +4,7 @@
 #include "archivio/catalogo.h"
 #include "archivio/errori.h"
 #include "archivio/globali.h"
+#include "archivio/originali.h"
 #include "piattaforma/combo.h"
 #include "piattaforma/messaggi.h"
 #include "piattaforma/vmx.h"
@@ -27,6 +28,11 @@ void DimensionaElenchi(
 void RiempiAziende(QComboBox* lista, int posizione)
 {
     lista->clear();
+    // A company is chosen by its slot in the registry: the slots listed must be those of the
+    // registry the job then puts back.
+    if (!RimettiOriginaliPrimaDiMostrare(lista->window(), catalogo::dataz,
+            QStringLiteral("Le aziende non possono essere elencate")))
+        return;
     for (const VoceAzienda& a : ElencoAziende(posizione)) {
         combo::Aggiungi(lista, a.nome);
         lista->setItemData(lista->count() - 1, a.codice);

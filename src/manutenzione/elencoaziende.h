@@ -15,8 +15,9 @@ namespace elencoaziende {
 void DimensionaElenchi(
     QLabel* etichettaAziende, QComboBox* aziende, QLabel* etichettaAnni, QComboBox* anni);
 
-// Fills the list with the registry's named companies in name order, none selected. A failed read
-// of the registry is reported at `posizione` (ElencoAziende).
+// Fills the list with the registry's named companies in name order, none selected, once the
+// registry is of one generation; otherwise, the user told why, leaves it empty and closes its
+// window. A failed read of the registry is reported at `posizione` (ElencoAziende).
 void RiempiAziende(QComboBox* lista, int posizione);
 
 // The same without the working company, left out by its code: another company may bear its name.

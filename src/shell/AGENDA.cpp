@@ -24,7 +24,6 @@
 #include <QStyle>
 #include <QTextBlock>
 #include <QTextEdit>
-#include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
@@ -179,9 +178,9 @@ void AGENDA::Form_Load()
 {
     PosizionaFinestra(this, Posizione::Alta);
     // A note is written as it is typed: the window opens only once gg is of one generation.
-    if (!RimettiOriginali(gCodAzienda, QStringLiteral("L'agenda non può essere aperta"))) {
+    if (!RimettiOriginaliPrimaDiMostrare(
+            this, catalogo::gg, QStringLiteral("L'agenda non può essere aperta"))) {
         m_caricata = false;
-        QTimer::singleShot(0, this, &QWidget::close);
         return;
     }
     gEsitoArchivio = VmxOpen(nomeArchivio(catalogo::gg), 0, 3, hGg);

@@ -203,6 +203,11 @@ void Parges::Form_Load()
     PosizionaFinestra(this, Posizione::Centrata);
     List3->addItems(stampanti::Caratteri());
     for (const char* z : kZoom) Combo5->addItem(QLatin1String(z));
+    // What is shown is written back whole: the window reads param only once it is of one
+    // generation.
+    if (!RimettiOriginaliPrimaDiMostrare(
+            this, catalogo::param, QStringLiteral("I parametri non possono essere aperti")))
+        return;
 
     ApriParam();
     QString valore, chiave;

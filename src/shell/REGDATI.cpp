@@ -72,6 +72,11 @@ void REGDATI::showEvent(QShowEvent* e)
 void REGDATI::Form_Load()
 {
     PosizionaFinestra(this, Posizione::Alta);
+    // What is shown is written back whole: the window reads dataz only once it is of one
+    // generation.
+    if (!RimettiOriginaliPrimaDiMostrare(
+            this, catalogo::dataz, QStringLiteral("I dati dell'azienda non possono essere aperti")))
+        return;
     QString valore, codice;
     gEsitoArchivio = VmxGet(hDataz, 0, 1, gCodAzienda, valore, codice, rDataz);
     SegnalaErroreArchivio(OpLettura, catalogo::dataz.numero, 446);
@@ -96,11 +101,19 @@ void REGDATI::Command1_Click()
     if (!RimettiOriginali(
             gCodAzienda, QStringLiteral("I dati dell'azienda non possono essere registrati")))
         return;
-    if (text1->text() != ragsocIniziale && CercaRagioneSociale(text1->text()) == 0) {
-        Beep();
-        MsgBox(QStringLiteral("Ragione sociale già registrata"), vbExclamation,
-            QStringLiteral("Errore"));
-        return;
+    if (text1->text() != ragsocIniziale) {
+        // A failed read says nothing of the name: it is told, and nothing is written.
+        const int esito = CercaRagioneSociale(text1->text());
+        if (esito == 0) {
+            Beep();
+            MsgBox(QStringLiteral("Ragione sociale già registrata"), vbExclamation,
+                QStringLiteral("Errore"));
+            return;
+        }
+        if (esito != vmx::NON_TROVATO) {
+            SegnalaErroreArchivio(OpLettura, catalogo::dataz.numero, 447);
+            return;
+        }
     }
 
     wDataz = RecDataz {};

@@ -104,6 +104,11 @@ void SCELTA::Form_Load()
     adjustSize();
     PosizionaFinestra(this, Posizione::Centrata);
     Combo1->setFocus();
+    // A company is chosen by its name in the registry: the names listed must be those of the
+    // registry its opening then puts back.
+    if (!RimettiOriginaliPrimaDiMostrare(
+            this, catalogo::dataz, QStringLiteral("Le aziende non possono essere elencate")))
+        return;
 
     for (const VoceAzienda& a : ElencoAziende(6104)) combo::Aggiungi(Combo1, a.nome);
 

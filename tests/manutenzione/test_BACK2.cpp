@@ -6,6 +6,7 @@
 #include "piattaforma/campi.h"
 #include "piattaforma/istantanea.h"
 #include "shell/SCELTA.h"
+#include "shell/menu.h"
 #include "support/danni.h"
 #include "support/figlio.h"
 #include "support/ripristinosospeso.h"
@@ -967,8 +968,10 @@ TEST_F(Ripristino, UnOriginaleCheNonTornaLoDiceChiudeLAziendaESiRimettePrimaDiRi
         ASSERT_TRUE(QFile::rename(accanto, via));
         ASSERT_TRUE(QDir().mkdir(accanto));
     });
+    // The choice that follows reads the registry, which the restore replaced too: it says why
+    // it does not open and lists nothing.
     const QString rifiuto = QStringLiteral(
-        "L'azienda non può essere aperta: alcuni archivi originali, messi da parte da un "
+        "Le aziende non possono essere elencate: alcuni archivi originali, messi da parte da un "
         "ripristino non riuscito, non sono ancora stati rimessi al loro posto. Il file "
         "1999ABpr.isd.originale non può essere rimesso al posto di 1999ABpr.isd.");
     int scelte = 0;
@@ -977,26 +980,8 @@ TEST_F(Ripristino, UnOriginaleCheNonTornaLoDiceChiudeLAziendaESiRimettePrimaDiRi
         ASSERT_NE(s, nullptr);
         ++scelte;
         EXPECT_FALSE(f.isVisible()) << "the restore window closed first";
-        EXPECT_FALSE(cinqueAperti()) << "the company's year is closed";
-        EXPECT_NE(contatore(pr), 999);
-        mostraAttiva(s);
-        // The company and its year, from the keyboard.
-        QTest::keyClick(s->Combo1, Qt::Key_Down);
-        ASSERT_EQ(s->Combo1->currentText(), kNome);
-        QTest::keyClick(s->Combo1, Qt::Key_Tab);
-        ASSERT_EQ(QApplication::focusWidget(), s->Combo2);
-        for (int i = 0; i < 3 && s->Combo2->currentText() != QLatin1String("1999"); ++i)
-            QTest::keyClick(s->Combo2, Qt::Key_Down);
-        ASSERT_EQ(s->Combo2->currentText(), QStringLiteral("1999"));
-        QTest::keyClick(s->Combo2, Qt::Key_Return);
-        EXPECT_TRUE(s->isVisible()) << "the company stays closed";
         EXPECT_EQ(risposte.testi().last(), rifiuto);
-        EXPECT_NE(contatore(pr), 999);
-
-        ASSERT_TRUE(QDir().rmdir(accanto));
-        ASSERT_TRUE(QFile::rename(via, accanto));
-        QTest::keyClick(s->Combo2, Qt::Key_Return);
-        EXPECT_FALSE(s->isVisible());
+        EXPECT_EQ(s->Combo1->count(), 0) << "nothing of the registry read";
     });
     esegui(f, zip);
     ASSERT_TRUE(fatto);
@@ -1011,7 +996,32 @@ TEST_F(Ripristino, UnOriginaleCheNonTornaLoDiceChiudeLAziendaESiRimettePrimaDiRi
             rifiuto }));
     EXPECT_EQ(risposte.boxes().first().stile, vbExclamation);
     EXPECT_FALSE(f.isVisible());
-    EXPECT_EQ(contatore(pr), 999) << "every original is back";
+    EXPECT_FALSE(cinqueAperti()) << "the company's year is closed";
+    EXPECT_NE(contatore(pr), 999);
+
+    // Once pr's original can be read back, the company is chosen again from the menu.
+    ASSERT_TRUE(QDir().rmdir(accanto));
+    ASSERT_TRUE(QFile::rename(via, accanto));
+    modali.quandoAperta([&](QWidget* w) {
+        auto* s = qobject_cast<SCELTA*>(w);
+        ASSERT_NE(s, nullptr);
+        ++scelte;
+        EXPECT_EQ(contatore(pr), 999) << "every original is back before the registry is read";
+        mostraAttiva(s);
+        // The company and its year, from the keyboard.
+        QTest::keyClick(s->Combo1, Qt::Key_Down);
+        ASSERT_EQ(s->Combo1->currentText(), kNome);
+        QTest::keyClick(s->Combo1, Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), s->Combo2);
+        for (int i = 0; i < 3 && s->Combo2->currentText() != QLatin1String("1999"); ++i)
+            QTest::keyClick(s->Combo2, Qt::Key_Down);
+        ASSERT_EQ(s->Combo2->currentText(), QStringLiteral("1999"));
+        QTest::keyClick(s->Combo2, Qt::Key_Return);
+        EXPECT_FALSE(s->isVisible());
+    });
+    menu::SceltaAzienda();
+    EXPECT_EQ(scelte, 2);
+    EXPECT_EQ(risposte.testi().size(), 2) << risposte.testi().join('|').toStdString();
     EXPECT_EQ(gCodAzienda, QStringLiteral("AB"));
     EXPECT_EQ(gAnnoLavoro, QStringLiteral("1999"));
     EXPECT_TRUE(cinqueAperti());

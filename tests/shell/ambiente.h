@@ -12,6 +12,7 @@
 #include "piattaforma/runtime.h"
 #include "piattaforma/stampanti.h"
 #include "piattaforma/vmx.h"
+#include "support/figlio.h"
 #include "support/installazione.h"
 #include "support/ripristinosospeso.h"
 #include "support/risponditore.h"
@@ -78,7 +79,18 @@ protected:
 
     // A restore of the data directory killed once it had replaced the archives `file` (names
     // with their extension); see RipristinoUcciso.
-    void ripristinoUcciso(const QStringList& file) { RipristinoUcciso(inst.cartella(), file); }
+    void ripristinoUcciso(const QStringList& file, const std::function<void(qint32)>& ritocco = {})
+    {
+        RipristinoUcciso(inst.cartella(), file, ritocco);
+    }
+    // Another workstation that keeps the archive of the data directory (a name without its
+    // extension) open; it prints "APERTO" once it does.
+    std::unique_ptr<QProcess> tieneAperto(const QString& archivio) const
+    {
+        QProcessEnvironment env;
+        env.insert(QStringLiteral("ZELVO_ARCHIVIO"), inst.cartella() + archivio);
+        return avviaFiglio(QStringLiteral("UtilitaFiglio.TieneAperto"), env);
+    }
     // True when the archive of the data directory (a name without its extension) holds the
     // record the copies of ripristinoUcciso add.
     bool conCopia(const QString& archivio) const { return ConCopia(inst.cartella() + archivio); }

@@ -3,6 +3,7 @@
 #include "shell/REGDATI.h"
 #include "shell/menu.h"
 #include "support/azienda.h"
+#include "support/tenuta.h"
 
 #include <QAction>
 #include <QApplication>
@@ -184,4 +185,26 @@ TEST_F(DatiAziendali, IlTastoDestroApreIlMenuDiModifica)
         clicDestro(campo);
     campi::ImpostaMenuModifica({});
     EXPECT_EQ(menu, 4);
+}
+
+// Another workstation holds the registry longer than the program waits while a new name is
+// checked: the failed read is told, says nothing of the name, and nothing is written.
+TEST_F(DatiAziendali, UnNomeCheNonSiPuoControllareNonSiRegistra)
+{
+    apri();
+    scrivi(finestra->text1, QStringLiteral("Prova Srl"));
+    vmx::prova::AttesaOccupato(100);
+    {
+        RisponditoreProva r;
+        Tenuta altra(nomeArchivio(catalogo::dataz), "BEGIN EXCLUSIVE");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(
+            SegnalazioniArchivio(r), QStringList { QStringLiteral("lettura dati/azienda/447") });
+        EXPECT_EQ(r.ultimo().titolo, QStringLiteral("Errore durante operazione sugli archivi"));
+    }
+    vmx::prova::Azzera();
+    EXPECT_TRUE(aperta());
+    EXPECT_EQ(finestra->text1->text(), QStringLiteral("Prova Srl"));
+    EXPECT_EQ(registro(gCodAzienda), memorizzato);
+    EXPECT_EQ(principale->Pannello(8), memorizzato.ragsoc);
 }

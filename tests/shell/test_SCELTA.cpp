@@ -446,3 +446,44 @@ TEST_F(SceltaAzienda, UnArchivioDellAnnoInUsoAltroveTieneChiusaSoloLaSuaAzienda)
     EXPECT_EQ(gCodAzienda, QStringLiteral("AB"));
     EXPECT_FALSE(conCopia(ct)) << "the original is back";
 }
+
+// A restore cut short that kept the registry's original aside: the companies listed are those of
+// the original, which goes back before the list is read; while another workstation keeps the
+// registry open the choice says why it does not open and closes, nothing chosen.
+TEST_F(SceltaAzienda, LeAziendeElencateSonoQuelleDelRegistroOriginale)
+{
+    const auto vecchia = [](qint32 h) {
+        RecDataz r;
+        QString v, k;
+        ASSERT_EQ(VmxGet(h, 0, 1, QStringLiteral("AB"), v, k, r), 0);
+        r.ragsoc = QStringLiteral("VECCHIA");
+        ASSERT_EQ(VmxPut(h, QStringLiteral("AB"), r, 2), 0);
+    };
+    ripristinoUcciso({ QStringLiteral("dataz.isd") }, vecchia);
+    auto altra = tieneAperto(QStringLiteral("dataz"));
+    ASSERT_TRUE(attendiRiga(altra.get(), "APERTO"));
+    {
+        RisponditoreProva box;
+        SCELTA s;
+        EXPECT_EQ(box.sequenza(),
+            RifiutoPerArchivioInUso(
+                QStringLiteral("Le aziende non possono essere elencate"), QStringLiteral("dataz")));
+        EXPECT_EQ(s.Combo1->count(), 0) << "nothing of the registry read";
+        s.show();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(s.isVisible()) << "the choice closed by itself";
+        nessunaScelta();
+    }
+    EXPECT_TRUE(conCopia(QStringLiteral("dataz")));
+
+    altra->kill();
+    altra->waitForFinished();
+    RisponditoreProva box;
+    SCELTA s;
+    EXPECT_FALSE(conCopia(QStringLiteral("dataz"))) << "the original went back first";
+    EXPECT_EQ(voci(s.Combo1), (QStringList { kAltra, kProva }));
+    EXPECT_TRUE(conferma(s));
+    EXPECT_EQ(gCodAzienda, QStringLiteral("AB"));
+    EXPECT_EQ(principale.Pannello(8), kProva);
+    EXPECT_TRUE(box.sequenza().isEmpty()) << box.testi().join('|').toStdString();
+}

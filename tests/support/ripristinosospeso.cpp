@@ -9,7 +9,8 @@
 
 #include <gtest/gtest.h>
 
-void RipristinoUcciso(const QString& cartella, const QStringList& file)
+void RipristinoUcciso(
+    const QString& cartella, const QStringList& file, const std::function<void(qint32)>& ritocco)
 {
     QTemporaryDir copie;
     ASSERT_TRUE(copie.isValid());
@@ -23,6 +24,7 @@ void RipristinoUcciso(const QString& cartella, const QStringList& file)
         vmx::Valori r;
         ASSERT_EQ(VmxGet(h, 0, 2, QString(), v, k, r), 0);
         ASSERT_EQ(VmxPut(h, QStringLiteral("Z"), r, 1), 0);
+        if (ritocco) ritocco(h);
         VmxClose(h);
         ASSERT_EQ(vmx::CopiaIstantanea(
                       { { copia + QStringLiteral(".isd"), sostituzione::Copia(cartella + f) } })

@@ -5,9 +5,13 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // A restore of the data directory `cartella` killed once it had replaced the archives `file`
 // (names with their extension), each with a copy that holds one record more, under the key "Z".
-void RipristinoUcciso(const QString& cartella, const QStringList& file);
+// `ritocco`, when given, changes each copy further through a handle open on it.
+void RipristinoUcciso(const QString& cartella, const QStringList& file,
+    const std::function<void(qint32)>& ritocco = {});
 
 // What a job shows when the original of `archivio` (a file name with its extension) cannot go
 // back: a beep, then the box that says what is not done (`rifiuto`) and why.

@@ -76,12 +76,8 @@ QStringList RigheScheda(
     QStringList righe;
     RecMc riga;
     QString valore, primaria;
+    // A journal whose open failed was reported by the open; reads on its handle find nothing.
     int esito = VmxGet(handle, 11, 1, chiave, valore, primaria, riga);
-    // A journal whose open failed was reported by the open.
-    if (esito == vmx::ASSENTE) {
-        gEsitoArchivio = esito;
-        return righe;
-    }
     if (esito == 0 && riga.conto == conto && riga.datareg >= inizio) righe << RigaScheda(riga);
     if (esito == 0 || esito == vmx::NON_TROVATO) {
         for (int contate = 0; contate < massimo;) {

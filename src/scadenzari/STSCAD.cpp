@@ -5,7 +5,6 @@
 #include "archivio/errori.h"
 #include "archivio/globali.h"
 #include "piattaforma/campi.h"
-#include "piattaforma/clessidra.h"
 #include "piattaforma/finestre.h"
 #include "piattaforma/focus.h"
 #include "piattaforma/messaggi.h"
@@ -229,33 +228,9 @@ void STSCAD::Command1_Click()
         return;
     }
     const Scadenzario s = scelto();
-    const bool anteprima = Check1->isChecked();
-    bool completa = false;
-    {
-        Clessidra clessidra;
-        VsPrinter& vs = *ANTEP::Istanza().vsPrinter;
-        if (anteprima) vs.Anteprima(true);
-        vs.Azione(VsPrinter::InizioDoc);
-        vs.NomeDocumento(QStringLiteral("Scadenzario"));
-        vs.Carattere(gCarattereStampa);
-        vs.Dimensione(gDimensioneCarattere);
-        completa = Stampa(vs, s, inizio, fine);
-        if (completa) {
-            vs.Azione(VsPrinter::FineDoc);
-        } else {
-            vs.Azione(VsPrinter::AnnullaDoc);
-            vs.Anteprima(false);
-        }
-    }
-    if (!completa) {
-        // Part of a schedule is no schedule: nothing is printed or shown.
-        ChiudiFinestra(this);
-        return;
-    }
-    if (anteprima)
-        ANTEP::Mostra();
-    else
-        ANTEP::Istanza().vsPrinter->Anteprima(false);
+    // Part of a schedule is no schedule: nothing is printed or shown.
+    ANTEP::Stampa(QStringLiteral("Scadenzario"), Check1->isChecked(),
+        [&](VsPrinter& vs) { return Stampa(vs, s, inizio, fine); });
     ChiudiFinestra(this);
 }
 

@@ -7,7 +7,6 @@
 #include "archivio/stampati.h"
 #include "iva/tabellaiva.h"
 #include "piattaforma/campi.h"
-#include "piattaforma/clessidra.h"
 #include "piattaforma/finestre.h"
 #include "piattaforma/focus.h"
 #include "piattaforma/messaggi.h"
@@ -559,36 +558,19 @@ void StampaRegistroIva::Command1_Click()
         }
     }
 
-    const bool anteprima = Check2->isChecked();
     Esito esito;
-    bool stampato = false;
-    {
-        Clessidra clessidra;
-        VsPrinter& vs = *ANTEP::Istanza().vsPrinter;
-        vs.Anteprima(anteprima);
-        vs.Azione(VsPrinter::InizioDoc);
-        vs.NomeDocumento(QString::fromUtf8(m_registro.documento));
-        vs.Carattere(gCarattereStampa);
-        vs.Dimensione(gDimensioneCarattere);
-        esito = Stampa(vs, m_registro, Text1->text(), m, Check3->isChecked(), int(text40->Value()));
-        if (esito.completo) {
-            vs.Azione(VsPrinter::FineDoc);
-            stampato = vs.Stampato();
-        } else {
-            vs.Azione(VsPrinter::AnnullaDoc);
-            vs.Anteprima(false);
-        }
-    }
+    const bool stampato = ANTEP::Stampa(
+        QString::fromUtf8(m_registro.documento), Check2->isChecked(), [&](VsPrinter& vs) {
+            esito = Stampa(
+                vs, m_registro, Text1->text(), m, Check3->isChecked(), int(text40->Value()));
+            return esito.completo;
+        });
     if (!esito.completo) {
         // Part of a register is no register: nothing is printed or shown.
         if (definitiva) SegnalaStampaNonMemorizzata();
         ChiudiFinestra(this);
         return;
     }
-    if (anteprima)
-        stampato = ANTEP::Mostra();
-    else
-        ANTEP::Istanza().vsPrinter->Anteprima(false);
 
     if (definitiva && stampato)
         MemorizzaStampaDefinitiva(chiave(), SegnoStampa { testoMese, 0 },

@@ -99,12 +99,16 @@ bool RimettiOriginali(const QString& codice, const QString& rifiuto)
     return !OriginaliDaRimettere(codice) || rimetti(rifiuto);
 }
 
+bool RimettiOriginaliDi(const Archivio& archivio, const QString& rifiuto)
+{
+    const QString file = QLatin1String(archivio.codice) + kEstensione;
+    return !inSospeso([&file](const QString& f) { return f == file; }) || rimetti(rifiuto);
+}
+
 bool RimettiOriginaliPrimaDiMostrare(
     QWidget* finestra, const Archivio& archivio, const QString& rifiuto)
 {
-    const QString file = QLatin1String(archivio.codice) + kEstensione;
-    if (!inSospeso([&file](const QString& f) { return f == file; }) || rimetti(rifiuto))
-        return true;
+    if (RimettiOriginaliDi(archivio, rifiuto)) return true;
     if (finestra->isVisible())
         chiudiPresto(finestra);
     else

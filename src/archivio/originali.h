@@ -18,6 +18,10 @@ bool OriginaliDaRimettere(const QString& codice);
 bool RimettiOriginali(const QString& codice,
     const QString& rifiuto = QStringLiteral("L'azienda non può essere aperta"));
 
+// Before `archivio`, one every company uses, is read to be shown: puts the originals back when
+// that archive's is aside. False, once the user has been told why it cannot go back.
+bool RimettiOriginaliDi(const Archivio& archivio, const QString& rifiuto);
+
 // For a window about to read, in order to show it, `archivio`, one every company uses: puts the
 // originals back first when that archive's is aside, or, once the user has been told why it
 // cannot go back, closes the window as soon as it is shown and the event loop runs again. False

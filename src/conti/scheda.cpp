@@ -105,8 +105,8 @@ void SchedaParte::apriPagamenti(QWidget* finestra)
 
 void SchedaParte::rileggiPagamenti()
 {
-    if (RimettiOriginali(
-            gCodAzienda, QStringLiteral("Le condizioni di pagamento non possono essere elencate")))
+    if (RimettiOriginaliDi(catalogo::cpag,
+            QStringLiteral("Le condizioni di pagamento non possono essere elencate")))
         riempiPagamenti();
 }
 

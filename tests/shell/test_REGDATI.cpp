@@ -192,7 +192,13 @@ TEST_F(DatiAziendali, IlTastoDestroApreIlMenuDiModifica)
 TEST_F(DatiAziendali, UnNomeCheNonSiPuoControllareNonSiRegistra)
 {
     apri();
-    scrivi(finestra->text1, QStringLiteral("Prova Srl"));
+    // A click into the name, the new one typed over it, Tab to the address.
+    QTest::mouseClick(finestra->text1, Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), finestra->text1);
+    QTest::keyClick(finestra->text1, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(finestra->text1, QStringLiteral("Prova Srl"));
+    QTest::keyClick(finestra->text1, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), finestra->text2);
     vmx::prova::AttesaOccupato(100);
     {
         RisponditoreProva r;

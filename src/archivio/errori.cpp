@@ -63,3 +63,25 @@ bool ScansioneCompleta(int esito, int archivio, int posizione)
     SegnalaErroreArchivio(OpLettura, archivio, posizione);
     return false;
 }
+
+EsitoChiave LetturaChiave(int esito, int archivio, int posizione)
+{
+    gEsitoArchivio = esito;
+    if (esito == vmx::OK) return EsitoChiave::Trovata;
+    if (esito == vmx::NON_TROVATO) return EsitoChiave::Assente;
+    SegnalaErroreArchivio(OpLettura, archivio, posizione);
+    return EsitoChiave::Fallita;
+}
+
+EsitoChiave LettureRapporto::Esito(int esito, int archivio, int posizione)
+{
+    if (!m_fallita) {
+        const EsitoChiave e = LetturaChiave(esito, archivio, posizione);
+        m_fallita = e == EsitoChiave::Fallita;
+        return e;
+    }
+    // The report has already failed and been told: a further failure says nothing more.
+    gEsitoArchivio = esito;
+    if (esito == vmx::OK) return EsitoChiave::Trovata;
+    return esito == vmx::NON_TROVATO ? EsitoChiave::Assente : EsitoChiave::Fallita;
+}

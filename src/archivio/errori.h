@@ -13,3 +13,24 @@ QString NomeArchivioErrore(int archivio);
 // "lettura dati", `archivio`, `posizione`) and false, so nothing built from part of the archive
 // is presented as complete. Leaves the code in gEsitoArchivio.
 bool ScansioneCompleta(int esito, int archivio, int posizione);
+
+// The answer of a read by key. A failed read is never taken for an absent record: "name free",
+// "no such account", "no year" are answers only a read that reached the archive can give.
+enum class EsitoChiave { Trovata, Assente, Fallita };
+
+// Interprets the code of a read by key: 0 found, 1 absent. Any other code is a failed read,
+// reported (operation "lettura dati", `archivio`, `posizione`) once. Leaves the code in
+// gEsitoArchivio.
+EsitoChiave LetturaChiave(int esito, int archivio, int posizione);
+
+// The reads by key of one report (a description, a heading, a table row): the first failed
+// read is reported once and ends the report, which is then dropped like one whose scan failed;
+// after it no read is reported again. A report asks Fallita() before it presents anything.
+class LettureRapporto {
+public:
+    EsitoChiave Esito(int esito, int archivio, int posizione);
+    bool Fallita() const { return m_fallita; }
+
+private:
+    bool m_fallita = false;
+};

@@ -82,3 +82,35 @@ TEST(SegnalaErroreArchivio, UnUnitaFallitaSegnalaSoloLaPrimaVolta)
     vmx::ChiudiTutto();
     gEsitoArchivio = 0;
 }
+
+TEST(LetturaChiave, TrovataAssenteOFallitaUnaSolaVolta)
+{
+    struct Caso {
+        int codice;
+        EsitoChiave atteso;
+        int boxes;
+    } casi[] = {
+        { vmx::OK, EsitoChiave::Trovata, 0 },
+        { vmx::NON_TROVATO, EsitoChiave::Assente, 0 },
+        { vmx::ERRORE_DOS, EsitoChiave::Fallita, 2 },
+        { vmx::ERRORE_DISCO, EsitoChiave::Fallita, 2 },
+        { vmx::ASSENTE, EsitoChiave::Fallita, 1 },
+    };
+    for (const Caso& c : casi) {
+        RisponditoreProva r;
+        EXPECT_EQ(LetturaChiave(c.codice, 1, 773), c.atteso) << c.codice;
+        EXPECT_EQ(r.boxes().size(), c.boxes) << c.codice;
+        EXPECT_EQ(gEsitoArchivio, c.codice);
+    }
+    // A report: the first failure is told, the rest of its reads say nothing more.
+    RisponditoreProva r;
+    LettureRapporto letture;
+    EXPECT_EQ(letture.Esito(vmx::OK, 1, 773), EsitoChiave::Trovata);
+    EXPECT_FALSE(letture.Fallita());
+    for (int i = 0; i < 1300; ++i)
+        EXPECT_EQ(letture.Esito(vmx::ERRORE_DISCO, 1, 773), EsitoChiave::Fallita);
+    EXPECT_EQ(letture.Esito(vmx::NON_TROVATO, 1, 773), EsitoChiave::Assente);
+    EXPECT_TRUE(letture.Fallita());
+    EXPECT_EQ(r.boxes().size(), 2) << "ERRORE DISCO and the archive box, once";
+    gEsitoArchivio = 0;
+}

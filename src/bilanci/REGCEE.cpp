@@ -23,6 +23,7 @@ namespace {
 
 constexpr qint64 kGrigio = 12632256; // the fill of the protected cells
 constexpr int kPosizioneVoce = 3156;
+constexpr int kPosizioneRiga = 3446;
 constexpr int kLarghezza1 = 64 * 256; // column widths in characters of the standard font
 constexpr int kLarghezza2 = 36 * 256;
 
@@ -141,12 +142,19 @@ void REGCEE::Form_Load()
 
     ApriCe();
     const bool aperto = gEsitoArchivio == 0;
+    // A row simply not stored has no link to lose; any other failure may hide one. The first
+    // failed read is told and the rest is not read: one failure, one box.
+    bool letto = aperto;
     for (int n = 1; n <= schemacee::kRighe; ++n) {
         QString valore, chiave;
-        gEsitoArchivio = aperto ? VmxGet(hCe, 0, 1, schemacee::Chiave(n), valore, chiave, rCe) : 1;
-        if (gEsitoArchivio == 0) F1Book1->TestoCella(n, 2, rCe.conto);
-        // A row simply not stored has no link to lose; any other failure may hide one.
-        m_nonLetta[n] = !aperto || (gEsitoArchivio != 0 && gEsitoArchivio != 1);
+        if (letto) {
+            const EsitoChiave esito
+                = LetturaChiave(VmxGet(hCe, 0, 1, schemacee::Chiave(n), valore, chiave, rCe),
+                    catalogo::ce.numero, kPosizioneRiga);
+            if (esito == EsitoChiave::Trovata) F1Book1->TestoCella(n, 2, rCe.conto);
+            letto = esito != EsitoChiave::Fallita;
+        }
+        m_nonLetta[n] = !letto;
     }
     if (aperto) ChiudiCe();
 
@@ -197,13 +205,11 @@ void REGCEE::Command1_Click()
         const QString testo = F1Book1->TestoCella(r, 2);
         if (testo.isEmpty()) continue;
         QString valore, chiave;
-        gEsitoArchivio = VmxGet(hPc, 1, 1, testo, valore, chiave, rPc);
+        const EsitoChiave esito = LetturaChiave(
+            VmxGet(hPc, 1, 1, testo, valore, chiave, rPc), catalogo::pc.numero, kPosizioneVoce);
         // A read that failed says nothing of the entry: the scheme is not saved on it.
-        if (gEsitoArchivio != 0 && gEsitoArchivio != vmx::NON_TROVATO) {
-            SegnalaErroreArchivio(OpLettura, catalogo::pc.numero, kPosizioneVoce);
-            return;
-        }
-        if (gEsitoArchivio != 0) {
+        if (esito == EsitoChiave::Fallita) return;
+        if (esito == EsitoChiave::Assente) {
             Beep();
             MsgBox(QStringLiteral("Voce non registrata nel piano dei conti"), vbExclamation,
                 QStringLiteral("Errore"));

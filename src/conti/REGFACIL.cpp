@@ -21,6 +21,15 @@
 
 #include <utility>
 
+namespace {
+
+constexpr int kPosizioneUscita = 3433;
+constexpr int kPosizioneInserimento = 3434;
+constexpr int kPosizioneFacile = 3435;
+constexpr int kPosizioneEliminazione = 3436;
+
+} // namespace
+
 REGFACIL::REGFACIL()
     : Label1(new QLabel(QStringLiteral("Sottoconto"), this))
     , text1(new CampoTesto(this))
@@ -85,20 +94,24 @@ void REGFACIL::Form_Load()
     if (!letti) List1->clear();
 }
 
-bool REGFACIL::contoAmmesso(QString& numero) const
+EsitoChiave REGFACIL::contoAmmesso(QString& numero, int posizione) const
 {
-    if (!pianoconti::CercaDescrizione(text1->text(), numero)) return false;
-    return rPc.livello != QLatin1String("m") && rPc.livello != QLatin1String("cc");
+    const EsitoChiave esito = pianoconti::CercaDescrizione(text1->text(), numero, posizione);
+    if (esito != EsitoChiave::Trovata) return esito;
+    return rPc.livello != QLatin1String("m") && rPc.livello != QLatin1String("cc")
+        ? EsitoChiave::Trovata
+        : EsitoChiave::Assente;
 }
 
 void REGFACIL::TEXT1_LostFocus()
 {
     if (text1->text().isEmpty()) return;
     QString numero;
-    const bool ammesso = contoAmmesso(numero);
+    const EsitoChiave ammesso = contoAmmesso(numero, kPosizioneUscita);
     if (gEsitoArchivio == 0) gChiaveLetta = numero;
-    if (!ammesso) {
-        Beep();
+    if (ammesso != EsitoChiave::Trovata) {
+        // A failed read has told the user already.
+        if (ammesso == EsitoChiave::Assente) Beep();
         text1->setFocus();
     }
 }
@@ -108,13 +121,15 @@ void REGFACIL::Command1_Click()
     if (text1->text().isEmpty()) return;
     QString numero;
     // A mastro or a conto is refused here too: leaving the field has already beeped.
-    if (!contoAmmesso(numero)) return;
+    if (contoAmmesso(numero, kPosizioneInserimento) != EsitoChiave::Trovata) return;
     const QString descrizione = rPc.descrizione;
     ApriFf();
     RecFf esistente;
     QString valore, chiave;
-    bool scritto = true;
-    if (VmxGet(hFf, 0, 1, numero, valore, chiave, esistente) != 0) {
+    const EsitoChiave presente = LetturaChiave(VmxGet(hFf, 0, 1, numero, valore, chiave, esistente),
+        catalogo::ff.numero, kPosizioneFacile);
+    bool scritto = presente == EsitoChiave::Trovata;
+    if (presente == EsitoChiave::Assente) {
         // A new entry starts uncounted; one already in the file keeps its count.
         gEsitoArchivio = VmxPut(hFf, numero, RecFf(), 1);
         SegnalaErroreArchivio(OpScrittura, catalogo::ff.numero, 6001);
@@ -123,7 +138,7 @@ void REGFACIL::Command1_Click()
     if (scritto && List1->findItems(descrizione, Qt::MatchExactly).isEmpty())
         List1->AddItem(descrizione);
     ChiudiFf();
-    // A failed write keeps what the user typed.
+    // A failed read or write keeps what the user typed.
     if (scritto) text1->clear();
     text1->setFocus();
 }
@@ -136,7 +151,8 @@ void REGFACIL::Command2_Click()
         return;
     }
     QString numero;
-    if (!pianoconti::CercaDescrizione(riga, numero)) return;
+    if (pianoconti::CercaDescrizione(riga, numero, kPosizioneEliminazione) != EsitoChiave::Trovata)
+        return;
     ApriFf();
     gEsitoArchivio = VmxDelete(hFf, numero);
     SegnalaErroreArchivio(OpCancellazione, catalogo::ff.numero, 6002);

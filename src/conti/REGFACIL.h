@@ -3,6 +3,8 @@
 // accounts, an account added by its description and one removed. The accounts of the list are
 // the ones the F9 pick list offers.
 
+#include "archivio/errori.h"
+
 #include <QWidget>
 
 class CampoTesto;
@@ -32,9 +34,10 @@ protected:
 
 private:
     void Form_Load();
-    // The account named in text1 when it is one the list may hold (a sub-account, customer,
-    // supplier or agent): its number in numero, rPc holding it.
-    bool contoAmmesso(QString& numero) const;
+    // Whether the account named in text1 is one the list may hold (a sub-account, customer,
+    // supplier or agent): Trovata with its number in numero and rPc holding it, Assente for no
+    // such account or one of another level, Fallita when the chart could not be read (told).
+    EsitoChiave contoAmmesso(QString& numero, int posizione) const;
 
     bool m_caricata = false;
 };

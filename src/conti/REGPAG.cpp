@@ -27,6 +27,9 @@
 namespace {
 
 constexpr int kPosizioneElenco = 3170;
+constexpr int kPosizioneDoppione = 3437;
+constexpr int kPosizioneNumero = 3438;
+constexpr int kPosizioneCancellazione = 3439;
 constexpr int kGiorni[] = { 0, 10, 15, 20, 30 };
 constexpr int kUltimoNumero = 2000;
 
@@ -306,14 +309,31 @@ void REGPAG::Command1_Click()
     if (gEsitoArchivio != 0) return;
     QString valore, chiave;
     RecCpag r;
-    if (VmxGet(hCpag, 1, 1, text1->text(), valore, chiave, r) == 0) {
+    switch (LetturaChiave(VmxGet(hCpag, 1, 1, text1->text(), valore, chiave, r),
+        catalogo::cpag.numero, kPosizioneDoppione)) {
+    case EsitoChiave::Trovata:
         ChiudiCpag();
         rifiuta(QStringLiteral("Descrizione già registrata"));
         return;
+    case EsitoChiave::Fallita:
+        ChiudiCpag();
+        text1->setFocus();
+        return;
+    case EsitoChiave::Assente:
+        break;
     }
+    // A number whose read failed is neither free nor taken: the search stops there.
     int numero = 0;
     for (int n = 1; n <= kUltimoNumero && numero == 0; ++n) {
-        if (VmxGet(hCpag, 0, 1, chiaveCpag(n), valore, chiave, r) == vmx::NON_TROVATO) numero = n;
+        const EsitoChiave libero
+            = LetturaChiave(VmxGet(hCpag, 0, 1, chiaveCpag(n), valore, chiave, r),
+                catalogo::cpag.numero, kPosizioneNumero);
+        if (libero == EsitoChiave::Fallita) {
+            ChiudiCpag();
+            text1->setFocus();
+            return;
+        }
+        if (libero == EsitoChiave::Assente) numero = n;
     }
     if (numero == 0) {
         ChiudiCpag();
@@ -363,8 +383,15 @@ void REGPAG::Command2_Click()
     ApriCpag();
     QString valore, chiave;
     RecCpag r;
-    // Only the term found is deleted: a term gone meanwhile leaves every other one alone.
-    if (VmxGet(hCpag, 1, 1, scelta, valore, chiave, r) == 0) {
+    // Only the term found is deleted: a term gone meanwhile leaves every other one alone, and
+    // one that could not be read is told and stays, with the list as it was.
+    const EsitoChiave letta = LetturaChiave(VmxGet(hCpag, 1, 1, scelta, valore, chiave, r),
+        catalogo::cpag.numero, kPosizioneCancellazione);
+    if (letta == EsitoChiave::Fallita) {
+        ChiudiCpag();
+        return;
+    }
+    if (letta == EsitoChiave::Trovata) {
         gEsitoArchivio = VmxDelete(hCpag, chiave);
         SegnalaErroreArchivio(OpCancellazione, catalogo::cpag.numero, 1147);
     }

@@ -1,6 +1,7 @@
 #include "conti/RICERCAF.h"
 
 #include "archivio/catalogo.h"
+#include "archivio/errori.h"
 #include "archivio/globali.h"
 #include "conti/facili.h"
 #include "piattaforma/aspetto.h"
@@ -11,6 +12,12 @@
 
 #include <QKeyEvent>
 #include <QScrollBar>
+
+namespace {
+
+constexpr int kPosizioneConteggio = 3440;
+
+} // namespace
 
 RICERCAF::RICERCAF()
     : List1(new ListaOrdinata(this))
@@ -69,10 +76,11 @@ void RICERCAF::List1_DblClick()
         const QString numero = riga.right(5);
         QString valore, chiave;
         RecFf letto;
-        gEsitoArchivio = VmxGet(hFf, 0, 1, numero, valore, chiave, letto);
-        // A count that could not be read is not written over, nor is an entry removed meanwhile
-        // written again.
-        if (gEsitoArchivio == 0) {
+        // A count that could not be read is told and not written over, nor is an entry removed
+        // meanwhile written again; the choice is made all the same.
+        if (LetturaChiave(VmxGet(hFf, 0, 1, numero, valore, chiave, letto), catalogo::ff.numero,
+                kPosizioneConteggio)
+            == EsitoChiave::Trovata) {
             RecFf nuovo;
             nuovo.utilizzi = letto.utilizzi + 1;
             gEsitoArchivio = VmxPut(hFf, numero, nuovo, 2);

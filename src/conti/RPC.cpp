@@ -24,6 +24,7 @@
 namespace {
 
 constexpr int kPosizioneElenco = 3162;
+constexpr int kPosizioneDescrizione = 3423;
 
 const QString kMastro = QStringLiteral("m");
 const QString kConto = QStringLiteral("cc");
@@ -195,9 +196,15 @@ void RPC::componi(const QString& chiave, const RecPc& padre, const QString& nume
 void RPC::Command1_Click()
 {
     QString trovato;
-    if (pianoconti::CercaDescrizione(text1->text(), trovato)) {
+    switch (pianoconti::CercaDescrizione(text1->text(), trovato, kPosizioneDescrizione)) {
+    case EsitoChiave::Trovata:
         pianoconti::Errore(QStringLiteral("Descrizione già registrata"));
         return;
+    case EsitoChiave::Fallita:
+        text1->setFocus();
+        return;
+    case EsitoChiave::Assente:
+        break;
     }
     if (option2->isChecked() && List1->Text().isEmpty()) {
         pianoconti::Errore(QStringLiteral("Non è stato associato nessun mastro"));
@@ -212,26 +219,30 @@ void RPC::Command1_Click()
         return;
     }
 
+    // The parent's number and nature go into the entry: an entry is never built from a parent
+    // that could not be read (deleted meanwhile at another workstation), and a parent that could
+    // not be read takes no number either.
+    RecPc padre;
+    QString numeroPadre;
+    const bool sottoconto = Option3->isChecked();
+    if (!Option1->isChecked()) {
+        const int posizione = sottoconto ? 192 : 193;
+        const EsitoChiave letto = pianoconti::CercaDescrizione(
+            (sottoconto ? List2 : List1)->Text(), numeroPadre, posizione);
+        if (letto == EsitoChiave::Assente)
+            SegnalaErroreArchivio(OpLettura, catalogo::pc.numero, posizione);
+        if (letto != EsitoChiave::Trovata) return;
+        padre = rPc;
+    }
+
     const PosizioniContatore posizioni { 189, 190 };
     qint32 numero = PrendiNumeroConto(posizioni);
     if (numero == 0) return;
-
-    // The parent's number and nature go into the entry: an entry is never built from a parent
-    // that could not be read (deleted meanwhile at another workstation).
-    RecPc padre;
-    QString numeroPadre;
-    if (!Option1->isChecked()) {
-        const bool sottoconto = Option3->isChecked();
-        pianoconti::CercaDescrizione((sottoconto ? List2 : List1)->Text(), numeroPadre);
-        SegnalaErroreArchivio(OpLettura, catalogo::pc.numero, sottoconto ? 192 : 193);
-        if (gEsitoArchivio != 0) return;
-        padre = rPc;
-        if (sottoconto) {
-            const QString rifiuto = riservato(numeroPadre);
-            if (!rifiuto.isEmpty()) {
-                pianoconti::Errore(rifiuto);
-                return;
-            }
+    if (sottoconto) {
+        const QString rifiuto = riservato(numeroPadre);
+        if (!rifiuto.isEmpty()) {
+            pianoconti::Errore(rifiuto);
+            return;
         }
     }
 

@@ -22,6 +22,9 @@
 
 namespace {
 
+constexpr int kPosizioneVoce = 3424;
+constexpr int kPosizioneDoppione = 3425;
+
 const char* const kPredefinite[] = { "Crediti", "Debiti", "Ricavi", "Costi", "Crediti clienti",
     "Debiti verso fornitori", "Agenti", "Imposta valore aggiunto", "Ricavi diversi",
     "Costi diversi", "Iva acquisti", "Iva vendite", "Iva corrispettivi", "Iva indetraibile",
@@ -98,8 +101,10 @@ void VARPC::text7_LostFocus()
     contoScelto.clear();
     descrizioneLetta.clear();
     QString numero;
-    if (!pianoconti::CercaDescrizione(text7->text(), numero)) {
-        Beep();
+    const EsitoChiave esito = pianoconti::CercaDescrizione(text7->text(), numero, kPosizioneVoce);
+    if (esito != EsitoChiave::Trovata) {
+        // A failed read has told the user already.
+        if (esito == EsitoChiave::Assente) Beep();
         text7->setFocus();
         return;
     }
@@ -134,11 +139,18 @@ void VARPC::Command1_Click()
         rifiuta(QStringLiteral("Non è stata inserita la descrizione"), text1);
         return;
     }
-    QString trovato;
-    if (text1->text().toUpper() != descrizioneLetta.toUpper()
-        && pianoconti::CercaDescrizione(text1->text(), trovato)) {
-        rifiuta(QStringLiteral("Descrizione già registrata"), text1);
-        return;
+    if (text1->text().toUpper() != descrizioneLetta.toUpper()) {
+        QString trovato;
+        switch (pianoconti::CercaDescrizione(text1->text(), trovato, kPosizioneDoppione)) {
+        case EsitoChiave::Trovata:
+            rifiuta(QStringLiteral("Descrizione già registrata"), text1);
+            return;
+        case EsitoChiave::Fallita:
+            text1->setFocus();
+            return;
+        case EsitoChiave::Assente:
+            break;
+        }
     }
 
     const bool scritto = pianoconti::Riscrivi(contoScelto, 199, 200, [this](RecPc& r) {

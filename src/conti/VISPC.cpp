@@ -22,6 +22,8 @@
 
 namespace {
 
+constexpr int kPosizioneVoce = 3429;
+
 QString importo(double valore)
 {
     return Format(valore, QStringLiteral("##,###,###,##0"));
@@ -137,8 +139,10 @@ void VISPC::TEXT1_LostFocus()
     for (QLabel* l : { Label15, Label16, Label17, Label18, Label3, Label4 }) l->clear();
     if (text1->text().isEmpty()) return;
     QString numero;
-    if (!pianoconti::CercaDescrizione(text1->text(), numero)) {
-        Beep();
+    const EsitoChiave esito = pianoconti::CercaDescrizione(text1->text(), numero, kPosizioneVoce);
+    if (esito != EsitoChiave::Trovata) {
+        // A failed read has told the user already.
+        if (esito == EsitoChiave::Assente) Beep();
         return;
     }
     const RecPc voce = rPc;
@@ -158,7 +162,9 @@ void VISPC::TEXT1_LostFocus()
         Label3->hide();
     } else {
         Label4->setText(descrizione(voce.mastro, 197));
-        Label3->setText(descrizione(voce.conto, 198));
+        // One failure is told once: a chart that did not give the mastro is not asked again.
+        const bool letto = gEsitoArchivio == vmx::OK || gEsitoArchivio == vmx::NON_TROVATO;
+        if (letto) Label3->setText(descrizione(voce.conto, 198));
         Label2->show();
         Label3->show();
     }

@@ -20,6 +20,13 @@
 
 #include <utility>
 
+namespace {
+
+constexpr int kPosizioneUscita = 3421;
+constexpr int kPosizioneRegistra = 3422;
+
+} // namespace
+
 Anagrafica::Anagrafica(const Parte& parte)
     : m_parte(parte)
 {
@@ -67,9 +74,14 @@ void Anagrafica::List1_DblClick()
 
 void Anagrafica::TEXT1_LostFocus()
 {
+    m_rifiutataUscendo = false;
+    if (text1->text().isEmpty()) return;
     QString numero;
-    if (text1->text().isEmpty() || !pianoconti::CercaDescrizione(text1->text(), numero)) return;
-    pianoconti::Errore(QStringLiteral("Già registrato"));
+    const EsitoChiave esito = pianoconti::CercaDescrizione(text1->text(), numero, kPosizioneUscita);
+    if (esito == EsitoChiave::Assente) return;
+    // A chart that could not be read says nothing of the name: it is not taken as free.
+    if (esito == EsitoChiave::Trovata) pianoconti::Errore(QStringLiteral("Già registrato"));
+    m_rifiutataUscendo = true;
     text1->setFocus();
 }
 
@@ -89,6 +101,7 @@ void Anagrafica::componi(const QString& chiave)
 
 void Anagrafica::Command1_Click()
 {
+    if (std::exchange(m_rifiutataUscendo, false)) return;
     if (text1->text().isEmpty()) {
         Beep();
         MsgBox(QStringLiteral("Non è stata inserita la ragione sociale"), vbExclamation);
@@ -97,9 +110,11 @@ void Anagrafica::Command1_Click()
     }
     // Another window or workstation may have registered the name since the field was left.
     QString trovato;
-    if (pianoconti::CercaDescrizione(text1->text(), trovato)) {
+    const EsitoChiave esito
+        = pianoconti::CercaDescrizione(text1->text(), trovato, kPosizioneRegistra);
+    if (esito != EsitoChiave::Assente) {
         SSTab1->setCurrentIndex(0);
-        pianoconti::Errore(QStringLiteral("Già registrato"));
+        if (esito == EsitoChiave::Trovata) pianoconti::Errore(QStringLiteral("Già registrato"));
         text1->setFocus();
         return;
     }

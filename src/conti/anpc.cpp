@@ -27,6 +27,8 @@
 namespace {
 
 constexpr int kPosizioneFigli = 3164;
+constexpr int kPosizioneUscita = 3430;
+constexpr int kPosizioneElimina = 3431;
 
 // The entries under a mastro or a conto, the entry itself included; nothing when a read failed
 // (reported).
@@ -138,8 +140,10 @@ bool anpc::eventFilter(QObject* oggetto, QEvent* e)
 bool anpc::controlla()
 {
     QString numero;
-    if (!pianoconti::CercaDescrizione(text1->text(), numero)) {
-        Beep();
+    const EsitoChiave esito = pianoconti::CercaDescrizione(text1->text(), numero, kPosizioneUscita);
+    if (esito != EsitoChiave::Trovata) {
+        // A failed read has told the user already.
+        if (esito == EsitoChiave::Assente) Beep();
         text1->setFocus();
         return false;
     }
@@ -166,7 +170,9 @@ void anpc::Command1_Click()
         return;
     }
     QString numero;
-    if (!pianoconti::CercaDescrizione(text1->text(), numero)) return;
+    if (pianoconti::CercaDescrizione(text1->text(), numero, kPosizioneElimina)
+        != EsitoChiave::Trovata)
+        return;
     gChiaveLetta = numero;
     if (!Annullabile(numero, rPc, true)) return;
     QPointer<anpc1> conferma(new anpc1(text1->text()));

@@ -13,6 +13,12 @@
 #include <QPushButton>
 #include <QStyle>
 
+namespace {
+
+constexpr int kPosizioneRilettura = 3432;
+
+} // namespace
+
 anpc1::anpc1(const QString& descrizione, QWidget* parent)
     : QDialog(parent)
     , Label1(new QLabel(QStringLiteral("Conferma annullamento:"), this))
@@ -64,8 +70,16 @@ void anpc1::Command1_Click()
     }
     RecPc voce;
     QString valore, chiave;
-    const bool trovata = VmxGet(hPc, 0, 1, gChiaveLetta, valore, chiave, voce) == 0;
-    if (trovata && anpc::Annullabile(gChiaveLetta, voce, true)) {
+    const int letto = VmxGet(hPc, 0, 1, gChiaveLetta, valore, chiave, voce);
+    if (letto != vmx::OK) {
+        VmxUnlock(hPc, gChiaveLetta);
+        // An entry deleted meanwhile needs nothing more; one that could not be read is told
+        // once the lock is given back, and is not deleted.
+        LetturaChiave(letto, catalogo::pc.numero, kPosizioneRilettura);
+        close();
+        return;
+    }
+    if (anpc::Annullabile(gChiaveLetta, voce, true)) {
         gEsitoArchivio = VmxDelete(hPc, gChiaveLetta);
         SegnalaErroreArchivio(OpCancellazione, catalogo::pc.numero, 221);
         gEsitoArchivio = VmxFlush(hPc);

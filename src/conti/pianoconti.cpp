@@ -55,11 +55,11 @@ QFont fisso()
 
 } // namespace
 
-bool CercaDescrizione(const QString& descrizione, QString& numero)
+EsitoChiave CercaDescrizione(const QString& descrizione, QString& numero, int posizione)
 {
     QString valore;
-    gEsitoArchivio = VmxGet(hPc, 1, 1, descrizione, valore, numero, rPc);
-    return gEsitoArchivio == 0;
+    return LetturaChiave(
+        VmxGet(hPc, 1, 1, descrizione, valore, numero, rPc), catalogo::pc.numero, posizione);
 }
 
 void ImpostaDescrizione(CampoTesto* campo)

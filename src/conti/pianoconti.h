@@ -4,6 +4,7 @@
 // refusal boxes of their checks.
 
 #include "archivio/contatori.h"
+#include "archivio/errori.h"
 
 #include <QString>
 #include <functional>
@@ -21,8 +22,9 @@ struct RecPc;
 namespace pianoconti {
 
 // Reads pc by description (index 1, the text as typed) into rPc; the entry's number goes to
-// numero. The code stays in gEsitoArchivio; true when found.
-bool CercaDescrizione(const QString& descrizione, QString& numero);
+// numero. A failed read is reported at posizione, and is never an absent entry: a name is free
+// and an account missing only when the read reached the chart. The code stays in gEsitoArchivio.
+EsitoChiave CercaDescrizione(const QString& descrizione, QString& numero, int posizione);
 
 // A description box: 30 characters in Courier New, wide enough to show them all.
 void ImpostaDescrizione(CampoTesto* campo);

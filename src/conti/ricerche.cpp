@@ -109,14 +109,19 @@ void FinestraRicerca::Form_Load()
     const int n = rParam.maxricerca;
     QString valore, chiave;
     RecPc r;
-    gEsitoArchivio = VmxGet(hPc, m_genere.indice, 1, gChiaveRicerca, valore, chiave, r);
+    // The reads that place the index at the key typed: one that failed has placed it nowhere.
+    const auto posiziona = [&] {
+        return LetturaChiave(VmxGet(hPc, m_genere.indice, 1, gChiaveRicerca, valore, chiave, r),
+                   catalogo::pc.numero, m_genere.posizione)
+            != EsitoChiave::Fallita;
+    };
+    if (!posiziona()) return;
     if (gEsitoArchivio == 0 && ammesso(r, valore)) aggiungi(r, valore);
 
     int precedenti = 0;
     if (rParam.descrprec == 1) precedenti = scorri(4, n);
-    gEsitoArchivio = VmxGet(hPc, m_genere.indice, 1, gChiaveRicerca, valore, chiave, r);
     // Entries around a gap the chart could not be read in are no list to choose from.
-    if (precedenti < 0 || scorri(2, n) < 0) {
+    if (precedenti < 0 || !posiziona() || scorri(2, n) < 0) {
         List1->clear();
         return;
     }

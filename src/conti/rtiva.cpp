@@ -114,8 +114,14 @@ bool rtiva::eventFilter(QObject* oggetto, QEvent* e)
 
 void rtiva::Form_Load()
 {
+    std::array<RecCiva, tabellaiva::kRighe> righe;
+    // The table is written back whole: one that could not be read is not offered for writing.
+    if (tabellaiva::LeggiTutte(righe, [](int n) { return 164 + n; }) == EsitoChiave::Fallita) {
+        QTimer::singleShot(0, this, &QDialog::reject);
+        return;
+    }
     for (int n = 0; n < tabellaiva::kRighe; ++n) {
-        const RecCiva r = tabellaiva::Leggi(n, 164 + n);
+        const RecCiva& r = righe[n];
         if (r.codiva.isEmpty()) continue;
         Text1[n]->setText(r.codiva);
         text2[n]->setValue(r.aliquota);

@@ -13,12 +13,31 @@ QString Chiave(int riga)
                      : QString::number(riga).rightJustified(2, QLatin1Char('0'));
 }
 
-RecCiva Leggi(int riga, int posizione)
+RecCiva Leggi(int riga, int posizione, LettureRapporto* letture)
 {
     QString valore, chiave;
-    gEsitoArchivio = VmxGet(hCiva, 0, 1, Chiave(riga), valore, chiave, rCiva);
-    SegnalaErroreArchivio(OpLettura, catalogo::civa.numero, posizione);
-    return gEsitoArchivio == 0 ? rCiva : RecCiva {};
+    const int esito = VmxGet(hCiva, 0, 1, Chiave(riga), valore, chiave, rCiva);
+    gEsitoArchivio = esito;
+    if (letture && esito != vmx::OK && esito != vmx::NON_TROVATO)
+        letture->Esito(esito, catalogo::civa.numero, posizione);
+    else
+        SegnalaErroreArchivio(OpLettura, catalogo::civa.numero, posizione);
+    return esito == vmx::OK ? rCiva : RecCiva {};
+}
+
+EsitoChiave LeggiTutte(
+    std::array<RecCiva, kRighe>& righe, const std::function<int(int riga)>& posizione)
+{
+    EsitoChiave esito = EsitoChiave::Trovata;
+    for (int r = 0; r < kRighe; ++r) {
+        righe[r] = Leggi(r, posizione(r));
+        if (gEsitoArchivio == vmx::NON_TROVATO) esito = EsitoChiave::Assente;
+        if (gEsitoArchivio != vmx::OK && gEsitoArchivio != vmx::NON_TROVATO) {
+            righe.fill(RecCiva {});
+            return EsitoChiave::Fallita;
+        }
+    }
+    return esito;
 }
 
 } // namespace tabellaiva

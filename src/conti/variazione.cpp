@@ -25,6 +25,9 @@
 
 namespace {
 
+constexpr int kPosizioneParte = 3426;
+constexpr int kPosizioneDoppione = 3427;
+
 void colora(QWidget* campo, const QColor& colore)
 {
     QPalette p = campo->palette();
@@ -120,9 +123,10 @@ void VariazioneScheda::text17_LostFocus()
     colora(text17, Qt::white);
     if (text17->text().isEmpty()) return;
     QString numero;
-    if (!pianoconti::CercaDescrizione(text17->text(), numero)
-        || rPc.livello != QLatin1String(m_parte.livello)) {
-        Beep();
+    const EsitoChiave esito = pianoconti::CercaDescrizione(text17->text(), numero, kPosizioneParte);
+    if (esito != EsitoChiave::Trovata || rPc.livello != QLatin1String(m_parte.livello)) {
+        // A failed read has told the user already; the card loaded before stays as it was.
+        if (esito != EsitoChiave::Fallita) Beep();
         text17->setFocus();
         return;
     }
@@ -150,13 +154,17 @@ void VariazioneScheda::Command1_Click()
         SSTab1->setCurrentIndex(0);
         return;
     }
-    QString trovato;
-    if (text1->text().toUpper() != descrizioneScheda.toUpper()
-        && pianoconti::CercaDescrizione(text1->text(), trovato)) {
-        pianoconti::Errore(QStringLiteral("Descrizione già registrata"));
-        SSTab1->setCurrentIndex(0);
-        text1->setFocus();
-        return;
+    if (text1->text().toUpper() != descrizioneScheda.toUpper()) {
+        QString trovato;
+        const EsitoChiave esito
+            = pianoconti::CercaDescrizione(text1->text(), trovato, kPosizioneDoppione);
+        if (esito != EsitoChiave::Assente) {
+            if (esito == EsitoChiave::Trovata)
+                pianoconti::Errore(QStringLiteral("Descrizione già registrata"));
+            SSTab1->setCurrentIndex(0);
+            text1->setFocus();
+            return;
+        }
     }
     const bool scritto = pianoconti::Riscrivi(chiaveScheda, 1158, 1159, [this](RecPc& r) {
         leggi(r);

@@ -35,6 +35,7 @@ namespace {
 
 constexpr int kPosizioneScadenze = 3160;
 constexpr int kPosizioneRicevute = 3161;
+constexpr int kPosizioneParte = 3428;
 
 const QString kSaldo = QStringLiteral("##,###,###,##0");
 const QString kImporto = QStringLiteral("##,###,###,###");
@@ -305,9 +306,10 @@ void VisioneScheda::TEXT1_LostFocus()
         if (l) l->clear();
     }
     QString parte;
-    if (!pianoconti::CercaDescrizione(text1->text(), parte)
-        || rPc.livello != QLatin1String(m_parte.livello)) {
-        Beep();
+    const EsitoChiave esito = pianoconti::CercaDescrizione(text1->text(), parte, kPosizioneParte);
+    if (esito != EsitoChiave::Trovata || rPc.livello != QLatin1String(m_parte.livello)) {
+        // A failed read has told the user already.
+        if (esito != EsitoChiave::Fallita) Beep();
         text1->setFocus();
         return;
     }
@@ -348,9 +350,9 @@ std::optional<double> VisioneScheda::leggiScadenze(const QString& parte)
         double totale = 0;
         QString valore, chiave;
         // No due date has the bare party number as its key: the read places the index just
-        // before the party's first due date.
-        VmxGet(handle, 7, 1, parte, valore, chiave, r);
-        gEsitoArchivio = 0;
+        // before the party's first due date. A read that failed has placed it nowhere.
+        gEsitoArchivio = VmxGet(handle, 7, 1, parte, valore, chiave, r);
+        if (gEsitoArchivio == vmx::NON_TROVATO) gEsitoArchivio = 0;
         while (gEsitoArchivio == 0) {
             gEsitoArchivio = VmxGet(handle, 7, 2, QString(), valore, chiave, r);
             if (gEsitoArchivio != 0 || parteDi(r) != parte) break;
@@ -388,7 +390,7 @@ std::optional<double> VisioneScheda::leggiRicevute(const QString& parte)
     QString valore, chiave;
     gEsitoArchivio = VmxGet(hSt, 3, 1, parte, valore, chiave, rSt);
     if (gEsitoArchivio == 0) aggiungi();
-    gEsitoArchivio = 0;
+    if (gEsitoArchivio == vmx::NON_TROVATO) gEsitoArchivio = 0;
     while (gEsitoArchivio == 0) {
         gEsitoArchivio = VmxGet(hSt, 3, 2, QString(), valore, chiave, rSt);
         if (gEsitoArchivio != 0 || rSt.cliente != parte) break;

@@ -89,8 +89,10 @@ void vistiva::showEvent(QShowEvent* e)
 
 void vistiva::Form_Load()
 {
+    std::array<RecCiva, tabellaiva::kRighe> righe;
+    tabellaiva::LeggiTutte(righe, [](int n) { return 114 + n; });
     for (int n = 0; n < tabellaiva::kRighe; ++n) {
-        const RecCiva r = tabellaiva::Leggi(n, 114 + n);
+        const RecCiva& r = righe[n];
         if (r.codiva.isEmpty()) continue;
         Label1[n]->setText(r.codiva);
         Label2[n]->setText(Aliquota(r.aliquota));

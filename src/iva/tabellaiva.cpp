@@ -12,17 +12,19 @@ bool stessoCodice(const QString& riga, const QString& codice)
 
 } // namespace
 
-void TabellaIva::Carica(int primaPosizione)
+bool TabellaIva::Carica(int primaPosizione)
 {
-    Carica([primaPosizione](int r) { return primaPosizione + r; });
+    return Carica([primaPosizione](int r) { return primaPosizione + r; });
 }
 
 bool TabellaIva::Carica(const std::function<int(int riga)>& posizione)
 {
     bool tutte = true;
+    // A table that failed to read is told once, not once a row.
+    LettureRapporto letture;
     for (int r = 0; r < kRighe; ++r) {
         m_righe[r] = RigaIva {};
-        const RecCiva letto = tabellaiva::Leggi(r, posizione(r));
+        const RecCiva letto = tabellaiva::Leggi(r, posizione(r), &letture);
         if (gEsitoArchivio != 0) tutte = false;
         if (letto.codiva.isEmpty()) continue;
         m_righe[r].codice = letto.codiva;

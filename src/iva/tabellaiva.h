@@ -22,11 +22,12 @@ class TabellaIva {
 public:
     static constexpr int kRighe = 25; // as the VAT code window keeps them
 
-    // Reads the 25 rows by primary key; row r's read is reported at primaPosizione + r. A row
-    // whose read fails, or whose code is empty, stays empty and matches no line. The
-    // accumulators start at 0.
-    void Carica(int primaPosizione);
-    // The same with each row's position given by `posizione`; false when some read failed.
+    // Reads the 25 rows by primary key; row r's read is reported at primaPosizione + r, a failed
+    // read (not a row simply not stored) only if it is the first. A row whose read fails, or
+    // whose code is empty, stays empty and matches no line. The accumulators start at 0. False
+    // when some row was not read.
+    bool Carica(int primaPosizione);
+    // The same with each row's position given by `posizione`.
     bool Carica(const std::function<int(int riga)>& posizione);
 
     // Adds a line's amounts to every row whose code equals `codice`, case ignored (the table's

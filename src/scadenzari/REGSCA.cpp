@@ -31,6 +31,8 @@ namespace {
 
 const QString kMascheraVuota = QStringLiteral("__/__/____");
 const QString kFornitore = QStringLiteral("Fornitore:");
+constexpr int kPosizioneUscita = 3443;
+constexpr int kPosizioneRegistra = 3444;
 constexpr int kMargine = 240; // twips from the window's left edge to the captions
 constexpr int kSpazio = 120; // twips between a caption and its field
 
@@ -195,14 +197,17 @@ void REGSCA::option2_Click()
     CollocaTwips(text2, m_colonna, 2040, 855, 285);
 }
 
-bool REGSCA::parteValida(QString& conto) const
+EsitoChiave REGSCA::parteValida(QString& conto, int posizione) const
 {
     RecPc r;
     QString valore;
-    gEsitoArchivio = VmxGet(hPc, 1, 1, text1->text(), valore, conto, r);
-    if (gEsitoArchivio != 0) return false;
-    if (Option1->isChecked()) return r.livello == QLatin1String("c");
-    return r.livello == QLatin1String("f") || r.livello == QLatin1String("ag");
+    const EsitoChiave esito = LetturaChiave(
+        VmxGet(hPc, 1, 1, text1->text(), valore, conto, r), catalogo::pc.numero, posizione);
+    if (esito != EsitoChiave::Trovata) return esito;
+    const bool ammessa = Option1->isChecked()
+        ? r.livello == QLatin1String("c")
+        : r.livello == QLatin1String("f") || r.livello == QLatin1String("ag");
+    return ammessa ? EsitoChiave::Trovata : EsitoChiave::Assente;
 }
 
 void REGSCA::TEXT1_GotFocus()
@@ -214,8 +219,10 @@ void REGSCA::TEXT1_LostFocus()
 {
     if (text1->text().isEmpty()) return;
     QString conto;
-    if (parteValida(conto)) return;
-    Beep();
+    const EsitoChiave esito = parteValida(conto, kPosizioneUscita);
+    if (esito == EsitoChiave::Trovata) return;
+    // A failed read has told the user already.
+    if (esito == EsitoChiave::Assente) Beep();
     text1->setFocus();
 }
 
@@ -306,8 +313,9 @@ void REGSCA::Command1_Click()
         return;
     }
     QString conto;
-    if (!parteValida(conto)) {
-        Beep();
+    if (const EsitoChiave esito = parteValida(conto, kPosizioneRegistra);
+        esito != EsitoChiave::Trovata) {
+        if (esito == EsitoChiave::Assente) Beep();
         text1->setFocus();
         return;
     }

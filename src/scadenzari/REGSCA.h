@@ -2,6 +2,8 @@
 // Manual due-date entry: one instalment of one invoice, owed by a customer or to a supplier,
 // written into the schedule the two option groups choose.
 
+#include "archivio/errori.h"
+
 #include <QWidget>
 
 class CampoNumero;
@@ -58,8 +60,10 @@ protected:
 
 private:
     void Form_Load();
-    // Looks the party up by its description; true when it is of the kind the options ask for.
-    bool parteValida(QString& conto) const;
+    // Looks the party up by its description: Trovata when it is of the kind the options ask for,
+    // Assente when it is missing or of another kind, Fallita when the chart could not be read
+    // (told at posizione).
+    EsitoChiave parteValida(QString& conto, int posizione) const;
     static void entraData(CampoTesto* campo);
     static void esceData(CampoTesto* campo);
     bool caricata = false;

@@ -1,6 +1,7 @@
 #include "shell/pop3.h"
 
 #include "archivio/catalogo.h"
+#include "archivio/errori.h"
 #include "archivio/globali.h"
 #include "piattaforma/griglia.h"
 #include "piattaforma/messaggi.h"
@@ -17,6 +18,8 @@
 #include <QMenu>
 
 namespace {
+
+constexpr int kPosizioneConto = 3445;
 
 // The user changed the sheet through the menu.
 void modificato()
@@ -182,19 +185,31 @@ void pop3r_Click()
     if (!g) return;
     const int ultimaColonna = g->UltimaColonna();
     const int ultimaRiga = g->UltimaRiga();
-    bool cambiato = false;
+    struct Saldo {
+        int riga;
+        int colonna;
+        double saldo;
+    };
+    QList<Saldo> saldi;
     for (int r = 1; r <= ultimaRiga; ++r) {
         for (int c = 1; c <= ultimaColonna; ++c) {
+            // A cell that takes the balance of the one at its left holds a number, no account.
+            if (!saldi.isEmpty() && saldi.last().riga == r && saldi.last().colonna == c) continue;
             const QString testo = g->TestoCella(r, c);
             if (testo.isEmpty()) continue;
             QString valore, chiave;
-            gEsitoArchivio = VmxGet(hPc, 1, 1, testo, valore, chiave, rPc);
-            if (gEsitoArchivio != 0) continue;
-            g->NumeroCella(r, c + 1, rPc.saldo);
-            g->CellaAttiva(r, c + 1);
-            g->FormatoNumero(QStringLiteral("###.###"));
-            cambiato = true;
+            const EsitoChiave esito = LetturaChiave(VmxGet(hPc, 1, 1, testo, valore, chiave, rPc),
+                catalogo::pc.numero, kPosizioneConto);
+            // A chart that could not be read puts no balance in the sheet: none is taken for an
+            // account that is not there, and the sheet stays as the user left it.
+            if (esito == EsitoChiave::Fallita) return;
+            if (esito == EsitoChiave::Trovata) saldi.append({ r, c + 1, rPc.saldo });
         }
     }
-    if (cambiato) modificato();
+    for (const Saldo& s : saldi) {
+        g->NumeroCella(s.riga, s.colonna, s.saldo);
+        g->CellaAttiva(s.riga, s.colonna);
+        g->FormatoNumero(QStringLiteral("###.###"));
+    }
+    if (!saldi.isEmpty()) modificato();
 }

@@ -368,13 +368,18 @@ TEST_F(SchemaCee, UnaScritturaFallitaNonToccaLoSchema)
     EXPECT_EQ(leggiCe().at(QStringLiteral("008")).conto, QStringLiteral("Erario"));
 }
 
+// A link that could not be read is told once, and the window reads no further: neither that
+// link nor those after it are written over by the save.
 TEST_F(SchemaCee, UnLegameNonLettoNonSiCancella)
 {
     scriviCe(5, schemacee::Testo(5), QStringLiteral("Banca Popolare"));
+    scriviCe(7, schemacee::Testo(7), QStringLiteral("Cassa contanti"));
     vmx::prova::Fallisci(vmx::Chiamata::Get, QStringLiteral("ce"), 14, 4);
     QPointer<REGCEE> w = apri();
     EXPECT_EQ(w->F1Book1->TestoCella(5, 2), QString());
-    EXPECT_TRUE(risponditore.boxes().isEmpty());
+    EXPECT_EQ(w->F1Book1->TestoCella(7, 2), QString());
+    EXPECT_EQ(SegnalazioniArchivio(risponditore),
+        QStringList { QStringLiteral("lettura dati/bilancio cee/3446") });
     digita(w->F1Book1, 6, 2, QStringLiteral("Erario"));
     w->Command1->click();
     chiudiEliminate();
@@ -382,5 +387,6 @@ TEST_F(SchemaCee, UnLegameNonLettoNonSiCancella)
     const auto ce = leggiCe();
     EXPECT_EQ(ce.at(QStringLiteral("005")).conto, QStringLiteral("Banca Popolare"));
     EXPECT_EQ(ce.at(QStringLiteral("006")).conto, QStringLiteral("Erario"));
-    EXPECT_EQ(ce.size(), 170u);
+    EXPECT_EQ(ce.at(QStringLiteral("007")).conto, QStringLiteral("Cassa contanti"));
+    EXPECT_EQ(ce.size(), 7u) << "the rows read before the failure, the typed one and the kept ones";
 }

@@ -2,6 +2,7 @@
 
 #include "archivio/catalogo.h"
 #include "archivio/date.h"
+#include "archivio/errori.h"
 #include "archivio/globali.h"
 #include "iva/registri/registrimanuali.h"
 #include "piattaforma/campi.h"
@@ -25,6 +26,8 @@ using primanota::TipoRegistro;
 namespace {
 
 constexpr int kPosizioneSblocco = 1910;
+constexpr int kPosizioneParte = 3441;
+constexpr int kPosizioneCodice = 3442;
 const QString kMaschera = QStringLiteral("__/__/____");
 
 } // namespace
@@ -176,12 +179,14 @@ void RMIVA::text3_LostFocus()
 bool RMIVA::parteValida(QString& numero)
 {
     QString valore;
-    gEsitoArchivio = VmxGet(hPc, 1, 1, text5->text(), valore, numero, rPc);
-    if (gEsitoArchivio == vmx::OK
+    const EsitoChiave esito = LetturaChiave(VmxGet(hPc, 1, 1, text5->text(), valore, numero, rPc),
+        catalogo::pc.numero, kPosizioneParte);
+    if (esito == EsitoChiave::Trovata
         && registrimanuali::DelTipo(tipo()).livelli.contains(rPc.livello.trimmed()))
         return true;
     numero.clear();
-    Beep();
+    // A failed read has told the user already.
+    if (esito != EsitoChiave::Fallita) Beep();
     text5->setFocus();
     return false;
 }
@@ -196,9 +201,11 @@ void RMIVA::Text5_LostFocus()
 bool RMIVA::codiceValido()
 {
     QString valore, chiave;
-    gEsitoArchivio = VmxGet(hCiva, 1, 1, text7->text(), valore, chiave, rCiva);
-    if (gEsitoArchivio == vmx::OK) return true;
-    Beep();
+    const EsitoChiave esito
+        = LetturaChiave(VmxGet(hCiva, 1, 1, text7->text(), valore, chiave, rCiva),
+            catalogo::civa.numero, kPosizioneCodice);
+    if (esito == EsitoChiave::Trovata) return true;
+    if (esito == EsitoChiave::Assente) Beep();
     text7->setFocus();
     return false;
 }

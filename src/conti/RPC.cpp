@@ -195,16 +195,9 @@ void RPC::componi(const QString& chiave, const RecPc& padre, const QString& nume
 
 void RPC::Command1_Click()
 {
-    QString trovato;
-    switch (pianoconti::CercaDescrizione(text1->text(), trovato, kPosizioneDescrizione)) {
-    case EsitoChiave::Trovata:
-        pianoconti::Errore(QStringLiteral("Descrizione già registrata"));
-        return;
-    case EsitoChiave::Fallita:
+    if (!pianoconti::DescrizioneLibera(text1->text(), kPosizioneDescrizione)) {
         text1->setFocus();
         return;
-    case EsitoChiave::Assente:
-        break;
     }
     if (option2->isChecked() && List1->Text().isEmpty()) {
         pianoconti::Errore(QStringLiteral("Non è stato associato nessun mastro"));

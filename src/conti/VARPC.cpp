@@ -139,18 +139,10 @@ void VARPC::Command1_Click()
         rifiuta(QStringLiteral("Non è stata inserita la descrizione"), text1);
         return;
     }
-    if (text1->text().toUpper() != descrizioneLetta.toUpper()) {
-        QString trovato;
-        switch (pianoconti::CercaDescrizione(text1->text(), trovato, kPosizioneDoppione)) {
-        case EsitoChiave::Trovata:
-            rifiuta(QStringLiteral("Descrizione già registrata"), text1);
-            return;
-        case EsitoChiave::Fallita:
-            text1->setFocus();
-            return;
-        case EsitoChiave::Assente:
-            break;
-        }
+    if (text1->text().toUpper() != descrizioneLetta.toUpper()
+        && !pianoconti::DescrizioneLibera(text1->text(), kPosizioneDoppione)) {
+        text1->setFocus();
+        return;
     }
 
     const bool scritto = pianoconti::Riscrivi(contoScelto, 199, 200, [this](RecPc& r) {

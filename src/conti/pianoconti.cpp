@@ -62,6 +62,14 @@ EsitoChiave CercaDescrizione(const QString& descrizione, QString& numero, int po
         VmxGet(hPc, 1, 1, descrizione, valore, numero, rPc), catalogo::pc.numero, posizione);
 }
 
+bool DescrizioneLibera(const QString& descrizione, int posizione)
+{
+    QString numero;
+    const EsitoChiave esito = CercaDescrizione(descrizione, numero, posizione);
+    if (esito == EsitoChiave::Trovata) Errore(QStringLiteral("Descrizione già registrata"));
+    return esito == EsitoChiave::Assente;
+}
+
 void ImpostaDescrizione(CampoTesto* campo)
 {
     campo->setFont(fisso());

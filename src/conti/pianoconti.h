@@ -25,6 +25,10 @@ namespace pianoconti {
 // numero. A failed read is reported at posizione, and is never an absent entry: a name is free
 // and an account missing only when the read reached the chart. The code stays in gEsitoArchivio.
 EsitoChiave CercaDescrizione(const QString& descrizione, QString& numero, int posizione);
+// Whether no entry has that description yet, as a new or renamed entry needs: one that has it
+// is refused with "Descrizione già registrata", a failed read is told at posizione. True only
+// when the chart was read and the description is free.
+bool DescrizioneLibera(const QString& descrizione, int posizione);
 
 // A description box: 30 characters in Courier New, wide enough to show them all.
 void ImpostaDescrizione(CampoTesto* campo);

@@ -154,17 +154,11 @@ void VariazioneScheda::Command1_Click()
         SSTab1->setCurrentIndex(0);
         return;
     }
-    if (text1->text().toUpper() != descrizioneScheda.toUpper()) {
-        QString trovato;
-        const EsitoChiave esito
-            = pianoconti::CercaDescrizione(text1->text(), trovato, kPosizioneDoppione);
-        if (esito != EsitoChiave::Assente) {
-            if (esito == EsitoChiave::Trovata)
-                pianoconti::Errore(QStringLiteral("Descrizione già registrata"));
-            SSTab1->setCurrentIndex(0);
-            text1->setFocus();
-            return;
-        }
+    if (text1->text().toUpper() != descrizioneScheda.toUpper()
+        && !pianoconti::DescrizioneLibera(text1->text(), kPosizioneDoppione)) {
+        SSTab1->setCurrentIndex(0);
+        text1->setFocus();
+        return;
     }
     const bool scritto = pianoconti::Riscrivi(chiaveScheda, 1158, 1159, [this](RecPc& r) {
         leggi(r);

@@ -16,8 +16,7 @@
 #include "iva/registri/RMIVA.h"
 #include "piattaforma/campi.h"
 #include "scadenzari/REGSCA.h"
-#include "shell/globali_shell.h"
-#include "support/azienda.h"
+#include "scadenzari/scadenzari.h"
 #include "support/tastiera.h"
 #include "support/tenuta.h"
 
@@ -75,15 +74,12 @@ const Finestra kFinestre[] = {
 
 // A chart with 400 customers more, "Cliente 1200" to "Cliente 1599" under the numbers 01200 to
 // 01599, written as the program writes them.
-class NomiIllegibili : public AziendaScelta {
+class NomiIllegibili : public ScadenzeProva {
 protected:
     void SetUp() override
     {
-        AziendaScelta::SetUp();
+        ScadenzeProva::SetUp();
         if (HasFatalFailure()) return;
-        // The date boxes passed on the way to the name take today's date.
-        gOggi = QStringLiteral("15/06/2001");
-        gMascheraData = QStringLiteral("__/__/2001");
         ASSERT_EQ(vmx::InizioTransazione(), 0);
         for (int n = 1200; n < 1600; ++n)
             scriviVoce(chiavePc(n), vocePiano(cliente(n), QStringLiteral("c"), "00001", "00005"));
@@ -93,7 +89,7 @@ protected:
     {
         delete w.data();
         vmx::prova::Azzera();
-        AziendaScelta::TearDown();
+        ScadenzeProva::TearDown();
     }
 
     static QString cliente(int n) { return QStringLiteral("Cliente %1").arg(n); }

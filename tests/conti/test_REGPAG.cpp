@@ -313,3 +313,34 @@ TEST_F(CondizioniPagamento, UnAltCheNessunoUsaNonScriveNellaDescrizione)
     EXPECT_EQ(w->List1->righe(), QStringList({ "Contanti" }));
     EXPECT_EQ(risponditore.sequenza(), QStringList({ RisponditoreProva::kBeep }));
 }
+
+// A page of the terms damaged: the number search stops at the first number it cannot read,
+// which it takes neither for free nor for taken. The failure is told once and no term is
+// written under a number past it.
+TEST_F(CondizioniPagamento, UnNumeroIlleggibileNonSiPrendePerLibero)
+{
+    qint32 h = 0;
+    ASSERT_EQ(VmxOpen(nomeArchivio(catalogo::cpag), 0, 3, h), 0);
+    vmx::InizioTransazione();
+    for (int n = 1; n <= 300; ++n) {
+        RecCpag r;
+        r.descrizione = QStringLiteral("Termine %1").arg(n, 3, 10, QLatin1Char('0'));
+        ASSERT_EQ(VmxPut(h, chiaveCpag(n), r, 1), 0);
+    }
+    ASSERT_EQ(vmx::FineTransazione(), 0);
+    VmxClose(h);
+    ASSERT_GT(rovinaFoglia(catalogo::cpag), 0);
+    const QString file = nomeArchivio(catalogo::cpag) + QStringLiteral(".isd");
+    const QByteArray prima = LeggiFile(file);
+    apri();
+    RisponditoreProva box;
+    tastiera::tabFino(w->text1);
+    tastiera::scrivi(QStringLiteral("Nuovo termine"));
+    tastiera::alt(Qt::Key_A);
+    EXPECT_EQ(
+        SegnalazioniArchivio(box), QStringList { QStringLiteral("lettura dati/codici pag./3438") });
+    EXPECT_EQ(box.testi().size(), 2) << box.testi().join('|').toStdString();
+    EXPECT_TRUE(LeggiFile(file) == prima) << "nothing written";
+    EXPECT_EQ(w->text1->text(), QStringLiteral("Nuovo termine"));
+    EXPECT_EQ(tastiera::fuoco(), w->text1);
+}

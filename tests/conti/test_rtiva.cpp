@@ -1,9 +1,13 @@
 #include "conti/ivaprova.h"
 #include "conti/rtiva.h"
+#include "conti/vistiva.h"
 #include "piattaforma/campi.h"
 #include "support/tastiera.h"
+#include "support/tenuta.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
@@ -156,4 +160,37 @@ TEST_F(RegistraTabellaIva, DallaTastieraSiCominciaDalPrimoCodice)
     EXPECT_EQ(r.descrizione, QStringLiteral("Prova"));
     EXPECT_EQ(letta(1).codiva, QStringLiteral("20"));
     EXPECT_TRUE(risponditore.boxes().isEmpty());
+}
+
+// The table held by another workstation longer than the program waits: the windows that read it
+// tell the failure once, not once a row, and the registration, which writes every row back,
+// closes without offering a table it did not read.
+TEST_F(RegistraTabellaIva, UnaTabellaTenutaAltroveSiSegnalaUnaVolta)
+{
+    riga(0, { "20", 20, 0, "Ordinaria" });
+    vmx::prova::AttesaOccupato(100);
+    const QString file = nomeArchivio(catalogo::civa) + QStringLiteral(".isd");
+    const QByteArray prima = LeggiFile(file);
+    for (const bool registrazione : { true, false }) {
+        SCOPED_TRACE(registrazione ? "rtiva" : "vistiva");
+        RisponditoreProva box;
+        std::unique_ptr<QWidget> finestra;
+        {
+            Tenuta altra(nomeArchivio(catalogo::civa), "BEGIN EXCLUSIVE");
+            finestra.reset(registrazione ? static_cast<QWidget*>(new rtiva) : new vistiva);
+            // The registration closes as soon as it is shown: it never becomes active.
+            finestra->show();
+            QCoreApplication::processEvents();
+        }
+        EXPECT_EQ(SegnalazioniArchivio(box),
+            QStringList {
+                QStringLiteral("lettura dati/codici iva/") + (registrazione ? "164" : "114") });
+        if (auto* r = dynamic_cast<rtiva*>(finestra.get())) {
+            EXPECT_FALSE(r->isVisible());
+            EXPECT_EQ(r->Text1[0]->text(), QString());
+        }
+        if (auto* v = dynamic_cast<vistiva*>(finestra.get()))
+            EXPECT_EQ(v->Label1[0]->text(), QString()) << "no row of a table read in part";
+    }
+    EXPECT_TRUE(LeggiFile(file) == prima) << "nothing written";
 }

@@ -2,6 +2,7 @@
 
 #include "iva/tabellaiva.h"
 #include "support/risponditore.h"
+#include "support/tenuta.h"
 
 #include <gtest/gtest.h>
 
@@ -71,6 +72,24 @@ TEST_F(TabellaInMemoria, RigaIlleggibile)
     EXPECT_EQ(tabella[4].codice, QStringLiteral("10"));
     EXPECT_TRUE(tabella[5].codice.isEmpty());
     EXPECT_EQ(tabella[5].aliquota, 0);
+}
+
+// The table held by another workstation longer than the program waits: a settlement's load
+// tells it once, not once a row, and says the table was not read.
+TEST_F(TabellaInMemoria, UnaTabellaTenutaAltroveSiSegnalaUnaVolta)
+{
+    riga(0, codice("20", 20));
+    vmx::prova::AttesaOccupato(100);
+    TabellaIva tabella;
+    bool letta = true;
+    {
+        Tenuta altra(nomeArchivio(catalogo::civa), "BEGIN EXCLUSIVE");
+        letta = tabella.Carica(807);
+    }
+    EXPECT_FALSE(letta);
+    EXPECT_EQ(SegnalazioniArchivio(risponditore),
+        QStringList { QStringLiteral("lettura dati/codici iva/807") });
+    EXPECT_TRUE(tabella[0].codice.isEmpty());
 }
 
 } // namespace

@@ -12,6 +12,8 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include <functional>
+
 namespace {
 
 class CondizioniPagamento : public AziendaScelta {
@@ -39,6 +41,20 @@ protected:
         qint32 h = 0;
         ASSERT_EQ(VmxOpen(nomeArchivio(catalogo::cpag), 0, 3, h), 0);
         ASSERT_EQ(VmxPut(h, chiaveCpag(numero), r, 0), 0);
+        VmxClose(h);
+    }
+    // Terms 1 to quanti, written in one unit.
+    static void scriviTermini(int quanti, const std::function<QString(int numero)>& descrizione)
+    {
+        qint32 h = 0;
+        ASSERT_EQ(VmxOpen(nomeArchivio(catalogo::cpag), 0, 3, h), 0);
+        vmx::InizioTransazione();
+        for (int n = 1; n <= quanti; ++n) {
+            RecCpag r;
+            r.descrizione = descrizione(n);
+            ASSERT_EQ(VmxPut(h, chiaveCpag(n), r, 1), 0);
+        }
+        ASSERT_EQ(vmx::FineTransazione(), 0);
         VmxClose(h);
     }
     static std::optional<RecCpag> termine(const QString& chiave)
@@ -222,16 +238,7 @@ TEST_F(CondizioniPagamento, MessaggiDiAggiungiEdElimina)
 
 TEST_F(CondizioniPagamento, UnaTabellaPienaLoDiceENonScriveNulla)
 {
-    qint32 h = 0;
-    ASSERT_EQ(VmxOpen(nomeArchivio(catalogo::cpag), 0, 3, h), 0);
-    vmx::InizioTransazione();
-    for (int n = 1; n <= 2000; ++n) {
-        RecCpag r;
-        r.descrizione = QStringLiteral("T") + QString::number(n);
-        ASSERT_EQ(VmxPut(h, chiaveCpag(n), r, 1), 0);
-    }
-    ASSERT_EQ(vmx::FineTransazione(), 0);
-    VmxClose(h);
+    scriviTermini(2000, [](int n) { return QStringLiteral("T") + QString::number(n); });
     apri();
     aggiungi(QStringLiteral("Ancora uno"));
     ASSERT_EQ(risponditore.boxes().size(), 1);
@@ -319,16 +326,8 @@ TEST_F(CondizioniPagamento, UnAltCheNessunoUsaNonScriveNellaDescrizione)
 // written under a number past it.
 TEST_F(CondizioniPagamento, UnNumeroIlleggibileNonSiPrendePerLibero)
 {
-    qint32 h = 0;
-    ASSERT_EQ(VmxOpen(nomeArchivio(catalogo::cpag), 0, 3, h), 0);
-    vmx::InizioTransazione();
-    for (int n = 1; n <= 300; ++n) {
-        RecCpag r;
-        r.descrizione = QStringLiteral("Termine %1").arg(n, 3, 10, QLatin1Char('0'));
-        ASSERT_EQ(VmxPut(h, chiaveCpag(n), r, 1), 0);
-    }
-    ASSERT_EQ(vmx::FineTransazione(), 0);
-    VmxClose(h);
+    scriviTermini(
+        300, [](int n) { return QStringLiteral("Termine %1").arg(n, 3, 10, QLatin1Char('0')); });
     ASSERT_GT(rovinaFoglia(catalogo::cpag), 0);
     const QString file = nomeArchivio(catalogo::cpag) + QStringLiteral(".isd");
     const QByteArray prima = LeggiFile(file);

@@ -5,6 +5,8 @@
 #include "piattaforma/campi.h"
 #include "piattaforma/lista.h"
 #include "support/azienda.h"
+#include "support/tastiera.h"
+#include "support/tenuta.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -202,5 +204,25 @@ TEST_F(AnnullaVoce, LaFinestraSiChiudeSenzaAnnullareNulla)
         chiudi();
         EXPECT_FALSE(w->isVisible());
     }
+    EXPECT_EQ(numeroDi(QStringLiteral("Sottoconto nuovo")), QStringLiteral("00054"));
+}
+
+// The chart held by another workstation when "SI" is pressed: the entry, which cannot be read
+// again under its lock, is told and stays.
+TEST_F(AnnullaVoce, UnaVoceCheNonSiRileggeNonSiCancella)
+{
+    vmx::prova::AttesaOccupato(100);
+    tastiera::scrivi(QStringLiteral("Sottoconto nuovo"));
+    ModaleProva m;
+    m.quandoAperta([](QWidget* f) {
+        auto* c = qobject_cast<anpc1*>(f);
+        ASSERT_NE(c, nullptr);
+        Tenuta altra(nomeArchivio(catalogo::pc), "BEGIN EXCLUSIVE");
+        QTest::mouseClick(c->Command1, Qt::LeftButton);
+    });
+    tastiera::alt(Qt::Key_E);
+    vmx::prova::Azzera();
+    EXPECT_EQ(SegnalazioniArchivio(risponditore),
+        QStringList { QStringLiteral("lettura dati/piano conti/3432") });
     EXPECT_EQ(numeroDi(QStringLiteral("Sottoconto nuovo")), QStringLiteral("00054"));
 }

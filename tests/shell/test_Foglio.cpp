@@ -13,6 +13,7 @@
 #include "support/azienda.h"
 #include "support/cartellaprova.h"
 #include "support/tastiera.h"
+#include "support/tenuta.h"
 
 #include <QAction>
 #include <QApplication>
@@ -484,6 +485,27 @@ TEST_F(FoglioElettronico, AggiornaDati)
     g->LeggiCellaAttiva(r, c);
     EXPECT_EQ(QList<int>({ r, c }), QList<int>({ 1, 2 }));
     EXPECT_EQ(f->FoglioModificato, 1);
+}
+
+// The chart held by another workstation longer than the program waits: the update tells it
+// once and puts no balance in the sheet, rather than taking the account for one not there.
+TEST_F(FoglioElettronico, AggiornaDatiColPianoTenutoAltrove)
+{
+    conto(QStringLiteral("90001"), QStringLiteral("Cassa contanti"), 1234567);
+    apri();
+    scrivi(QStringLiteral("Cassa contanti"));
+    const auto prima = g->modello()->dati();
+    const int modificato = f->FoglioModificato;
+    vmx::prova::AttesaOccupato(100);
+    {
+        Tenuta altra(nomeArchivio(catalogo::pc), "BEGIN EXCLUSIVE");
+        pop3r_Click();
+    }
+    vmx::prova::Azzera();
+    EXPECT_EQ(SegnalazioniArchivio(risponditore),
+        QStringList { QStringLiteral("lettura dati/piano conti/3445") });
+    EXPECT_EQ(g->modello()->dati(), prima);
+    EXPECT_EQ(f->FoglioModificato, modificato);
 }
 
 TEST_F(FoglioElettronico, InserimentiEdEliminazioniDalMenu)

@@ -6,6 +6,7 @@
 #include "shell/MDIForm1.h"
 #include "shell/menu.h"
 #include "shell/ricerca.h"
+#include "support/annorovinato.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -366,6 +367,24 @@ TEST_F(SchemaCee, UnaScritturaFallitaNonToccaLoSchema)
     EXPECT_TRUE(w.isNull());
     EXPECT_EQ(leggiCe().size(), 170u);
     EXPECT_EQ(leggiCe().at(QStringLiteral("008")).conto, QStringLiteral("Erario"));
+}
+
+// A damaged page of the scheme: the first link on it is told once, not once a row, and the
+// window shows no link it did not read.
+TEST_F(SchemaCee, UnaPaginaRovinataSiSegnalaUnaVolta)
+{
+    for (int n = 1; n <= 170; ++n)
+        scriviCe(n, schemacee::Testo(n), QStringLiteral("Crediti clienti"));
+    ASSERT_GT(RovinaArchivio(catalogo::ce), 0);
+    REGCEE* w = apri();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(SegnalazioniArchivio(risponditore),
+        QStringList { QStringLiteral("lettura dati/bilancio cee/3446") });
+    int lette = 0;
+    while (lette < 170 && !w->F1Book1->TestoCella(lette + 1, 2).isEmpty()) ++lette;
+    EXPECT_GT(lette, 0);
+    EXPECT_LT(lette, 170);
+    for (int n = lette + 1; n <= 170; ++n) EXPECT_EQ(w->F1Book1->TestoCella(n, 2), QString()) << n;
 }
 
 // A link that could not be read is told once, and the window reads no further: neither that

@@ -8,6 +8,7 @@
 #include "shell/menu.h"
 #include "support/risponditore.h"
 #include "support/tastiera.h"
+#include "support/tenuta.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -359,6 +360,29 @@ TEST_F(RiferimentiPartita, NonPartiBeep)
     const int beeps = risponditore.beeps();
     parte(w, mastro.descrizione);
     EXPECT_EQ(risponditore.beeps(), beeps + 1);
+}
+
+// The chart held by another workstation beyond the wait as the party is typed: the failed read
+// is told once, the party is not refused as if it did not exist, the list stays empty; once the
+// chart is free the same party lists its lines.
+TEST_F(RiferimentiPartita, UnPianoTenutoNonRifiutaLaParte)
+{
+    partiteProva();
+    VARRIFP* w = apri();
+    ASSERT_NE(w, nullptr);
+    vmx::prova::AttesaOccupato(100);
+    {
+        Tenuta altra(nomeArchivio(catalogo::pc), "BEGIN EXCLUSIVE");
+        tastiera::campo(QStringLiteral("Bianchi Srl"));
+    }
+    EXPECT_EQ(SegnalazioniArchivio(risponditore),
+        QStringList(QStringLiteral("lettura dati/piano conti/3307")));
+    EXPECT_EQ(risponditore.beeps(), 1) << "the archive box's own";
+    EXPECT_EQ(w->Text1->text(), QStringLiteral("Bianchi Srl"));
+    EXPECT_EQ(w->List1->count(), 0);
+    parte(w, QStringLiteral("Bianchi Srl"));
+    EXPECT_EQ(righe(w), treBlocchi());
+    vmx::prova::Azzera();
 }
 
 TEST_F(RiferimentiPartita, F9TrovaLaParteDallaRigaIntera)

@@ -231,6 +231,9 @@ void VARRIFP::CambiaRiferimenti(bool raggruppa)
     if (!ok && !segnalato)
         SegnalaErroreArchivio(OpScrittura, catalogo::mc.numero, kPosizioneRiscrittura);
     if (mcAperto) ChiudiMc();
+    // Nothing was changed: the list and the lines chosen stay for another try, and a journal that
+    // could not be read is not read again for a second box.
+    if (!ok) return;
     Riempi();
 }
 

@@ -32,6 +32,8 @@ namespace {
 // A masked date box the user has emptied.
 const QString kDataSvuotata = QStringLiteral("__/__/____");
 const QString kCifre = QStringLiteral("0123456789");
+// The account of the heading, looked up as its box is left.
+constexpr int kPosizioneConto = 3301;
 
 QString dataMostrata(const QString& archivio)
 {
@@ -290,8 +292,12 @@ void FinestraDocumento::Text5_LostFocus()
     const QString testo = text5->text();
     if (testo.isEmpty()) return;
     QString valore, chiave;
-    gEsitoArchivio = VmxGet(hPc, 1, 1, testo, valore, chiave, rPc);
-    if (gEsitoArchivio == 0 && m_i.livelliConto.contains(rPc.livello)) return;
+    const EsitoChiave esito = LetturaChiave(
+        VmxGet(hPc, 1, 1, testo, valore, chiave, rPc), catalogo::pc.numero, kPosizioneConto);
+    // An account the chart could not be asked about is not refused: it stays as typed, and the
+    // save reads it again.
+    if (esito == EsitoChiave::Fallita) return;
+    if (esito == EsitoChiave::Trovata && m_i.livelliConto.contains(rPc.livello)) return;
     Beep();
     text5->setFocus();
 }

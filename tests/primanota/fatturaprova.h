@@ -17,17 +17,24 @@ inline void codiceProva(const QString& codice, double aliquota)
     ASSERT_EQ(VmxPut(hCiva, codice, c, 0), 0);
 }
 
-// A customer under Crediti / Crediti clienti.
-inline void clienteProva(const QString& numero, const QString& nome, const QString& pagamento)
+// An account of the level under Crediti / Crediti clienti.
+inline void contoProva(const QString& numero, const QString& nome, const QString& livello,
+    const QString& pagamento = QString())
 {
     RecPc c;
     c.descrizione = nome;
-    c.livello = QStringLiteral("c");
+    c.livello = livello;
     c.natura = QStringLiteral("p");
     c.mastro = QStringLiteral("00001");
     c.conto = QStringLiteral("00005");
     c.pagamento = pagamento;
     ASSERT_EQ(VmxPut(hPc, numero, c, 1), 0);
+}
+
+// A customer under Crediti / Crediti clienti.
+inline void clienteProva(const QString& numero, const QString& nome, const QString& pagamento)
+{
+    contoProva(numero, nome, QStringLiteral("c"), pagamento);
 }
 
 // The sub-account Cassa (00060) that collections and receipts go to.

@@ -6,6 +6,7 @@
 #include "primanota/generici/movimento.h"
 #include "primanota/registrazione.h"
 #include "shell/globali_shell.h"
+#include "support/annorovinato.h"
 #include "support/azienda.h"
 
 #include <QLabel>
@@ -229,6 +230,42 @@ TEST_F(FinestraMCMG2, UnaRegistrazioneSparitaSiSegnalaESiRifiutaDiSalvare)
     EXPECT_EQ(risponditore.ultimo().prompt,
         QStringLiteral("La registrazione n. 999 non risulta più registrata nella prima nota"));
     EXPECT_FALSE(w.isNull());
+}
+
+// A registration whose typed rows lie on a damaged page of tt: the failed read is told once, no
+// row of it is shown, and "&Registra" does not replace it with part of its rows.
+TEST_F(FinestraMCMG2, RigheDigitateSuUnaPaginaRovinataNonSiOffrono)
+{
+    QStringList numeri;
+    for (int i = 0; i < 4; ++i) numeri << salva(100);
+    ASSERT_GT(RovinaArchivio(catalogo::tt), 0);
+    // The registration whose rows reach the damaged page.
+    QString rovinata;
+    qint32 h = 0;
+    ASSERT_EQ(VmxOpen(nomeArchivio(catalogo::tt), 0, 3, h), 0);
+    for (const QString& numreg : std::as_const(numeri)) {
+        RecTt r;
+        QString valore, chiave;
+        int esito = VmxGet(h, 1, 1, numreg, valore, chiave, r);
+        while (esito == 0 && r.numreg == numreg) esito = VmxGet(h, 1, 2, numreg, valore, chiave, r);
+        if (esito > vmx::NON_TROVATO && rovinata.isEmpty()) rovinata = numreg;
+    }
+    VmxClose(h);
+    ASSERT_FALSE(rovinata.isEmpty());
+    const QStringList prima = istantanea();
+
+    apri(rovinata);
+    EXPECT_EQ(
+        SegnalazioniArchivio(risponditore), QStringList(QStringLiteral("lettura dati/tt/3306")));
+    EXPECT_EQ(w->conto[0]->text(), QStringLiteral(" "));
+    EXPECT_EQ(w->conto[1]->text(), QStringLiteral(" "));
+    const qsizetype boxes = risponditore.boxes().size();
+    QTest::mouseClick(w->Command1, Qt::LeftButton);
+    chiudiEventi();
+    ASSERT_FALSE(w.isNull());
+    EXPECT_EQ(risponditore.boxes().size(), boxes);
+    EXPECT_EQ(risponditore.sequenza().last(), RisponditoreProva::kBeep);
+    EXPECT_TRUE(istantanea() == prima);
 }
 
 TEST_F(FinestraMCMG2, SenzaRigheDigitateNonSiRivede)

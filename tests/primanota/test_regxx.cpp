@@ -5,6 +5,8 @@
 #include "primanota/generici/regxx.h"
 #include "shell/globali_shell.h"
 #include "support/azienda.h"
+#include "support/tastiera.h"
+#include "support/tenuta.h"
 
 #include <QPointer>
 #include <QPushButton>
@@ -292,6 +294,23 @@ TEST_F(FinestraRegxx, IlContoAccettaSoloLeVociCheSiRegistrano)
         EXPECT_EQ(w->conto[0]->text(), QString::fromUtf8(c.testo));
     }
     EXPECT_TRUE(risponditore.boxes().isEmpty());
+}
+
+// The chart held by another workstation beyond the wait: the account typed is told as not read,
+// once, and kept; it is not refused as if it were not in the chart.
+TEST_F(FinestraRegxx, UnPianoTenutoNonRifiutaIlConto)
+{
+    vmx::prova::AttesaOccupato(100);
+    tastiera::tabFino(w->conto[0]);
+    {
+        Tenuta altra(nomeArchivio(catalogo::pc), "BEGIN EXCLUSIVE");
+        tastiera::campo(QStringLiteral("Iva acquisti"));
+    }
+    EXPECT_EQ(SegnalazioniArchivio(risponditore),
+        QStringList(QStringLiteral("lettura dati/piano conti/3305")));
+    EXPECT_EQ(risponditore.beeps(), 1) << "the archive box's own";
+    EXPECT_EQ(QApplication::focusWidget(), w->agg[0]);
+    EXPECT_EQ(w->conto[0]->text(), QStringLiteral("Iva acquisti"));
 }
 
 TEST_F(FinestraRegxx, EscChiudeSenzaSalvare)

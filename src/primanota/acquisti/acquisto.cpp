@@ -12,6 +12,8 @@
 #include "primanota/registrazione.h"
 #include "primanota/rigaiva.h"
 
+#include <QHash>
+
 #include <cmath>
 #include <optional>
 
@@ -111,8 +113,12 @@ std::optional<EsitoAcquisto> controlla(DocumentoAcquisto& d, const Profilo& p)
     if (fattura(p)) {
         RecPc fornitore;
         QString valore, chiave;
-        if (VmxGet(hPc, 1, 1, d.fornitore, valore, chiave, fornitore) != 0
-            || !livelloFornitore(fornitore))
+        const EsitoChiave letto
+            = LetturaChiave(VmxGet(hPc, 1, 1, d.fornitore, valore, chiave, fornitore),
+                catalogo::pc.numero, p.posizioni.contoFornitore);
+        // A chart that could not be read has been told: the supplier is not called missing.
+        if (letto == EsitoChiave::Fallita) return EsitoAcquisto {};
+        if (letto == EsitoChiave::Assente || !livelloFornitore(fornitore))
             return rifiuto(QString(), QString(), Campo::Fornitore);
         if (auto e = protocolloMancante()) return e;
         if (auto e = importoMancante()) return e;
@@ -301,19 +307,26 @@ primanota::Registrazione registrazione(const DocumentoAcquisto& d, const Profilo
     return r;
 }
 
-// The rows whose VAT code is non-deductible; a code no longer in the table is refused with the
-// focus on it.
-std::optional<EsitoAcquisto> codiciIva(const DocumentoAcquisto& d, QList<int>& indetraibili)
+// The rows whose VAT code is non-deductible, and the rates by code as the register lines group
+// them (trailing blanks aside); a code no longer in the table is refused with the focus on it,
+// a table that could not be read has been told.
+std::optional<EsitoAcquisto> codiciIva(const DocumentoAcquisto& d, const Profilo& p,
+    QList<int>& indetraibili, QHash<QString, double>& aliquote)
 {
     indetraibili.clear();
+    aliquote.clear();
     for (int i = 0; i < kRighe; ++i) {
         const QString& codice = d.righe[i].codiva;
         if (primanota::CampoVuoto(codice)) continue;
         RecCiva iva;
         QString valore, chiave;
-        if (VmxGet(hCiva, 1, 1, codice, valore, chiave, iva) != 0)
+        const EsitoChiave letto = LetturaChiave(VmxGet(hCiva, 1, 1, codice, valore, chiave, iva),
+            catalogo::civa.numero, p.posizioni.rigaRegistro);
+        if (letto == EsitoChiave::Fallita) return EsitoAcquisto {};
+        if (letto == EsitoChiave::Assente)
             return rifiuto(QString(), QString(), Campo::CodiceIva, i);
         if (iva.indetraibile > 0) indetraibili.append(i);
+        aliquote.insert(primanota::SenzaBlanchiFinali(codice), iva.aliquota);
     }
     return std::nullopt;
 }
@@ -336,7 +349,8 @@ bool completaRegistro(primanota::Registrazione& r, const DocumentoAcquisto& d, c
     if (!pagamento.isEmpty()) r.altriBlocchi = { QStringLiteral("scafornrd") };
 
     QList<int> indetraibili;
-    if (auto e = codiciIva(d, indetraibili)) {
+    QHash<QString, double> aliquote;
+    if (auto e = codiciIva(d, p, indetraibili, aliquote)) {
         esito = *e;
         return false;
     }
@@ -345,9 +359,6 @@ bool completaRegistro(primanota::Registrazione& r, const DocumentoAcquisto& d, c
         codici.append({ riga.codiva, riga.valoreImponibile, riga.valoreIva });
     for (const vendite::Gruppo& g : vendite::Raggruppa(codici)) {
         if (g.imponibile == 0) continue;
-        RecCiva codice;
-        QString chiave;
-        VmxGet(hCiva, 1, 1, g.chiave, valore, chiave, codice);
         primanota::DatiRigaIva dati;
         dati.mese = d.datareg.mid(3, 2);
         dati.protocollo = r.testata.protocollo;
@@ -356,7 +367,7 @@ bool completaRegistro(primanota::Registrazione& r, const DocumentoAcquisto& d, c
         dati.conto = numeroFornitore;
         dati.imponibile = fattura(p) ? g.imponibile : opposto(g.imponibile);
         dati.codiva = g.chiave;
-        dati.aliquota = codice.aliquota;
+        dati.aliquota = aliquote.value(g.chiave);
         dati.importoiva = fattura(p) ? g.iva : opposto(g.iva);
         dati.registro = d.registro;
         dati.datareg = d.datareg;
@@ -381,7 +392,8 @@ EsitoAcquisto RegistraAcquisto(DocumentoAcquisto& d, const Profilo& p, const Rev
 {
     if (auto e = controlla(d, p)) return *e;
     QList<int> indetraibili;
-    if (auto e = codiciIva(d, indetraibili)) return *e;
+    QHash<QString, double> aliquote;
+    if (auto e = codiciIva(d, p, indetraibili, aliquote)) return *e;
 
     const PosizioniAcquisto& pos = p.posizioni;
     Prenotazione prenotazione(

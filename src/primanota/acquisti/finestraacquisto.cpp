@@ -1,5 +1,7 @@
 #include "primanota/acquisti/finestraacquisto.h"
 
+#include "archivio/catalogo.h"
+#include "archivio/errori.h"
 #include "archivio/euro.h"
 #include "archivio/globali.h"
 #include "archivio/stampati.h"
@@ -31,6 +33,8 @@ using primanota::LarghezzaFissa;
 namespace {
 
 constexpr int kDecimaliEuro = 2;
+// The register's look-up of Protocollo as the box is left.
+constexpr int kPosizioneProtocollo = 3303;
 
 primanota::Intestazione intestazione(const acquisti::DescrittoreFinestra& d)
 {
@@ -266,15 +270,17 @@ void FinestraAcquisto::text7_LostFocus()
 {
     const QString chiave
         = casellaRegistro->text() + text7->text().rightJustified(5, QLatin1Char('0'));
-    bool trovato = false;
     ApriIa();
-    if (gEsitoArchivio == 0) {
-        QString valore, primaria;
-        RecIa r;
-        gEsitoArchivio = VmxGet(hIa, 11, 1, chiave, valore, primaria, r);
-        trovato = gEsitoArchivio == 0;
-    }
+    // A register that could not be opened or read has been told: the protocol is neither taken
+    // nor free, and the save checks it again under the counter's lock.
+    if (gEsitoArchivio != 0) return;
+    QString valore, primaria;
+    RecIa r;
+    const EsitoChiave esito = LetturaChiave(
+        VmxGet(hIa, 11, 1, chiave, valore, primaria, r), catalogo::ia.numero, kPosizioneProtocollo);
     ChiudiIa();
+    if (esito == EsitoChiave::Fallita) return;
+    bool trovato = esito == EsitoChiave::Trovata;
     // A revised document's own protocol is free for it.
     if (revisione() && m_letta && chiave == m_prima.registro + m_prima.protocollo) trovato = false;
     if (trovato) {

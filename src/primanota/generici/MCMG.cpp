@@ -36,6 +36,8 @@ using generici::kVoci;
 namespace {
 
 const QString kMascheraVuota = QStringLiteral("__/__/____");
+// A row's account, looked up as its box is left.
+constexpr int kPosizioneConto = 3304;
 
 void importo(CampoNumero* campo, double valore)
 {
@@ -277,7 +279,9 @@ void MCMG::conto_LostFocus(int r)
         GrigliaConto[e] = testo;
         return;
     }
-    if (!generici::ContoRegistrabile(testo)) {
+    const EsitoChiave esito = generici::ContoRegistrabile(testo, kPosizioneConto);
+    // An account the chart could not be asked about is kept as typed: the save reads it again.
+    if (esito == EsitoChiave::Assente) {
         Beep();
         conto[r]->setFocus();
         return;

@@ -24,6 +24,9 @@ using generici::kUsate;
 
 namespace {
 
+// The typed rows of the registration, read as the window opens.
+constexpr int kPosizioneRighe = 3306;
+
 // A typed amount back to a number; a stored "-0" is shown and saved as 0.
 double importoDigitato(const QString& testo)
 {
@@ -60,7 +63,8 @@ void MCMG2::Form_Load()
     RecMc prima;
     gEsitoArchivio = VmxGet(hMc, 8, 1, gRegistrazione, valore, chiave, prima);
     SegnalaErroreArchivio(OpLettura, catalogo::mc.numero, 458);
-    const bool trovata = gEsitoArchivio == 0;
+    const int letturaPrima = gEsitoArchivio;
+    const bool trovata = letturaPrima == 0;
     // A header is never shown from a read that failed: the fields stay empty.
     if (trovata) {
         TEXT1->setText(DataConBarre(DataDaArchivio(prima.datareg)));
@@ -69,10 +73,12 @@ void MCMG2::Form_Load()
         text3->setText(DataConBarre(DataDaArchivio(prima.datadoc)));
     }
 
+    // After a failed read of the journal nothing more is read: one failure, one box.
+    m_letta = letturaPrima == 0 || letturaPrima == vmx::NON_TROVATO;
     RecTt riga;
     int righe = 0;
-    int esito = VmxGet(hTt, 1, 1, gRegistrazione, valore, chiave, riga);
-    while (esito == 0 && riga.numreg == gRegistrazione && righe < kUsate) {
+    int esito = m_letta ? VmxGet(hTt, 1, 1, gRegistrazione, valore, chiave, riga) : 0;
+    while (m_letta && esito == 0 && riga.numreg == gRegistrazione && righe < kUsate) {
         if (righe == 0 || !riga.colonna1.isEmpty()) {
             GrigliaConto[righe] = riga.colonna1;
             GrigliaAgg[righe] = riga.colonna2;
@@ -81,6 +87,13 @@ void MCMG2::Form_Load()
             ++righe;
         }
         esito = VmxGet(hTt, 1, 2, gRegistrazione, valore, chiave, riga);
+    }
+    // Part of the typed rows is never offered as the whole registration: a save would replace
+    // it with less.
+    if (m_letta && !ScansioneCompleta(esito, catalogo::tt.numero, kPosizioneRighe)) {
+        m_letta = false;
+        svuotaGriglia(QStringLiteral(" "));
+        righe = 0;
     }
 
     if (trovata) {
@@ -94,7 +107,7 @@ void MCMG2::Form_Load()
     ChiudiTt();
     mostraPagina();
 
-    if (trovata && righe == 0) {
+    if (trovata && m_letta && righe == 0) {
         Beep();
         MsgBox(QStringLiteral("La registrazione n. ") + gRegistrazione
                 + QStringLiteral(" non ha le righe inserite a mano: non si può rivedere"),
@@ -121,6 +134,11 @@ void MCMG2::keyPressEvent(QKeyEvent* e)
 
 void MCMG2::Command1_Click()
 {
+    // Nothing was loaded whole that the save could replace.
+    if (!m_letta) {
+        Beep();
+        return;
+    }
     if (registra(generici::kPosizioniMCMG2, gRegistrazione)) ChiudiFinestra(this);
 }
 

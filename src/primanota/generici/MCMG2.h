@@ -23,4 +23,5 @@ protected:
 private:
     void Form_Load();
     bool m_daChiudere = false; // nothing there to revise
+    bool m_letta = false; // the registration was read whole (or is no longer there)
 };

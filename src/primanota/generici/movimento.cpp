@@ -2,6 +2,7 @@
 
 #include "archivio/catalogo.h"
 #include "archivio/date.h"
+#include "archivio/errori.h"
 #include "archivio/globali.h"
 #include "piattaforma/vmx.h"
 
@@ -12,12 +13,15 @@ bool HaConto(const QString& conto)
     return !conto.isEmpty() && conto != QLatin1String(" ");
 }
 
-bool ContoRegistrabile(const QString& descrizione)
+EsitoChiave ContoRegistrabile(const QString& descrizione, int posizione)
 {
     QString valore, chiave;
-    gEsitoArchivio = VmxGet(hPc, 1, 1, descrizione, valore, chiave, rPc);
-    return gEsitoArchivio == 0 && rPc.livello != QLatin1String("m")
-        && rPc.livello != QLatin1String("cc");
+    const EsitoChiave esito = LetturaChiave(
+        VmxGet(hPc, 1, 1, descrizione, valore, chiave, rPc), catalogo::pc.numero, posizione);
+    if (esito != EsitoChiave::Trovata) return esito;
+    const bool registrabile
+        = rPc.livello != QLatin1String("m") && rPc.livello != QLatin1String("cc");
+    return registrabile ? EsitoChiave::Trovata : EsitoChiave::Assente;
 }
 
 primanota::Registrazione RegistrazioneGenerica(const Testata& testata,

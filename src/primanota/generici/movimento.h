@@ -2,6 +2,7 @@
 // What the generic-movement windows share: their grid of 101 entries, the reporter positions of
 // their saves, and the registration a grid becomes.
 
+#include "archivio/errori.h"
 #include "primanota/registrazione.h"
 
 #include <QString>
@@ -37,9 +38,10 @@ inline constexpr primanota::PosizioniRimozione kRimozioneRevisione { 460, 462, 4
 // An account of the grid: neither empty nor one blank.
 bool HaConto(const QString& conto);
 
-// An account a row may post to: found by its description in the chart (rPc then holds it) and
-// not a mastro nor a conto.
-bool ContoRegistrabile(const QString& descrizione);
+// An account a row may post to, looked up by its description in the chart: Trovata when found
+// (rPc then holds it) and neither a mastro nor a conto, Assente when not in the chart or of those
+// levels, Fallita when the chart could not be read (reported at `posizione`).
+EsitoChiave ContoRegistrabile(const QString& descrizione, int posizione);
 
 // The header as the boxes hold it: dates "dd/mm/yyyy", number as typed.
 struct Testata {

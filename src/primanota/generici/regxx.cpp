@@ -27,6 +27,8 @@ namespace {
 
 constexpr int kPosizioneScrittura = 275;
 constexpr int kPosizioneCancellazione = 274;
+// A schema row's account, looked up as its box is left.
+constexpr int kPosizioneConto = 3305;
 
 void errore(const QString& testo)
 {
@@ -146,7 +148,8 @@ void regxx::conto_LostFocus(int i)
 {
     const QString testo = conto[i]->text();
     if (testo.isEmpty()) return;
-    if (!generici::ContoRegistrabile(testo)) {
+    // An account the chart could not be asked about has been told and is kept as typed.
+    if (generici::ContoRegistrabile(testo, kPosizioneConto) == EsitoChiave::Assente) {
         Beep();
         conto[i]->setFocus();
     }

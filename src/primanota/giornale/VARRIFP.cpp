@@ -4,7 +4,6 @@
 #include "archivio/contatori.h"
 #include "archivio/errori.h"
 #include "archivio/globali.h"
-#include "bilanci/conto.h"
 #include "bilanci/estratto.h"
 #include "bilanci/valuta.h"
 #include "piattaforma/campi.h"
@@ -40,6 +39,8 @@ const QStringList kLivelliParti
 constexpr int kIndicePartita = 10;
 constexpr int kPosizioneRiscrittura = 299;
 constexpr int kPosizioneLettura = 3145;
+constexpr int kPosizioneConto = 3307;
+constexpr int kPosizioneRilettura = 3308;
 
 } // namespace
 
@@ -128,7 +129,13 @@ void VARRIFP::Riempi()
     chiaviRighe.clear();
     CancellaSuggerimentoF5();
     if (Text1->text().isEmpty()) return;
-    if (!LeggiContoDaDescrizione(Text1->text(), kLivelliParti)) {
+    QString valore, chiave;
+    const EsitoChiave letto
+        = LetturaChiave(VmxGet(hPc, 1, 1, Text1->text(), valore, gChiaveLetta, rPc),
+            catalogo::pc.numero, kPosizioneConto);
+    // A chart that could not be read has been told: the account stays as typed, the list empty.
+    if (letto == EsitoChiave::Fallita) return;
+    if (letto == EsitoChiave::Assente || !kLivelliParti.contains(rPc.livello)) {
         Beep();
         Text1->setFocus();
         return;
@@ -141,7 +148,6 @@ void VARRIFP::Riempi()
     QStringList righe;
     QString ultima = QStringLiteral("0");
     RecMc r;
-    QString valore, chiave;
     // No reference equals the bare account number: the reads go on from its first reference.
     int esito = VmxGet(hMc, kIndicePartita, 1, parte, valore, chiave, r);
     if (esito == vmx::NON_TROVATO) esito = 0;
@@ -196,8 +202,16 @@ void VARRIFP::CambiaRiferimenti(bool raggruppa)
         if (!ok) break;
         RecMc r;
         QString valore, primaria;
-        // A line deleted since the list was filled is passed over.
-        if (VmxGet(hMc, 0, 1, chiave, valore, primaria, r) != 0) continue;
+        // A line deleted since the list was filled is passed over; one that could not be read
+        // stops the change, so that no reference is changed on part of the lines chosen.
+        const EsitoChiave letta = LetturaChiave(VmxGet(hMc, 0, 1, chiave, valore, primaria, r),
+            catalogo::mc.numero, kPosizioneRilettura);
+        if (letta == EsitoChiave::Assente) continue;
+        if (letta == EsitoChiave::Fallita) {
+            segnalato = true;
+            ok = false;
+            break;
+        }
         if (!riferimento) riferimento = r.partita;
         r.partita = *riferimento;
         gEsitoArchivio = VmxPut(hMc, chiave, r, 2);
@@ -217,6 +231,9 @@ void VARRIFP::CambiaRiferimenti(bool raggruppa)
     if (!ok && !segnalato)
         SegnalaErroreArchivio(OpScrittura, catalogo::mc.numero, kPosizioneRiscrittura);
     if (mcAperto) ChiudiMc();
+    // Nothing was changed: the list and the lines chosen stay for another try, and a journal that
+    // could not be read is not read again for a second box.
+    if (!ok) return;
     Riempi();
 }
 

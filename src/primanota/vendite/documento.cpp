@@ -11,6 +11,8 @@
 #include "primanota/registrazione.h"
 #include "primanota/rigaiva.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -60,8 +62,11 @@ EsitoDocumento controlla(const Documento& d, const Descrittore& k, Controllo c)
     case Controllo::ContoEsistente: {
         RecPc conto;
         QString valore, chiave;
-        if (VmxGet(hPc, 1, 1, d.conto, valore, chiave, conto) != 0
-            || conto.livello != k.livelloConto)
+        const EsitoChiave esito = LetturaChiave(VmxGet(hPc, 1, 1, d.conto, valore, chiave, conto),
+            catalogo::pc.numero, k.pos.contoConto);
+        // A chart that could not be read has been told: the account is not called missing.
+        if (esito == EsitoChiave::Fallita) return { false };
+        if (esito == EsitoChiave::Assente || conto.livello != k.livelloConto)
             return rifiuto(QString(), QString(), Campo::Cliente);
         break;
     }
@@ -173,13 +178,10 @@ primanota::Registrazione registrazione(const Documento& d, const Descrittore& k)
     return r;
 }
 
-primanota::RigaRegistro rigaRegistro(
-    const Documento& d, const Descrittore& k, const Gruppo& g, const QString& numeroConto)
+primanota::RigaRegistro rigaRegistro(const Documento& d, const Descrittore& k, const Gruppo& g,
+    const QString& numeroConto, double aliquota)
 {
     const QString numero5 = Numero5(d.numdoc);
-    QString valore, chiave;
-    RecCiva codice;
-    VmxGet(hCiva, 1, 1, g.chiave, valore, chiave, codice);
     primanota::DatiRigaIva dati;
     const bool vendite = k.registro == Registro::Vendite;
     // The receipts register goes by the month of the document.
@@ -188,7 +190,7 @@ primanota::RigaRegistro rigaRegistro(
     dati.datadoc = d.datadoc;
     dati.imponibile = segnato(g.imponibile, k.segnoRegistro);
     dati.codiva = g.chiave;
-    dati.aliquota = codice.aliquota;
+    dati.aliquota = aliquota;
     dati.importoiva = segnato(g.iva, k.segnoRegistro);
     dati.registro = d.registro;
     if (vendite) {
@@ -205,7 +207,7 @@ primanota::RigaRegistro rigaRegistro(
 // Under the lock, before anything is written: the number is still free in the sales register
 // (the receipts have made sure under their register's lock), the account of the total is still
 // of its level, every VAT code is still in the table; then the register lines take the account's
-// number and the rates.
+// number and the rates as those reads found them.
 bool completaRegistro(primanota::Registrazione& r, const Documento& d, const Descrittore& k,
     const Completamento& c, EsitoDocumento& esito)
 {
@@ -237,19 +239,26 @@ bool completaRegistro(primanota::Registrazione& r, const Documento& d, const Des
     }
 
     QList<Gruppo> codici;
+    // The rates by code as the register lines group them (trailing blanks aside).
+    QHash<QString, double> aliquote;
     for (int i = 0; i < kRighe; ++i) {
         const RigaDocumento& riga = d.righe[i];
         codici.append({ riga.codiva, riga.valoreImponibile, riga.valoreIva });
         if (primanota::CampoVuoto(riga.codiva)) continue;
         RecCiva codice;
-        if (VmxGet(hCiva, 1, 1, riga.codiva, valore, chiave, codice) != 0) {
+        const EsitoChiave letto
+            = LetturaChiave(VmxGet(hCiva, 1, 1, riga.codiva, valore, chiave, codice),
+                catalogo::civa.numero, k.pos.rigaRegistro);
+        if (letto == EsitoChiave::Fallita) return false;
+        if (letto == EsitoChiave::Assente) {
             esito = rifiuto(QString(), QString(), Campo::CodiceIva, i);
             return false;
         }
+        aliquote.insert(primanota::SenzaBlanchiFinali(riga.codiva), codice.aliquota);
     }
     for (const Gruppo& g : Raggruppa(codici)) {
         if (g.imponibile == 0) continue;
-        r.registro.append(rigaRegistro(d, k, g, numeroConto));
+        r.registro.append(rigaRegistro(d, k, g, numeroConto, aliquote.value(g.chiave)));
     }
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "archivio/catalogo.h"
 #include "archivio/date.h"
+#include "archivio/errori.h"
 #include "archivio/globali.h"
 #include "archivio/scadenze.h"
 #include "piattaforma/vmx.h"
@@ -50,7 +51,12 @@ EsitoFattura RegistraFattura(Fattura& f, const primanota::Rimozione* sostituita)
 
     RecPc cliente;
     QString valore, chiave;
-    VmxGet(hPc, 1, 1, f.cliente, valore, chiave, cliente);
+    // Whether the invoice has due dates rests on this read: a failed one saves nothing. A
+    // customer gone meanwhile is refused by the writer under its lock.
+    if (LetturaChiave(VmxGet(hPc, 1, 1, f.cliente, valore, chiave, cliente), catalogo::pc.numero,
+            k.pos.contoConto)
+        == EsitoChiave::Fallita)
+        return EsitoDocumento { false, Campo::Nessuno };
     Completamento c;
     c.sostituita = sostituita;
     if (!cliente.pagamento.isEmpty())

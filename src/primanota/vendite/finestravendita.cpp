@@ -1,5 +1,7 @@
 #include "primanota/vendite/finestravendita.h"
 
+#include "archivio/catalogo.h"
+#include "archivio/errori.h"
 #include "archivio/globali.h"
 #include "archivio/stampati.h"
 #include "piattaforma/campi.h"
@@ -24,6 +26,8 @@ using vendite::Campo;
 namespace {
 
 constexpr int kPosizioneProposta = 274;
+// The register's look-up of N. doc. as the box is left.
+constexpr int kPosizioneNumero = 3302;
 
 QStringList livelli(const char* lettere)
 {
@@ -173,32 +177,30 @@ void FinestraVendita::text2_LostFocus()
         = casellaRegistro->text() + text2->text().rightJustified(5, QLatin1Char('0'));
     // A revised document's own register lines go when it is saved: its number is free.
     const QString propria = m_letta ? vendite::ChiaveRegistro(m_prima) : QString();
+    m_d.corrispettivi ? ApriIc() : ApriIv();
+    // A register that could not be opened or read has been told: the number is neither taken
+    // nor free, and the save checks it again under its lock.
+    if (gEsitoArchivio != 0) return;
     QString valore, primaria;
-    bool trovato = false;
+    EsitoChiave esito;
     if (m_d.corrispettivi) {
-        ApriIc();
-        if (gEsitoArchivio == 0) {
-            RecIc r;
-            trovato = VmxGet(hIc, 10, 1, chiave, valore, primaria, r) == 0;
-        }
+        RecIc r;
+        esito = LetturaChiave(
+            VmxGet(hIc, 10, 1, chiave, valore, primaria, r), catalogo::ic.numero, kPosizioneNumero);
+        ChiudiIc();
     } else {
-        ApriIv();
-        if (gEsitoArchivio == 0) {
-            RecIv r;
-            trovato = VmxGet(hIv, 10, 1, chiave, valore, primaria, r) == 0;
-        }
+        RecIv r;
+        esito = LetturaChiave(
+            VmxGet(hIv, 10, 1, chiave, valore, primaria, r), catalogo::iv.numero, kPosizioneNumero);
+        ChiudiIv();
     }
-    if (trovato && chiave != propria) {
+    if (esito == EsitoChiave::Trovata && chiave != propria) {
         Beep();
         MsgBox(m_d.corrispettivi ? QStringLiteral("Documento già registrato")
                                  : QStringLiteral("Fattura già registrata"),
             vbExclamation, QStringLiteral("Errore"));
         text2->setFocus();
     }
-    if (m_d.corrispettivi)
-        ChiudiIc();
-    else
-        ChiudiIv();
 }
 
 void FinestraVendita::Command1_Click()

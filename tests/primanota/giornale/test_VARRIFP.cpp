@@ -6,8 +6,10 @@
 #include "piattaforma/messaggi.h"
 #include "shell/MDIForm1.h"
 #include "shell/menu.h"
+#include "support/annorovinato.h"
 #include "support/risponditore.h"
 #include "support/tastiera.h"
+#include "support/tenuta.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -359,6 +361,81 @@ TEST_F(RiferimentiPartita, NonPartiBeep)
     const int beeps = risponditore.beeps();
     parte(w, mastro.descrizione);
     EXPECT_EQ(risponditore.beeps(), beeps + 1);
+}
+
+// The chart held by another workstation beyond the wait as the party is typed: the failed read
+// is told once, the party is not refused as if it did not exist, the list stays empty; once the
+// chart is free the same party lists its lines.
+TEST_F(RiferimentiPartita, UnPianoTenutoNonRifiutaLaParte)
+{
+    partiteProva();
+    VARRIFP* w = apri();
+    ASSERT_NE(w, nullptr);
+    vmx::prova::AttesaOccupato(100);
+    {
+        Tenuta altra(nomeArchivio(catalogo::pc), "BEGIN EXCLUSIVE");
+        tastiera::campo(QStringLiteral("Bianchi Srl"));
+    }
+    EXPECT_EQ(SegnalazioniArchivio(risponditore),
+        QStringList(QStringLiteral("lettura dati/piano conti/3307")));
+    EXPECT_EQ(risponditore.beeps(), 1) << "the archive box's own";
+    EXPECT_EQ(w->Text1->text(), QStringLiteral("Bianchi Srl"));
+    EXPECT_EQ(w->List1->count(), 0);
+    parte(w, QStringLiteral("Bianchi Srl"));
+    EXPECT_EQ(righe(w), treBlocchi());
+    vmx::prova::Azzera();
+}
+
+// One of the lines chosen lies on a damaged page of the journal: the change stops at it with one
+// box, no reference of the lines chosen changes, and the list stays as it was.
+TEST_F(RiferimentiPartita, UnaRigaIlleggibileFermaIlCambio)
+{
+    using namespace tastiera;
+    ASSERT_EQ(vmx::InizioTransazione(), 0);
+    for (int i = 1; i <= 600; ++i) {
+        Movimento m;
+        m.datareg = QStringLiteral("20010301");
+        m.numdoc = QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0'));
+        m.datadoc = m.datareg;
+        m.dare = i;
+        m.partita = QStringLiteral("00051") + m.datadoc + m.numdoc;
+        movimento(QStringLiteral("00051"), m, false);
+    }
+    ASSERT_EQ(vmx::FineTransazione(), 0);
+    VARRIFP* w = apri();
+    ASSERT_NE(w, nullptr);
+    campo(QStringLiteral("Bianchi Srl"));
+    ASSERT_EQ(w->List1->count(), 1200);
+    VmxClose(hMcProva);
+    ASSERT_GT(RovinaArchivio(catalogo::mc), 0);
+    ASSERT_EQ(VmxOpen(nomeArchivio(catalogo::mc), 0, 3, hMcProva), 0);
+    // The first line on the damaged page and the first readable one after it.
+    const auto leggibile = [this](int n) {
+        RecMc r;
+        QString valore, primaria;
+        return VmxGet(hMcProva, 0, 1, chiave(n), valore, primaria, r) == 0;
+    };
+    int rovinata = 1;
+    while (rovinata <= 600 && leggibile(rovinata)) ++rovinata;
+    int dopo = rovinata;
+    while (dopo <= 600 && !leggibile(dopo)) ++dopo;
+    ASSERT_GT(rovinata, 1);
+    ASSERT_LE(dopo, 600);
+    const QString partitaDopo = leggiRiga(chiave(dopo)).partita;
+
+    // Line n stands on row 2n - 1: the line before the page, the first on it and the one after
+    // it chosen with Down and Space.
+    for (int n = 1; n <= dopo; ++n) {
+        tasto(Qt::Key_Down);
+        if (n == rovinata - 1 || n == rovinata || n == dopo) tasto(Qt::Key_Space);
+    }
+    ASSERT_EQ(righeScelte(w), QList<int>({ 2 * rovinata - 3, 2 * rovinata - 1, 2 * dopo - 1 }));
+    alt(Qt::Key_R);
+    EXPECT_EQ(SegnalazioniArchivio(risponditore),
+        QStringList(QStringLiteral("lettura dati/mov. contabili/3308")));
+    EXPECT_EQ(leggiRiga(chiave(dopo)).partita, partitaDopo);
+    EXPECT_EQ(w->List1->count(), 1200);
+    EXPECT_EQ(righeScelte(w), QList<int>({ 2 * rovinata - 3, 2 * rovinata - 1, 2 * dopo - 1 }));
 }
 
 TEST_F(RiferimentiPartita, F9TrovaLaParteDallaRigaIntera)

@@ -255,17 +255,16 @@ TEST_F(RegistroVendite, CodiceIvaSconosciuto)
     EXPECT_EQ(p.at(18), QStringLiteral("                          3.000              "));
 }
 
-// A failed customer lookup prints blanks, never the name read for the line before.
+// A failed customer lookup is told once, and the register, which would print the line without
+// its customer, is not printed.
 TEST_F(RegistroVendite, ClienteIlleggibile)
 {
-    vendite({ fattura("00001"), fattura("00002") });
+    vendite({ fattura("00001"), fattura("00002"), fattura("00003") });
     vmx::prova::Fallisci(vmx::Chiamata::Get, QStringLiteral("pc"), 14, 1);
     ASSERT_TRUE(stampa(false, {}));
-    const QStringList p = pagine().value(0);
-    ASSERT_GE(p.size(), 13);
-    EXPECT_EQ(p.at(10), righeFattura(1).at(1));
-    EXPECT_EQ(p.at(12), sp(46) + righeFattura(2).at(1).mid(46));
-    EXPECT_TRUE(risponditore.ultimo().prompt.endsWith(QStringLiteral("Posizione:  802")));
+    EXPECT_EQ(SegnalazioniArchivio(risponditore),
+        QStringList { QStringLiteral("lettura dati/piano conti/802") });
+    EXPECT_TRUE(casa->pdf().isEmpty());
 }
 
 // Without the company heading the four lines are printed empty.

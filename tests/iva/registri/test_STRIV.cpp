@@ -1,4 +1,5 @@
 #include "registri.h"
+#include "support/tenuta.h"
 
 namespace {
 
@@ -255,13 +256,17 @@ TEST_F(RegistroVendite, CodiceIvaSconosciuto)
     EXPECT_EQ(p.at(18), QStringLiteral("                          3.000              "));
 }
 
-// A failed customer lookup is told once, and the register, which would print the line without
-// its customer, is not printed.
+// The chart held by another workstation longer than the program waits: the failed customer
+// lookup is told once, and the register, which would print its lines without their customers, is
+// not printed.
 TEST_F(RegistroVendite, ClienteIlleggibile)
 {
     vendite({ fattura("00001"), fattura("00002"), fattura("00003") });
-    vmx::prova::Fallisci(vmx::Chiamata::Get, QStringLiteral("pc"), 14, 1);
+    vmx::prova::AttesaOccupato(100);
+    Tenuta altra(nomeArchivio(catalogo::pc), "BEGIN EXCLUSIVE");
     ASSERT_TRUE(stampa(false, {}));
+    altra.lascia();
+    vmx::prova::Azzera();
     EXPECT_EQ(SegnalazioniArchivio(risponditore),
         QStringList { QStringLiteral("lettura dati/piano conti/802") });
     EXPECT_TRUE(casa->pdf().isEmpty());

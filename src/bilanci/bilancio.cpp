@@ -119,18 +119,6 @@ QString rigaImporto(const QString& etichetta, const QString& importo)
         + Space(std::max(0, kLarghezzaImporto - Len(importo))) + importo;
 }
 
-// One account of the chart read by its number. A failed read leaves nothing of another record:
-// the caller gets an empty one.
-bool leggiConto(const QString& conto, RecPc& r)
-{
-    r = RecPc();
-    QString valore, chiave;
-    gEsitoArchivio = VmxGet(hPc, 0, 1, conto, valore, chiave, r);
-    if (gEsitoArchivio == 0) return true;
-    r = RecPc();
-    return false;
-}
-
 struct Sezione {
     QString natura; // "p" or "e"
     QString titolo;
@@ -184,6 +172,18 @@ public:
     }
 
 private:
+    // One account of the chart read by its number; a read that did not find it leaves an empty
+    // record. The first failed read is reported at `posizione` and ends the balance sheet.
+    EsitoChiave leggiConto(const QString& conto, RecPc& r, int posizione)
+    {
+        r = RecPc();
+        QString valore, chiave;
+        const EsitoChiave esito = m_letture.Esito(
+            VmxGet(hPc, 0, 1, conto, valore, chiave, r), catalogo::pc.numero, posizione);
+        if (esito != EsitoChiave::Trovata) r = RecPc();
+        return esito;
+    }
+
     // False when a read of the chart or the journal failed (reported): the section is not
     // printed from part of them.
     bool sezione(const Sezione& s)
@@ -212,7 +212,7 @@ private:
             m_vs.RigaTesto(s.lati[lato]);
             m_contatore = 6;
             m_gruppo = QStringLiteral("0");
-            voci(lato);
+            if (!voci(lato)) return false;
             // The short side shows the year's result and the other side's total.
             const bool corto = lato == 0 ? differenza < 0 : differenza > 0;
             m_vs.RigaTesto(m_regolaBreve);
@@ -240,10 +240,13 @@ private:
         if (natura == QLatin1String("p")) {
             int posizione = 1028;
             for (const QString& conto : { kClienti, kFornitori, kAgenti }) {
-                // A conto that cannot be read adds nothing: no balance comes from a failed read.
-                const double saldo = leggiConto(conto, r) ? m_valuta.Converti(r.saldo) : 0;
-                SegnalaErroreArchivio(OpLettura, catalogo::pc.numero, posizione++);
-                m_t.aggiungi(conto, saldo, QStringLiteral("0"));
+                const EsitoChiave esito = leggiConto(conto, r, posizione);
+                if (esito == EsitoChiave::Fallita) return false;
+                // A conto the chart does not hold is told and adds nothing.
+                if (esito == EsitoChiave::Assente)
+                    SegnalaErroreArchivio(OpLettura, catalogo::pc.numero, posizione);
+                ++posizione;
+                m_t.aggiungi(conto, m_valuta.Converti(r.saldo), QStringLiteral("0"));
             }
         }
         QString valore, chiave;
@@ -318,7 +321,9 @@ private:
                 conto.natura = voce->at(1).toString();
                 conto.codice = voce->at(2).toString();
             } else {
-                conto.letto = leggiConto(conto.chiave, voceLetta);
+                const EsitoChiave esito = leggiConto(conto.chiave, voceLetta, kPosizionePiano);
+                if (esito == EsitoChiave::Fallita) return false;
+                conto.letto = esito == EsitoChiave::Trovata;
                 conto.livello = voceLetta.livello;
                 conto.natura = voceLetta.natura;
                 conto.codice = voceLetta.codice;
@@ -379,22 +384,26 @@ private:
         m_primaPagina = false;
     }
 
-    void voci(int lato)
+    // False when the read of an entry or of its group failed (reported).
+    bool voci(int lato)
     {
         const int posizione = m_sezione->posizioni[m_fonte == FonteBilancio::Movimenti][lato];
         RecPc r;
         for (int i = 0; i < m_t.NumeroConti; ++i) {
             const double saldo = m_t.SaldiBilancio[i];
             if (lato == 0 ? !(saldo > 0) : !(saldo < 0)) continue;
-            const bool letto = leggiConto(m_t.ContiBilancio[i], r);
-            SegnalaErroreArchivio(OpLettura, catalogo::pc.numero, posizione);
-            // Without its record the account's group is not known: the line stays in the
-            // group before it.
-            if (letto && r.conto != m_gruppo) {
+            const EsitoChiave esito = leggiConto(m_t.ContiBilancio[i], r, posizione);
+            if (esito == EsitoChiave::Fallita) return false;
+            // An account the chart does not hold is told; without its record its group is not
+            // known, and the line stays in the group before it.
+            if (esito == EsitoChiave::Assente)
+                SegnalaErroreArchivio(OpLettura, catalogo::pc.numero, posizione);
+            if (esito == EsitoChiave::Trovata && r.conto != m_gruppo) {
                 m_gruppo = r.conto;
                 if (posizioneFissa(m_gruppo) < 0) {
                     RecPc gruppo;
-                    leggiConto(m_gruppo, gruppo);
+                    if (leggiConto(m_gruppo, gruppo, posizione) == EsitoChiave::Fallita)
+                        return false;
                     m_vs.RigaTesto(gruppo.descrizione);
                     ++m_contatore;
                 }
@@ -403,6 +412,7 @@ private:
             ++m_contatore;
             if (m_contatore > gRighePagina) interruzione();
         }
+        return true;
     }
 
     void interruzione()
@@ -438,6 +448,7 @@ private:
         QString codice;
     };
     bool m_giornaleLetto = false;
+    LettureRapporto m_letture;
     std::vector<ContoGiornale> m_conti; // in the account-and-date index's order
 };
 

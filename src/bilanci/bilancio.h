@@ -43,7 +43,8 @@ enum class FonteBilancio {
 // hPc. The table is the caller's and holds the income-statement section afterwards, its
 // amounts in the print's currency: in euro each entry's lire amount is converted once, a
 // stored balance as it is read, a journal entry's sum once it is gathered, and the totals are
-// sums of the converted amounts. False when a scan of the chart or of the journal failed
-// (reported): the drawing stops there, and what it drew is not the balance sheet.
+// sums of the converted amounts. False when a scan of the chart or of the journal, or the read of
+// an account or of a group heading, failed (reported once): the drawing stops there, and what it
+// drew is not the balance sheet.
 bool StampaBilancio(VsPrinter& vs, TabellaBilancio& tabella, FonteBilancio fonte,
     const QString& data, const ValutaStampa& valuta = ValutaStampa::Lire());

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -103,16 +104,27 @@ void titolo(Griglia* g, int riga, const QString& testo)
     g->ImpostaCarattere(QStringLiteral("Arial"), 10, true, false, false, false, kBlu);
 }
 
+// A line of the scheme as read, with the balance of its entry.
+struct LineaSchema {
+    int numero = 0;
+    QString voce;
+    QString conto;
+    double somma = 0;
+};
+
 // The balance of the entry with that description, 0 with a message when the chart has none;
 // nothing when the read failed (reported).
-std::optional<double> importo(const QString& conto)
+std::optional<double> importo(LettureRapporto& letture, const QString& conto)
 {
     QString valore, chiave;
-    gEsitoArchivio = VmxGet(hPc, 1, 1, conto, valore, chiave, rPc);
-    if (gEsitoArchivio == 0) return rPc.saldo;
-    if (gEsitoArchivio != vmx::NON_TROVATO) {
-        SegnalaErroreArchivio(OpLettura, catalogo::pc.numero, kPosizionePiano);
+    switch (letture.Esito(
+        VmxGet(hPc, 1, 1, conto, valore, chiave, rPc), catalogo::pc.numero, kPosizionePiano)) {
+    case EsitoChiave::Trovata:
+        return rPc.saldo;
+    case EsitoChiave::Fallita:
         return std::nullopt;
+    case EsitoChiave::Assente:
+        break;
     }
     if (!conto.isEmpty()) {
         Beep();
@@ -123,44 +135,52 @@ std::optional<double> importo(const QString& conto)
     return 0;
 }
 
-// False when the scheme did not open or a read failed (reported): the sheet is not the
-// company's balance sheet.
-bool righeDelloSchema(Griglia* g)
+// The lines of the scheme with their balances, all read before the sheet is touched; nothing
+// when the scheme did not open or a read failed (reported once): a sheet built from part of them
+// would not be the company's balance sheet.
+std::optional<std::vector<LineaSchema>> lineeDelloSchema()
 {
     ApriCe();
-    if (gEsitoArchivio != 0) return false;
-    bool letto = true;
-    for (int n = 1; letto && n <= schemacee::kRighe; ++n) {
+    if (gEsitoArchivio != 0) return std::nullopt;
+    LettureRapporto letture;
+    std::vector<LineaSchema> linee;
+    for (int n = 1; n <= schemacee::kRighe; ++n) {
         QString valore, chiave;
-        gEsitoArchivio = VmxGet(hCe, 0, 1, schemacee::Chiave(n), valore, chiave, rCe);
-        if (gEsitoArchivio != 0 && gEsitoArchivio != vmx::NON_TROVATO) {
-            SegnalaErroreArchivio(OpLettura, catalogo::ce.numero, kPosizioneSchema);
-            letto = false;
+        const EsitoChiave esito
+            = letture.Esito(VmxGet(hCe, 0, 1, schemacee::Chiave(n), valore, chiave, rCe),
+                catalogo::ce.numero, kPosizioneSchema);
+        if (esito == EsitoChiave::Fallita) break;
+        if (esito == EsitoChiave::Assente) continue;
+        LineaSchema linea { n, rCe.voce, rCe.conto };
+        const std::optional<double> saldo = importo(letture, linea.conto);
+        if (!saldo) break;
+        linea.somma = qAbs(*saldo);
+        linee.push_back(std::move(linea));
+    }
+    ChiudiCe();
+    if (letture.Fallita()) return std::nullopt;
+    return linee;
+}
+
+void righeDelloSchema(Griglia* g, const std::vector<LineaSchema>& linee)
+{
+    for (const LineaSchema& linea : linee) {
+        const int n = linea.numero;
+        g->TestoCella(n, kColonnaA, linea.voce);
+        g->TestoCella(n, kColonnaB, linea.conto);
+        const bool sdoppiata = std::ranges::find(kSdoppiate, n) != kSdoppiate.end();
+        g->NumeroCella(n, sdoppiata ? kColonnaC : kColonnaD, linea.somma);
+        if (n == 1) {
+            g->NumeroCella(1, kColonnaD, 0);
+            g->NumeroCella(1, kColonnaE, linea.somma);
         }
-        if (gEsitoArchivio == 0) {
-            const RecCe linea = rCe;
-            g->TestoCella(n, kColonnaA, linea.voce);
-            g->TestoCella(n, kColonnaB, linea.conto);
-            const std::optional<double> saldo = importo(linea.conto);
-            if (!saldo) {
-                letto = false;
-                break;
-            }
-            const double somma = qAbs(*saldo);
-            const bool sdoppiata = std::ranges::find(kSdoppiate, n) != kSdoppiate.end();
-            g->NumeroCella(n, sdoppiata ? kColonnaC : kColonnaD, somma);
-            if (n == 1) {
-                g->NumeroCella(1, kColonnaD, 0);
-                g->NumeroCella(1, kColonnaE, somma);
-            }
-        }
+    }
+    for (int n = 1; n <= schemacee::kRighe; ++n) {
         for (int c : { kColonnaC, kColonnaD, kColonnaE }) {
             g->SelezionaCella(n, c);
             g->FormatoNumero(kFormato);
         }
     }
-    ChiudiCe();
-    return letto;
 }
 
 } // namespace
@@ -168,6 +188,9 @@ bool righeDelloSchema(Griglia* g)
 void BilancioCee()
 {
     Clessidra clessidra;
+    // The user's sheet, open or not, stays as it is when the scheme or the chart cannot be read.
+    const std::optional<std::vector<LineaSchema>> linee = lineeDelloSchema();
+    if (!linee) return;
     menu::MostraFinestra(QStringLiteral("Foglio"));
     Foglio* f = Foglio::Istanza();
     if (!f) return;
@@ -186,12 +209,7 @@ void BilancioCee()
     g->ImpostaLarghezzaColonne(kColonnaB, kColonnaB, 7865);
     g->ImpostaLarghezzaColonne(kColonnaC, kColonnaE, 3915);
 
-    if (!righeDelloSchema(g)) {
-        g->SospendiAggiornamento(false);
-        f->FoglioModificato = 0;
-        ChiudiFinestra(f);
-        return;
-    }
+    righeDelloSchema(g, *linee);
 
     for (int riga : kInserite) inserisciRiga(g, riga);
     for (int colonna : { kColonnaD, kColonnaE }) {

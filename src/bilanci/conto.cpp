@@ -1,12 +1,22 @@
 #include "bilanci/conto.h"
 
 #include "archivio/catalogo.h"
+#include "archivio/errori.h"
 #include "archivio/globali.h"
 #include "piattaforma/vmx.h"
+
+namespace {
+
+// Where a failed read of the chart by description is reported.
+constexpr int kPosizioneDescrizione = 3260;
+
+} // namespace
 
 bool LeggiContoDaDescrizione(const QString& descrizione, const QStringList& livelli)
 {
     QString valoreIndice;
-    gEsitoArchivio = VmxGet(hPc, 1, 1, descrizione, valoreIndice, gChiaveLetta, rPc);
-    return gEsitoArchivio == 0 && livelli.contains(rPc.livello);
+    const EsitoChiave esito
+        = LetturaChiave(VmxGet(hPc, 1, 1, descrizione, valoreIndice, gChiaveLetta, rPc),
+            catalogo::pc.numero, kPosizioneDescrizione);
+    return esito == EsitoChiave::Trovata && livelli.contains(rPc.livello);
 }

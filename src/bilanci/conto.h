@@ -10,5 +10,6 @@ inline const QStringList kLivelliMovimentabili
 
 // Reads pc on its description index with the exact key `descrizione` (compared on the index's
 // 30 characters); the entry found lands in rPc and its number in gChiaveLetta, the code in
-// gEsitoArchivio. True when an entry was found and its level is one of `livelli`.
+// gEsitoArchivio. True when an entry was found and its level is one of `livelli`; a read that
+// failed is reported (never taken for a missing entry) and false.
 bool LeggiContoDaDescrizione(const QString& descrizione, const QStringList& livelli);

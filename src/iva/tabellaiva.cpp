@@ -2,6 +2,7 @@
 
 #include "archivio/globali.h"
 #include "conti/tabellaiva.h"
+#include "piattaforma/vmx.h"
 
 namespace {
 
@@ -12,27 +13,29 @@ bool stessoCodice(const QString& riga, const QString& codice)
 
 } // namespace
 
-bool TabellaIva::Carica(int primaPosizione)
+EsitoChiave TabellaIva::Carica(int primaPosizione)
 {
     return Carica([primaPosizione](int r) { return primaPosizione + r; });
 }
 
-bool TabellaIva::Carica(const std::function<int(int riga)>& posizione)
+EsitoChiave TabellaIva::Carica(const std::function<int(int riga)>& posizione)
 {
-    bool tutte = true;
-    // A table that failed to read is told once, not once a row.
-    LettureRapporto letture;
+    EsitoChiave esito = EsitoChiave::Trovata;
+    m_righe.fill(RigaIva {});
     for (int r = 0; r < kRighe; ++r) {
-        m_righe[r] = RigaIva {};
-        const RecCiva letto = tabellaiva::Leggi(r, posizione(r), &letture);
-        if (gEsitoArchivio != 0) tutte = false;
+        const RecCiva letto = tabellaiva::Leggi(r, posizione(r));
+        if (gEsitoArchivio != 0) {
+            // A read that failed, not a missing row: one box, and no read after it.
+            if (gEsitoArchivio != vmx::NON_TROVATO) return EsitoChiave::Fallita;
+            esito = EsitoChiave::Assente;
+        }
         if (letto.codiva.isEmpty()) continue;
         m_righe[r].codice = letto.codiva;
         m_righe[r].aliquota = letto.aliquota;
         m_righe[r].indetraibile = letto.indetraibile;
         m_righe[r].descrizione = letto.descrizione;
     }
-    return tutte;
+    return esito;
 }
 
 bool TabellaIva::Aggiungi(const QString& codice, double imponibile, double imposta)

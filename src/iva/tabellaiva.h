@@ -3,6 +3,8 @@
 // "24") with a taxable and a VAT accumulator each. Register lines are matched to rows by code,
 // case ignored.
 
+#include "archivio/errori.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -22,13 +24,14 @@ class TabellaIva {
 public:
     static constexpr int kRighe = 25; // as the VAT code window keeps them
 
-    // Reads the 25 rows by primary key; row r's read is reported at primaPosizione + r, a failed
-    // read (not a row simply not stored) only if it is the first. A row whose read fails, or
-    // whose code is empty, stays empty and matches no line. The accumulators start at 0. False
-    // when some row was not read.
-    bool Carica(int primaPosizione);
+    // Reads the 25 rows by primary key; row r's read is reported at primaPosizione + r. A row
+    // that is missing, or whose code is empty, stays empty and matches no line; the first read
+    // that fails ends the reading, and the rows from it on stay empty. The accumulators start
+    // at 0. Trovata when every row was read, Assente when some row is missing, Fallita when a
+    // read failed.
+    EsitoChiave Carica(int primaPosizione);
     // The same with each row's position given by `posizione`.
-    bool Carica(const std::function<int(int riga)>& posizione);
+    EsitoChiave Carica(const std::function<int(int riga)>& posizione);
 
     // Adds a line's amounts to every row whose code equals `codice`, case ignored (the table's
     // codes are unique, but nothing here relies on it). An empty code matches nothing. True when

@@ -28,6 +28,7 @@ namespace {
 
 constexpr int kRigheTesta = 5;
 constexpr int kPosizioneStampa = 2241;
+constexpr int kPosizioneParte = 2244;
 const QString kImporto = QStringLiteral("##,###,###,###");
 
 QString data(const QString& archivio)
@@ -94,10 +95,10 @@ private:
     int m_righe = 0;
 };
 
-QString riga(Scadenzario s, const VoceScadenza& v)
+QString riga(Scadenzario s, const VoceScadenza& v, const QString& nome)
 {
     QString r = Format(v.nfatt, QStringLiteral("######")).leftJustified(6) + QLatin1Char(' ')
-        + data(v.dfatt) + Space(2) + NomeParte(v.parte).leftJustified(30)
+        + data(v.dfatt) + Space(2) + nome.leftJustified(30)
         + Format(v.importo, kImporto).rightJustified(14) + Space(2) + data(v.dscad);
     if (s == Scadenzario::Sf) r += QLatin1Char(' ') + v.tipo;
     return r;
@@ -109,9 +110,13 @@ bool STSCAD::Stampa(VsPrinter& vs, Scadenzario s, const QString& dal, const QStr
 {
     Pagine pagine(vs, s);
     double totale = 0;
+    LettureRapporto letture;
     const auto stampa = [&](const VoceScadenza& v) {
-        pagine.riga(riga(s, v));
+        const std::optional<QString> nome = NomeParte(letture, v.parte, kPosizioneParte);
+        if (!nome) return false;
+        pagine.riga(riga(s, v, *nome));
         totale += v.importo;
+        return true;
     };
     ApriScadenzario(s);
     // Reported by the open.
@@ -122,17 +127,18 @@ bool STSCAD::Stampa(VsPrinter& vs, Scadenzario s, const QString& dal, const QStr
     VoceScadenza v;
     QString chiave;
     int esito = LeggiScadenza(s, 1, dal, v, chiave);
-    if (esito == 0 && v.aperta) stampa(v);
+    bool nomi = !(esito == 0 && v.aperta) || stampa(v);
     // Nothing due on the start date goes on from the first instalment after it; the first
     // instalment due after the end date ends the print.
-    if (esito == 0 || esito == vmx::NON_TROVATO) {
+    if (nomi && (esito == 0 || esito == vmx::NON_TROVATO)) {
         while ((esito = LeggiScadenza(s, 2, QString(), v, chiave)) == 0 && v.dscad <= al) {
-            if (v.aperta) stampa(v);
+            if (v.aperta && !(nomi = stampa(v))) break;
             pagine.provaPagina();
         }
     }
     ChiudiScadenzario(s);
-    if (!ScansioneCompleta(esito, NumeroScadenzario(s), kPosizioneStampa)) return false;
+    // A name that could not be read was reported by its look-up.
+    if (!nomi || !ScansioneCompleta(esito, NumeroScadenzario(s), kPosizioneStampa)) return false;
     pagine.chiudi(totale);
     return true;
 }

@@ -11,6 +11,7 @@
 namespace {
 
 constexpr int kPosizioneElenco = 2240;
+constexpr int kPosizioneParte = 2243;
 
 template <class R> VoceScadenza voce(const R& r, const QString& parte)
 {
@@ -22,11 +23,14 @@ QString data(const QString& archivio)
     return DataConBarre(DataDaArchivio(archivio));
 }
 
-QString riga(Scadenzario s, TracciatoScadenze t, const VoceScadenza& v, const QString& chiave)
+std::optional<QString> riga(LettureRapporto& letture, Scadenzario s, TracciatoScadenze t,
+    const VoceScadenza& v, const QString& chiave)
 {
+    const std::optional<QString> nome = NomeParte(letture, v.parte, kPosizioneParte);
+    if (!nome) return std::nullopt;
     const int larghezza = t == TracciatoScadenze::Visione ? 6 : 8;
     QString r = Format(v.nfatt, QStringLiteral("######")).leftJustified(larghezza)
-        + QLatin1Char(' ') + data(v.dfatt) + QLatin1Char(' ') + NomeParte(v.parte).leftJustified(30)
+        + QLatin1Char(' ') + data(v.dfatt) + QLatin1Char(' ') + nome->leftJustified(30)
         + Format(v.importo, QStringLiteral("##,###,###,###")).rightJustified(14) + QLatin1Char(' ')
         + data(v.dscad);
     if (s == Scadenzario::Sf) r += QLatin1Char(' ') + v.tipo;
@@ -66,13 +70,22 @@ int LeggiScadenza(
     return esito;
 }
 
-QString NomeParte(const QString& conto)
+std::optional<QString> NomeParte(LettureRapporto& letture, const QString& conto, int posizione)
 {
     RecPc r;
     QString valore, chiave;
-    // A party missing from the chart leaves its name blank; the instalment is listed all the same.
-    if (VmxGet(hPc, 0, 1, conto, valore, chiave, r) != 0) return QString();
-    return r.descrizione;
+    switch (letture.Esito(
+        VmxGet(hPc, 0, 1, conto, valore, chiave, r), catalogo::pc.numero, posizione)) {
+    case EsitoChiave::Trovata:
+        return r.descrizione;
+    case EsitoChiave::Assente:
+        // A party missing from the chart leaves its name blank; the instalment is listed all
+        // the same.
+        return QString();
+    case EsitoChiave::Fallita:
+        break;
+    }
+    return std::nullopt;
 }
 
 QString IntestazioneScadenze(TracciatoScadenze t, bool fornitori)
@@ -101,20 +114,27 @@ QStringList ElencaScadenze(Scadenzario s, TracciatoScadenze t, const QString& da
         ChiudiScadenzario(s);
         return righe;
     }
+    LettureRapporto letture;
+    const auto aggiungi = [&](const VoceScadenza& v, const QString& chiave) {
+        const std::optional<QString> r = riga(letture, s, t, v, chiave);
+        if (r) righe << *r;
+        return r.has_value();
+    };
     VoceScadenza v;
     QString chiave;
     int esito = LeggiScadenza(s, 1, dal, v, chiave);
-    if (esito == 0 && v.aperta) righe << riga(s, t, v, chiave);
+    bool nomi = !(esito == 0 && v.aperta) || aggiungi(v, chiave);
     // A first read that found nothing goes on from the first instalment due after the date.
-    if (esito == 0 || esito == vmx::NON_TROVATO) {
+    if (nomi && (esito == 0 || esito == vmx::NON_TROVATO)) {
         int contate = 0;
         while (contate < limite && (esito = LeggiScadenza(s, 2, QString(), v, chiave)) == 0) {
             if (!v.aperta) continue;
-            righe << riga(s, t, v, chiave);
+            if (!(nomi = aggiungi(v, chiave))) break;
             ++contate;
         }
     }
     ChiudiScadenzario(s);
-    if (!ScansioneCompleta(esito, NumeroScadenzario(s), kPosizioneElenco)) righe.clear();
+    // A name that could not be read was reported by its look-up.
+    if (!nomi || !ScansioneCompleta(esito, NumeroScadenzario(s), kPosizioneElenco)) righe.clear();
     return righe;
 }

@@ -5,8 +5,12 @@
 
 #include "archivio/scadenze.h"
 
+#include "archivio/errori.h"
+
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 enum class TracciatoScadenze {
     Visione, // invoice number in 6 characters, the due date last (suppliers: and the type)
@@ -28,8 +32,9 @@ struct VoceScadenza {
 // in gEsitoArchivio.
 int LeggiScadenza(
     Scadenzario s, int modo, const QString& chiave, VoceScadenza& v, QString& primaria);
-// The party's name in the chart; blank when the party is missing.
-QString NomeParte(const QString& conto);
+// The party's name in the chart; blank when the party is missing. Nothing when the read failed:
+// the first failure of `letture` is reported at `posizione`, and the list or print stops.
+std::optional<QString> NomeParte(LettureRapporto& letture, const QString& conto, int posizione);
 
 // The heading over the lines, for customers or for suppliers.
 QString IntestazioneScadenze(TracciatoScadenze t, bool fornitori);

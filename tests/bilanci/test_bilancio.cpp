@@ -512,66 +512,55 @@ TEST_F(Bilancio, UnGiornaleSenzaRigheNellaData)
     EXPECT_EQ(righe(p.at(3)), righe(pp(4, 25) + QStringList { kRicavi, kRegolaBreve, totale }));
 }
 
-// A conto that cannot be read takes no balance; the box names the read.
-TEST_F(Bilancio, LetturaFallitaDiUnContoFisso)
+// An account whose read fails gives no balance sheet, whichever it is: the drawing stops at the
+// first failure, which is told once, and no line goes out without its description.
+TEST_F(Bilancio, UnaVoceIlleggibileNonDaIlBilancio)
 {
     saldiProva();
-    vmx::prova::Fallisci(vmx::Chiamata::Get, QStringLiteral("pc"), 14, 1);
-    const QList<QStringList> p = dalPiano();
-    ASSERT_EQ(p.size(), 4);
-    ASSERT_EQ(risponditore.testi().size(), 2);
-    EXPECT_EQ(risponditore.testi().at(0), QStringLiteral("ERRORE DISCO"));
-    EXPECT_TRUE(risponditore.testi().at(1).endsWith(QStringLiteral("Posizione:  1029")))
-        << risponditore.testi().at(1).toStdString();
-    EXPECT_EQ(righe(p.at(1)),
-        righe(sp(2)
-            + QStringList { kPassivita, "Banche", voce("Banca Popolare", "50.000"),
-                "Debiti diversi", voce("Erario", "300.000"), kRegolaBreve,
-                voce("Utile d'esercizio", "900.000"), kRegolaBreve,
-                voce("Totale a pareggio", "1.250.000") }));
+    riga("20010115", "00017", 0, 200);
+    riga("20010115", "00010", 200, 0);
+    const struct {
+        const char* nome;
+        FonteBilancio fonte;
+        int letture; // the reads of pc before the one that fails
+        QString segnalazione;
+    } casi[] = {
+        { "conto dei fornitori", FonteBilancio::PianoDeiConti, 1,
+            QStringLiteral("lettura dati/piano conti/1029") },
+        { "prima voce stampata", FonteBilancio::PianoDeiConti,
+            3 + 1 + int(std::size(kPianoProva)) + 1,
+            QStringLiteral("lettura dati/piano conti/1031") },
+        // After the one pass over the chart.
+        { "prima voce dai movimenti", FonteBilancio::Movimenti, 1,
+            QStringLiteral("lettura dati/piano conti/1036") },
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        RisponditoreProva r;
+        vmx::prova::Fallisci(vmx::Chiamata::Get, QStringLiteral("pc"), 14, c.letture);
+        stampa(c.fonte);
+        vmx::prova::Azzera();
+        EXPECT_FALSE(completo);
+        EXPECT_EQ(SegnalazioniArchivio(r), QStringList { c.segnalazione });
+        EXPECT_EQ(r.testi().size(), 2) << righe(r.testi());
+    }
 }
 
-// The printed entry whose record cannot be read keeps its amount with no description and
-// stays in the group before it.
-TEST_F(Bilancio, LetturaFallitaDiUnaVoceStampata)
-{
-    saldiProva();
-    const int letture = 3 + 1 + int(std::size(kPianoProva)) + 1;
-    vmx::prova::Fallisci(vmx::Chiamata::Get, QStringLiteral("pc"), 14, letture);
-    const QList<QStringList> p = dalPiano();
-    ASSERT_EQ(p.size(), 4);
-    ASSERT_EQ(risponditore.testi().size(), 2);
-    EXPECT_TRUE(risponditore.testi().at(1).endsWith(QStringLiteral("Posizione:  1031")))
-        << risponditore.testi().at(1).toStdString();
-    EXPECT_EQ(righe(p.at(0)),
-        righe(sp(1)
-            + QStringList { kAttivita, voce("", "1.000.000"), "Cassa",
-                voce("Cassa contanti", "250.000"), kRegolaBreve,
-                voce("Totale a pareggio", "1.250.000") }));
-}
-
-// A group heading whose record is missing prints empty; the journal's positions.
-TEST_F(Bilancio, GruppoIllegibileEPosizioniDalGiornale)
+// A group heading whose record is missing prints empty, and the balance sheet goes on.
+TEST_F(Bilancio, GruppoMancanteStampatoVuoto)
 {
     pianoProva();
     riga("20010115", "00017", 0, 200);
     riga("20010115", "00010", 200, 0);
     ASSERT_EQ(VmxDelete(hPc, QStringLiteral("00016")), 0);
-    // After the one pass over the chart, the first read of a printed entry.
-    vmx::prova::Fallisci(vmx::Chiamata::Get, QStringLiteral("pc"), 14, 1);
     const QList<QStringList> p = daiMovimenti();
+    EXPECT_TRUE(completo);
     ASSERT_EQ(p.size(), 4);
     EXPECT_EQ(righe(p.at(1)),
         righe(sp(2)
             + QStringList { kPassivita, QString(), voce("Erario", "200"), kRegolaBreve,
                 voce("Totale a pareggio", "200") }));
-    ASSERT_EQ(risponditore.testi().size(), 2);
-    EXPECT_TRUE(risponditore.testi().at(1).endsWith(QStringLiteral("Posizione:  1036")))
-        << risponditore.testi().at(1).toStdString();
-    EXPECT_EQ(righe(p.at(0)),
-        righe(sp(1)
-            + QStringList {
-                kAttivita, voce("", "200"), kRegolaBreve, voce("Totale a pareggio", "200") }));
+    EXPECT_TRUE(risponditore.boxes().isEmpty()) << righe(risponditore.testi());
 }
 
 // A pass over the chart or the journal that fails gives no balance sheet: the drawing stops,

@@ -8,12 +8,18 @@
 #include "shell/Foglio.h"
 #include "shell/MDIForm1.h"
 #include "shell/menu.h"
+#include "support/annorovinato.h"
+#include "support/tenuta.h"
 
 #include <QApplication>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -253,6 +259,84 @@ TEST_F(BilancioCeeProva, IlFoglioApertoNonSiSvuota)
     EXPECT_EQ(Foglio::GrigliaAperta(), g);
     // Row 5 is line 3 after the inserted rows 1 and 2 above it.
     EXPECT_EQ(g->TestoCella(7, 1), QStringLiteral("mia nota"));
+}
+
+// The user's own sheet, typed and not saved, when the EEC scheme or the chart cannot be read:
+// the failure is told once, and the sheet stays as it was, its content, name, font and the
+// pending question about saving it, in its window still open. Nothing is built from what could
+// not be read.
+TEST_F(BilancioCeeProva, UnaCostruzioneFallitaLasciaIlFoglioDellUtente)
+{
+    // 300 accounts more, each line of the scheme linked to one of them across the chart.
+    ScriviContiDiProva(300);
+    if (HasFatalFailure()) return;
+    qint32 h = 0;
+    ASSERT_EQ(VmxOpen(nomeArchivio(catalogo::ce), 0, 3, h), 0);
+    for (int n = 1; n <= schemacee::kRighe; ++n) {
+        RecCe r;
+        r.voce = QStringLiteral("voce %1").arg(n);
+        r.conto = QStringLiteral("Conto di prova %1")
+                      .arg((n - 1) * 300 / schemacee::kRighe, 3, 10, QLatin1Char('0'));
+        ASSERT_EQ(VmxPut(h, schemacee::Chiave(n), r, 0), 0);
+    }
+    VmxClose(h);
+
+    menu::Clic(QStringLiteral("m7ff"));
+    QPointer<Foglio> f = Foglio::Istanza();
+    ASSERT_TRUE(f);
+    Griglia* g = f->F1Book1;
+    g->setFocus();
+    QTest::keyClick(g, 'm');
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ia nota"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(g->TestoCella(1, 1), QStringLiteral("mia nota"));
+    ASSERT_EQ(f->FoglioModificato, 1);
+    const StileCella stile = g->modello()->cella(1, 1).stile;
+    const QString nome = f->TEXT1->text();
+
+    vmx::prova::AttesaOccupato(100);
+    const struct {
+        const char* nome;
+        std::function<std::unique_ptr<Tenuta>()> guasto;
+        QString archivio; // as the failure's report names it
+    } casi[] = {
+        { "schema tenuto da un'altra postazione",
+            [] { return std::make_unique<Tenuta>(nomeArchivio(catalogo::ce), "BEGIN EXCLUSIVE"); },
+            QStringLiteral("/bilancio cee/") },
+        { "piano con una pagina rovinata",
+            [] {
+                vmx::ChiudiTutto();
+                EXPECT_GT(RovinaArchivio(catalogo::pc), 0);
+                EXPECT_EQ(VmxOpen(nomeArchivio(catalogo::pc), 0, 3, hPc), 0);
+                return std::unique_ptr<Tenuta>();
+            },
+            QStringLiteral("lettura dati/piano conti/3155") },
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        RisponditoreProva r;
+        const std::unique_ptr<Tenuta> tenuta = c.guasto();
+        menu::Clic(QStringLiteral("mc15"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const QStringList segnalazioni = SegnalazioniArchivio(r);
+        ASSERT_EQ(segnalazioni.size(), 1) << righe(r.testi());
+        EXPECT_TRUE(segnalazioni.at(0).contains(c.archivio)) << segnalazioni.at(0).toStdString();
+        ASSERT_TRUE(f) << "the sheet's window is open";
+        EXPECT_EQ(Foglio::Istanza(), f);
+        EXPECT_TRUE(f->isVisible());
+        EXPECT_EQ(f->F1Book1, g);
+        EXPECT_EQ(g->TestoCella(1, 1), QStringLiteral("mia nota"));
+        EXPECT_TRUE(g->TestoCella(1, 2).isEmpty()) << "no line of the scheme";
+        EXPECT_EQ(g->NumeroCella(3, 4), 0) << "no amount";
+        EXPECT_EQ(g->modello()->cella(1, 1).stile, stile);
+        EXPECT_EQ(f->TEXT1->text(), nome);
+        EXPECT_EQ(g->TitoloFoglio(), nome);
+        EXPECT_EQ(g->NomeFoglio(1), nome);
+        EXPECT_EQ(f->FoglioModificato, 1) << "closing it still asks about saving it";
+    }
+    vmx::prova::Azzera();
+    f->FoglioModificato = 0;
 }
 
 TEST_F(BilancioCeeProva, DalloSchemaSalvatoAlFoglio)

@@ -6,6 +6,7 @@
 #include "piattaforma/campi.h"
 #include "shell/menu.h"
 #include "support/annorovinato.h"
+#include "support/tenuta.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -16,6 +17,8 @@
 #include <QRadioButton>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -48,6 +51,18 @@ protected:
     {
         if (casella->isChecked() != spuntata) QTest::mouseClick(casella, Qt::LeftButton);
     }
+    // The balance sheet from the journal lines or from the chart's balances.
+    std::function<void(bool)> bilancio(bool movimenti)
+    {
+        return [this, movimenti](bool anteprima) {
+            QPointer<BIL> w = BIL::Apri();
+            ASSERT_TRUE(w);
+            mostraAttiva(&principale);
+            QTest::mouseClick(movimenti ? w->Option2 : w->Option1, Qt::LeftButton);
+            scegli(w->Check2, anteprima);
+            QTest::mouseClick(w->Command1, Qt::LeftButton);
+        };
+    }
 };
 
 } // namespace
@@ -78,14 +93,6 @@ TEST_F(BilanciRovinati, LeStampeDalGiornaleNonEscono)
             if (w) QTest::mouseClick(w->Command2, Qt::LeftButton);
         };
     };
-    const auto bilancio = [this](bool anteprima) {
-        QPointer<BIL> w = BIL::Apri();
-        ASSERT_TRUE(w);
-        mostraAttiva(&principale);
-        QTest::mouseClick(w->Option2, Qt::LeftButton);
-        scegli(w->Check2, anteprima);
-        QTest::mouseClick(w->Command1, Qt::LeftButton);
-    };
     const auto estratto = [this](bool anteprima) {
         QPointer<STEC> w = apri<STEC>("mc5", "STEC");
         ASSERT_TRUE(w);
@@ -100,10 +107,24 @@ TEST_F(BilanciRovinati, LeStampeDalGiornaleNonEscono)
     const StampaRovinata casi[] = {
         { "scheda di un conto", schede(true), kLettura + QStringLiteral("3150") },
         { "schede dei sottoconti", schede(false), kLettura + QStringLiteral("3150") },
-        { "bilancio dai movimenti", bilancio, kLettura + QStringLiteral("3148") },
+        { "bilancio dai movimenti", bilancio(true), kLettura + QStringLiteral("3148") },
         { "estratto conto storico", estratto, kLettura + QStringLiteral("3152") },
     };
     for (const StampaRovinata& c : casi) NessunaStampaEsce(c, casa);
+}
+
+// The chart held by another workstation longer than the program waits: the balance sheet from the
+// chart tells the failed read of the customers' conto once and prints nothing, so no page goes out
+// without "Crediti clienti" and with a result made of what could be read.
+TEST_F(BilanciRovinati, IlBilancioDalPianoTenutoNonEsce)
+{
+    vmx::prova::AttesaOccupato(100);
+    Tenuta altra(nomeArchivio(catalogo::pc), "BEGIN EXCLUSIVE");
+    NessunaStampaEsce(
+        { "bilancio dal piano", bilancio(false), QStringLiteral("lettura dati/piano conti/1028") },
+        casa);
+    altra.lascia();
+    vmx::prova::Azzera();
 }
 
 // The statement on the screen lists nothing of a party whose lines cannot all be read.

@@ -7,6 +7,7 @@
 #include "shell/menu.h"
 #include "shell/ricerca.h"
 #include "support/risponditore.h"
+#include "support/tenuta.h"
 
 #include <QAction>
 #include <QApplication>
@@ -139,6 +140,26 @@ TEST_F(EstrattoVideo, SoloClientiFornitoriEAgenti)
     EXPECT_TRUE(risponditore.boxes().isEmpty());
 }
 
+// The chart held by another workstation longer than the program waits: the party typed cannot
+// be read, which is told once and is not taken for a party the chart does not hold; nothing is
+// listed and the field waits for the party again.
+TEST_F(EstrattoVideo, UnPianoTenutoNonElencaNulla)
+{
+    partiteProva();
+    vec* w = apri();
+    vmx::prova::AttesaOccupato(100);
+    {
+        Tenuta altra(nomeArchivio(catalogo::pc), "BEGIN EXCLUSIVE");
+        estratto(w, true, QStringLiteral("Bianchi Srl"));
+    }
+    vmx::prova::Azzera();
+    EXPECT_EQ(SegnalazioniArchivio(risponditore),
+        QStringList { QStringLiteral("lettura dati/piano conti/3260") });
+    EXPECT_EQ(QApplication::focusWidget(), w->text1);
+    EXPECT_EQ(w->List1->count(), 0);
+    EXPECT_EQ(w->Label5->text(), QString());
+}
+
 // 500 open partitas of two lines each: the history shows the 1000 lines read; the open items
 // the partitas completed within the 1000 reads, never the one whose last line was the 1000th.
 TEST_F(EstrattoVideo, AlPiuMilleLetture)
@@ -209,8 +230,8 @@ TEST_F(EstrattoVideo, RicercheF5EF9)
     QTest::keyClick(w->text1, Qt::Key_Tab);
     EXPECT_EQ(w->Label5->text(), QStringLiteral("507.000"));
     EXPECT_EQ(w->List1->count(), 6);
-    EXPECT_EQ(
-        ricerche.modali.finestre(), QStringList({ QStringLiteral("ricerca7"), QStringLiteral("RICERCAF") }));
+    EXPECT_EQ(ricerche.modali.finestre(),
+        QStringList({ QStringLiteral("ricerca7"), QStringLiteral("RICERCAF") }));
     EXPECT_EQ(risponditore.beeps(), 0);
 }
 

@@ -35,20 +35,8 @@ protected:
         gRighePagina = 65;
         gCarattereStampa = QStringLiteral("Courier New");
         gDimensioneCarattere = 10;
-        ASSERT_EQ(vmx::InizioTransazione(), 0);
-        for (int n = 0; n < 300; ++n) {
-            RecPc r;
-            r.descrizione = QStringLiteral("Conto di prova %1").arg(n, 3, 10, QLatin1Char('0'));
-            r.livello = QStringLiteral("s");
-            r.natura = QStringLiteral("p");
-            r.mastro = QStringLiteral("00001");
-            r.conto = QStringLiteral("00005");
-            const QString chiave = QStringLiteral("%1").arg(1000 + n, 5, 10, QLatin1Char('0'));
-            r.codice = r.mastro + r.conto + chiave;
-            r.saldo = n;
-            ASSERT_EQ(VmxPut(hPc, chiave, r, 1), 0);
-        }
-        ASSERT_EQ(vmx::FineTransazione(), 0);
+        ScriviContiDiProva(300);
+        if (HasFatalFailure()) return;
         VmxClose(hPc);
         ASSERT_GT(RovinaArchivio(catalogo::pc), 0);
         ASSERT_EQ(VmxOpen(nomeArchivio(catalogo::pc), 0, 3, hPc), 0);

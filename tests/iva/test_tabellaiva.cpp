@@ -81,12 +81,12 @@ TEST_F(TabellaInMemoria, UnaTabellaTenutaAltroveSiSegnalaUnaVolta)
     riga(0, codice("20", 20));
     vmx::prova::AttesaOccupato(100);
     TabellaIva tabella;
-    bool letta = true;
+    EsitoChiave letta = EsitoChiave::Trovata;
     {
         Tenuta altra(nomeArchivio(catalogo::civa), "BEGIN EXCLUSIVE");
         letta = tabella.Carica(807);
     }
-    EXPECT_FALSE(letta);
+    EXPECT_EQ(letta, EsitoChiave::Fallita);
     EXPECT_EQ(SegnalazioniArchivio(risponditore),
         QStringList { QStringLiteral("lettura dati/codici iva/807") });
     EXPECT_TRUE(tabella[0].codice.isEmpty());

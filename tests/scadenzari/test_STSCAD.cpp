@@ -7,6 +7,7 @@
 #include "shell/MDIForm1.h"
 #include "shell/menu.h"
 #include "shell/stampa.h"
+#include "support/tenuta.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -263,4 +264,25 @@ TEST_F(StampaScadenze, UnaPaginaRovinataNonStampaNulla)
             rapporto.prompt.contains(QStringLiteral("Archivio: ") + QLatin1String(c.archivio)))
             << rapporto.prompt.toStdString();
     }
+}
+
+// The chart held by another workstation longer than the program waits: the parties' names cannot
+// be read, so each print tells it once and prints nothing, no line with a blank name.
+TEST_F(StampaScadenze, UnPianoTenutoNonStampaNulla)
+{
+    ModaleProva modali;
+    vmx::prova::AttesaOccupato(100);
+    Tenuta altra(nomeArchivio(catalogo::pc), "BEGIN EXCLUSIVE");
+    for (const Scadenzario s : { Scadenzario::Sd, Scadenzario::Sf }) {
+        SCOPED_TRACE(int(s));
+        RisponditoreProva r;
+        stampa(s, QStringLiteral("0101"), QStringLiteral("3112"));
+        EXPECT_EQ(SegnalazioniArchivio(r),
+            QStringList { QStringLiteral("lettura dati/piano conti/2244") });
+        for (const QStringList& p : pagine())
+            EXPECT_TRUE(p.isEmpty()) << p.join('\n').toStdString();
+    }
+    EXPECT_TRUE(modali.finestre().isEmpty());
+    altra.lascia();
+    vmx::prova::Azzera();
 }

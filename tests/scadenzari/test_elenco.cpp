@@ -4,6 +4,8 @@
 
 #include "archivio/date.h"
 
+#include "support/tenuta.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -201,4 +203,23 @@ TEST_F(Elenco, UnaLetturaFallitaVieneSegnalataENonElencaNulla)
         EXPECT_TRUE(mostrati.last().prompt.contains(QStringLiteral("Archivio: scad. clienti rd")));
         EXPECT_TRUE(mostrati.last().prompt.contains(QStringLiteral("Operazione: lettura dati")));
     }
+}
+
+// The chart held by another workstation longer than the program waits: the parties' names cannot
+// be read, so the list tells it once and lists nothing, no instalment with a blank name; once the
+// other workstation lets go, the list is back.
+TEST_F(Elenco, UnPianoTenutoNonElencaNulla)
+{
+    const auto elenca = [] {
+        return ElencaScadenze(
+            Scadenzario::Sd, TracciatoScadenze::Visione, QStringLiteral("20010101"), 500);
+    };
+    vmx::prova::AttesaOccupato(100);
+    Tenuta altra(nomeArchivio(catalogo::pc), "BEGIN EXCLUSIVE");
+    EXPECT_TRUE(elenca().isEmpty());
+    altra.lascia();
+    vmx::prova::Azzera();
+    EXPECT_EQ(SegnalazioniArchivio(risponditore),
+        QStringList { QStringLiteral("lettura dati/piano conti/2243") });
+    EXPECT_EQ(elenca().value(1), kRossi3);
 }

@@ -620,7 +620,7 @@ TEST_F(Menu, UnaFinestraCheNonSiCaricaMostraIlMessaggioDellaVoce)
         { "md1", "RPC", "Impossibile caricare il modulo.  7" },
         { "mb3", "AMC", "Impossibile caricare il modulo.  7" },
         { "me6", "LIQIVA1", "Impossibile caricare il modulo.  7" },
-        { "mc15", "Foglio", "Impossibile caricare il modulo.  7" },
+        { "m7ff", "Foglio", "Impossibile caricare il modulo.  7" },
         { "m8b", "primo", "Impossibile caricare il modulo.  7" },
         { "back10", "BACK1",
             "Impossibile caricare il modulo. Leggere la guida alla voce backup per istruzioni." },
@@ -660,7 +660,7 @@ TEST_F(Menu, LaClessidraDuraQuantoIlCaricamento)
         { "md1", "RPC", true },
         { "mq1", "VISCLI", true },
         { "m8b", "primo", true },
-        { "mc15", "Foglio", true },
+        { "m7ff", "Foglio", true },
         { "md3", "VISPC", false },
         { "mbb1", "MCMG", false },
     };

@@ -47,6 +47,26 @@ inline void RegistraGiroconti(int quante, const QString& dare, const QString& av
     ASSERT_EQ(vmx::FineTransazione(), 0);
 }
 
+// Writes `quanti` sub-accounts of the chart more, "Conto di prova 000" and on, numbered from 01000
+// under the customers' conto, in one unit of work; each one's balance is its place in the list.
+inline void ScriviContiDiProva(int quanti)
+{
+    ASSERT_EQ(vmx::InizioTransazione(), 0);
+    for (int n = 0; n < quanti; ++n) {
+        RecPc r;
+        r.descrizione = QStringLiteral("Conto di prova %1").arg(n, 3, 10, QLatin1Char('0'));
+        r.livello = QStringLiteral("s");
+        r.natura = QStringLiteral("p");
+        r.mastro = QStringLiteral("00001");
+        r.conto = QStringLiteral("00005");
+        const QString chiave = QStringLiteral("%1").arg(1000 + n, 5, 10, QLatin1Char('0'));
+        r.codice = r.mastro + r.conto + chiave;
+        r.saldo = n;
+        ASSERT_EQ(VmxPut(hPc, chiave, r, 1), 0);
+    }
+    ASSERT_EQ(vmx::FineTransazione(), 0);
+}
+
 // Damages the middle page of the records of an archive of the year in use, which no handle of
 // this process may hold open; returns the records the page held.
 inline int RovinaArchivio(const Archivio& archivio)

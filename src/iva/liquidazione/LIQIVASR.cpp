@@ -142,7 +142,12 @@ void LIQIVASR::Command1_Click()
     }
     Clessidra clessidra;
     TabellaIva tabella;
-    tabella.Carica(kPrimaRigaCiva);
+    // A settlement on a table that could not be read is no settlement (reported).
+    if (tabella.Carica(kPrimaRigaCiva) == EsitoChiave::Fallita) {
+        clessidra.fine();
+        ChiudiFinestra(this);
+        return;
+    }
     RecSi si;
     // Without the carried balances the balance would start from a value never read.
     if (!saldiiva::Leggi(si, kPosizioneSi)) return;

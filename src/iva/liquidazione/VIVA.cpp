@@ -1,6 +1,7 @@
 #include "iva/liquidazione/VIVA.h"
 
 #include "archivio/catalogo.h"
+#include "archivio/errori.h"
 #include "archivio/globali.h"
 #include "iva/liquidazione/liquidazione.h"
 #include "iva/liquidazione/saldiiva.h"
@@ -30,6 +31,7 @@ constexpr int kPosizioneSi = 447;
 constexpr int kPosizioneAcquisti = 1447;
 constexpr int kPosizioneVendite = 1448;
 constexpr int kPosizioneCorrispettivi = 1449;
+constexpr int kPosizioneCodice = 1450;
 
 const QString kFigura = QStringLiteral("##,###,###,##0");
 
@@ -135,16 +137,21 @@ void VIVA::Command1_Click()
     // Only deductible purchase VAT counts; a code missing from the table decides nothing, so
     // its line counts nowhere.
     double acquisti = 0;
+    LettureRapporto codici;
     const bool acquistiLetti
         = ScorriRegistro(RegistroIva::Acquisti, kPosizioneAcquisti, [&](const RigaRegistroIva& r) {
-              if (!periodo.Comprende(r.mese)) return;
+              if (codici.Fallita() || !periodo.Comprende(r.mese)) return;
               RecCiva codice;
               QString valore, chiave;
-              const int esito = VmxGet(hCiva, 1, 1, r.codiva, valore, chiave, codice);
-              if (esito == vmx::OK && codice.indetraibile == 0) acquisti += r.importoiva;
+              const EsitoChiave esito
+                  = codici.Esito(VmxGet(hCiva, 1, 1, r.codiva, valore, chiave, codice),
+                      catalogo::civa.numero, kPosizioneCodice);
+              if (esito == EsitoChiave::Trovata && codice.indetraibile == 0)
+                  acquisti += r.importoiva;
           });
-    // A register read short is not shown: its figure and the balance stay empty.
-    if (!acquistiLetti) return;
+    // A register read short, or a code that could not be read, is not shown: its figure and the
+    // balance stay empty.
+    if (!acquistiLetti || codici.Fallita()) return;
     Label7->setText(Format(acquisti, kFigura));
 
     const auto imposta = [&](RegistroIva registro, int posizione, double& totale) {

@@ -288,13 +288,23 @@ bool stampaElenco(bool fornitori, const Codici& codici)
     QString pendente = QStringLiteral("0");
     bool inCorso = false;
     const QString annoLavoro = Right(gAnnoLavoro, 2);
+    // A party the chart does not hold is told and left out; the first read that fails ends the
+    // list.
+    LettureRapporto parti;
     const auto completa = [&](int posizione) {
         QString valore, chiave;
-        gEsitoArchivio = VmxGet(hPc, 0, 1, pendente, valore, chiave, rPc);
-        SegnalaErroreArchivio(5, 1, posizione);
-        if (gEsitoArchivio != vmx::OK || rPc.partitaiva.isEmpty()) return false;
+        const EsitoChiave esito = parti.Esito(
+            VmxGet(hPc, 0, 1, pendente, valore, chiave, rPc), catalogo::pc.numero, posizione);
+        if (esito == EsitoChiave::Assente)
+            SegnalaErroreArchivio(OpLettura, catalogo::pc.numero, posizione);
+        if (esito != EsitoChiave::Trovata || rPc.partitaiva.isEmpty()) return false;
         pagine.parte(anno, altri);
         return true;
+    };
+    const auto annulla = [&] {
+        p.KillDoc();
+        chiudi();
+        return false;
     };
 
     RigaRegistro r;
@@ -303,6 +313,7 @@ bool stampaElenco(bool fornitori, const Codici& codici)
         while ((gEsitoArchivio = leggi(fornitori, 2, QString(), r)) == vmx::OK) {
             if (r.parte != pendente && inCorso) {
                 if (completa(registro.posizioneCiclo) && pagine.piena()) pagine.chiudiPagina();
+                if (parti.Fallita()) return annulla();
                 anno = Colonne();
                 altri = Colonne();
                 pendente = r.parte;
@@ -315,12 +326,10 @@ bool stampaElenco(bool fornitori, const Codici& codici)
         }
     }
     // The scan ends at the register's end; any other end would print a list short of parties.
-    if (!ScansioneCompleta(gEsitoArchivio, registro.archivio, registro.posizioneLettura)) {
-        p.KillDoc();
-        chiudi();
-        return false;
-    }
+    if (!ScansioneCompleta(gEsitoArchivio, registro.archivio, registro.posizioneLettura))
+        return annulla();
     if (inCorso) completa(registro.posizioneUltima);
+    if (parti.Fallita()) return annulla();
     pagine.fine();
     const bool stampato = p.EndDoc();
     chiudi();

@@ -50,7 +50,13 @@ std::optional<EsitoStampaLiquidazione> StampaLiquidazione(const RichiestaLiquida
     TabellaIva tabella;
     EsitoStampaLiquidazione esito;
     // Whether every read the balance rests on succeeded: a final run stores nothing otherwise.
-    esito.integra = tabella.Carica(r.posizioneCiva);
+    const EsitoChiave righe = tabella.Carica(r.posizioneCiva);
+    esito.integra = righe == EsitoChiave::Trovata;
+    // A table that could not be read is no table: nothing is printed or shown.
+    if (righe == EsitoChiave::Fallita) {
+        esito.letta = false;
+        return esito;
+    }
     RecSi si;
     // Without the carried balances the settlement would start from a balance it never read.
     if (!saldiiva::Leggi(si, r.posizioneSi)) return std::nullopt;

@@ -50,8 +50,8 @@ struct RichiestaLiquidazione {
 
 struct EsitoStampaLiquidazione {
     double saldo = 0;
-    bool integra = true; // the table, the scans and the lookups all read
-    // Every register read through; otherwise nothing was printed or shown.
+    bool integra = true; // every table row found, the scans and the lookups all read
+    // The table and every register read through; otherwise nothing was printed or shown.
     bool letta = true;
     bool stampato = false; // the document reached a printer
 };

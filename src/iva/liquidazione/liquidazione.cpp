@@ -142,17 +142,19 @@ bool AcquistiVentilati(const Periodo& periodo, const std::array<QString, 5>& esc
     TabellaIva& tabella, int posizioneRicerca, int posizioneScansione)
 {
     tabella.Azzera();
-    bool ricerche = true;
+    LettureRapporto ricerche;
     const bool letto
         = ScorriRegistro(RegistroIva::Acquisti, posizioneScansione, [&](const RigaRegistroIva& r) {
-              if (!periodo.FinoAFine(r.mese)) return;
+              // After a failed look-up the split is unknown: nothing more is looked up or told.
+              if (ricerche.Fallita() || !periodo.FinoAFine(r.mese)) return;
               QString valore, chiave;
-              gEsitoArchivio = VmxGet(hCiva, 1, 1, r.codiva, valore, chiave, rCiva);
-              SegnalaErroreArchivio(OpLettura, catalogo::civa.numero, posizioneRicerca);
-              if (gEsitoArchivio != vmx::OK) {
-                  // A code missing from the table leaves the line out; any other failure
-                  // leaves the split unknown.
-                  if (gEsitoArchivio != vmx::NON_TROVATO) ricerche = false;
+              const EsitoChiave esito
+                  = ricerche.Esito(VmxGet(hCiva, 1, 1, r.codiva, valore, chiave, rCiva),
+                      catalogo::civa.numero, posizioneRicerca);
+              if (esito == EsitoChiave::Fallita) return;
+              if (esito == EsitoChiave::Assente) {
+                  // A code missing from the table is told and leaves the line out.
+                  SegnalaErroreArchivio(OpLettura, catalogo::civa.numero, posizioneRicerca);
                   return;
               }
               if (rCiva.indetraibile != 0 || rCiva.aliquota <= 0) return;
@@ -160,7 +162,7 @@ bool AcquistiVentilati(const Periodo& periodo, const std::array<QString, 5>& esc
                   if (r.codiva == escluso) return;
               tabella.Aggiungi(r.codiva, r.imponibile, r.importoiva);
           });
-    return letto && ricerche;
+    return letto && !ricerche.Fallita();
 }
 
 Ventilazione Ventila(const TabellaIva& tabella, double corrispettivi)

@@ -53,9 +53,10 @@ struct Ventilazione {
 };
 
 // The purchases the ventilation splits the receipts by: from January to the period's end, each
-// line's code looked up in civa by its index (a failure reported at posizioneRicerca); a line
-// counts when its code is deductible, has a rate and is none of the excluded codes (compared
-// exactly). False when a scan read, the open or a lookup failed with a code other than 1.
+// line's code looked up in civa by its index (a code missing or the first failure reported at
+// posizioneRicerca; nothing is looked up after a failure); a line counts when its code is
+// deductible, has a rate and is none of the excluded codes (compared exactly). False when a scan
+// read, the open or a lookup failed with a code other than 1.
 bool AcquistiVentilati(const Periodo& periodo, const std::array<QString, 5>& esclusi,
     TabellaIva& tabella, int posizioneRicerca, int posizioneScansione);
 

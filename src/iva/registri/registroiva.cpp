@@ -28,6 +28,8 @@
 #include <QRegularExpressionValidator>
 #include <QShowEvent>
 
+#include <optional>
+
 namespace {
 
 // Offsets from the first report position, after the 25 table rows.
@@ -112,28 +114,42 @@ QString aliquota(double valore)
     return Trim(Str(valore));
 }
 
-// A read that failed leaves nothing to print.
-QString nomeParte(const QString& conto, int posizione)
+// The party's name; a party the chart does not hold is told and has none. Nothing when the read
+// failed: the register is not printed without it.
+std::optional<QString> nomeParte(LettureRapporto& letture, const QString& conto, int posizione)
 {
     QString valore, chiave;
-    gEsitoArchivio = VmxGet(hPc, 0, 1, conto, valore, chiave, rPc);
-    SegnalaErroreArchivio(OpLettura, catalogo::pc.numero, posizione);
-    return gEsitoArchivio == vmx::OK ? rPc.descrizione : QString();
+    switch (letture.Esito(
+        VmxGet(hPc, 0, 1, conto, valore, chiave, rPc), catalogo::pc.numero, posizione)) {
+    case EsitoChiave::Trovata:
+        return rPc.descrizione;
+    case EsitoChiave::Assente:
+        SegnalaErroreArchivio(OpLettura, catalogo::pc.numero, posizione);
+        return QString();
+    case EsitoChiave::Fallita:
+        break;
+    }
+    return std::nullopt;
 }
 
-QString descrizioneCodice(const QString& codice, int posizione)
+std::optional<QString> descrizioneCodice(
+    LettureRapporto& letture, const QString& codice, int posizione)
 {
     QString valore, chiave;
-    gEsitoArchivio = VmxGet(hCiva, 1, 1, codice, valore, chiave, rCiva);
+    const EsitoChiave esito = letture.Esito(
+        VmxGet(hCiva, 1, 1, codice, valore, chiave, rCiva), catalogo::civa.numero, posizione);
+    if (esito == EsitoChiave::Fallita) return std::nullopt;
+    if (esito == EsitoChiave::Trovata) {
+        gEsitoArchivio = vmx::OK;
+        return rCiva.descrizione;
+    }
     SegnalaErroreArchivio(OpLettura, catalogo::civa.numero, posizione);
-    const int esito = gEsitoArchivio;
     gEsitoArchivio = vmx::OK;
-    if (esito == vmx::NON_TROVATO)
-        MsgBox(QStringLiteral("Il codice iva ") + codice
-                + QStringLiteral(" non risulta più registrato nella tabella iva. Il registro "
-                                 "non sarà stampato correttamente."),
-            vbExclamation, QStringLiteral("Errore"));
-    return esito == vmx::OK ? rCiva.descrizione : QString();
+    MsgBox(QStringLiteral("Il codice iva ") + codice
+            + QStringLiteral(" non risulta più registrato nella tabella iva. Il registro "
+                             "non sarà stampato correttamente."),
+        vbExclamation, QStringLiteral("Errore"));
+    return QString();
 }
 
 // The pages of one print: headings, the line count and the page breaks.
@@ -326,7 +342,8 @@ StampaRegistroIva::Esito StampaRegistroIva::Stampa(VsPrinter& vs, const Registro
     // Receipts name no party, so their code lookup takes the party's place.
     const int posCodice = pos + (corrispettivi ? PosParte : PosCodice);
     TabellaIva tabella;
-    tabella.Carica(pos);
+    // A register whose VAT table could not be read is not printed (reported).
+    if (tabella.Carica(pos) == EsitoChiave::Fallita) return { false };
     Pagine pagine(vs, p, registro, mese, intestazione, salto);
 
     if (p.tipo == Acquisti)
@@ -341,24 +358,28 @@ StampaRegistroIva::Esito StampaRegistroIva::Stampa(VsPrinter& vs, const Registro
     gEsitoArchivio
         = leggi(p.tipo, 1, corrispettivi ? QStringLiteral("0") : QStringLiteral("00000"), r);
     QString precedente = QStringLiteral("0");
+    LettureRapporto letture;
     int esito;
     while ((esito = leggi(p.tipo, 2, QString(), r)) == vmx::OK) {
         if (r.registro != registro || r.mese != testoMese) continue;
         if (corrispettivi) {
-            const QString nota = descrizioneCodice(r.codiva, posCodice);
+            const std::optional<QString> nota = descrizioneCodice(letture, r.codiva, posCodice);
+            if (!nota) break;
             tabella.Aggiungi(r.codiva, r.imponibile, r.importoiva);
-            pagine.riga(rigaCorrispettivo(r, nota));
+            pagine.riga(rigaCorrispettivo(r, *nota));
             pagine.provaPagina();
             continue;
         }
-        const QString nome = nomeParte(r.parte, pos + PosParte);
-        const QString nota = descrizioneCodice(r.codiva, posCodice);
+        const std::optional<QString> nome = nomeParte(letture, r.parte, pos + PosParte);
+        if (!nome) break;
+        const std::optional<QString> nota = descrizioneCodice(letture, r.codiva, posCodice);
+        if (!nota) break;
         tabella.Aggiungi(r.codiva, r.imponibile, r.importoiva);
         if (r.numero == precedente) {
-            pagine.riga(Space(p.rientro + 30) + importi(p, r, nota));
+            pagine.riga(Space(p.rientro + 30) + importi(p, r, *nota));
         } else {
             pagine.riga(rigaDocumento(p.tipo, r));
-            pagine.riga(Space(p.rientro) + colonna(nome, 30) + importi(p, r, nota));
+            pagine.riga(Space(p.rientro) + colonna(*nome, 30) + importi(p, r, *nota));
         }
         const double prima = Val(precedente);
         const double questo = Val(r.numero);
@@ -369,7 +390,15 @@ StampaRegistroIva::Esito StampaRegistroIva::Stampa(VsPrinter& vs, const Registro
         precedente = r.numero;
         pagine.provaPagina();
     }
+    if (p.tipo == Acquisti)
+        ChiudiIa();
+    else if (p.tipo == Vendite)
+        ChiudiIv();
+    else
+        ChiudiIc();
     gEsitoArchivio = esito;
+    // Reported by the look-up: the register stops there, without totals.
+    if (letture.Fallita()) return { false };
 
     if (p.tipo == Acquisti) {
         pagine.chiudiRighe(true);
@@ -383,12 +412,6 @@ StampaRegistroIva::Esito StampaRegistroIva::Stampa(VsPrinter& vs, const Registro
         pagine.chiudiRighe(pagine.righe() > kRigheTotaliCorrispettivi);
         totaliPerCodice(vs, tabella, true);
     }
-    if (p.tipo == Acquisti)
-        ChiudiIa();
-    else if (p.tipo == Vendite)
-        ChiudiIv();
-    else
-        ChiudiIc();
     // A register that did not open was reported by the open.
     const Archivio& archivio
         = p.tipo == Acquisti ? catalogo::ia : (p.tipo == Vendite ? catalogo::iv : catalogo::ic);

@@ -81,15 +81,18 @@ qint32 STGC::Stampa(VsPrinter& vs, const QString& inizio, const QString& fine, q
     const int esito = giornale::LeggiAnno(hMc, fine, [&](const RecMc& riga) {
         dare += riga.dare;
         avere += riga.avere;
-        if (riga.datareg < inizio) return;
-        const QString conto = conti.Descrizione(riga.conto);
+        if (riga.datareg < inizio) return true;
+        const std::optional<QString> conto = conti.Descrizione(riga.conto);
+        if (!conto) return false;
         ++numero;
         // Seven digits with leading zeros, as the picture "0000000" gives them.
         const QString capo = QStringLiteral("%1 ").arg(numero, 7, 10, QLatin1Char('0'));
-        pagine.Riga(giornale::RigaStampaA(capo, riga), riga, conto);
+        pagine.Riga(giornale::RigaStampaA(capo, riga), riga, *conto);
+        return true;
     });
-    // A journal that did not open was reported by the open.
-    completa = aperto && giornale::LetturaCompleta(esito, kPosizioneLettura);
+    // A journal that did not open was reported by the open, an account that could not be read by
+    // its look-up.
+    completa = aperto && giornale::LetturaCompleta(esito, kPosizioneLettura) && !conti.Fallita();
     ChiudiMc();
     // The totals of part of the journal are not printed as the year's.
     if (!completa) return numero;

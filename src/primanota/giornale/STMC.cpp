@@ -41,13 +41,18 @@ bool STMC::Stampa(VsPrinter& vs, const QString& inizio, const QString& fine)
     const int esito = giornale::LeggiAnno(hMc, fine, [&](const RecMc& riga) {
         dareProgressivo += riga.dare;
         avereProgressivo += riga.avere;
-        if (riga.datareg < inizio) return;
-        pagine.Riga(giornale::RigaStampaA(QString(), riga), riga, conti.Descrizione(riga.conto));
+        if (riga.datareg < inizio) return true;
+        const std::optional<QString> conto = conti.Descrizione(riga.conto);
+        if (!conto) return false;
+        pagine.Riga(giornale::RigaStampaA(QString(), riga), riga, *conto);
         dare += riga.dare;
         avere += riga.avere;
+        return true;
     });
-    // A journal that did not open was reported by the open.
-    const bool completa = aperto && giornale::LetturaCompleta(esito, kPosizioneLettura);
+    // A journal that did not open was reported by the open, an account that could not be read by
+    // its look-up.
+    const bool completa
+        = aperto && giornale::LetturaCompleta(esito, kPosizioneLettura) && !conti.Fallita();
     ChiudiMc();
     if (!completa) return false;
     const QString periodoDare = Format(dare, kTotale);

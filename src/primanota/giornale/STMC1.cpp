@@ -47,13 +47,17 @@ bool STMC1::Stampa(VsPrinter& vs, const QString& dal)
     while ((gEsitoArchivio = lettura.prossimo(chiave, riga)) == 0) {
         if (chiave == inizio || QStringView(riga.datareg).left(4) < gAnnoLavoro) continue;
         // The line number: the last six digits of the key.
+        const std::optional<QString> conto = conti.Descrizione(riga.conto);
+        if (!conto) break;
         capo.truncate(0);
         capo += QStringView(chiave).right(6);
         capo += QLatin1Char(' ');
-        pagine.Riga(giornale::RigaStampaA(capo, riga), riga, conti.Descrizione(riga.conto));
+        pagine.Riga(giornale::RigaStampaA(capo, riga), riga, *conto);
     }
-    // A journal that did not open was reported by the open.
-    const bool completa = aperto && giornale::LetturaCompleta(gEsitoArchivio, kPosizioneLettura);
+    // A journal that did not open was reported by the open, an account that could not be read by
+    // its look-up.
+    const bool completa = aperto && !conti.Fallita()
+        && giornale::LetturaCompleta(gEsitoArchivio, kPosizioneLettura);
     ChiudiMc();
     pagine.Testo(giornale::RegolaStampa());
     return completa;

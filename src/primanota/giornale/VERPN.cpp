@@ -95,8 +95,17 @@ void VERPN::Command1_Click()
     Clessidra clessidra;
     RecPr contatore;
     QString valore, chiave;
-    gEsitoArchivio = VmxGet(hPr, 0, 1, QStringLiteral("mc"), valore, chiave, contatore);
-    if (gEsitoArchivio == 0 && contatore.numero > 0) ProgressBar1->setMaximum(contatore.numero);
+    const EsitoChiave letto
+        = LetturaChiave(VmxGet(hPr, 0, 1, QStringLiteral("mc"), valore, chiave, contatore),
+            catalogo::pr.numero, kPosizioneContatore);
+    if (letto == EsitoChiave::Fallita) {
+        // Reported: a check that starts on an archive that fails is not begun.
+        clessidra.fine();
+        ChiudiFinestra(this);
+        return;
+    }
+    if (letto == EsitoChiave::Trovata && contatore.numero > 0)
+        ProgressBar1->setMaximum(contatore.numero);
     ApriMc();
     if (gEsitoArchivio != 0) {
         // Reported by the open: a journal that was never read was not verified.

@@ -17,6 +17,7 @@ public:
 
     // Where a journal read that failed before the end is reported (operation 5, archive 8).
     static constexpr int kPosizioneLettura = 1280;
+    static constexpr int kPosizioneContatore = 1281;
 
     QPushButton* Command1; // "OK"
     QPushButton* Command2; // "&Annulla"

@@ -2,6 +2,7 @@
 
 #include "archivio/catalogo.h"
 #include "archivio/date.h"
+#include "archivio/errori.h"
 #include "archivio/globali.h"
 #include "piattaforma/campi.h"
 #include "piattaforma/clessidra.h"
@@ -145,8 +146,11 @@ void VMC::List1_DblClick()
     if (gChiaveConto.isEmpty()) return;
     RecPc conto;
     QString valore;
-    gEsitoArchivio = VmxGet(hPc, 0, 1, gChiaveConto, valore, gChiaveConto, conto);
-    if (gEsitoArchivio != 0) {
+    const EsitoChiave esito
+        = LetturaChiave(VmxGet(hPc, 0, 1, gChiaveConto, valore, gChiaveConto, conto),
+            catalogo::pc.numero, kPosizioneConto);
+    if (esito == EsitoChiave::Fallita) return;
+    if (esito == EsitoChiave::Assente) {
         Beep();
         return;
     }

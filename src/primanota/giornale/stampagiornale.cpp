@@ -88,15 +88,24 @@ QString RigaStampaB(const RecMc& riga, const QString& conto)
     return testo;
 }
 
-QString ContiStampa::Descrizione(const QString& conto)
+std::optional<QString> ContiStampa::Descrizione(const QString& conto)
 {
+    if (m_letture.Fallita()) return std::nullopt;
     const auto letto = m_letti.constFind(conto);
     if (letto != m_letti.cend()) return *letto;
     RecPc voce;
     QString valore, chiave;
-    gEsitoArchivio = VmxGet(hPc, 0, 1, conto, valore, chiave, voce);
-    SegnalaErroreArchivio(OpLettura, catalogo::pc.numero, m_posizione);
-    if (gEsitoArchivio != 0) return QString();
+    switch (m_letture.Esito(
+        VmxGet(hPc, 0, 1, conto, valore, chiave, voce), catalogo::pc.numero, m_posizione)) {
+    case EsitoChiave::Fallita:
+        return std::nullopt;
+    case EsitoChiave::Assente:
+        // An account the chart does not hold is told for each of its lines, which print on.
+        SegnalaErroreArchivio(OpLettura, catalogo::pc.numero, m_posizione);
+        return QString();
+    case EsitoChiave::Trovata:
+        break;
+    }
     m_letti.insert(conto, voce.descrizione);
     return voce.descrizione;
 }
@@ -181,7 +190,7 @@ void EscChiudeVMC(QWidget* campo)
     campo->installEventFilter(new FiltroEsc(campo));
 }
 
-int LeggiAnno(qint32 handle, const QString& fine, const std::function<void(const RecMc&)>& riga)
+int LeggiAnno(qint32 handle, const QString& fine, const std::function<bool(const RecMc&)>& riga)
 {
     // From the date to the description: what the prints show and sum.
     vmx::Lettura lettura(handle, 12, { 1, 2, 3, 4, 5, 6, 7, 8, 9 });
@@ -191,8 +200,7 @@ int LeggiAnno(qint32 handle, const QString& fine, const std::function<void(const
     for (;;) {
         gEsitoArchivio = lettura.prossimo(chiave, letta);
         if (gEsitoArchivio != 0) return gEsitoArchivio;
-        if (letta.datareg > fine) return 0;
-        riga(letta);
+        if (letta.datareg > fine || !riga(letta)) return 0;
     }
 }
 

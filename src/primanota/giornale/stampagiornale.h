@@ -3,6 +3,7 @@
 // journal) share: the two printed lines of a journal line, the page with its heading, the
 // registration separator and the page test, and the reading of the year's journal by date.
 
+#include "archivio/errori.h"
 #include "archivio/record.h"
 
 #include <QHash>
@@ -10,6 +11,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class CampoTesto;
 class QWidget;
@@ -36,19 +38,22 @@ QString RigaStampaA(const QString& capo, const RecMc& riga);
 QString RigaStampaB(const RecMc& riga, const QString& conto);
 
 // The descriptions of the printed lines' accounts. Each account is looked up once a print, since a
-// year's journal names the same accounts over and over; a look-up that failed is reported at
-// `posizione` (operation 5, archive 1), gives an empty description and is tried again for the next
-// line of that account.
+// year's journal names the same accounts over and over; an account the chart does not hold is
+// reported at `posizione` for each of its lines and has an empty description. The first look-up
+// that failed is reported at `posizione` (operation "lettura dati", archive pc) and ends the print:
+// Descrizione gives nothing, and Fallita() is true from then on.
 class ContiStampa {
 public:
     explicit ContiStampa(int posizione)
         : m_posizione(posizione)
     {
     }
-    QString Descrizione(const QString& conto);
+    std::optional<QString> Descrizione(const QString& conto);
+    bool Fallita() const { return m_letture.Fallita(); }
 
 private:
     int m_posizione;
+    LettureRapporto m_letture;
     QHash<QString, QString> m_letti;
 };
 
@@ -81,10 +86,11 @@ private:
 
 // Reads the journal on `handle` by its date-and-number index from the first line of the working
 // year to the last one dated on or before `fine` ("yyyymmdd"), giving each line to `riga` with
-// its fields from the date to the description (the others stay empty). Returns the code that
-// ended the reading: 0 at a line past `fine`, 1 at the end of the journal, any other a failed
-// read (the reading stops there).
-int LeggiAnno(qint32 handle, const QString& fine, const std::function<void(const RecMc&)>& riga);
+// its fields from the date to the description (the others stay empty); `riga` returns false to
+// stop the reading. Returns the code that ended the reading: 0 at a line past `fine` or when
+// `riga` stopped it, 1 at the end of the journal, any other a failed read (the reading stops
+// there).
+int LeggiAnno(qint32 handle, const QString& fine, const std::function<bool(const RecMc&)>& riga);
 
 // Whether a reading of the journal ended as LeggiAnno's or a scan to its end ends when nothing
 // failed; a failed read is reported at `posizione` (operation "lettura dati", archive mc).

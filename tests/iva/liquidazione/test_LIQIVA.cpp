@@ -373,8 +373,8 @@ TEST_F(Liquidazione, SaldiIlleggibili)
 }
 
 // A read the balance rests on failed, or the rewrite did: the slot keeps what it held and the
-// user is told. The settlement is printed past a table row; a register not read through is
-// neither printed nor shown.
+// user is told. A settlement on a table row or a register that could not be read is neither
+// printed nor shown.
 TEST_F(Liquidazione, FallimentiNonMemorizzano)
 {
     esempio();
@@ -386,8 +386,8 @@ TEST_F(Liquidazione, FallimentiNonMemorizzano)
         const char* posizione;
         bool stampata;
     } casi[] = {
-        { "riga civa", vmx::Chiamata::Get, "civa", 5, "Posizione:  976", true },
-        { "riga civa 08", vmx::Chiamata::Get, "civa", 8, "Posizione:  978", true },
+        { "riga civa", vmx::Chiamata::Get, "civa", 5, "Posizione:  976", false },
+        { "riga civa 08", vmx::Chiamata::Get, "civa", 8, "Posizione:  978", false },
         { "scansione acquisti", vmx::Chiamata::Get, "ia", 2, "Posizione:  1971", false },
         { "scansione corrispettivi", vmx::Chiamata::Get, "ic", 1, "Posizione:  1973", false },
         { "riscrittura", vmx::Chiamata::Put, "si", 0, "Posizione:  1000", true },
@@ -438,6 +438,31 @@ TEST_F(Liquidazione, UnaPaginaDelRegistroRovinataNonLiquidaNulla)
     const QList<BoxRegistrato> mostrati = risponditore.boxes();
     ASSERT_GE(mostrati.size(), 2);
     EXPECT_EQ(mostrati[mostrati.size() - 2].prompt, rapporti[0]);
+    EXPECT_EQ(risponditore.ultimo().prompt, kNonMemorizzato);
+    EXPECT_TRUE(leggiSi() == prima);
+    EXPECT_TRUE(documento().isEmpty()) << righe(documento());
+    EXPECT_TRUE(casa->pdf().isEmpty());
+}
+
+// A damaged page of the VAT table: the final settlement tells the failed read once, prints and
+// shows nothing, and stores no balance.
+TEST_F(Liquidazione, UnaTabellaIvaRovinataNonLiquidaNulla)
+{
+    esempio();
+    // The rows without a code hold long texts, so that the table spans pages enough to lose one.
+    RecCiva vuota;
+    vuota.descrizione = QString(1500, QLatin1Char('x'));
+    for (int n = 4; n < tabellaiva::kRighe; ++n)
+        ASSERT_EQ(VmxPut(hCiva, tabellaiva::Chiave(n), vuota, 2), 0) << n;
+    ASSERT_GT(rovinaFoglia(catalogo::civa), 0);
+    ASSERT_EQ(VmxOpen(nomeArchivio(catalogo::civa), 0, 3, hCiva), 0);
+    const RecSi prima = leggiSi();
+    // A preview shown would fail the test.
+    ASSERT_TRUE(esegui({ .definitiva = true, .anteprima = true }));
+    EXPECT_TRUE(modale.finestre().isEmpty());
+    const QStringList rapporti = SegnalazioniArchivio(risponditore);
+    ASSERT_EQ(rapporti.size(), 1) << righe(risponditore.testi());
+    EXPECT_TRUE(rapporti[0].startsWith(u"lettura dati/codici iva/"_s)) << rapporti[0].toStdString();
     EXPECT_EQ(risponditore.ultimo().prompt, kNonMemorizzato);
     EXPECT_TRUE(leggiSi() == prima);
     EXPECT_TRUE(documento().isEmpty()) << righe(documento());

@@ -225,8 +225,8 @@ TEST_F(LiquidazioneAnnuale, SaldiIlleggibili)
     EXPECT_TRUE(casa->pdf().isEmpty());
 }
 
-// A failed read of a table row or of a register is reported at its own position. The print goes
-// on past a table row; a register not read through is neither printed nor shown.
+// A failed read of a table row or of a register is reported at its own position, and the
+// settlement, which would miss its lines, is neither printed nor shown.
 TEST_F(LiquidazioneAnnuale, LettureFallite)
 {
     esempio();
@@ -234,12 +234,11 @@ TEST_F(LiquidazioneAnnuale, LettureFallite)
         const char* archivio;
         int dopo;
         const char* posizione;
-        bool stampata;
     } casi[] = {
-        { "civa", 3, "Posizione:  1004", true },
-        { "ia", 2, "Posizione:  2001", false },
-        { "iv", 0, "Posizione:  2002", false },
-        { "ic", 1, "Posizione:  2003", false },
+        { "civa", 3, "Posizione:  1004" },
+        { "ia", 2, "Posizione:  2001" },
+        { "iv", 0, "Posizione:  2002" },
+        { "ic", 1, "Posizione:  2003" },
     };
     int n = 0;
     for (const auto& caso : casi) {
@@ -250,12 +249,9 @@ TEST_F(LiquidazioneAnnuale, LettureFallite)
         vmx::prova::Azzera();
         ASSERT_EQ(risponditore.boxes().size(), ++n) << righe(risponditore.testi());
         EXPECT_TRUE(risponditore.ultimo().prompt.endsWith(QString::fromLatin1(caso.posizione)));
-        if (caso.stampata)
-            EXPECT_TRUE(documento().constLast() == u" "_s);
-        else
-            EXPECT_TRUE(documento().isEmpty()) << righe(documento());
+        EXPECT_TRUE(documento().isEmpty()) << righe(documento());
     }
-    EXPECT_EQ(casa->pdf().size(), 1);
+    EXPECT_TRUE(casa->pdf().isEmpty());
 }
 
 // The window as it opens, centred, with the year in its title; Esc closes it unprinted.

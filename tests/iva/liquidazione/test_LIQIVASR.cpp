@@ -336,8 +336,8 @@ TEST_F(LiquidazioneRegistro, Anteprima)
     EXPECT_EQ(modale.finestre().size(), 1);
 }
 
-// A row of the VAT table that cannot be read stays empty: reported, and its lines count
-// nowhere; the rest of the settlement prints.
+// A row of the VAT table that cannot be read: reported once, and the settlement, which would miss
+// its lines, is neither printed nor shown.
 TEST_F(LiquidazioneRegistro, RigaCivaIlleggibile)
 {
     esempio();
@@ -347,11 +347,8 @@ TEST_F(LiquidazioneRegistro, RigaCivaIlleggibile)
     ASSERT_EQ(risponditore.boxes().size(), 1) << righe(risponditore.testi());
     EXPECT_TRUE(risponditore.ultimo().prompt.contains(u"Archivio: codici iva"_s));
     EXPECT_TRUE(risponditore.ultimo().prompt.endsWith(u"Posizione:  1111"_s));
-    const QStringList d = documento();
-    EXPECT_EQ(rigaCon(d, u"20  "_s), u"20  "_s + sp(13) + c("300.000") + c("60.000"))
-        << "only the non-deductible row of 20%";
-    EXPECT_EQ(rigaCon(d, u"Iva vendite:"_s), chiusura("Iva vendite:       ", "0"));
-    EXPECT_EQ(rigaCon(d, u"Iva acquisti:"_s), chiusura("Iva acquisti:      ", "10.000"));
+    EXPECT_TRUE(documento().isEmpty()) << righe(documento());
+    EXPECT_TRUE(casa->pdf().isEmpty());
 }
 
 // The carried balances cannot be read: the reporter's box, the pointer back, nothing printed,

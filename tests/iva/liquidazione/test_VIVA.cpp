@@ -5,6 +5,7 @@
 #include "shell/MDIForm1.h"
 #include "shell/menu.h"
 #include "support/stampa.h"
+#include "support/tenuta.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -212,4 +213,31 @@ TEST_F(SituazioneIva, LettureFallite)
     EXPECT_EQ(w->Label7->text(), u"400"_s);
     for (QLabel* l : { w->Label8, w->Label9, w->Label10 })
         EXPECT_TRUE(l->text().isEmpty()) << l->text().toStdString();
+}
+
+// The VAT table held by another workstation longer than the program waits: a purchase whose code
+// cannot be read is not taken for a code missing from the table. The failed read is told once for
+// all the lines, and neither the purchases' figure nor the balance is shown.
+TEST_F(SituazioneIva, UnaTabellaTenutaNonDaLaSituazione)
+{
+    RecSi si;
+    si.creditoprec = 5000;
+    scriviSi(si);
+    acquisti({ { "01", "20", 1000, 200 }, { "01", "20", 1000, 200 }, { "01", "A1", 1000, 100 } });
+    QPointer<VIVA> w = apri();
+    ASSERT_TRUE(w);
+    scegli(w, { false, 1 });
+    vmx::prova::AttesaOccupato(100);
+    Tenuta altra(nomeArchivio(catalogo::civa), "BEGIN EXCLUSIVE");
+    QTest::mouseClick(w->Command1, Qt::LeftButton);
+    altra.lascia();
+    vmx::prova::Azzera();
+    EXPECT_EQ(
+        SegnalazioniArchivio(risponditore), QStringList { u"lettura dati/codici iva/1450"_s });
+    EXPECT_EQ(w->Label6->text(), u"5.000"_s);
+    for (QLabel* l : { w->Label7, w->Label8, w->Label9, w->Label10 })
+        EXPECT_TRUE(l->text().isEmpty()) << l->text().toStdString();
+
+    QTest::mouseClick(w->Command1, Qt::LeftButton);
+    EXPECT_EQ(w->Label7->text(), u"500"_s) << "once the other workstation lets go";
 }

@@ -1,4 +1,5 @@
 #include "registri.h"
+#include "support/tenuta.h"
 
 namespace {
 
@@ -255,17 +256,20 @@ TEST_F(RegistroVendite, CodiceIvaSconosciuto)
     EXPECT_EQ(p.at(18), QStringLiteral("                          3.000              "));
 }
 
-// A failed customer lookup prints blanks, never the name read for the line before.
+// The chart held by another workstation longer than the program waits: the failed customer
+// lookup is told once, and the register, which would print its lines without their customers, is
+// not printed.
 TEST_F(RegistroVendite, ClienteIlleggibile)
 {
-    vendite({ fattura("00001"), fattura("00002") });
-    vmx::prova::Fallisci(vmx::Chiamata::Get, QStringLiteral("pc"), 14, 1);
+    vendite({ fattura("00001"), fattura("00002"), fattura("00003") });
+    vmx::prova::AttesaOccupato(100);
+    Tenuta altra(nomeArchivio(catalogo::pc), "BEGIN EXCLUSIVE");
     ASSERT_TRUE(stampa(false, {}));
-    const QStringList p = pagine().value(0);
-    ASSERT_GE(p.size(), 13);
-    EXPECT_EQ(p.at(10), righeFattura(1).at(1));
-    EXPECT_EQ(p.at(12), sp(46) + righeFattura(2).at(1).mid(46));
-    EXPECT_TRUE(risponditore.ultimo().prompt.endsWith(QStringLiteral("Posizione:  802")));
+    altra.lascia();
+    vmx::prova::Azzera();
+    EXPECT_EQ(SegnalazioniArchivio(risponditore),
+        QStringList { QStringLiteral("lettura dati/piano conti/802") });
+    EXPECT_TRUE(casa->pdf().isEmpty());
 }
 
 // Without the company heading the four lines are printed empty.

@@ -2,6 +2,7 @@
 
 #include "giornale_prova.h"
 #include "shell/menu.h"
+#include "support/tenuta.h"
 
 #include <QDir>
 #include <QFile>
@@ -282,6 +283,26 @@ TEST_F(Verifica, UnGiornaleCheNonSiApreNonEVerificato)
             0);
         ASSERT_EQ(VmxOpen(nomeArchivio(catalogo::mc), 0, 3, hMcProva), 0);
     }
+}
+
+// The counters held by another workstation longer than the program waits: the journal's counter
+// cannot be read, which is told once; the check does not start and says nothing of success.
+TEST_F(Verifica, UnContatoreTenutoNonEVerificato)
+{
+    linea(QStringLiteral("20010203"), 1, 0);
+    QPointer<VERPN> w = apri();
+    ASSERT_FALSE(w.isNull());
+    vmx::prova::AttesaOccupato(100);
+    {
+        Tenuta altra(nomeArchivio(catalogo::pr), "BEGIN EXCLUSIVE");
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+    }
+    vmx::prova::Azzera();
+    EXPECT_EQ(SegnalazioniArchivio(risponditore),
+        QStringList { QStringLiteral("lettura dati/progressivi/1281") });
+    EXPECT_FALSE(risponditore.testi().contains(kFatto));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w.isNull());
 }
 
 TEST_F(Verifica, AnnullaChiudeSenzaVerificare)

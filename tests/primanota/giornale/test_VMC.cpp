@@ -5,6 +5,7 @@
 #include "piattaforma/campi.h"
 #include "shell/menu.h"
 #include "support/tastiera.h"
+#include "support/tenuta.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -261,6 +262,28 @@ TEST_F(FinestraVMC, SchedaDelContoConDoppioClicEInvio)
     EXPECT_EQ(scheda->Label2->text(), QStringLiteral("Cassa"));
     EXPECT_EQ(scheda->Label8->text(), QStringLiteral("0"));
     EXPECT_EQ(risponditore.beeps(), 3);
+}
+
+// The chart held by another workstation once the list is shown: the account of the line chosen
+// cannot be read, which is told once, and no card opens as if the account were gone.
+TEST_F(FinestraVMC, UnPianoTenutoNonApreLaScheda)
+{
+    registra(QStringLiteral("20010601"), QStringLiteral("uno"), QStringLiteral("mg"));
+    VMC* w = apri();
+    ASSERT_NE(w, nullptr);
+    periodo(w, QStringLiteral("0106"), QString());
+    ASSERT_EQ(w->List1->count(), 3);
+    vmx::prova::AttesaOccupato(100);
+    {
+        Tenuta altra(nomeArchivio(catalogo::pc), "BEGIN EXCLUSIVE");
+        const QRect r = w->List1->visualItemRect(w->List1->item(1));
+        QTest::mouseClick(w->List1->viewport(), Qt::LeftButton, {}, r.center());
+        QTest::mouseDClick(w->List1->viewport(), Qt::LeftButton, {}, r.center());
+    }
+    vmx::prova::Azzera();
+    EXPECT_EQ(SegnalazioniArchivio(risponditore),
+        QStringList { QStringLiteral("lettura dati/piano conti/364") });
+    EXPECT_EQ(menu::Aperta(QStringLiteral("visched1")), nullptr);
 }
 
 TEST_F(FinestraVMC, EscChiude)

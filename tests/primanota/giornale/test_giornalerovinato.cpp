@@ -1,5 +1,6 @@
 #include "piattaforma/campi.h"
 #include "primanota/giornale/STGC.h"
+#include "primanota/giornale/STMC.h"
 #include "primanota/giornale/STMC1.h"
 #include "primanota/giornale/VMC.h"
 #include "stampe_prova.h"
@@ -7,31 +8,109 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDate>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
+#include <functional>
+#include <utility>
+
 namespace {
 
 const QString kLettura = QStringLiteral("lettura dati/mov. contabili/");
+const QString kPiano = QStringLiteral("lettura dati/piano conti/");
+
+// The journal prints as the user asks for them, from 1 January to 15 June.
+class StampeRovinate : public ProvaStampeGiornale {
+protected:
+    static void imposta(QCheckBox* casella, bool spuntata)
+    {
+        if (casella->isChecked() != spuntata) QTest::mouseClick(casella, Qt::LeftButton);
+    }
+    // Types the period into the two date fields of a print window, tabbing out of each.
+    static void periodo(QWidget* dal, QWidget* al)
+    {
+        for (const auto& [campo, data] : { std::pair { dal, "0101" }, std::pair { al, "1506" } }) {
+            QTest::keyClicks(campo, QLatin1String(data));
+            QTest::keyClick(campo, Qt::Key_Tab);
+        }
+    }
+
+    // The general journal, final or not.
+    std::function<void(bool)> giornale(bool definitiva)
+    {
+        return [this, definitiva](bool anteprima) {
+            QPointer<STGC> w = apri<STGC>("mc7", "STGC");
+            ASSERT_TRUE(w);
+            periodo(w->text1, w->text2);
+            imposta(w->Check1, definitiva);
+            imposta(w->Check2, anteprima);
+            QTest::mouseClick(w->Command1, Qt::LeftButton);
+        };
+    }
+    // The journal listing.
+    std::function<void(bool)> primaNota()
+    {
+        return [this](bool anteprima) {
+            QPointer<STMC> w = apri<STMC>("mb4", "STMC");
+            ASSERT_TRUE(w);
+            periodo(w->text1, w->text2);
+            imposta(w->Check2, anteprima);
+            QTest::mouseClick(w->Command1, Qt::LeftButton);
+        };
+    }
+    // The control print, by line number from the first.
+    std::function<void(bool)> controllo()
+    {
+        return [this](bool anteprima) {
+            QPointer<STMC1> w = apri<STMC1>("mb5", "STMC1");
+            ASSERT_TRUE(w);
+            imposta(w->Check1, anteprima);
+            w->Text1->setFocus();
+            QTest::keyClick(w->Text1, Qt::Key_Return);
+        };
+    }
+};
 
 // A journal of 300 lines between the bank and the cash, one page of its records damaged.
-class GiornaleRovinato : public ProvaStampeGiornale {
+class GiornaleRovinato : public StampeRovinate {
 protected:
     void SetUp() override
     {
-        ProvaStampeGiornale::SetUp();
+        StampeRovinate::SetUp();
         if (HasFatalFailure()) return;
         RegistraGiroconti(150, QStringLiteral("Banca Popolare"), QStringLiteral("Cassa"));
         if (HasFatalFailure()) return;
         VmxClose(hMcProva);
         ASSERT_GT(RovinaArchivio(catalogo::mc), 0);
     }
+};
 
-    static void imposta(QCheckBox* casella, bool spuntata)
+// A sound journal of 300 lines, one on each of 300 accounts, over a chart one page of whose
+// records is damaged.
+class PianoRovinatoSottoIlGiornale : public StampeRovinate {
+protected:
+    void SetUp() override
     {
-        if (casella->isChecked() != spuntata) QTest::mouseClick(casella, Qt::LeftButton);
+        StampeRovinate::SetUp();
+        if (HasFatalFailure()) return;
+        for (int n = 0; n < 300; ++n) {
+            const QString chiave = QStringLiteral("%1").arg(1000 + n, 5, 10, QLatin1Char('0'));
+            conto(chiave, QStringLiteral("Conto di prova %1").arg(n));
+            if (HasFatalFailure()) return;
+            RigaProva p;
+            p.datareg = QDate(2001, 1, 2).addDays(n % 150).toString(QStringLiteral("yyyyMMdd"));
+            p.numreg = QString::number(n + 1);
+            p.conto = chiave;
+            p.dare = 1000.0 * (n + 1);
+            riga(p);
+            if (HasFatalFailure()) return;
+        }
+        VmxClose(hPc);
+        ASSERT_GT(RovinaArchivio(catalogo::pc), 0);
+        ASSERT_EQ(VmxOpen(nomeArchivio(catalogo::pc), 0, 3, hPc), 0);
     }
 };
 
@@ -42,31 +121,27 @@ protected:
 TEST_F(GiornaleRovinato, LeStampeDelGiornaleNonEscono)
 {
     segna(QStringLiteral("20001231"), 7);
-    const auto giornale = [this](bool definitiva) {
-        return [this, definitiva](bool anteprima) {
-            QPointer<STGC> w = apri<STGC>("mc7", "STGC");
-            ASSERT_TRUE(w);
-            QTest::keyClicks(w->text1, QStringLiteral("0101"));
-            QTest::keyClick(w->text1, Qt::Key_Tab);
-            QTest::keyClicks(w->text2, QStringLiteral("1506"));
-            QTest::keyClick(w->text2, Qt::Key_Tab);
-            imposta(w->Check1, definitiva);
-            imposta(w->Check2, anteprima);
-            QTest::mouseClick(w->Command1, Qt::LeftButton);
-        };
-    };
-    // The control print, by line number from the first.
-    const auto controllo = [this](bool anteprima) {
-        QPointer<STMC1> w = apri<STMC1>("mb5", "STMC1");
-        ASSERT_TRUE(w);
-        imposta(w->Check1, anteprima);
-        w->Text1->setFocus();
-        QTest::keyClick(w->Text1, Qt::Key_Return);
-    };
     const StampaRovinata casi[] = {
         { "definitiva", giornale(true), kLettura + QStringLiteral("3140") },
         { "di prova", giornale(false), kLettura + QStringLiteral("3140") },
-        { "di controllo", controllo, kLettura + QStringLiteral("3142") },
+        { "di controllo", controllo(), kLettura + QStringLiteral("3142") },
+    };
+    for (const StampaRovinata& c : casi) NessunaStampaEsce(c, casa);
+    EXPECT_EQ(segno().testo, QStringLiteral("20001231"));
+    EXPECT_EQ(segno().numero, 7);
+}
+
+// An account of a line that cannot be read ends each journal print at that line: one failure
+// told once, however many lines name an account of the damaged page, nothing printed or shown
+// with blank names, and a final print leaves its mark as it was.
+TEST_F(PianoRovinatoSottoIlGiornale, UnContoIlleggibileFermaLaStampa)
+{
+    segna(QStringLiteral("20001231"), 7);
+    const StampaRovinata casi[] = {
+        { "definitiva", giornale(true), kPiano + QStringLiteral("773") },
+        { "di prova", giornale(false), kPiano + QStringLiteral("773") },
+        { "prima nota", primaNota(), kPiano + QStringLiteral("653") },
+        { "di controllo", controllo(), kPiano + QStringLiteral("776") },
     };
     for (const StampaRovinata& c : casi) NessunaStampaEsce(c, casa);
     EXPECT_EQ(segno().testo, QStringLiteral("20001231"));

@@ -160,7 +160,9 @@ TEST_F(NomiIllegibili, UnaPaginaRovinataSiSegnalaENonSiScriveNulla)
             EXPECT_EQ(scheda->Label1->text(), QString());
             EXPECT_EQ(scheda->Label83->text(), QString());
         }
-        if (auto* scheda = qobject_cast<VARCLI*>(w)) EXPECT_FALSE(scheda->SSTab1->isEnabled());
+        if (auto* scheda = qobject_cast<VARCLI*>(w)) {
+            EXPECT_FALSE(scheda->SSTab1->isEnabled());
+        }
     }
 
     // The save's own check, and the click that leaves the name's box: one box each time.

@@ -189,8 +189,9 @@ TEST_F(RegistraTabellaIva, UnaTabellaTenutaAltroveSiSegnalaUnaVolta)
             EXPECT_FALSE(r->isVisible());
             EXPECT_EQ(r->Text1[0]->text(), QString());
         }
-        if (auto* v = dynamic_cast<vistiva*>(finestra.get()))
+        if (auto* v = dynamic_cast<vistiva*>(finestra.get())) {
             EXPECT_EQ(v->Label1[0]->text(), QString()) << "no row of a table read in part";
+        }
     }
     EXPECT_TRUE(LeggiFile(file) == prima) << "nothing written";
 }

@@ -166,7 +166,7 @@ void COPIAPC::Check4_Click()
 void COPIAPC::Combo1_Click()
 {
     if (Combo1->currentText().isEmpty()) return;
-    elencoaziende::RiempiAnni(Combo2, elencoaziende::CodiceScelto(Combo1));
+    elencoaziende::RiempiAnni(Combo2, elencoaziende::CodiceScelto(Combo1), 6103);
     elencoaziende::SelezionaTesto(Combo2, Format(orologio::Oggi(), QStringLiteral("yyyy")));
 }
 

@@ -153,7 +153,7 @@ TEST_F(Cancellazione, UnoDiDueAnniLasciaLAziendaConLAltroAnno)
     EXPECT_TRUE(esisteAzienda(QStringLiteral("AC"), "ax"));
     EXPECT_TRUE(esisteAzienda(QStringLiteral("AC"), "ce"));
     EXPECT_EQ(slot(QStringLiteral("AC")), prima);
-    EXPECT_EQ(AnniAzienda(QStringLiteral("AC")), QStringList { QStringLiteral("2000") });
+    EXPECT_EQ(AnniAzienda(QStringLiteral("AC"), 0), QStringList { QStringLiteral("2000") });
     EXPECT_EQ(rDataz, lavoro);
     EXPECT_TRUE(cinqueAperti());
 }

@@ -6,12 +6,16 @@
 #include "support/figlio.h"
 #include "support/tenuta.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QPushButton>
 #include <QTest>
+
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -70,6 +74,33 @@ protected:
         EXPECT_FALSE(aperto(hCt));
         EXPECT_FALSE(aperto(hPc));
         EXPECT_FALSE(aperto(hPr));
+    }
+
+    // The choice left without a choice: no company in use, none of its year archives open.
+    void nessunaAzienda()
+    {
+        EXPECT_TRUE(gCodAzienda.isEmpty());
+        EXPECT_TRUE(gAnnoLavoro.isEmpty());
+        EXPECT_TRUE(gMascheraData.isEmpty());
+        EXPECT_TRUE(gInizioAnno.isEmpty());
+        EXPECT_TRUE(principale.Pannello(8).isEmpty());
+        EXPECT_FALSE(aperto(hCt));
+        EXPECT_FALSE(aperto(hPc));
+        EXPECT_FALSE(aperto(hPr));
+    }
+
+    // The company AB and the year confirmed with Enter, its archives open; they are closed again.
+    void apertaAB(SCELTA& s, const QString& anno)
+    {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_FALSE(s.isVisible());
+        EXPECT_EQ(gCodAzienda, QStringLiteral("AB"));
+        EXPECT_EQ(gAnnoLavoro, anno);
+        EXPECT_EQ(principale.Pannello(8), kProva);
+        EXPECT_TRUE(aperto(hCt));
+        EXPECT_TRUE(aperto(hPc));
+        EXPECT_TRUE(aperto(hPr));
+        for (qint32 h : { hCt, hPc, hPr }) VmxClose(h);
     }
 
     // Confirms with Enter the company selected, or the one above it; true when the choice is
@@ -354,6 +385,81 @@ TEST_F(SceltaAzienda, UnRegistroCheNonSiLeggeESegnalatoUnaVolta)
     EXPECT_FALSE(aperto(hPr));
 }
 
+// The registry held by another workstation as the choice opens: told once, nothing listed. The
+// user asks for the list again from the window itself, by opening the company list or with OK:
+// told once more while the registry is held, listed once it is let go, and a company opens.
+TEST_F(SceltaAzienda, UnRegistroTenutoSiRileggeQuandoLUtenteLoChiede)
+{
+    vmx::prova::AttesaOccupato(100);
+    struct Modo {
+        const char* nome;
+        std::function<void(SCELTA&)> chiedi;
+    };
+    const Modo modi[] = {
+        { "F4", [](SCELTA& s) { QTest::keyClick(s.Combo1, Qt::Key_F4); } },
+        { "clic", [](SCELTA& s) { QTest::mouseClick(s.Combo1, Qt::LeftButton); } },
+        { "Invio", [](SCELTA& s) { QTest::keyClick(s.Combo1, Qt::Key_Return); } },
+    };
+    const QStringList unaVolta { QStringLiteral("lettura dati/azienda/6104") };
+    for (const Modo& m : modi) {
+        SCOPED_TRACE(m.nome);
+        RisponditoreProva box;
+        auto altra = std::make_unique<Tenuta>(nomeArchivio(catalogo::dataz), "BEGIN EXCLUSIVE");
+        SCELTA s;
+        mostraAttiva(&s);
+        EXPECT_EQ(segnalazioni(box), unaVolta);
+        EXPECT_EQ(s.Combo1->count(), 0);
+        EXPECT_EQ(s.Combo2->count(), 0);
+
+        m.chiedi(s);
+        EXPECT_EQ(segnalazioni(box), unaVolta + unaVolta);
+        EXPECT_EQ(s.Combo1->count(), 0);
+        EXPECT_TRUE(s.isVisible());
+
+        altra.reset();
+        m.chiedi(s);
+        if (s.Combo1->view()->isVisible()) QTest::keyClick(s.Combo1->view(), Qt::Key_Return);
+        EXPECT_EQ(voci(s.Combo1), (QStringList { kAltra, kProva }));
+        EXPECT_EQ(s.Combo1->currentText(), kProva) << "the company of www, as at load";
+        EXPECT_EQ(s.Combo2->currentText(), kAnno);
+        EXPECT_EQ(segnalazioni(box), unaVolta + unaVolta) << "no box more";
+        EXPECT_EQ(box.testi().size(), 4);
+        apertaAB(s, kAnno);
+    }
+}
+
+// A year whose ct another workstation holds is no missing year: told once as the years are listed,
+// still offered, told again if confirmed while held, and opened once the other lets it go.
+TEST_F(SceltaAzienda, UnAnnoTenutoAltroveResta)
+{
+    const QString anno = QStringLiteral("2023");
+    creaAnno(QStringLiteral("AB"), anno);
+    vmx::prova::AttesaOccupato(100);
+    auto altra = std::make_unique<Tenuta>(
+        nomeArchivio(catalogo::ct, QStringLiteral("AB"), anno), "BEGIN EXCLUSIVE");
+    SCELTA s;
+    mostraAttiva(&s);
+    EXPECT_EQ(segnalazioni(), QStringList { QStringLiteral("apertura file/ct/1294") });
+    EXPECT_EQ(voci(s.Combo2), (QStringList { anno, kAnno }));
+
+    QTest::keyClick(s.Combo1, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), s.Combo2);
+    QTest::keyClick(s.Combo2, Qt::Key_Up);
+    ASSERT_EQ(s.Combo2->currentText(), anno);
+    QTest::keyClick(s.Combo2, Qt::Key_Return);
+    EXPECT_TRUE(s.isVisible());
+    EXPECT_EQ(segnalazioni(),
+        (QStringList {
+            QStringLiteral("apertura file/ct/1294"), QStringLiteral("apertura file/ct/1304") }));
+    EXPECT_EQ(risposte.testi().last(), kNonAperti);
+    nessunaScelta();
+
+    altra.reset();
+    vmx::prova::Azzera();
+    apertaAB(s, anno);
+    EXPECT_EQ(segnalazioni().size(), 2);
+}
+
 TEST_F(SceltaAzienda, F1ApreLaGuidaAllArgomentoCinque)
 {
     aiuto::ImpostaFile(inst.cartella() + QStringLiteral("zelvo95.hlp"));
@@ -472,7 +578,7 @@ TEST_F(SceltaAzienda, LeAziendeElencateSonoQuelleDelRegistroOriginale)
         s.show();
         QCoreApplication::processEvents();
         EXPECT_FALSE(s.isVisible()) << "the choice closed by itself";
-        nessunaScelta();
+        nessunaAzienda();
     }
     EXPECT_TRUE(conCopia(QStringLiteral("dataz")));
 

@@ -2,6 +2,7 @@
 #include "record_prova.h"
 
 #include "archivio/scadenze.h"
+#include "support/tenuta.h"
 
 #include <gtest/gtest.h>
 
@@ -219,6 +220,24 @@ TEST_F(Scadenze, TerminiCancellatiNonScrivonoNulla)
     EXPECT_EQ(risponditore.ultimo().stile, 48);
     EXPECT_EQ(risponditore.ultimo().titolo, QStringLiteral("Errore"));
     EXPECT_EQ(risponditore.beeps(), 1);
+    EXPECT_EQ(scritti(), 0);
+    EXPECT_EQ(contatore("scaclird"), 0);
+}
+
+// Payment terms that another workstation holds beyond the wait are no terms deleted: the failed
+// read is told instead of "non risulta più registrata", and the invoice gets no due dates, nor is
+// it taken as one without them.
+TEST_F(Scadenze, TerminiCheNonSiLeggonoNonSonoTerminiCancellati)
+{
+    termini({ "rd", 2, 1, 0, 0, 0 });
+    vmx::prova::AttesaOccupato(100);
+    {
+        Tenuta altra(nomeArchivio(catalogo::cpag), "BEGIN EXCLUSIVE");
+        EXPECT_FALSE(GeneraScadenze(
+            QStringLiteral("Rossi"), 1000, QStringLiteral("1"), QStringLiteral("20000310")));
+    }
+    vmx::prova::Azzera();
+    EXPECT_EQ(terne(), std::vector<std::vector<std::string>> { terna(5, 20, 1807) });
     EXPECT_EQ(scritti(), 0);
     EXPECT_EQ(contatore("scaclird"), 0);
 }

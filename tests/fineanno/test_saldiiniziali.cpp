@@ -4,6 +4,7 @@
 #include "fineanno/agg.h"
 #include "fineanno/annoprecedente.h"
 #include "primanota/archivi.h"
+#include "support/tenuta.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -244,4 +245,24 @@ TEST_F(SaldiIniziali, UnaPaginaRovinataDelPianoNonLasciaNulla)
         ScriviFile(c.file, sano);
         apriAnnoScelto();
     }
+}
+
+// The previous year's ct held by another workstation beyond the wait: the year is there, so the
+// failed open is told instead of "Archivi anno precedente non presenti", and nothing is written.
+TEST_F(SaldiIniziali, UnAnnoPrecedenteTenutoAltroveNonEMancante)
+{
+    fixture();
+    const QStringList prima = istantanea();
+    vmx::prova::AttesaOccupato(100);
+    {
+        Tenuta altra(nomeArchivioPrecedente(catalogo::ct), "BEGIN EXCLUSIVE");
+        apri();
+        ok();
+    }
+    vmx::prova::Azzera();
+    EXPECT_EQ(
+        SegnalazioniArchivio(risponditore), QStringList { QStringLiteral("apertura file/ct/974") });
+    EXPECT_FALSE(risponditore.testi().contains(kNonPresenti));
+    EXPECT_TRUE(chiusa());
+    EXPECT_EQ(istantanea(), prima);
 }

@@ -2,6 +2,7 @@
 #include "shell/SCELTA.h"
 #include "shell/ambiente.h"
 #include "shell/globali_shell.h"
+#include "shell/menu.h"
 #include "support/chiusura.h"
 #include "support/figlio.h"
 #include "support/tenuta.h"
@@ -426,6 +427,44 @@ TEST_F(SceltaAzienda, UnRegistroTenutoSiRileggeQuandoLUtenteLoChiede)
         EXPECT_EQ(box.testi().size(), 4);
         apertaAB(s, kAnno);
     }
+}
+
+// "Scelta azienda" from the menu while another workstation holds the registry: the company in
+// use is closed and no longer named while the choice waits; the box comes once, and once the
+// other lets go the list comes from the window and the company opens.
+TEST_F(SceltaAzienda, DalMenuConIlRegistroTenutoSiArrivaAllAzienda)
+{
+    {
+        SCELTA prima;
+        mostraAttiva(&prima);
+        apertaAB(prima, kAnno);
+        ASSERT_EQ(VmxOpen(nomeArchivio(catalogo::pr), 0, 3, hPr), 0);
+        ASSERT_EQ(VmxOpen(nomeArchivio(catalogo::ct), 0, 3, hCt), 0);
+        ASSERT_EQ(VmxOpen(nomeArchivio(catalogo::pc), 0, 3, hPc), 0);
+    }
+    vmx::prova::AttesaOccupato(100);
+    auto altra = std::make_unique<Tenuta>(nomeArchivio(catalogo::dataz), "BEGIN EXCLUSIVE");
+    RisponditoreProva box;
+    ModaleProva modali;
+    modali.quandoAperta([&](QWidget* w) {
+        auto* s = qobject_cast<SCELTA*>(w);
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(segnalazioni(box), QStringList { QStringLiteral("lettura dati/azienda/6104") });
+        EXPECT_FALSE(aperto(hPc)) << "the company in use is closed";
+        altra.reset();
+        QTest::keyClick(s->Combo1, Qt::Key_F4);
+        if (s->Combo1->view()->isVisible()) QTest::keyClick(s->Combo1->view(), Qt::Key_Return);
+        EXPECT_EQ(voci(s->Combo1), (QStringList { kAltra, kProva }));
+        QTest::keyClick(s->Combo1, Qt::Key_Return);
+    });
+    menu::Clic(QStringLiteral("ma1"));
+    EXPECT_EQ(modali.finestre(), QStringList { QStringLiteral("Scelte iniziali") });
+    EXPECT_EQ(box.testi().size(), 2) << "one failure, one report";
+    EXPECT_EQ(gCodAzienda, QStringLiteral("AB"));
+    EXPECT_EQ(principale.Pannello(8), kProva);
+    EXPECT_TRUE(aperto(hCt));
+    EXPECT_TRUE(aperto(hPc));
+    EXPECT_TRUE(aperto(hPr));
 }
 
 // A year whose ct another workstation holds is no missing year: told once as the years are listed,

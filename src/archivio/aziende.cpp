@@ -63,6 +63,14 @@ QStringList AnniAzienda(const QString& codice, int posizione)
     return anni;
 }
 
+bool HaQualcheAnno(const QString& codice)
+{
+    for (int anno = 1990; anno <= 2030; ++anno) {
+        if (vmx::Esiste(nomeArchivio(catalogo::ct, codice, QString::number(anno)))) return true;
+    }
+    return false;
+}
+
 void AggiungiCampiAzienda(QWidget* finestra, QGridLayout* griglia, int riga,
     const std::array<QLabel**, 4>& etichette, const std::array<CampoTesto**, 4>& campi)
 {

@@ -39,6 +39,9 @@ QList<VoceAzienda> ElencoAziende(int posizione);
 // listed all the same.
 QStringList AnniAzienda(const QString& codice, int posizione);
 
+// True when a year of the company from 1990 to 2030 is there (its ct), whether or not it opens.
+bool HaQualcheAnno(const QString& codice);
+
 // Makes the name, address, city and VAT number fields, limited to 40, 40, 40 and 16 characters,
 // with their labels, and lays them out from `riga` down in the grid's first two columns.
 void AggiungiCampiAzienda(QWidget* finestra, QGridLayout* griglia, int riga,

@@ -48,13 +48,19 @@ QStringList AnniAzienda(const QString& codice, int posizione)
     int primoFallito = vmx::OK;
     for (int anno = 1990; anno <= 2030; ++anno) {
         const QString testo = Format(double(anno), QStringLiteral("####"));
+        const QString ct = nomeArchivio(catalogo::ct, codice, testo);
+        // After one failed open the rest are only looked for: one failure, one wait.
+        if (primoFallito != vmx::OK) {
+            if (vmx::Esiste(ct)) anni.append(testo);
+            continue;
+        }
         qint32 h = 0;
-        const int esito = VmxOpen(nomeArchivio(catalogo::ct, codice, testo), 0, 3, h);
+        const int esito = VmxOpen(ct, 0, 3, h);
         if (esito == vmx::ASSENTE) continue;
         anni.append(testo);
         if (esito == vmx::OK) {
             VmxClose(h);
-        } else if (primoFallito == vmx::OK) {
+        } else {
             primoFallito = gEsitoArchivio = esito;
             SegnalaErroreArchivio(OpApertura, catalogo::ct.numero, posizione);
         }

@@ -35,8 +35,8 @@ QList<VoceAzienda> ElencoAziende(int posizione);
 
 // The company's years from 1990 to 2030, as four-digit texts in ascending order: those whose ct
 // is there. A ct that is there but does not open (another workstation holding it, a damaged
-// file) is no missing year: the first such open is reported at `posizione` and the year is
-// listed all the same.
+// file) is no missing year: the failed open is reported at `posizione`, the year is listed all the
+// same, and the later years are listed when their ct is there, without opening it.
 QStringList AnniAzienda(const QString& codice, int posizione);
 
 // True when a year of the company from 1990 to 2030 is there (its ct), whether or not it opens.

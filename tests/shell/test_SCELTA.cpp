@@ -17,6 +17,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -467,22 +468,28 @@ TEST_F(SceltaAzienda, DalMenuConIlRegistroTenutoSiArrivaAllAzienda)
     EXPECT_TRUE(aperto(hPr));
 }
 
-// A year whose ct another workstation holds is no missing year: told once as the years are listed,
-// still offered, told again if confirmed while held, and opened once the other lets it go.
-TEST_F(SceltaAzienda, UnAnnoTenutoAltroveResta)
+// Years whose ct another workstation holds are no missing years: told once as the years are
+// listed, still offered, told again if confirmed while held, and opened once the other lets go.
+TEST_F(SceltaAzienda, GliAnniTenutiAltroveRestano)
 {
     const QString anno = QStringLiteral("2023");
-    creaAnno(QStringLiteral("AB"), anno);
+    const QString dopo = QStringLiteral("2024");
+    std::vector<std::unique_ptr<Tenuta>> tenute;
+    for (const QString& a : { anno, dopo }) {
+        creaAnno(QStringLiteral("AB"), a);
+        tenute.push_back(std::make_unique<Tenuta>(
+            nomeArchivio(catalogo::ct, QStringLiteral("AB"), a), "BEGIN EXCLUSIVE"));
+    }
     vmx::prova::AttesaOccupato(100);
-    auto altra = std::make_unique<Tenuta>(
-        nomeArchivio(catalogo::ct, QStringLiteral("AB"), anno), "BEGIN EXCLUSIVE");
     SCELTA s;
     mostraAttiva(&s);
-    EXPECT_EQ(segnalazioni(), QStringList { QStringLiteral("apertura file/ct/1294") });
-    EXPECT_EQ(voci(s.Combo2), (QStringList { anno, kAnno }));
+    EXPECT_EQ(segnalazioni(), QStringList { QStringLiteral("apertura file/ct/1294") })
+        << "one failure, one box";
+    EXPECT_EQ(voci(s.Combo2), (QStringList { anno, dopo, kAnno }));
 
     QTest::keyClick(s.Combo1, Qt::Key_Tab);
     ASSERT_EQ(QApplication::focusWidget(), s.Combo2);
+    QTest::keyClick(s.Combo2, Qt::Key_Up);
     QTest::keyClick(s.Combo2, Qt::Key_Up);
     ASSERT_EQ(s.Combo2->currentText(), anno);
     QTest::keyClick(s.Combo2, Qt::Key_Return);
@@ -493,7 +500,7 @@ TEST_F(SceltaAzienda, UnAnnoTenutoAltroveResta)
     EXPECT_EQ(risposte.testi().last(), kNonAperti);
     nessunaScelta();
 
-    altra.reset();
+    tenute.clear();
     vmx::prova::Azzera();
     apertaAB(s, anno);
     EXPECT_EQ(segnalazioni().size(), 2);

@@ -382,9 +382,21 @@ TEST_F(SceltaAzienda, UnRegistroCheNonSiLeggeESegnalatoUnaVolta)
         s.Combo2->setCurrentIndex(-1);
         s.Combo2->setCurrentIndex(0);
     }
-    vmx::prova::Azzera();
     EXPECT_EQ(segnalazioni(box), QStringList { QStringLiteral("lettura dati/azienda/1296") });
     EXPECT_FALSE(aperto(hPr));
+
+    // Confirmed while held: the failed lookup is told before the refusal, and nothing is chosen.
+    {
+        Tenuta altra(nomeArchivio(catalogo::dataz), "BEGIN EXCLUSIVE");
+        QTest::keyClick(s.Combo1, Qt::Key_Return);
+    }
+    vmx::prova::Azzera();
+    EXPECT_EQ(segnalazioni(box),
+        (QStringList { QStringLiteral("lettura dati/azienda/1296"),
+            QStringLiteral("lettura dati/azienda/1306") }));
+    EXPECT_EQ(box.testi().last(), kNonAperti);
+    EXPECT_TRUE(s.isVisible());
+    nessunaScelta();
 }
 
 // The registry held by another workstation as the choice opens: told once, nothing listed. The

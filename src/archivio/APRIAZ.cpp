@@ -258,8 +258,9 @@ void APRIAZ::Command1_Click()
         }
         RecDataz slot;
         QString valore, chiave;
-        gEsitoArchivio = VmxGet(hDataz, 0, 1, s.codice, valore, chiave, slot);
-        if (gEsitoArchivio == 0 && slot.ragsoc.isEmpty()) {
+        // Kept apart from gEsitoArchivio, which the removal of leftovers sets.
+        const int letto = VmxGet(hDataz, 0, 1, s.codice, valore, chiave, slot);
+        if (letto == 0 && slot.ragsoc.isEmpty()) {
             // Leftovers are removed only under the slot's lock, and a slot that still holds a
             // complete year is passed over for the next one.
             if (!rimuoviAvanzi(s.codice)) {
@@ -269,7 +270,8 @@ void APRIAZ::Command1_Click()
             saltati.insert(s.codice);
         }
         VmxUnlock(hDataz, s.codice);
-        if (gEsitoArchivio != 0) {
+        if (letto != 0) {
+            gEsitoArchivio = letto;
             SegnalaErroreArchivio(OpLettura, catalogo::dataz.numero, kPosRegistro);
             nonCreata();
             return;

@@ -38,23 +38,43 @@ QList<VoceAzienda> ElencoAziende(int posizione)
         gEsitoArchivio = VmxGet(hDataz, 1, 2, QString(), nome, codice, letto);
         if (gEsitoArchivio == 0) elenco.append({ nome, codice });
     }
-    ScansioneCompleta(gEsitoArchivio, catalogo::dataz.numero, posizione);
+    if (!ScansioneCompleta(gEsitoArchivio, catalogo::dataz.numero, posizione)) return {};
     return elenco;
 }
 
-QStringList AnniAzienda(const QString& codice)
+QStringList AnniAzienda(const QString& codice, int posizione)
 {
     QStringList anni;
+    int primoFallito = vmx::OK;
     for (int anno = 1990; anno <= 2030; ++anno) {
         const QString testo = Format(double(anno), QStringLiteral("####"));
+        const QString ct = nomeArchivio(catalogo::ct, codice, testo);
+        // After one failed open the rest are only looked for: one failure, one wait.
+        if (primoFallito != vmx::OK) {
+            if (vmx::Esiste(ct)) anni.append(testo);
+            continue;
+        }
         qint32 h = 0;
-        gEsitoArchivio = VmxOpen(nomeArchivio(catalogo::ct, codice, testo), 0, 3, h);
-        if (gEsitoArchivio == 0) {
-            anni.append(testo);
-            gEsitoArchivio = VmxClose(h);
+        const int esito = VmxOpen(ct, 0, 3, h);
+        if (esito == vmx::ASSENTE) continue;
+        anni.append(testo);
+        if (esito == vmx::OK) {
+            VmxClose(h);
+        } else {
+            primoFallito = gEsitoArchivio = esito;
+            SegnalaErroreArchivio(OpApertura, catalogo::ct.numero, posizione);
         }
     }
+    gEsitoArchivio = primoFallito;
     return anni;
+}
+
+bool HaQualcheAnno(const QString& codice)
+{
+    for (int anno = 1990; anno <= 2030; ++anno) {
+        if (vmx::Esiste(nomeArchivio(catalogo::ct, codice, QString::number(anno)))) return true;
+    }
+    return false;
 }
 
 void AggiungiCampiAzienda(QWidget* finestra, QGridLayout* griglia, int riga,

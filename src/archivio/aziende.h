@@ -24,8 +24,9 @@ int CercaRagioneSociale(const QString& nome);
 
 // The companies of the registry with a name, in name order, each with its code: two companies
 // may bear the same name, and only the code tells them apart. Read through hDataz into a record
-// of its own, so that rDataz keeps the company in use. A failed read ends the list and is
-// reported at `posizione`: the list then holds the companies read before it.
+// of its own, so that rDataz keeps the company in use. A failed read is reported at `posizione`
+// and gives no list at all, for a part of the registry would pass for all its companies;
+// gEsitoArchivio is then the failed read's code, and 1 after the whole list.
 struct VoceAzienda {
     QString nome;
     QString codice;
@@ -33,8 +34,13 @@ struct VoceAzienda {
 QList<VoceAzienda> ElencoAziende(int posizione);
 
 // The company's years from 1990 to 2030, as four-digit texts in ascending order: those whose ct
-// opens. Nothing is reported.
-QStringList AnniAzienda(const QString& codice);
+// is there. A ct that is there but does not open (another workstation holding it, a damaged
+// file) is no missing year: the failed open is reported at `posizione`, the year is listed all the
+// same, and the later years are listed when their ct is there, without opening it.
+QStringList AnniAzienda(const QString& codice, int posizione);
+
+// True when a year of the company from 1990 to 2030 is there (its ct), whether or not it opens.
+bool HaQualcheAnno(const QString& codice);
 
 // Makes the name, address, city and VAT number fields, limited to 40, 40, 40 and 16 characters,
 // with their labels, and lays them out from `riga` down in the grid's first two columns.

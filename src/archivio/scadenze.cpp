@@ -242,8 +242,16 @@ bool GeneraScadenze(const QString& partita, double importo, const QString& numer
     ApriCpag();
     if (gEsitoArchivio != 0) return false;
     QString chiaveTermini;
-    gEsitoArchivio = VmxGet(hCpag, 1, 1, rPc.pagamento, valoreIndice, chiaveTermini, rCpag);
-    const bool trovati = gEsitoArchivio == 0;
+    const EsitoChiave termini
+        = LetturaChiave(VmxGet(hCpag, 1, 1, rPc.pagamento, valoreIndice, chiaveTermini, rCpag),
+            catalogo::cpag.numero, 1807);
+    // Terms that could not be read are no terms deleted: the invoice is not saved without its
+    // due dates.
+    if (termini == EsitoChiave::Fallita) {
+        ChiudiCpag();
+        return false;
+    }
+    const bool trovati = termini == EsitoChiave::Trovata;
     if (!trovati) {
         Beep();
         MsgBox(QStringLiteral("La condizione di pagamento ") + rPc.pagamento
@@ -331,8 +339,12 @@ EsitoRata VariaRata(Scadenzario s, const QString& chiave, double importo, const 
 EsitoRata EliminaRata(Scadenzario s, const QString& chiave)
 {
     return sottoBlocco(s, [&] {
+        const Destinazione& d = destinazione(s);
+        const PosizioniVariazione pos = posizioniVariazione(s);
         RataLetta rata;
-        if (rileggi(s, chiave, rata) != 0) return EsitoRata::NonScritta;
+        if (LetturaChiave(rileggi(s, chiave, rata), d.archivio.numero, pos.lettura)
+            != EsitoChiave::Trovata)
+            return EsitoRata::NonLetta;
         if (rata.saldata) return EsitoRata::Saldata;
         gEsitoArchivio = VmxDelete(handle(s), chiave);
         return gEsitoArchivio == 0 ? EsitoRata::Fatta : EsitoRata::NonScritta;

@@ -46,7 +46,7 @@ bool ScriviRata(Scadenzario s, const PosizioniRata& pos, const FatturaRata& f, d
 // What became of a change or a deletion of one instalment.
 enum class EsitoRata {
     Fatta,
-    NonLetta, // deleted meanwhile or unreadable: reported, nothing written
+    NonLetta, // deleted meanwhile, or unreadable and reported: nothing written
     Saldata, // an instalment of sd or sf settled meanwhile: left as it is
     NonScritta, // the rewrite or the deletion failed
 };
@@ -57,5 +57,6 @@ enum class EsitoRata {
 // instalments, and re-read the instalment under it, so that a settlement is never undone. A
 // failed read or rewrite is reported.
 EsitoRata VariaRata(Scadenzario s, const QString& chiave, double importo, const QString& scadenza);
-// Deletes the instalment `chiave` unless it was settled meanwhile; nothing is reported here.
+// Deletes the instalment `chiave` unless it was settled or deleted meanwhile; a failed read is
+// reported, a failed deletion is not (the caller says that nothing was done).
 EsitoRata EliminaRata(Scadenzario s, const QString& chiave);

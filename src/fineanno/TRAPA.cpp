@@ -85,7 +85,7 @@ void TRAPA::Form_Load()
 
 void TRAPA::Command1_Click()
 {
-    if (!ProvaAnnoPrecedente()) {
+    if (!ProvaAnnoPrecedente(2231)) {
         reject();
         return;
     }

@@ -74,7 +74,7 @@ void agg::Form_Load()
 
 void agg::Command1_Click()
 {
-    if (!ProvaAnnoPrecedente()) {
+    if (!ProvaAnnoPrecedente(974)) {
         reject();
         return;
     }

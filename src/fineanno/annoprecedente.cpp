@@ -1,6 +1,7 @@
 #include "fineanno/annoprecedente.h"
 
 #include "archivio/catalogo.h"
+#include "archivio/errori.h"
 #include "archivio/globali.h"
 #include "piattaforma/messaggi.h"
 #include "piattaforma/runtime.h"
@@ -16,12 +17,17 @@ QString nomeArchivioPrecedente(const Archivio& a)
     return nomeArchivio(a, gCodAzienda, annoPrecedente(gAnnoLavoro));
 }
 
-bool ProvaAnnoPrecedente()
+bool ProvaAnnoPrecedente(int posizione)
 {
     qint32 h = 0;
     const int esito = VmxOpen(nomeArchivioPrecedente(catalogo::ct), 0, 3, h);
     VmxClose(h);
     if (esito == 0) return true;
+    if (esito != vmx::ASSENTE) {
+        gEsitoArchivio = esito;
+        SegnalaErroreArchivio(OpApertura, catalogo::ct.numero, posizione);
+        return false;
+    }
     Beep();
     MsgBox(QStringLiteral("Archivi anno precedente non presenti"), vbExclamation,
         QStringLiteral("Errore"));

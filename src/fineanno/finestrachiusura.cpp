@@ -2,6 +2,7 @@
 
 #include "archivio/catalogo.h"
 #include "archivio/date.h"
+#include "archivio/errori.h"
 #include "archivio/globali.h"
 #include "piattaforma/campi.h"
 #include "piattaforma/clessidra.h"
@@ -127,13 +128,15 @@ void FinestraChiusura::text2_LostFocus()
     if (!transitoValido()) text2->setFocus();
 }
 
-// The description names a sub-account; otherwise a beep, and no message.
+// The description names a sub-account; otherwise a beep, and no message. A chart that could not
+// be read says nothing of the account: the archive box instead of the beep.
 bool FinestraChiusura::transitoValido()
 {
     QString valore, chiave;
-    gEsitoArchivio = VmxGet(hPc, 1, 1, text2->text(), valore, chiave, rPc);
-    if (gEsitoArchivio == 0 && rPc.livello == QLatin1String("s")) return true;
-    Beep();
+    const EsitoChiave esito = LetturaChiave(VmxGet(hPc, 1, 1, text2->text(), valore, chiave, rPc),
+        catalogo::pc.numero, m_imp.parametri.pos.ricercaTransito);
+    if (esito == EsitoChiave::Trovata && rPc.livello == QLatin1String("s")) return true;
+    if (esito != EsitoChiave::Fallita) Beep();
     return false;
 }
 

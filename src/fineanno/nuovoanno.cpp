@@ -88,12 +88,14 @@ bool riportaPiano(const QString& anno, bool euro)
     });
 }
 
-// A working year's ff that does not open gives an empty new ff.
+// A working year without ff gives an empty new ff; one that is there but does not open (held
+// elsewhere, damaged) gives no new year, for its uses would be lost.
 bool riportaFf(const QString& anno)
 {
     const bool ok = ScriviInAnno(catalogo::ff, gCodAzienda, anno, 955, 3166, [](qint32 h) {
         ApriFf();
-        if (gEsitoArchivio != 0) return true;
+        if (gEsitoArchivio == vmx::ASSENTE) return true;
+        if (gEsitoArchivio != 0) return false;
         QString valore, chiave;
         int esito;
         while ((esito = VmxGet(hFf, 0, 2, QString(), valore, chiave, rFf)) == 0) {
@@ -160,7 +162,11 @@ EsitoNuovoAnno ApriNuovoAnno(const QString& anno, bool euro)
 {
     const QString azienda = gCodAzienda;
     // Another workstation opening the same year waits here, then finds the year made.
-    if (vmx::BloccaRecord(hDataz, azienda) != 0) return EsitoNuovoAnno::NonAperto;
+    gEsitoArchivio = vmx::BloccaRecord(hDataz, azienda);
+    if (gEsitoArchivio != 0) {
+        SegnalaErroreArchivio(OpLettura, catalogo::dataz.numero, 860);
+        return EsitoNuovoAnno::NonAperto;
+    }
     BloccoSlot blocco(azienda);
     if (vmx::Esiste(nomeArchivio(catalogo::ct, azienda, anno))) return EsitoNuovoAnno::GiaAperto;
     if (EsisteQualcheArchivioAnno(azienda, anno, false)) {

@@ -76,7 +76,9 @@ EsitoSaldiIniziali AggiornaSaldiIniziali(QStringList& mancanti)
     };
     bool ok = true;
     for (const QString& k : std::as_const(chiavi)) {
-        if (vmx::BloccaRecord(hPc, k) != 0) {
+        gEsitoArchivio = vmx::BloccaRecord(hPc, k);
+        if (gEsitoArchivio != 0) {
+            SegnalaErroreArchivio(OpLettura, catalogo::pc.numero, 972);
             ok = false;
             break;
         }
@@ -85,12 +87,13 @@ EsitoSaldiIniziali AggiornaSaldiIniziali(QStringList& mancanti)
     for (qsizetype i = 0; ok && i < saldi.size(); ++i) {
         const SaldoPrecedente& s = saldi[i];
         QString valore, chiave;
-        gEsitoArchivio = VmxGet(hPc, 0, 1, s.numero, valore, chiave, rPc);
-        if (gEsitoArchivio == vmx::NON_TROVATO) {
+        const EsitoChiave letta = LetturaChiave(
+            VmxGet(hPc, 0, 1, s.numero, valore, chiave, rPc), catalogo::pc.numero, 972);
+        if (letta == EsitoChiave::Assente) {
             mancanti << s.descrizione;
             continue;
         }
-        if (gEsitoArchivio != 0) {
+        if (letta == EsitoChiave::Fallita) {
             ok = false;
             break;
         }
@@ -98,6 +101,7 @@ EsitoSaldiIniziali AggiornaSaldiIniziali(QStringList& mancanti)
         CalcolaSaldo();
         CopiaRecPc();
         gEsitoArchivio = VmxPut(hPc, s.numero, wPc, 2);
+        SegnalaErroreArchivio(OpScrittura, catalogo::pc.numero, 973);
         if (gEsitoArchivio != 0) {
             ok = false;
             break;
@@ -107,6 +111,7 @@ EsitoSaldiIniziali AggiornaSaldiIniziali(QStringList& mancanti)
     sblocca();
     if (ok) {
         gEsitoArchivio = vmx::FineTransazione();
+        SegnalaErroreArchivio(OpScrittura, catalogo::pc.numero, 973);
         ok = gEsitoArchivio == 0;
     } else {
         vmx::AnnullaTransazione();

@@ -117,7 +117,7 @@ void BACK1::Form_Load()
 void BACK1::Combo1_Click()
 {
     if (Combo1->currentText().isEmpty()) return;
-    elencoaziende::RiempiAnni(Combo2, elencoaziende::CodiceScelto(Combo1));
+    elencoaziende::RiempiAnni(Combo2, elencoaziende::CodiceScelto(Combo1), 6102);
     elencoaziende::SelezionaTesto(Combo2, annoCorrente());
     proponiNome();
 }

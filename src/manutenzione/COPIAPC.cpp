@@ -166,7 +166,7 @@ void COPIAPC::Check4_Click()
 void COPIAPC::Combo1_Click()
 {
     if (Combo1->currentText().isEmpty()) return;
-    elencoaziende::RiempiAnni(Combo2, elencoaziende::CodiceScelto(Combo1));
+    elencoaziende::RiempiAnni(Combo2, elencoaziende::CodiceScelto(Combo1), 6103);
     elencoaziende::SelezionaTesto(Combo2, Format(orologio::Oggi(), QStringLiteral("yyyy")));
 }
 
@@ -187,10 +187,14 @@ void COPIAPC::Command1_Click()
         return;
     {
         qint32 h = 0;
-        if (VmxOpen(nomeArchivio(catalogo::ct, codice, anno), 0, 3, h) != 0) {
+        gEsitoArchivio = VmxOpen(nomeArchivio(catalogo::ct, codice, anno), 0, 3, h);
+        if (gEsitoArchivio == vmx::ASSENTE) {
             elencoaziende::Errore(QStringLiteral("Archivi non presenti"));
             return;
         }
+        // A year that is there but does not open now is not a missing one.
+        SegnalaErroreArchivio(OpApertura, catalogo::ct.numero, 958);
+        if (gEsitoArchivio != 0) return;
         VmxClose(h);
     }
 

@@ -100,7 +100,7 @@ void cancella::Combo1_LostFocus()
 void cancella::elencaAnni()
 {
     if (Combo1->currentText().isEmpty()) return;
-    elencoaziende::RiempiAnni(Combo2, elencoaziende::CodiceScelto(Combo1));
+    elencoaziende::RiempiAnni(Combo2, elencoaziende::CodiceScelto(Combo1), 6101);
 }
 
 void cancella::Command1_Click()
@@ -149,7 +149,7 @@ void cancella::cancellaAnno(const QString& codice, const QString& anno, bool uni
     }
     // The company leaves the registry only when nothing of its years is left: a deletion that
     // failed, or a year made elsewhere since the list was read, keeps it.
-    if (!unicoAnno || !tutti || !AnniAzienda(codice).isEmpty()) return;
+    if (!unicoAnno || !tutti || HaQualcheAnno(codice)) return;
     gEsitoArchivio = VmxKill(nomeArchivio(catalogo::ax, codice, QString()));
     SegnalaErroreArchivio(OpCancellazioneArchivi, catalogo::ax.numero, 440);
     gEsitoArchivio = VmxKill(nomeArchivio(catalogo::ce, codice, QString()));

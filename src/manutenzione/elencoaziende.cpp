@@ -59,10 +59,10 @@ bool SelezionaCodice(QComboBox* lista, const QString& codice)
     return true;
 }
 
-void RiempiAnni(QComboBox* lista, const QString& codice)
+void RiempiAnni(QComboBox* lista, const QString& codice, int posizione)
 {
     lista->clear();
-    for (const QString& anno : AnniAzienda(codice)) combo::Aggiungi(lista, anno);
+    for (const QString& anno : AnniAzienda(codice, posizione)) combo::Aggiungi(lista, anno);
 }
 
 bool SelezionaTesto(QComboBox* lista, const QString& testo)

@@ -29,8 +29,9 @@ QString CodiceScelto(const QComboBox* lista);
 // Selects the entry of that code (the list's click runs); false when no entry has it.
 bool SelezionaCodice(QComboBox* lista, const QString& codice);
 
-// Empties the year list and fills it with the company's years (AnniAzienda), none selected.
-void RiempiAnni(QComboBox* lista, const QString& codice);
+// Empties the year list and fills it with the company's years (AnniAzienda, a year that does not
+// open reported at `posizione`), none selected.
+void RiempiAnni(QComboBox* lista, const QString& codice, int posizione);
 
 // Selects the entry whose text is `testo` (the list's click runs); false when there is none.
 bool SelezionaTesto(QComboBox* lista, const QString& testo);

@@ -34,6 +34,7 @@ namespace {
 constexpr int kPosScrittura = 1289;
 constexpr int kPosCancellazione = 1290;
 constexpr int kPosApertura = 1291;
+constexpr int kPosLettura = 1292;
 constexpr int kPosChiusura = 1293;
 
 QToolButton* pulsante(
@@ -205,8 +206,14 @@ void AGENDA::CSCalendar1_Change()
 void AGENDA::mostraNota()
 {
     QString valore, chiave;
-    gEsitoArchivio = VmxGet(hGg, 0, 1, chiaveGg(GiornoCorrente, gUtente), valore, chiave, rGg);
-    m_registrata = gEsitoArchivio == 0;
+    const EsitoChiave esito
+        = LetturaChiave(VmxGet(hGg, 0, 1, chiaveGg(GiornoCorrente, gUtente), valore, chiave, rGg),
+            catalogo::gg.numero, kPosLettura);
+    m_registrata = esito == EsitoChiave::Trovata;
+    // A day whose note could not be read is no empty day: nothing typed there may replace it, so
+    // the box stays closed to typing until the day is shown again.
+    m_nonLetta = esito == EsitoChiave::Fallita;
+    RichTextBox1->setReadOnly(m_nonLetta);
     m_caricando = true;
     if (m_registrata) {
         RichTextBox1->setHtml(rGg.testorich);
@@ -219,6 +226,7 @@ void AGENDA::mostraNota()
 
 void AGENDA::registragg()
 {
+    if (m_nonLetta) return;
     wGg = RecGg {};
     wGg.testo = RichTextBox1->toPlainText();
     wGg.testorich = RichTextBox1->toHtml();
@@ -331,6 +339,8 @@ void AGENDA::CSCmdBtn2_Click()
         RichTextBox1->setTextCursor(c);
         return;
     }
+    // A read that failed is told, never taken for the end of the notes.
+    if (!ScansioneCompleta(gEsitoArchivio, catalogo::gg.numero, kPosLettura)) return;
     Beep();
     MsgBox(QStringLiteral("Fine ricerca"), vbInformation, QStringLiteral("Agenda"));
 }

@@ -57,5 +57,6 @@ private:
     bool m_caricata = false;
     bool m_caricando = false; // a note being put into the box is no change of the user's
     bool m_registrata = false; // the shown day has a record in gg
+    bool m_nonLetta = false; // the shown day's record could not be read: nothing is written
     bool m_impostando = false;
 };

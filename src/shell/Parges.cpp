@@ -210,10 +210,20 @@ void Parges::Form_Load()
         return;
 
     ApriParam();
-    QString valore, chiave;
-    gEsitoArchivio = VmxGet(hParam, 0, 1, QStringLiteral("1"), valore, chiave, rParam);
-    SegnalaErroreArchivio(OpLettura, catalogo::param.numero, 1316);
+    if (gEsitoArchivio == 0) {
+        QString valore, chiave;
+        gEsitoArchivio = VmxGet(hParam, 0, 1, QStringLiteral("1"), valore, chiave, rParam);
+        SegnalaErroreArchivio(OpLettura, catalogo::param.numero, 1316);
+    }
+    const bool letti = gEsitoArchivio == 0;
     ChiudiParam();
+    // Parameters that could not be read are neither shown nor written back: only "Annulla" is
+    // left.
+    if (!letti) {
+        Command1->setEnabled(false);
+        Command2->setFocus();
+        return;
+    }
 
     const QList<QListWidgetItem*> carattere = List3->findItems(rParam.carattere, Qt::MatchExactly);
     if (carattere.isEmpty())

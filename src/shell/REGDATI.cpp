@@ -80,6 +80,15 @@ void REGDATI::Form_Load()
     QString valore, codice;
     gEsitoArchivio = VmxGet(hDataz, 0, 1, gCodAzienda, valore, codice, rDataz);
     SegnalaErroreArchivio(OpLettura, catalogo::dataz.numero, 446);
+    // A record that could not be read is neither shown nor written back: only "Annulla" is left.
+    if (gEsitoArchivio != 0) {
+        for (QWidget* w : { static_cast<QWidget*>(text1), static_cast<QWidget*>(text2),
+                 static_cast<QWidget*>(text3), static_cast<QWidget*>(text4),
+                 static_cast<QWidget*>(Command1) })
+            w->setEnabled(false);
+        Command2->setFocus();
+        return;
+    }
     text1->setText(rDataz.ragsoc);
     text2->setText(rDataz.indirizzo);
     text3->setText(rDataz.citta);

@@ -27,6 +27,7 @@
 #include <QTextStream>
 #include <QVBoxLayout>
 
+#include <functional>
 #include <optional>
 
 namespace {
@@ -42,6 +43,19 @@ void archiviNonAperti()
 {
     MsgBox(QStringLiteral("Archivi azienda non aperti"), vbExclamation, QStringLiteral("Errore"));
 }
+
+// A drop-down list that runs `primaDiAprire` each time the user opens it, before it shows.
+class ElencoConRilettura : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+    std::function<void()> primaDiAprire;
+
+    void showPopup() override
+    {
+        if (primaDiAprire) primaDiAprire();
+        QComboBox::showPopup();
+    }
+};
 
 // The first line of www, the company used last; nothing when it is missing or empty.
 std::optional<QString> ultimaAzienda()
@@ -60,7 +74,7 @@ SCELTA::SCELTA(QWidget* parent)
         Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
             | Qt::WindowCloseButtonHint)
     , Label1(new QLabel(QStringLiteral("Azienda"), this))
-    , Combo1(new QComboBox(this))
+    , Combo1(new ElencoConRilettura(this))
     , Label2(new QLabel(QStringLiteral("Anno di lavoro"), this))
     , Combo2(new QComboBox(this))
     , Line1(new QFrame(this))
@@ -87,6 +101,9 @@ SCELTA::SCELTA(QWidget* parent)
     setTabOrder(Combo1, Combo2);
     setTabOrder(Combo2, Command1);
 
+    static_cast<ElencoConRilettura*>(Combo1)->primaDiAprire = [this] {
+        if (m_elencoDaLeggere) elencaAziende();
+    };
     combo::SuClic(Combo1, [this] { Combo1_Click(); });
     combo::SuClic(Combo2, [this] { Combo2_Click(); });
     focus::SuUscita(Combo1, [this] { Combo1_LostFocus(); });
@@ -109,8 +126,16 @@ void SCELTA::Form_Load()
     if (!RimettiOriginaliPrimaDiMostrare(
             this, catalogo::dataz, QStringLiteral("Le aziende non possono essere elencate")))
         return;
+    elencaAziende();
+}
 
-    for (const VoceAzienda& a : ElencoAziende(6104)) combo::Aggiungi(Combo1, a.nome);
+void SCELTA::elencaAziende()
+{
+    const QList<VoceAzienda> aziende = ElencoAziende(6104);
+    // Another workstation may hold the registry: the user asks for the list again once it lets go.
+    m_elencoDaLeggere = gEsitoArchivio != vmx::NON_TROVATO;
+    if (m_elencoDaLeggere) return;
+    for (const VoceAzienda& a : aziende) combo::Aggiungi(Combo1, a.nome);
 
     const std::optional<QString> ultima = ultimaAzienda();
     if (!ultima) {
@@ -160,8 +185,9 @@ void SCELTA::elencaAnni(int posizione)
     Combo2->clear();
     m_aziendaElencata = Combo1->currentText();
     const QString codice = cercaAzienda(posizione);
+    if (gEsitoArchivio != 0) return;
 
-    for (const QString& anno : AnniAzienda(codice)) combo::Aggiungi(Combo2, anno);
+    for (const QString& anno : AnniAzienda(codice, posizione)) combo::Aggiungi(Combo2, anno);
 
     const QString corrente = annoCorrente();
     for (int i = 0; i < Combo2->count(); ++i) {
@@ -187,12 +213,18 @@ void SCELTA::leggiContatori(int posizioneAzienda, int posizioneApertura, int pos
 
 void SCELTA::Command1_Click()
 {
+    if (m_elencoDaLeggere) {
+        elencaAziende();
+        return;
+    }
     if (Combo1->currentText().isEmpty()) return;
     const QString anno = Combo2->currentText();
     if (anno.isEmpty()) return;
 
+    // A registry or a ct that could not be read is told as such before the refusal: the company
+    // and its year are there, only not readable now.
     const QString codice = cercaAzienda(0);
-    if (gEsitoArchivio != 0) {
+    if (LetturaChiave(gEsitoArchivio, catalogo::dataz.numero, 1306) != EsitoChiave::Trovata) {
         archiviNonAperti();
         return;
     }
@@ -200,6 +232,8 @@ void SCELTA::Command1_Click()
     qint32 prova = 0;
     gEsitoArchivio = VmxOpen(nomeArchivio(catalogo::ct, codice, anno), 0, 3, prova);
     if (gEsitoArchivio != 0) {
+        if (gEsitoArchivio != vmx::ASSENTE)
+            SegnalaErroreArchivio(OpApertura, catalogo::ct.numero, 1304);
         archiviNonAperti();
         return;
     }
@@ -236,6 +270,24 @@ void SCELTA::Command1_Click()
     }
     gInizioAnno = QStringLiteral("01/") + QStringLiteral("01/") + gAnnoLavoro;
     accept();
+}
+
+void SCELTA::done(int r)
+{
+    // Left without a choice, the window leaves no company in use: the menu closed the previous
+    // one's year archives before it opened.
+    if (r != QDialog::Accepted) {
+        gCodAzienda.clear();
+        gAnnoLavoro.clear();
+        gMascheraData.clear();
+        gInizioAnno.clear();
+        rDataz = RecDataz {};
+        if (MDIForm1* principale = MDIForm1::Principale()) {
+            principale->ImpostaPannello(4, QString());
+            principale->ImpostaPannello(8, QString());
+        }
+    }
+    QDialog::done(r);
 }
 
 void SCELTA::closeEvent(QCloseEvent* e)

@@ -2,6 +2,8 @@
 #include "record_prova.h"
 
 #include "archivio/scadenze.h"
+#include "support/danni.h"
+#include "support/tenuta.h"
 
 #include <gtest/gtest.h>
 
@@ -223,6 +225,24 @@ TEST_F(Scadenze, TerminiCancellatiNonScrivonoNulla)
     EXPECT_EQ(contatore("scaclird"), 0);
 }
 
+// Payment terms that another workstation holds beyond the wait are no terms deleted: the failed
+// read is told instead of "non risulta più registrata", and the invoice gets no due dates, nor is
+// it taken as one without them.
+TEST_F(Scadenze, TerminiCheNonSiLeggonoNonSonoTerminiCancellati)
+{
+    termini({ "rd", 2, 1, 0, 0, 0 });
+    vmx::prova::AttesaOccupato(100);
+    {
+        Tenuta altra(nomeArchivio(catalogo::cpag), "BEGIN EXCLUSIVE");
+        EXPECT_FALSE(GeneraScadenze(
+            QStringLiteral("Rossi"), 1000, QStringLiteral("1"), QStringLiteral("20000310")));
+    }
+    vmx::prova::Azzera();
+    EXPECT_EQ(terne(), std::vector<std::vector<std::string>> { terna(5, 20, 1807) });
+    EXPECT_EQ(scritti(), 0);
+    EXPECT_EQ(contatore("scaclird"), 0);
+}
+
 // Neither a party that is missing nor one whose read fails gets due dates from what the account
 // buffer held before.
 class ParteIlleggibile : public Scadenze, public ::testing::WithParamInterface<bool> { };
@@ -243,6 +263,48 @@ TEST_P(ParteIlleggibile, NonScriveNulla)
 
 INSTANTIATE_TEST_SUITE_P(Casi, ParteIlleggibile, ::testing::Bool(),
     [](const auto& info) { return std::string(info.param ? "letturaFallita" : "assente"); });
+
+// An instalment on a damaged page is no instalment deleted meanwhile: its deletion tells the
+// failed read and deletes nothing.
+TEST_F(Scadenze, UnaRataCheNonSiLeggeNonSiElimina)
+{
+    const QString file = nomeArchivio(catalogo::sd) + QStringLiteral(".isd");
+    {
+        const qint32 h = apri(catalogo::sd);
+        for (int n = 1; n <= 300; ++n) {
+            RecSd r;
+            r.nfatt = QStringLiteral("Fattura numero %1").arg(n);
+            r.cliente = QStringLiteral("00051");
+            r.importo = 1000.0 * n;
+            metti(h, chiaveCifre(n, 8), r);
+        }
+        VmxClose(h);
+    }
+    ASSERT_GT(RovinaFoglia(file, QStringLiteral("dati")), 0);
+    ASSERT_TRUE(EseguiSql(file, "PRAGMA user_version=1"));
+    // The first instalment the damage made unreadable.
+    QString rovinata;
+    {
+        const qint32 h = apri(catalogo::sd);
+        for (int n = 1; n <= 300 && rovinata.isEmpty(); ++n) {
+            RecSd r;
+            QString v, k;
+            if (VmxGet(h, 0, 1, chiaveCifre(n, 8), v, k, r) == vmx::ERRORE_DISCO)
+                rovinata = chiaveCifre(n, 8);
+        }
+        VmxClose(h);
+    }
+    ASSERT_FALSE(rovinata.isEmpty());
+
+    EXPECT_EQ(EliminaRata(Scadenzario::Sd, rovinata), EsitoRata::NonLetta);
+    EXPECT_EQ(terne(), std::vector<std::vector<std::string>> { terna(5, 17, 1801) });
+    const qint32 h = apri(catalogo::sd);
+    RecSd r;
+    QString v, k;
+    EXPECT_EQ(VmxGet(h, 0, 1, rovinata, v, k, r), vmx::ERRORE_DISCO) << "still there";
+    EXPECT_EQ(VmxGet(h, 0, 1, chiaveCifre(1, 8), v, k, r), 0);
+    VmxClose(h);
+}
 
 TEST_F(Scadenze, UnaChiavePresaNelFrattempoPassaAlNumeroSeguente)
 {

@@ -346,6 +346,38 @@ TEST_P(ChiusureCasi, UnArchivioTenutoDaUnAltraPostazioneNonLasciaNullaPoiUnaCors
     EXPECT_EQ(stato().*marca(c.passo), QStringLiteral("n"));
 }
 
+// The chart held by another workstation beyond the wait as the transit account is checked: the
+// failed read is told, never taken for an account that is no sub-account, the step does not run
+// and what was typed stays.
+TEST_P(ChiusureCasi, UnTransitoCheNonSiLeggeNonEUnContoSbagliato)
+{
+    const Caso& c = kCasi[GetParam()];
+    compila(c);
+    const QString transito = finestra->text2->text();
+    const QStringList prima = istantanea();
+    const RecCt primaCt = stato();
+    vmx::prova::AttesaOccupato(100);
+    RisponditoreProva box;
+    {
+        Tenuta altra(nomeArchivio(catalogo::pc), "BEGIN EXCLUSIVE");
+        ok();
+    }
+    vmx::prova::Azzera();
+    ASSERT_EQ(SegnalazioniArchivio(box).size(), 1) << box.testi().join('|').toStdString();
+    EXPECT_TRUE(
+        SegnalazioniArchivio(box).first().startsWith(QStringLiteral("lettura dati/piano conti/")));
+    EXPECT_EQ(box.ultimo().titolo, QStringLiteral("Errore durante operazione sugli archivi"));
+    EXPECT_EQ(box.beeps(), 1) << "the archive box's own beep only";
+    EXPECT_FALSE(chiusa());
+    EXPECT_EQ(finestra->text2->text(), transito);
+    EXPECT_EQ(istantanea(), prima);
+    EXPECT_EQ(campiDi(stato()), campiDi(primaCt));
+
+    ok();
+    EXPECT_TRUE(chiusa());
+    EXPECT_EQ(stato().*marca(c.passo), QStringLiteral("n"));
+}
+
 // A damaged page of the chart stops the choice of the accounts: that is no end of the chart.
 // The report names the chart, the step's message follows, and nothing is written.
 TEST_P(ChiusureCasi, UnaPaginaDelPianoRovinataNonEIlFondoDelPiano)

@@ -4,6 +4,7 @@
 #include "fineanno/agg.h"
 #include "fineanno/annoprecedente.h"
 #include "primanota/archivi.h"
+#include "support/tenuta.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -186,4 +187,82 @@ TEST_F(SaldiIniziali, UnGuastoNonLasciaNullaELaFinestraRestaAperta)
     ok();
     EXPECT_TRUE(chiusa());
     EXPECT_EQ(contoPc(QStringLiteral("00060")).saldoiniz, -150);
+}
+
+// A chart with a damaged page, of the working year or of the previous one: the failed read is
+// told first, then the update's own refusal, and no opening balance is stored.
+TEST_F(SaldiIniziali, UnaPaginaRovinataDelPianoNonLasciaNulla)
+{
+    QList<VocePiano> voci;
+    QList<QByteArray> numeri, descrizioni;
+    for (int n = 100; n < 400; ++n) {
+        numeri << QStringLiteral("%1").arg(n, 5, 10, QLatin1Char('0')).toLatin1();
+        // The walk by description goes from both ends of the chart towards its middle, where
+        // the damage lies, so that entries are rewritten before it is met.
+        descrizioni << QStringLiteral("Conto %1 numero %2")
+                           .arg(150 - std::abs(n - 250), 3, 10, QLatin1Char('0'))
+                           .arg(n)
+                           .toUtf8();
+    }
+    for (qsizetype i = 0; i < numeri.size(); ++i) {
+        // Balances of one size in both years: a rewrite moves no record to another page.
+        const VocePiano v { numeri[i].constData(), descrizioni[i].constData(), "s", "p", "00001",
+            "00005", 2000.0 + i, 0, 0 };
+        scriviVoce(v);
+        voci << VocePiano { v.chiave, v.descrizione, "s", "p", "", "", 1000.0 + i, 0, 0 };
+    }
+    annoPrecedente(voci);
+    const QString pcAnno = nomeArchivio(catalogo::pc) + QStringLiteral(".isd");
+    const QString pcPrecedente = nomeArchivioPrecedente(catalogo::pc) + QStringLiteral(".isd");
+    struct Caso {
+        const char* nome;
+        QString file;
+        QString segnalazione;
+    };
+    const Caso casi[] = {
+        { "anno di lavoro", pcAnno, QStringLiteral("lettura dati/piano conti/972") },
+        { "anno precedente", pcPrecedente, QStringLiteral("lettura dati/piano conti/969") },
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        const QByteArray sano = LeggiFile(c.file);
+        vmx::ChiudiTutto();
+        ASSERT_GT(RovinaFoglia(c.file, QStringLiteral("dati")), 0);
+        apriAnnoScelto();
+        const QByteArray rovinato = LeggiFile(pcAnno);
+        RisponditoreProva box;
+        apri();
+        ok();
+        EXPECT_EQ(SegnalazioniArchivio(box), QStringList { c.segnalazione });
+        ASSERT_FALSE(box.sequenza().isEmpty());
+        EXPECT_EQ(box.sequenza().mid(box.sequenza().size() - 2),
+            (QStringList { RisponditoreProva::kBeep, kNonEffettuato }))
+            << "the archive box comes before the update's own message";
+        EXPECT_FALSE(chiusa());
+        finestra.reset();
+        vmx::ChiudiTutto();
+        EXPECT_EQ(LeggiFile(pcAnno), rovinato) << "no opening balance stored";
+        ScriviFile(c.file, sano);
+        apriAnnoScelto();
+    }
+}
+
+// The previous year's ct held by another workstation beyond the wait: the year is there, so the
+// failed open is told instead of "Archivi anno precedente non presenti", and nothing is written.
+TEST_F(SaldiIniziali, UnAnnoPrecedenteTenutoAltroveNonEMancante)
+{
+    fixture();
+    const QStringList prima = istantanea();
+    vmx::prova::AttesaOccupato(100);
+    {
+        Tenuta altra(nomeArchivioPrecedente(catalogo::ct), "BEGIN EXCLUSIVE");
+        apri();
+        ok();
+    }
+    vmx::prova::Azzera();
+    EXPECT_EQ(
+        SegnalazioniArchivio(risponditore), QStringList { QStringLiteral("apertura file/ct/974") });
+    EXPECT_FALSE(risponditore.testi().contains(kNonPresenti));
+    EXPECT_TRUE(chiusa());
+    EXPECT_EQ(istantanea(), prima);
 }

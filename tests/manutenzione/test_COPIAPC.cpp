@@ -300,6 +300,31 @@ TEST_F(CopiaPiano, UnaDestinazioneTenutaDaUnAltraPostazioneLasciaTuttoComEra)
     EXPECT_EQ(contoDestinazione(), 60) << "copied once the other workstation lets go";
 }
 
+// The target year's ct held by another workstation beyond the wait: the year is there, so the
+// failed open is told instead of "Archivi non presenti", and nothing is copied.
+TEST_F(CopiaPiano, UnAnnoTenutoAltroveNonEUnAnnoMancante)
+{
+    contatore(hPr, 60);
+    vmx::prova::AttesaOccupato(100);
+    COPIAPC f;
+    f.show();
+    scegli(f);
+    {
+        Tenuta altra(nomeArchivio(catalogo::ct, QStringLiteral("AC"), kAnno), "BEGIN EXCLUSIVE");
+        f.Command1->click();
+    }
+    vmx::prova::Azzera();
+    EXPECT_EQ(
+        SegnalazioniArchivio(risposte), QStringList { QStringLiteral("apertura file/ct/958") });
+    EXPECT_FALSE(risposte.testi().contains(QStringLiteral("Archivi non presenti")));
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(record(nomeArchivio(catalogo::pc, QStringLiteral("AC"), kAnno)), destinazionePrima);
+    EXPECT_EQ(contoDestinazione(), 50);
+
+    f.Command1->click();
+    EXPECT_EQ(contoDestinazione(), 60) << "copied once the other workstation lets go";
+}
+
 TEST_F(CopiaPiano, UnNomeCambiatoAltroveNonFaCopiareNulla)
 {
     COPIAPC f;

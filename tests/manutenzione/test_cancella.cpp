@@ -153,9 +153,37 @@ TEST_F(Cancellazione, UnoDiDueAnniLasciaLAziendaConLAltroAnno)
     EXPECT_TRUE(esisteAzienda(QStringLiteral("AC"), "ax"));
     EXPECT_TRUE(esisteAzienda(QStringLiteral("AC"), "ce"));
     EXPECT_EQ(slot(QStringLiteral("AC")), prima);
-    EXPECT_EQ(AnniAzienda(QStringLiteral("AC")), QStringList { QStringLiteral("2000") });
+    EXPECT_EQ(AnniAzienda(QStringLiteral("AC"), 0), QStringList { QStringLiteral("2000") });
     EXPECT_EQ(rDataz, lavoro);
     EXPECT_TRUE(cinqueAperti());
+}
+
+// A year whose ct another workstation holds is listed all the same, with one box: deleting the
+// other year is then never taken for deleting the company's only year, and the company, its
+// registry slot and the held year stay.
+TEST_F(Cancellazione, UnAnnoTenutoAltroveResta)
+{
+    aziendaAC({ QStringLiteral("1998"), QStringLiteral("2000") });
+    const RecDataz prima = slot(QStringLiteral("AC"));
+    vmx::prova::AttesaOccupato(100);
+    {
+        Tenuta altra(nomeArchivio(catalogo::ct, QStringLiteral("AC"), QStringLiteral("2000")),
+            "BEGIN EXCLUSIVE");
+        cancella f;
+        scegli(f, kAltra, QStringLiteral("1998"));
+        EXPECT_EQ(voci(f.Combo2), (QStringList { QStringLiteral("1998"), QStringLiteral("2000") }));
+        EXPECT_EQ(SegnalazioniArchivio(risposte),
+            QStringList { QStringLiteral("apertura file/ct/6101") });
+        rispondeSi();
+        f.Command1->click();
+    }
+    vmx::prova::Azzera();
+    EXPECT_EQ(SegnalazioniArchivio(risposte).size(), 1) << "one failure, one box";
+    EXPECT_TRUE(presenti(QStringLiteral("AC"), QStringLiteral("1998")).isEmpty());
+    EXPECT_EQ(presenti(QStringLiteral("AC"), QStringLiteral("2000")), tuttiIAnno());
+    EXPECT_TRUE(esisteAzienda(QStringLiteral("AC"), "ax"));
+    EXPECT_TRUE(esisteAzienda(QStringLiteral("AC"), "ce"));
+    EXPECT_EQ(slot(QStringLiteral("AC")), prima);
 }
 
 TEST_F(Cancellazione, LUnicoAnnoPortaViaLAziendaESvuotaLoSlot)

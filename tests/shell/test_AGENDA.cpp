@@ -5,6 +5,7 @@
 #include "shell/ambiente.h"
 #include "shell/globali_shell.h"
 #include "shell/menu.h"
+#include "support/tenuta.h"
 
 #include <QAction>
 #include <QGroupBox>
@@ -234,6 +235,40 @@ TEST_F(Agenda, LaRicercaPercorreLeNoteAvantiEIndietro)
     cerca(QString(), true);
     EXPECT_TRUE(r.boxes().isEmpty());
     EXPECT_EQ(agenda->CSCalendar1->selectedDate(), d1);
+}
+
+// The notes held by another workstation beyond the wait: a day whose note could not be read is
+// told once, shows nothing and takes no typing, so nothing replaces its note; a search says so
+// instead of "Fine ricerca". Once the other lets go the day shows its note again.
+TEST_F(Agenda, UnaNotaCheNonSiLeggeNonVieneSostituita)
+{
+    const QDate domani = kOggi.addDays(1);
+    scriviNota(domani, QStringLiteral("Scadenza IVA"));
+    const auto prima = note();
+    apri();
+    vmx::prova::AttesaOccupato(100);
+    {
+        RisponditoreProva r;
+        Tenuta altra(nomeArchivio(catalogo::gg), "BEGIN EXCLUSIVE");
+        scegli(domani);
+        const QStringList una { QStringLiteral("lettura dati/agenda/1292") };
+        EXPECT_EQ(segnalazioni(r), una);
+        EXPECT_TRUE(testo().isEmpty());
+        scrivi(QStringLiteral("sopra"));
+        EXPECT_TRUE(testo().isEmpty()) << "nothing typed";
+        cerca(QStringLiteral("IVA"), true);
+        EXPECT_EQ(segnalazioni(r), una + una);
+        EXPECT_FALSE(r.testi().contains(QStringLiteral("Fine ricerca")));
+        EXPECT_EQ(agenda->CSCalendar1->selectedDate(), domani);
+    }
+    vmx::prova::Azzera();
+    EXPECT_EQ(note(), prima);
+
+    scegli(kOggi);
+    scegli(domani);
+    EXPECT_EQ(testo(), QStringLiteral("Scadenza IVA"));
+    scrivi(QStringLiteral(" pagata"));
+    EXPECT_EQ(nota(domani).testo, QStringLiteral("Scadenza IVA pagata"));
 }
 
 TEST_F(Agenda, AllineamentiECaratteriSiSalvano)

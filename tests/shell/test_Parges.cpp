@@ -8,7 +8,9 @@
 #include "shell/menu.h"
 #include "shell/stampa.h"
 #include "support/tastiera.h"
+#include "support/tenuta.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -365,6 +367,36 @@ TEST_F(FinestraParametri, UnaScritturaFallitaLasciaLaFinestraComEra)
     EXPECT_EQ(memorizzato().toolbar, 1);
     EXPECT_TRUE(principale->Toolbar1->isVisible());
     EXPECT_FALSE(QFile::exists(percorsoRr()));
+}
+
+// The parameters held by another workstation as the window opens: the failed read is told once,
+// nothing is shown, "OK" cannot write a record built from it, Enter presses "Annulla". Opened
+// again once the other lets go, the window shows the stored values.
+TEST_F(FinestraParametri, ParametriCheNonSiLeggonoNonSiMostranoNeSiRiscrivono)
+{
+    memorizza([](RecParam& p) { p.minimoiva = 25000; });
+    const RecParam prima = memorizzato();
+    vmx::prova::AttesaOccupato(100);
+    {
+        RisponditoreProva r;
+        Tenuta altra(nomeArchivio(catalogo::param), "BEGIN EXCLUSIVE");
+        apri();
+        EXPECT_EQ(segnalazioni(r).size(), 1) << r.testi().join('|').toStdString();
+        EXPECT_EQ(r.testi().size(), 2);
+        EXPECT_EQ(finestra->text1->Value(), 0) << "nothing shown";
+        EXPECT_FALSE(finestra->Command1->isEnabled());
+        ASSERT_EQ(QApplication::focusWidget(), finestra->Command2);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_FALSE(aperta());
+        EXPECT_EQ(r.testi().size(), 2);
+    }
+    vmx::prova::Azzera();
+    EXPECT_EQ(memorizzato(), prima);
+    EXPECT_FALSE(QFile::exists(percorsoRr()));
+
+    apri();
+    EXPECT_EQ(finestra->text1->Value(), 25000);
+    EXPECT_TRUE(finestra->Command1->isEnabled());
 }
 
 TEST_F(FinestraParametri, ApertaDalMenuEDalPulsante)

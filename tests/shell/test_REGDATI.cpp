@@ -214,3 +214,33 @@ TEST_F(DatiAziendali, UnNomeCheNonSiPuoControllareNonSiRegistra)
     EXPECT_EQ(registro(gCodAzienda), memorizzato);
     EXPECT_EQ(principale->Pannello(8), memorizzato.ragsoc);
 }
+
+// The registry held by another workstation as the window opens: the failed read is told once,
+// nothing of another record is shown, and Enter presses "Annulla", the one button left, which
+// closes and writes nothing. Opened again once the other lets go, the window shows the company.
+TEST_F(DatiAziendali, UnRecordCheNonSiLeggeNonSiMostraNeSiRiscrive)
+{
+    vmx::prova::AttesaOccupato(100);
+    {
+        RisponditoreProva r;
+        Tenuta altra(nomeArchivio(catalogo::dataz), "BEGIN EXCLUSIVE");
+        rDataz.ragsoc = QStringLiteral("Altra azienda");
+        apri();
+        EXPECT_EQ(
+            SegnalazioniArchivio(r), QStringList { QStringLiteral("lettura dati/azienda/446") });
+        EXPECT_TRUE(finestra->text1->text().isEmpty());
+        EXPECT_FALSE(finestra->text1->isEnabled());
+        EXPECT_FALSE(finestra->Command1->isEnabled());
+        ASSERT_EQ(QApplication::focusWidget(), finestra->Command2);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_FALSE(aperta());
+        EXPECT_EQ(r.testi().size(), 2) << "no box more";
+    }
+    vmx::prova::Azzera();
+    EXPECT_EQ(registro(gCodAzienda), memorizzato);
+
+    apri();
+    EXPECT_EQ(finestra->text1->text(), memorizzato.ragsoc);
+    EXPECT_EQ(finestra->text2->text(), QStringLiteral("Via Po 3"));
+    EXPECT_TRUE(finestra->Command1->isEnabled());
+}

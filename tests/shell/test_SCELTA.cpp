@@ -2,16 +2,22 @@
 #include "shell/SCELTA.h"
 #include "shell/ambiente.h"
 #include "shell/globali_shell.h"
+#include "shell/menu.h"
 #include "support/chiusura.h"
 #include "support/figlio.h"
 #include "support/tenuta.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QPushButton>
 #include <QTest>
+
+#include <functional>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -70,6 +76,33 @@ protected:
         EXPECT_FALSE(aperto(hCt));
         EXPECT_FALSE(aperto(hPc));
         EXPECT_FALSE(aperto(hPr));
+    }
+
+    // The choice left without a choice: no company in use, none of its year archives open.
+    void nessunaAzienda()
+    {
+        EXPECT_TRUE(gCodAzienda.isEmpty());
+        EXPECT_TRUE(gAnnoLavoro.isEmpty());
+        EXPECT_TRUE(gMascheraData.isEmpty());
+        EXPECT_TRUE(gInizioAnno.isEmpty());
+        EXPECT_TRUE(principale.Pannello(8).isEmpty());
+        EXPECT_FALSE(aperto(hCt));
+        EXPECT_FALSE(aperto(hPc));
+        EXPECT_FALSE(aperto(hPr));
+    }
+
+    // The company AB and the year confirmed with Enter, its archives open; they are closed again.
+    void apertaAB(SCELTA& s, const QString& anno)
+    {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_FALSE(s.isVisible());
+        EXPECT_EQ(gCodAzienda, QStringLiteral("AB"));
+        EXPECT_EQ(gAnnoLavoro, anno);
+        EXPECT_EQ(principale.Pannello(8), kProva);
+        EXPECT_TRUE(aperto(hCt));
+        EXPECT_TRUE(aperto(hPc));
+        EXPECT_TRUE(aperto(hPr));
+        for (qint32 h : { hCt, hPc, hPr }) VmxClose(h);
     }
 
     // Confirms with Enter the company selected, or the one above it; true when the choice is
@@ -349,9 +382,140 @@ TEST_F(SceltaAzienda, UnRegistroCheNonSiLeggeESegnalatoUnaVolta)
         s.Combo2->setCurrentIndex(-1);
         s.Combo2->setCurrentIndex(0);
     }
-    vmx::prova::Azzera();
     EXPECT_EQ(segnalazioni(box), QStringList { QStringLiteral("lettura dati/azienda/1296") });
     EXPECT_FALSE(aperto(hPr));
+
+    // Confirmed while held: the failed lookup is told before the refusal, and nothing is chosen.
+    {
+        Tenuta altra(nomeArchivio(catalogo::dataz), "BEGIN EXCLUSIVE");
+        QTest::keyClick(s.Combo1, Qt::Key_Return);
+    }
+    vmx::prova::Azzera();
+    EXPECT_EQ(segnalazioni(box),
+        (QStringList { QStringLiteral("lettura dati/azienda/1296"),
+            QStringLiteral("lettura dati/azienda/1306") }));
+    EXPECT_EQ(box.testi().last(), kNonAperti);
+    EXPECT_TRUE(s.isVisible());
+    nessunaScelta();
+}
+
+// The registry held by another workstation as the choice opens: told once, nothing listed. The
+// user asks for the list again from the window itself, by opening the company list or with OK:
+// told once more while the registry is held, listed once it is let go, and a company opens.
+TEST_F(SceltaAzienda, UnRegistroTenutoSiRileggeQuandoLUtenteLoChiede)
+{
+    vmx::prova::AttesaOccupato(100);
+    struct Modo {
+        const char* nome;
+        std::function<void(SCELTA&)> chiedi;
+    };
+    const Modo modi[] = {
+        { "F4", [](SCELTA& s) { QTest::keyClick(s.Combo1, Qt::Key_F4); } },
+        { "clic", [](SCELTA& s) { QTest::mouseClick(s.Combo1, Qt::LeftButton); } },
+        { "Invio", [](SCELTA& s) { QTest::keyClick(s.Combo1, Qt::Key_Return); } },
+    };
+    const QStringList unaVolta { QStringLiteral("lettura dati/azienda/6104") };
+    for (const Modo& m : modi) {
+        SCOPED_TRACE(m.nome);
+        RisponditoreProva box;
+        auto altra = std::make_unique<Tenuta>(nomeArchivio(catalogo::dataz), "BEGIN EXCLUSIVE");
+        SCELTA s;
+        mostraAttiva(&s);
+        EXPECT_EQ(segnalazioni(box), unaVolta);
+        EXPECT_EQ(s.Combo1->count(), 0);
+        EXPECT_EQ(s.Combo2->count(), 0);
+
+        m.chiedi(s);
+        EXPECT_EQ(segnalazioni(box), unaVolta + unaVolta);
+        EXPECT_EQ(s.Combo1->count(), 0);
+        EXPECT_TRUE(s.isVisible());
+
+        altra.reset();
+        m.chiedi(s);
+        if (s.Combo1->view()->isVisible()) QTest::keyClick(s.Combo1->view(), Qt::Key_Return);
+        EXPECT_EQ(voci(s.Combo1), (QStringList { kAltra, kProva }));
+        EXPECT_EQ(s.Combo1->currentText(), kProva) << "the company of www, as at load";
+        EXPECT_EQ(s.Combo2->currentText(), kAnno);
+        EXPECT_EQ(segnalazioni(box), unaVolta + unaVolta) << "no box more";
+        EXPECT_EQ(box.testi().size(), 4);
+        apertaAB(s, kAnno);
+    }
+}
+
+// "Scelta azienda" from the menu while another workstation holds the registry: the company in
+// use is closed and no longer named while the choice waits; the box comes once, and once the
+// other lets go the list comes from the window and the company opens.
+TEST_F(SceltaAzienda, DalMenuConIlRegistroTenutoSiArrivaAllAzienda)
+{
+    {
+        SCELTA prima;
+        mostraAttiva(&prima);
+        apertaAB(prima, kAnno);
+        ASSERT_EQ(VmxOpen(nomeArchivio(catalogo::pr), 0, 3, hPr), 0);
+        ASSERT_EQ(VmxOpen(nomeArchivio(catalogo::ct), 0, 3, hCt), 0);
+        ASSERT_EQ(VmxOpen(nomeArchivio(catalogo::pc), 0, 3, hPc), 0);
+    }
+    vmx::prova::AttesaOccupato(100);
+    auto altra = std::make_unique<Tenuta>(nomeArchivio(catalogo::dataz), "BEGIN EXCLUSIVE");
+    RisponditoreProva box;
+    ModaleProva modali;
+    modali.quandoAperta([&](QWidget* w) {
+        auto* s = qobject_cast<SCELTA*>(w);
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(segnalazioni(box), QStringList { QStringLiteral("lettura dati/azienda/6104") });
+        EXPECT_FALSE(aperto(hPc)) << "the company in use is closed";
+        altra.reset();
+        QTest::keyClick(s->Combo1, Qt::Key_F4);
+        if (s->Combo1->view()->isVisible()) QTest::keyClick(s->Combo1->view(), Qt::Key_Return);
+        EXPECT_EQ(voci(s->Combo1), (QStringList { kAltra, kProva }));
+        QTest::keyClick(s->Combo1, Qt::Key_Return);
+    });
+    menu::Clic(QStringLiteral("ma1"));
+    EXPECT_EQ(modali.finestre(), QStringList { QStringLiteral("Scelte iniziali") });
+    EXPECT_EQ(box.testi().size(), 2) << "one failure, one report";
+    EXPECT_EQ(gCodAzienda, QStringLiteral("AB"));
+    EXPECT_EQ(principale.Pannello(8), kProva);
+    EXPECT_TRUE(aperto(hCt));
+    EXPECT_TRUE(aperto(hPc));
+    EXPECT_TRUE(aperto(hPr));
+}
+
+// Years whose ct another workstation holds are no missing years: told once as the years are
+// listed, still offered, told again if confirmed while held, and opened once the other lets go.
+TEST_F(SceltaAzienda, GliAnniTenutiAltroveRestano)
+{
+    const QString anno = QStringLiteral("2023");
+    const QString dopo = QStringLiteral("2024");
+    std::vector<std::unique_ptr<Tenuta>> tenute;
+    for (const QString& a : { anno, dopo }) {
+        creaAnno(QStringLiteral("AB"), a);
+        tenute.push_back(std::make_unique<Tenuta>(
+            nomeArchivio(catalogo::ct, QStringLiteral("AB"), a), "BEGIN EXCLUSIVE"));
+    }
+    vmx::prova::AttesaOccupato(100);
+    SCELTA s;
+    mostraAttiva(&s);
+    EXPECT_EQ(segnalazioni(), QStringList { QStringLiteral("apertura file/ct/1294") })
+        << "one failure, one box";
+    EXPECT_EQ(voci(s.Combo2), (QStringList { anno, dopo, kAnno }));
+
+    QTest::keyClick(s.Combo1, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), s.Combo2);
+    QTest::keyClick(s.Combo2, Qt::Key_Up);
+    QTest::keyClick(s.Combo2, Qt::Key_Up);
+    ASSERT_EQ(s.Combo2->currentText(), anno);
+    QTest::keyClick(s.Combo2, Qt::Key_Return);
+    EXPECT_TRUE(s.isVisible());
+    EXPECT_EQ(segnalazioni(),
+        (QStringList {
+            QStringLiteral("apertura file/ct/1294"), QStringLiteral("apertura file/ct/1304") }));
+    EXPECT_EQ(risposte.testi().last(), kNonAperti);
+    nessunaScelta();
+
+    tenute.clear();
+    vmx::prova::Azzera();
+    apertaAB(s, anno);
+    EXPECT_EQ(segnalazioni().size(), 2);
 }
 
 TEST_F(SceltaAzienda, F1ApreLaGuidaAllArgomentoCinque)
@@ -472,7 +636,7 @@ TEST_F(SceltaAzienda, LeAziendeElencateSonoQuelleDelRegistroOriginale)
         s.show();
         QCoreApplication::processEvents();
         EXPECT_FALSE(s.isVisible()) << "the choice closed by itself";
-        nessunaScelta();
+        nessunaAzienda();
     }
     EXPECT_TRUE(conCopia(QStringLiteral("dataz")));
 

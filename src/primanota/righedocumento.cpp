@@ -1,6 +1,7 @@
 #include "primanota/righedocumento.h"
 
 #include "archivio/catalogo.h"
+#include "archivio/errori.h"
 #include "archivio/globali.h"
 #include "piattaforma/campi.h"
 #include "piattaforma/focus.h"
@@ -86,6 +87,26 @@ namespace primanota {
 QString DescrizioneScelta(const QString& scelta)
 {
     return RTrim(scelta.left(30));
+}
+
+bool MostraDigitate(const QString& numreg, int posizione, int righe,
+    const std::function<std::array<QLineEdit*, 4>(int riga)>& caselle)
+{
+    RecTt letta;
+    QString valore, chiave;
+    int esito = VmxGet(hTt, 1, 1, numreg, valore, chiave, letta);
+    for (int r = 0; esito == 0 && letta.numreg == numreg && r < righe;) {
+        if (r == 0 || !letta.colonna1.isEmpty()) {
+            const std::array<QLineEdit*, 4> riga = caselle(r);
+            const QString testi[]
+                = { letta.colonna1, letta.colonna2, letta.colonna3, letta.colonna4 };
+            for (int c = 0; c < 4; ++c)
+                if (!testi[c].isEmpty()) riga[c]->setText(testi[c]);
+            ++r;
+        }
+        esito = VmxGet(hTt, 1, 2, numreg, valore, chiave, letta);
+    }
+    return ScansioneCompleta(esito, catalogo::tt.numero, posizione);
 }
 
 } // namespace primanota
@@ -254,22 +275,9 @@ void RigheDocumento::svuota()
     }
 }
 
-void RigheDocumento::mostraDigitate(const QString& numreg)
+bool RigheDocumento::mostraDigitate(const QString& numreg, int posizione)
 {
-    const auto metti = [](QLineEdit* casella, const QString& testo) {
-        if (!testo.isEmpty()) casella->setText(testo);
-    };
-    QString valore, chiave;
-    RecTt riga;
-    int esito = VmxGet(hTt, 1, 1, numreg, valore, chiave, riga);
-    for (int r = 0; esito == 0 && riga.numreg == numreg && r < kRigheDocumento;) {
-        if (r == 0 || !riga.colonna1.isEmpty()) {
-            metti(controp[r], riga.colonna1);
-            metti(imponibile[r], riga.colonna2);
-            metti(codiva[r], riga.colonna3);
-            metti(importoiva[r], riga.colonna4);
-            ++r;
-        }
-        esito = VmxGet(hTt, 1, 2, numreg, valore, chiave, riga);
-    }
+    return primanota::MostraDigitate(numreg, posizione, kRigheDocumento, [this](int r) {
+        return std::array<QLineEdit*, 4> { controp[r], imponibile[r], codiva[r], importoiva[r] };
+    });
 }

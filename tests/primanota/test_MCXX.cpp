@@ -97,7 +97,7 @@ TEST_F(FinestraMCXX, SiApreConLeCausaliInOrdineDiCodiceENessunaRiga)
     EXPECT_EQ(w->LabelAgg->text(), QStringLiteral("Descr.aggiunt."));
 }
 
-// A read that fails ends the list: it never fills on.
+// A read that fails ends the list, told, and no causal read before it is offered.
 TEST_F(FinestraMCXX, LaListaSiFermaAllaPrimaLetturaFallita)
 {
     memorizza(QStringLiteral("A"), "", { { 0, "Iva acquisti", "", "d" } });
@@ -105,7 +105,10 @@ TEST_F(FinestraMCXX, LaListaSiFermaAllaPrimaLetturaFallita)
     vmx::prova::Fallisci(vmx::Chiamata::Get, QStringLiteral("ax"), 14, 1, 0);
     apri();
     vmx::prova::Azzera();
-    EXPECT_EQ(w->Combo1->count(), 1);
+    // The failed read is told, and the causal read before it is not offered as the whole list.
+    EXPECT_EQ(SegnalazioniArchivio(risponditore),
+        QStringList { QStringLiteral("lettura dati/auto prima nota/285") });
+    EXPECT_EQ(w->Combo1->count(), 0);
 }
 
 TEST_F(FinestraMCXX, LaCausaleSceltaDisponeLeSueRigheAlLoroPosto)

@@ -3,8 +3,11 @@
 
 #include "archivio/catalogo.h"
 #include "primanota/generici/MCXX.h"
+#include "primanota/generici/regxx.h"
 #include "shell/globali_shell.h"
 #include "support/azienda.h"
+#include "support/danni.h"
+#include "support/tastiera.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -426,3 +429,70 @@ TEST_F(FinestraMCXX, IlNumeroDelDocumentoPrendeSoloCifre)
 }
 
 } // namespace
+
+namespace {
+
+// 600 causals, one page of their archive damaged, with the code of a causal on that page.
+class CausaliRovinate : public FinestraMCXX {
+protected:
+    void SetUp() override
+    {
+        FinestraMCXX::SetUp();
+        if (HasFatalFailure()) return;
+        for (int n = 1; n <= 600; ++n)
+            memorizza(QStringLiteral("C%1").arg(n, 3, 10, QLatin1Char('0')), "Giroconto",
+                { { 0, "Iva acquisti", "uno", "d" }, { 1, "Iva vendite", "", "a" } });
+        if (HasFatalFailure()) return;
+        ASSERT_GT(rovinaFoglia(catalogo::ax), 0);
+        file = nomeArchivio(catalogo::ax) + QStringLiteral(".isd");
+        qint32 h = 0;
+        ASSERT_EQ(VmxOpen(nomeArchivio(catalogo::ax), 0, 3, h), 0);
+        for (int n = 1; n <= 600 && rovinata.isEmpty(); ++n) {
+            const QString codice = QStringLiteral("C%1").arg(n, 3, 10, QLatin1Char('0'));
+            RecAx r;
+            QString valore, chiave;
+            if (VmxGet(h, 0, 1, codice, valore, chiave, r) > vmx::NON_TROVATO) rovinata = codice;
+        }
+        VmxClose(h);
+        ASSERT_FALSE(rovinata.isEmpty());
+        bytePrima = LeggiFile(file);
+    }
+
+    QString file;
+    QString rovinata;
+    QByteArray bytePrima;
+};
+
+} // namespace
+
+// The list of causals offers none of them, with the failed read told once.
+TEST_F(CausaliRovinate, LaListaNonOffreNessunaCausale)
+{
+    apri();
+    EXPECT_EQ(SegnalazioniArchivio(risponditore),
+        QStringList { QStringLiteral("lettura dati/auto prima nota/285") });
+    EXPECT_EQ(risponditore.testi().size(), 2) << risponditore.testi().join('\n').toStdString();
+    EXPECT_EQ(w->Combo1->count(), 0);
+    EXPECT_EQ(righe(), QStringList(14, QStringLiteral("-")).join(' '));
+    EXPECT_EQ(LeggiFile(file), bytePrima);
+}
+
+// A stored causal that cannot be read does not open in the schema editor as a new, empty one:
+// the failed read is told, the code stays to be tried again, and deleting it is not offered.
+TEST_F(CausaliRovinate, LoSchemaIlleggibileNonSembraNuovo)
+{
+    using namespace tastiera;
+    QPointer<regxx> e = new regxx;
+    mostraAttiva(e);
+    ASSERT_EQ(fuoco(), e->TEXT1);
+    campo(rovinata);
+    EXPECT_EQ(SegnalazioniArchivio(risponditore),
+        QStringList { QStringLiteral("lettura dati/auto prima nota/286") });
+    EXPECT_EQ(risponditore.testi().size(), 2) << risponditore.testi().join('\n').toStdString();
+    EXPECT_EQ(fuoco(), e->TEXT1);
+    EXPECT_EQ(e->TEXT1->text(), rovinata);
+    EXPECT_EQ(e->text2->text(), QString());
+    EXPECT_FALSE(e->Command2->isEnabled());
+    delete e.data();
+    EXPECT_EQ(LeggiFile(file), bytePrima);
+}

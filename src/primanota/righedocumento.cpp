@@ -56,12 +56,16 @@ private:
     std::function<void()> m_gestore;
 };
 
-// Looks a VAT code up exactly as typed; true when the table holds it (into rCiva).
-bool leggiCodice(const QString& codice)
+// Where the grid's look-ups of an account and of a VAT code report a read that fails.
+constexpr int kPosizioneConto = 2390;
+constexpr int kPosizioneCodice = 2391;
+
+// Looks a VAT code up exactly as typed (into rCiva); a read that fails is reported.
+EsitoChiave leggiCodice(const QString& codice)
 {
     QString valore, chiave;
-    gEsitoArchivio = VmxGet(hCiva, 1, 1, codice, valore, chiave, rCiva);
-    return gEsitoArchivio == 0;
+    return LetturaChiave(VmxGet(hCiva, 1, 1, codice, valore, chiave, rCiva), catalogo::civa.numero,
+        kPosizioneCodice);
 }
 
 // The VAT in euro of a taxable amount in euro: a fraction of a cent of 0.1 cent or more goes up
@@ -195,9 +199,11 @@ void RigheDocumento::controp_LostFocus(int i)
     const QString testo = controp[i]->text();
     if (testo.isEmpty()) return;
     QString valore, chiave;
-    gEsitoArchivio = VmxGet(hPc, 1, 1, testo, valore, chiave, rPc);
-    if (gEsitoArchivio == 0 && m_opzioni.livelli.contains(rPc.livello)) return;
-    Beep();
+    const EsitoChiave esito = LetturaChiave(
+        VmxGet(hPc, 1, 1, testo, valore, chiave, rPc), catalogo::pc.numero, kPosizioneConto);
+    if (esito == EsitoChiave::Trovata && m_opzioni.livelli.contains(rPc.livello)) return;
+    // A chart that could not be read has been told: no beep over the box.
+    if (esito != EsitoChiave::Fallita) Beep();
     controp[i]->setFocus();
 }
 
@@ -211,8 +217,9 @@ void RigheDocumento::codiva_LostFocus(int i)
     const QString codice = codiva[i]->text();
     if (codice.isEmpty()) return;
     // The sales side takes only codes whose VAT is deductible.
-    if (!leggiCodice(codice) || (rCiva.indetraibile > 0 && !m_opzioni.indetraibile)) {
-        Beep();
+    const EsitoChiave esito = leggiCodice(codice);
+    if (esito != EsitoChiave::Trovata || (rCiva.indetraibile > 0 && !m_opzioni.indetraibile)) {
+        if (esito != EsitoChiave::Fallita) Beep();
         codiva[i]->setFocus();
         return;
     }
@@ -238,7 +245,7 @@ void RigheDocumento::importoiva_F6(int i)
 {
     // Without a code there is no rate to split by.
     const QString codice = codiva[i]->text();
-    if (codice.isEmpty() || !leggiCodice(codice)) return;
+    if (codice.isEmpty() || leggiCodice(codice) != EsitoChiave::Trovata) return;
     const double lordo = imponibile[i]->Value();
     const double netto = vendite::Scorporo(rCiva.aliquota, lordo);
     importo(imponibile[i], netto);

@@ -1141,3 +1141,47 @@ TEST_P(FinestraSaldo, UnoScadenzarioRovinatoNonElencaNulla)
     EXPECT_TRUE(w->List1->isVisible());
     EXPECT_EQ(w->List1->count(), 0);
 }
+
+// The chart held by another workstation beyond the wait: a party or a contropartita typed is not
+// taken for an account that does not exist. The failed read is told once, without a beep, and
+// the box keeps the focus and the text, to be tried again.
+TEST_P(FinestraSaldo, UnPianoTenutoNonRifiutaIlConto)
+{
+    using namespace tastiera;
+    vmx::prova::AttesaOccupato(100);
+    const struct {
+        const char* nome;
+        CampoTesto* MCIF::*casella;
+        QString testo;
+        int posizione;
+    } casi[] = {
+        { "parte", &MCIF::text5, parte(), g().posizioni.contoParte },
+        { "contropartita", &MCIF::text7, QStringLiteral("Cassa"),
+            g().posizioni.contoContropartita },
+    };
+    const QStringList prima = istantanea();
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        nuova();
+        RisponditoreProva r;
+        CampoTesto* casella = w->*c.casella;
+        tabFino(casella);
+        {
+            Tenuta tenuta(nomeArchivio(catalogo::pc), "BEGIN EXCLUSIVE");
+            campo(c.testo);
+        }
+        EXPECT_EQ(SegnalazioniArchivio(r),
+            QStringList {
+                QStringLiteral("lettura dati/piano conti/") + QString::number(c.posizione) });
+        EXPECT_EQ(r.testi().size(), 2) << r.testi().join('\n').toStdString();
+        // The reporter's beep alone: not the one of an account not found.
+        EXPECT_EQ(r.beeps(), 1);
+        EXPECT_EQ(fuoco(), casella);
+        EXPECT_EQ(casella->text(), c.testo);
+        // Free again, the same text is taken.
+        tab();
+        EXPECT_NE(fuoco(), casella);
+        EXPECT_EQ(r.testi().size(), 2) << r.testi().join('\n').toStdString();
+    }
+    EXPECT_EQ(istantanea(), prima);
+}

@@ -8,6 +8,7 @@
 #include "support/azienda.h"
 #include "support/danni.h"
 #include "support/tastiera.h"
+#include "support/tenuta.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -295,6 +296,34 @@ TEST_F(FinestraMCXX, UnContoCancellatoChiudeLaFinestraSenzaScrivere)
     EXPECT_EQ(risponditore.ultimo().titolo, QStringLiteral("Errore"));
     EXPECT_EQ(risponditore.beeps(), 1);
     EXPECT_TRUE(w.isNull());
+}
+
+// The chart held by another workstation beyond the wait: an account that cannot be read is not
+// one that is gone. The failed read is told once, the window stays with what was typed, and
+// nothing is written.
+TEST_F(FinestraMCXX, UnPianoTenutoNonChiudeLaFinestra)
+{
+    memorizza(QStringLiteral("C"), "",
+        { { 0, "Iva acquisti", "", "d" }, { 1, "Abbuoni su vendite", "", "a" } });
+    apri();
+    scegli(QStringLiteral("C"));
+    digita(w->TEXT1, QStringLiteral("15/06/2001"));
+    digita(w->dare[0], QStringLiteral("100"));
+    digita(w->avere[1], QStringLiteral("100"));
+    const QStringList prima = istantanea();
+    vmx::prova::AttesaOccupato(100);
+    {
+        Tenuta tenuta(nomeArchivio(catalogo::pc), "BEGIN EXCLUSIVE");
+        registra();
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(SegnalazioniArchivio(risponditore),
+        QStringList { QStringLiteral("lettura dati/piano conti/284") });
+    EXPECT_EQ(risponditore.testi().size(), 2) << risponditore.testi().join('\n').toStdString();
+    ASSERT_FALSE(w.isNull());
+    EXPECT_EQ(w->dare[0]->Value(), 100);
+    EXPECT_EQ(w->avere[1]->Value(), 100);
+    EXPECT_TRUE(istantanea() == prima);
 }
 
 // Gone after the check but before the lock: the writer refuses it, the window keeps the entry.

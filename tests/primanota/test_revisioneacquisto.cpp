@@ -433,6 +433,42 @@ TEST_P(TipoRevisione, LetturaFallitaAlCaricamento)
     EXPECT_TRUE(tutto() == prima);
 }
 
+// 80 documents of three typed rows each, one page of the typed rows damaged: a document whose
+// rows cannot all be read tells the failed read once and cannot be saved over the registration.
+TEST_P(TipoRevisione, RigheDigitateRovinate)
+{
+    const Gemello& g = GetParam();
+    QStringList numeri;
+    for (int n = 1; n <= 80; ++n) numeri << salva(g.tipo, QByteArray::number(n).constData());
+    ASSERT_FALSE(HasFailure());
+    ASSERT_GT(rovinaFoglia(catalogo::tt), 0);
+    ASSERT_EQ(VmxOpen(nomeArchivio(catalogo::civa), 0, 3, hCiva), 0);
+    QString rovinata;
+    qint32 h = 0;
+    ASSERT_EQ(VmxOpen(nomeArchivio(catalogo::tt), 0, 3, h), 0);
+    for (const QString& numreg : std::as_const(numeri)) {
+        RecTt t;
+        QString valore, chiave;
+        int esito = VmxGet(h, 1, 1, numreg, valore, chiave, t);
+        while (esito == 0 && t.numreg == numreg) esito = VmxGet(h, 1, 2, numreg, valore, chiave, t);
+        if (esito > vmx::NON_TROVATO) {
+            rovinata = numreg;
+            break;
+        }
+    }
+    VmxClose(h);
+    ASSERT_FALSE(rovinata.isEmpty());
+    const QStringList prima = tutto();
+    apri(g, rovinata);
+    EXPECT_EQ(errori(), QStringList(QStringLiteral("lettura dati/tt/%1").arg(g.lettura)));
+    EXPECT_EQ(w->text2->text(), QStringLiteral("123"));
+    EXPECT_FALSE(w->Command1->isEnabled());
+    clic(w->Command1);
+    EXPECT_EQ(risponditore.testi().size(), 2) << risponditore.testi().join('\n').toStdString();
+    EXPECT_TRUE(aperta());
+    EXPECT_TRUE(tutto() == prima);
+}
+
 // A failure while the old document is being removed leaves it whole and the window open, for
 // "&Registra" and for "&Elimina" alike.
 TEST_P(TipoRevisione, GuastoDuranteLaRimozione)

@@ -58,6 +58,16 @@ protected:
         QTest::keyClick(w->Combo1, Qt::Key_Tab);
     }
     void registra() { QTest::mouseClick(w->Command1, Qt::LeftButton); }
+    // A balanced entry of 100 typed through a two-row causal, ready to be saved.
+    void giroDigitato()
+    {
+        memorizza(QStringLiteral("G"), "",
+            { { 0, "Iva acquisti", "", "d" }, { 1, "Iva vendite", "", "a" } });
+        apri();
+        scegli(QStringLiteral("G"));
+        digita(w->TEXT1, QStringLiteral("15/06/2001"));
+        for (CampoNumero* c : { w->dare[0], w->avere[1] }) digita(c, QStringLiteral("100"));
+    }
     // What each row shows: "-" hidden, else "c" account, "g" additional description, "d" debit
     // and "a" credit for the boxes shown.
     QString righe() const
@@ -303,13 +313,7 @@ TEST_F(FinestraMCXX, UnContoCancellatoChiudeLaFinestraSenzaScrivere)
 // nothing is written.
 TEST_F(FinestraMCXX, UnPianoTenutoNonChiudeLaFinestra)
 {
-    memorizza(QStringLiteral("C"), "",
-        { { 0, "Iva acquisti", "", "d" }, { 1, "Abbuoni su vendite", "", "a" } });
-    apri();
-    scegli(QStringLiteral("C"));
-    digita(w->TEXT1, QStringLiteral("15/06/2001"));
-    digita(w->dare[0], QStringLiteral("100"));
-    digita(w->avere[1], QStringLiteral("100"));
+    giroDigitato();
     const QStringList prima = istantanea();
     vmx::prova::AttesaOccupato(100);
     {

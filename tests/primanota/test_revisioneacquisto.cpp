@@ -443,20 +443,7 @@ TEST_P(TipoRevisione, RigheDigitateRovinate)
     ASSERT_FALSE(HasFailure());
     ASSERT_GT(rovinaFoglia(catalogo::tt), 0);
     ASSERT_EQ(VmxOpen(nomeArchivio(catalogo::civa), 0, 3, hCiva), 0);
-    QString rovinata;
-    qint32 h = 0;
-    ASSERT_EQ(VmxOpen(nomeArchivio(catalogo::tt), 0, 3, h), 0);
-    for (const QString& numreg : std::as_const(numeri)) {
-        RecTt t;
-        QString valore, chiave;
-        int esito = VmxGet(h, 1, 1, numreg, valore, chiave, t);
-        while (esito == 0 && t.numreg == numreg) esito = VmxGet(h, 1, 2, numreg, valore, chiave, t);
-        if (esito > vmx::NON_TROVATO) {
-            rovinata = numreg;
-            break;
-        }
-    }
-    VmxClose(h);
+    const QString rovinata = DigitateIlleggibili(numeri);
     ASSERT_FALSE(rovinata.isEmpty());
     const QStringList prima = tutto();
     apri(g, rovinata);

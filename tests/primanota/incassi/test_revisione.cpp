@@ -716,21 +716,7 @@ TEST_P(FinestraRevisione, RigheDigitateRovinateNonSiRegistrano)
     ASSERT_EQ(numeri.size(), 60);
     ASSERT_GT(rovinaFoglia(catalogo::tt), 0);
 
-    // A registration whose typed rows meet the damaged page.
-    QString rovinata;
-    qint32 h = 0;
-    ASSERT_EQ(VmxOpen(nomeArchivio(catalogo::tt), 0, 3, h), 0);
-    for (const QString& numreg : std::as_const(numeri)) {
-        RecTt t;
-        QString valore, chiave;
-        int esito = VmxGet(h, 1, 1, numreg, valore, chiave, t);
-        while (esito == 0 && t.numreg == numreg) esito = VmxGet(h, 1, 2, numreg, valore, chiave, t);
-        if (esito > vmx::NON_TROVATO) {
-            rovinata = numreg;
-            break;
-        }
-    }
-    VmxClose(h);
+    const QString rovinata = DigitateIlleggibili(numeri);
     ASSERT_FALSE(rovinata.isEmpty());
 
     const QString file = nomeArchivio(catalogo::tt) + QStringLiteral(".isd");

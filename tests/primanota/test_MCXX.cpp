@@ -330,6 +330,28 @@ TEST_F(FinestraMCXX, UnPianoTenutoNonChiudeLaFinestra)
     EXPECT_TRUE(istantanea() == prima);
 }
 
+// The causals held by another workstation beyond the wait when one is chosen: the failed read is
+// told once, and the choice stays open with no rows laid out, to be made again.
+TEST_F(FinestraMCXX, UnaCausaleTenutaNonSiApre)
+{
+    memorizza(QStringLiteral("G"), "Giroconto",
+        { { 0, "Iva acquisti", "", "d" }, { 1, "Iva vendite", "", "a" } });
+    apri();
+    vmx::prova::AttesaOccupato(100);
+    {
+        Tenuta tenuta(nomeArchivio(catalogo::ax), "BEGIN EXCLUSIVE");
+        scegli(QStringLiteral("G"));
+    }
+    // The archive cannot even be opened for the read.
+    EXPECT_EQ(SegnalazioniArchivio(risponditore),
+        QStringList { QStringLiteral("apertura file/auto prima nota/20") });
+    EXPECT_EQ(risponditore.testi().size(), 2) << risponditore.testi().join('\n').toStdString();
+    EXPECT_EQ(QApplication::focusWidget(), w->Combo1);
+    EXPECT_TRUE(w->Combo1->isEnabled());
+    EXPECT_EQ(righe(), QStringList(14, QStringLiteral("-")).join(' '));
+    EXPECT_EQ(w->text4->text(), QString());
+}
+
 // Gone after the check but before the lock: the writer refuses it, the window keeps the entry.
 TEST_F(FinestraMCXX, UnContoSparitoSottoIlBloccoVieneRifiutato)
 {

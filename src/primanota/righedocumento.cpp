@@ -1,6 +1,7 @@
 #include "primanota/righedocumento.h"
 
 #include "archivio/catalogo.h"
+#include "archivio/errori.h"
 #include "archivio/globali.h"
 #include "piattaforma/campi.h"
 #include "piattaforma/focus.h"
@@ -55,12 +56,16 @@ private:
     std::function<void()> m_gestore;
 };
 
-// Looks a VAT code up exactly as typed; true when the table holds it (into rCiva).
-bool leggiCodice(const QString& codice)
+// Where the grid's look-ups of an account and of a VAT code report a read that fails.
+constexpr int kPosizioneConto = 2390;
+constexpr int kPosizioneCodice = 2391;
+
+// Looks a VAT code up exactly as typed (into rCiva); a read that fails is reported.
+EsitoChiave leggiCodice(const QString& codice)
 {
     QString valore, chiave;
-    gEsitoArchivio = VmxGet(hCiva, 1, 1, codice, valore, chiave, rCiva);
-    return gEsitoArchivio == 0;
+    return LetturaChiave(VmxGet(hCiva, 1, 1, codice, valore, chiave, rCiva), catalogo::civa.numero,
+        kPosizioneCodice);
 }
 
 // The VAT in euro of a taxable amount in euro: a fraction of a cent of 0.1 cent or more goes up
@@ -86,6 +91,26 @@ namespace primanota {
 QString DescrizioneScelta(const QString& scelta)
 {
     return RTrim(scelta.left(30));
+}
+
+bool MostraDigitate(const QString& numreg, int posizione, int righe,
+    const std::function<std::array<QLineEdit*, 4>(int riga)>& caselle)
+{
+    RecTt letta;
+    QString valore, chiave;
+    int esito = VmxGet(hTt, 1, 1, numreg, valore, chiave, letta);
+    for (int r = 0; esito == 0 && letta.numreg == numreg && r < righe;) {
+        if (r == 0 || !letta.colonna1.isEmpty()) {
+            const std::array<QLineEdit*, 4> riga = caselle(r);
+            const QString testi[]
+                = { letta.colonna1, letta.colonna2, letta.colonna3, letta.colonna4 };
+            for (int c = 0; c < 4; ++c)
+                if (!testi[c].isEmpty()) riga[c]->setText(testi[c]);
+            ++r;
+        }
+        esito = VmxGet(hTt, 1, 2, numreg, valore, chiave, letta);
+    }
+    return ScansioneCompleta(esito, catalogo::tt.numero, posizione);
 }
 
 } // namespace primanota
@@ -174,9 +199,11 @@ void RigheDocumento::controp_LostFocus(int i)
     const QString testo = controp[i]->text();
     if (testo.isEmpty()) return;
     QString valore, chiave;
-    gEsitoArchivio = VmxGet(hPc, 1, 1, testo, valore, chiave, rPc);
-    if (gEsitoArchivio == 0 && m_opzioni.livelli.contains(rPc.livello)) return;
-    Beep();
+    const EsitoChiave esito = LetturaChiave(
+        VmxGet(hPc, 1, 1, testo, valore, chiave, rPc), catalogo::pc.numero, kPosizioneConto);
+    if (esito == EsitoChiave::Trovata && m_opzioni.livelli.contains(rPc.livello)) return;
+    // A chart that could not be read has been told: no beep over the box.
+    if (esito != EsitoChiave::Fallita) Beep();
     controp[i]->setFocus();
 }
 
@@ -190,8 +217,9 @@ void RigheDocumento::codiva_LostFocus(int i)
     const QString codice = codiva[i]->text();
     if (codice.isEmpty()) return;
     // The sales side takes only codes whose VAT is deductible.
-    if (!leggiCodice(codice) || (rCiva.indetraibile > 0 && !m_opzioni.indetraibile)) {
-        Beep();
+    const EsitoChiave esito = leggiCodice(codice);
+    if (esito != EsitoChiave::Trovata || (rCiva.indetraibile > 0 && !m_opzioni.indetraibile)) {
+        if (esito != EsitoChiave::Fallita) Beep();
         codiva[i]->setFocus();
         return;
     }
@@ -217,7 +245,7 @@ void RigheDocumento::importoiva_F6(int i)
 {
     // Without a code there is no rate to split by.
     const QString codice = codiva[i]->text();
-    if (codice.isEmpty() || !leggiCodice(codice)) return;
+    if (codice.isEmpty() || leggiCodice(codice) != EsitoChiave::Trovata) return;
     const double lordo = imponibile[i]->Value();
     const double netto = vendite::Scorporo(rCiva.aliquota, lordo);
     importo(imponibile[i], netto);
@@ -254,22 +282,9 @@ void RigheDocumento::svuota()
     }
 }
 
-void RigheDocumento::mostraDigitate(const QString& numreg)
+bool RigheDocumento::mostraDigitate(const QString& numreg, int posizione)
 {
-    const auto metti = [](QLineEdit* casella, const QString& testo) {
-        if (!testo.isEmpty()) casella->setText(testo);
-    };
-    QString valore, chiave;
-    RecTt riga;
-    int esito = VmxGet(hTt, 1, 1, numreg, valore, chiave, riga);
-    for (int r = 0; esito == 0 && riga.numreg == numreg && r < kRigheDocumento;) {
-        if (r == 0 || !riga.colonna1.isEmpty()) {
-            metti(controp[r], riga.colonna1);
-            metti(imponibile[r], riga.colonna2);
-            metti(codiva[r], riga.colonna3);
-            metti(importoiva[r], riga.colonna4);
-            ++r;
-        }
-        esito = VmxGet(hTt, 1, 2, numreg, valore, chiave, riga);
-    }
+    return primanota::MostraDigitate(numreg, posizione, kRigheDocumento, [this](int r) {
+        return std::array<QLineEdit*, 4> { controp[r], imponibile[r], codiva[r], importoiva[r] };
+    });
 }

@@ -11,11 +11,13 @@
 #include <QStringList>
 #include <QWidget>
 #include <array>
+#include <functional>
 
 class CampoNumero;
 class CampoTesto;
 class QGridLayout;
 class QLabel;
+class QLineEdit;
 
 namespace primanota {
 
@@ -23,6 +25,13 @@ namespace primanota {
 // without its padding (a most-used line also drops the account number after it), so that one
 // account always reads as the same text.
 QString DescrizioneScelta(const QString& scelta);
+
+// A registered document's typed rows (tt, open in hTt) back into at most `righe` rows of four
+// boxes as text: the first row always, a later one only with its first column, each box only from
+// a text that is there, packed from row 0 in the order they were written. A read that fails is
+// reported at `posizione` and gives false: the boxes then hold only part of the rows.
+bool MostraDigitate(const QString& numreg, int posizione, int righe,
+    const std::function<std::array<QLineEdit*, 4>(int riga)>& caselle);
 
 } // namespace primanota
 
@@ -75,8 +84,9 @@ public:
 
     // A registered document's typed rows (tt, open in hTt) back into the grid as text, packed
     // from row 0 in the order they were written; what does not fit in the nine rows is left out.
-    // No read is reported: a row that cannot be read ends the rows.
-    void mostraDigitate(const QString& numreg);
+    // A read that fails is reported at `posizione` and gives false: the grid then holds only part
+    // of the document's rows.
+    bool mostraDigitate(const QString& numreg, int posizione);
 
     // A euro window switches to the lire rule once its amounts are converted.
     void impostaRegolaIva(RegolaIva regola) { m_opzioni.regola = regola; }

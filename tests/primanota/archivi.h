@@ -48,3 +48,24 @@ inline RecPc contoPc(const QString& numero)
     EXPECT_EQ(VmxGet(hPc, 0, 1, numero, valore, chiave, r), 0) << numero.toStdString();
     return r;
 }
+
+// The first of the registrations whose typed rows cannot all be read by their registration's
+// number, as a revision window reads them; empty when every one can be.
+inline QString DigitateIlleggibili(const QStringList& numeri)
+{
+    qint32 h = 0;
+    EXPECT_EQ(VmxOpen(nomeArchivio(catalogo::tt), 0, 3, h), 0);
+    QString illeggibile;
+    for (const QString& numreg : numeri) {
+        RecTt t;
+        QString valore, chiave;
+        int esito = VmxGet(h, 1, 1, numreg, valore, chiave, t);
+        while (esito == 0 && t.numreg == numreg) esito = VmxGet(h, 1, 2, numreg, valore, chiave, t);
+        if (esito > vmx::NON_TROVATO) {
+            illeggibile = numreg;
+            break;
+        }
+    }
+    VmxClose(h);
+    return illeggibile;
+}

@@ -3,8 +3,12 @@
 
 #include "archivio/catalogo.h"
 #include "primanota/generici/MCXX.h"
+#include "primanota/generici/regxx.h"
 #include "shell/globali_shell.h"
 #include "support/azienda.h"
+#include "support/danni.h"
+#include "support/tastiera.h"
+#include "support/tenuta.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -54,6 +58,16 @@ protected:
         QTest::keyClick(w->Combo1, Qt::Key_Tab);
     }
     void registra() { QTest::mouseClick(w->Command1, Qt::LeftButton); }
+    // A balanced entry of 100 typed through a two-row causal, ready to be saved.
+    void giroDigitato()
+    {
+        memorizza(QStringLiteral("G"), "",
+            { { 0, "Iva acquisti", "", "d" }, { 1, "Iva vendite", "", "a" } });
+        apri();
+        scegli(QStringLiteral("G"));
+        digita(w->TEXT1, QStringLiteral("15/06/2001"));
+        for (CampoNumero* c : { w->dare[0], w->avere[1] }) digita(c, QStringLiteral("100"));
+    }
     // What each row shows: "-" hidden, else "c" account, "g" additional description, "d" debit
     // and "a" credit for the boxes shown.
     QString righe() const
@@ -97,7 +111,7 @@ TEST_F(FinestraMCXX, SiApreConLeCausaliInOrdineDiCodiceENessunaRiga)
     EXPECT_EQ(w->LabelAgg->text(), QStringLiteral("Descr.aggiunt."));
 }
 
-// A read that fails ends the list: it never fills on.
+// A read that fails ends the list, told, and no causal read before it is offered.
 TEST_F(FinestraMCXX, LaListaSiFermaAllaPrimaLetturaFallita)
 {
     memorizza(QStringLiteral("A"), "", { { 0, "Iva acquisti", "", "d" } });
@@ -105,7 +119,10 @@ TEST_F(FinestraMCXX, LaListaSiFermaAllaPrimaLetturaFallita)
     vmx::prova::Fallisci(vmx::Chiamata::Get, QStringLiteral("ax"), 14, 1, 0);
     apri();
     vmx::prova::Azzera();
-    EXPECT_EQ(w->Combo1->count(), 1);
+    // The failed read is told, and the causal read before it is not offered as the whole list.
+    EXPECT_EQ(SegnalazioniArchivio(risponditore),
+        QStringList { QStringLiteral("lettura dati/auto prima nota/285") });
+    EXPECT_EQ(w->Combo1->count(), 0);
 }
 
 TEST_F(FinestraMCXX, LaCausaleSceltaDisponeLeSueRigheAlLoroPosto)
@@ -291,6 +308,50 @@ TEST_F(FinestraMCXX, UnContoCancellatoChiudeLaFinestraSenzaScrivere)
     EXPECT_TRUE(w.isNull());
 }
 
+// The chart held by another workstation beyond the wait: an account that cannot be read is not
+// one that is gone. The failed read is told once, the window stays with what was typed, and
+// nothing is written.
+TEST_F(FinestraMCXX, UnPianoTenutoNonChiudeLaFinestra)
+{
+    giroDigitato();
+    const QStringList prima = istantanea();
+    vmx::prova::AttesaOccupato(100);
+    {
+        Tenuta tenuta(nomeArchivio(catalogo::pc), "BEGIN EXCLUSIVE");
+        registra();
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(SegnalazioniArchivio(risponditore),
+        QStringList { QStringLiteral("lettura dati/piano conti/284") });
+    EXPECT_EQ(risponditore.testi().size(), 2) << risponditore.testi().join('\n').toStdString();
+    ASSERT_FALSE(w.isNull());
+    EXPECT_EQ(w->dare[0]->Value(), 100);
+    EXPECT_EQ(w->avere[1]->Value(), 100);
+    EXPECT_TRUE(istantanea() == prima);
+}
+
+// The causals held by another workstation beyond the wait when one is chosen: the failed read is
+// told once, and the choice stays open with no rows laid out, to be made again.
+TEST_F(FinestraMCXX, UnaCausaleTenutaNonSiApre)
+{
+    memorizza(QStringLiteral("G"), "Giroconto",
+        { { 0, "Iva acquisti", "", "d" }, { 1, "Iva vendite", "", "a" } });
+    apri();
+    vmx::prova::AttesaOccupato(100);
+    {
+        Tenuta tenuta(nomeArchivio(catalogo::ax), "BEGIN EXCLUSIVE");
+        scegli(QStringLiteral("G"));
+    }
+    // The archive cannot even be opened for the read.
+    EXPECT_EQ(SegnalazioniArchivio(risponditore),
+        QStringList { QStringLiteral("apertura file/auto prima nota/20") });
+    EXPECT_EQ(risponditore.testi().size(), 2) << risponditore.testi().join('\n').toStdString();
+    EXPECT_EQ(QApplication::focusWidget(), w->Combo1);
+    EXPECT_TRUE(w->Combo1->isEnabled());
+    EXPECT_EQ(righe(), QStringList(14, QStringLiteral("-")).join(' '));
+    EXPECT_EQ(w->text4->text(), QString());
+}
+
 // Gone after the check but before the lock: the writer refuses it, the window keeps the entry.
 TEST_F(FinestraMCXX, UnContoSparitoSottoIlBloccoVieneRifiutato)
 {
@@ -423,3 +484,70 @@ TEST_F(FinestraMCXX, IlNumeroDelDocumentoPrendeSoloCifre)
 }
 
 } // namespace
+
+namespace {
+
+// 600 causals, one page of their archive damaged, with the code of a causal on that page.
+class CausaliRovinate : public FinestraMCXX {
+protected:
+    void SetUp() override
+    {
+        FinestraMCXX::SetUp();
+        if (HasFatalFailure()) return;
+        for (int n = 1; n <= 600; ++n)
+            memorizza(QStringLiteral("C%1").arg(n, 3, 10, QLatin1Char('0')), "Giroconto",
+                { { 0, "Iva acquisti", "uno", "d" }, { 1, "Iva vendite", "", "a" } });
+        if (HasFatalFailure()) return;
+        ASSERT_GT(rovinaFoglia(catalogo::ax), 0);
+        file = nomeArchivio(catalogo::ax) + QStringLiteral(".isd");
+        qint32 h = 0;
+        ASSERT_EQ(VmxOpen(nomeArchivio(catalogo::ax), 0, 3, h), 0);
+        for (int n = 1; n <= 600 && rovinata.isEmpty(); ++n) {
+            const QString codice = QStringLiteral("C%1").arg(n, 3, 10, QLatin1Char('0'));
+            RecAx r;
+            QString valore, chiave;
+            if (VmxGet(h, 0, 1, codice, valore, chiave, r) > vmx::NON_TROVATO) rovinata = codice;
+        }
+        VmxClose(h);
+        ASSERT_FALSE(rovinata.isEmpty());
+        bytePrima = LeggiFile(file);
+    }
+
+    QString file;
+    QString rovinata;
+    QByteArray bytePrima;
+};
+
+} // namespace
+
+// The list of causals offers none of them, with the failed read told once.
+TEST_F(CausaliRovinate, LaListaNonOffreNessunaCausale)
+{
+    apri();
+    EXPECT_EQ(SegnalazioniArchivio(risponditore),
+        QStringList { QStringLiteral("lettura dati/auto prima nota/285") });
+    EXPECT_EQ(risponditore.testi().size(), 2) << risponditore.testi().join('\n').toStdString();
+    EXPECT_EQ(w->Combo1->count(), 0);
+    EXPECT_EQ(righe(), QStringList(14, QStringLiteral("-")).join(' '));
+    EXPECT_EQ(LeggiFile(file), bytePrima);
+}
+
+// A stored causal that cannot be read does not open in the schema editor as a new, empty one:
+// the failed read is told, the code stays to be tried again, and deleting it is not offered.
+TEST_F(CausaliRovinate, LoSchemaIlleggibileNonSembraNuovo)
+{
+    using namespace tastiera;
+    QPointer<regxx> e = new regxx;
+    mostraAttiva(e);
+    ASSERT_EQ(fuoco(), e->TEXT1);
+    campo(rovinata);
+    EXPECT_EQ(SegnalazioniArchivio(risponditore),
+        QStringList { QStringLiteral("lettura dati/auto prima nota/286") });
+    EXPECT_EQ(risponditore.testi().size(), 2) << risponditore.testi().join('\n').toStdString();
+    EXPECT_EQ(fuoco(), e->TEXT1);
+    EXPECT_EQ(e->TEXT1->text(), rovinata);
+    EXPECT_EQ(e->text2->text(), QString());
+    EXPECT_FALSE(e->Command2->isEnabled());
+    delete e.data();
+    EXPECT_EQ(LeggiFile(file), bytePrima);
+}

@@ -433,6 +433,29 @@ TEST_P(TipoRevisione, LetturaFallitaAlCaricamento)
     EXPECT_TRUE(tutto() == prima);
 }
 
+// 80 documents of three typed rows each, one page of the typed rows damaged: a document whose
+// rows cannot all be read tells the failed read once and cannot be saved over the registration.
+TEST_P(TipoRevisione, RigheDigitateRovinate)
+{
+    const Gemello& g = GetParam();
+    QStringList numeri;
+    for (int n = 1; n <= 80; ++n) numeri << salva(g.tipo, QByteArray::number(n).constData());
+    ASSERT_FALSE(HasFailure());
+    ASSERT_GT(rovinaFoglia(catalogo::tt), 0);
+    ASSERT_EQ(VmxOpen(nomeArchivio(catalogo::civa), 0, 3, hCiva), 0);
+    const QString rovinata = DigitateIlleggibili(numeri);
+    ASSERT_FALSE(rovinata.isEmpty());
+    const QStringList prima = tutto();
+    apri(g, rovinata);
+    EXPECT_EQ(errori(), QStringList(QStringLiteral("lettura dati/tt/%1").arg(g.lettura)));
+    EXPECT_EQ(w->text2->text(), QStringLiteral("123"));
+    EXPECT_FALSE(w->Command1->isEnabled());
+    clic(w->Command1);
+    EXPECT_EQ(risponditore.testi().size(), 2) << risponditore.testi().join('\n').toStdString();
+    EXPECT_TRUE(aperta());
+    EXPECT_TRUE(tutto() == prima);
+}
+
 // A failure while the old document is being removed leaves it whole and the window open, for
 // "&Registra" and for "&Elimina" alike.
 TEST_P(TipoRevisione, GuastoDuranteLaRimozione)

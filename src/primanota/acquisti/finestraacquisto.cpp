@@ -170,16 +170,17 @@ void FinestraAcquisto::caricaRegistrazione()
     ApriTt();
     RecMc prima;
     m_letta = leggiPrima(gRegistrazione, m_d.posizioneRiga, prima);
-    // Nothing is shown from a line that could not be read, and there is nothing to save over.
-    Command1->setEnabled(m_letta);
+    // Nothing is shown from a line that could not be read, and there is nothing to save over;
+    // nor over a document whose rows were read in part.
     if (m_letta) {
         m_prima = prima;
         mostraPrima(m_d.posizioneFornitore, fattura() ? prima.avere : prima.dare);
         text2->setText(Format(prima.numdoc, QStringLiteral("######")));
         text7->setText(Format(prima.protocollo, QStringLiteral("#####")));
         if (rifNumero) rifNumero->setText(Format(prima.partita.right(6), QStringLiteral("######")));
+        m_letta = righe->mostraDigitate(gRegistrazione, m_d.posizioneRiga);
     }
-    righe->mostraDigitate(gRegistrazione);
+    Command1->setEnabled(m_letta);
     ChiudiMc();
     ChiudiTt();
 }

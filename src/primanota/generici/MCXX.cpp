@@ -2,6 +2,7 @@
 
 #include "archivio/catalogo.h"
 #include "archivio/date.h"
+#include "archivio/errori.h"
 #include "archivio/globali.h"
 #include "archivio/quadratura.h"
 #include "archivio/stampati.h"
@@ -32,6 +33,9 @@ const QString kMascheraVuota = QStringLiteral("__/__/____");
 // Where the error reporter names each call of the save.
 constexpr generici::PosizioniSalvataggio kPosizioniMCXX { 276, 277, 278, 279, 280, 280, 281, 282,
     283 };
+// The save's check of the schema's accounts, and the reads of the causals.
+constexpr int kPosizioneConti = 284;
+constexpr int kPosizioneCausali = 285;
 
 // A hidden row keeps its place, so a gap in a schema stays a gap in the grid.
 void tieniPosto(QWidget* w)
@@ -159,13 +163,19 @@ void MCXX::Form_Load()
         agg[i]->setEnabled(false);
     }
     ApriAx();
-    VmxBOF(hAx, 0);
-    QString valore, chiave;
-    RecAx causale;
-    // Any code but 0 ends the list: an archive that fails to read must not keep it filling.
-    while ((gEsitoArchivio = VmxGet(hAx, 0, 2, QString(), valore, chiave, causale)) == 0)
-        Combo1->addItem(chiave);
-    ChiudiAx();
+    if (gEsitoArchivio == 0) {
+        VmxBOF(hAx, 0);
+        QString valore, chiave;
+        RecAx causale;
+        QStringList causali;
+        int esito = 0;
+        while ((esito = VmxGet(hAx, 0, 2, QString(), valore, chiave, causale)) == 0)
+            causali << chiave;
+        // The causals that could be read are not all the causals there are: none is offered.
+        if (ScansioneCompleta(esito, catalogo::ax.numero, kPosizioneCausali))
+            Combo1->addItems(causali);
+        ChiudiAx();
+    }
     Combo1->setCurrentIndex(-1);
 }
 
@@ -189,7 +199,9 @@ bool MCXX::eventFilter(QObject* o, QEvent* e)
 
 void MCXX::Combo1_LostFocus()
 {
-    if (!generici::LeggiSchema(Combo1->currentText())) return;
+    const EsitoChiave letto = generici::LeggiSchema(Combo1->currentText(), kPosizioneCausali);
+    if (letto == EsitoChiave::Fallita) Combo1->setFocus();
+    if (letto != EsitoChiave::Trovata) return;
     if (!rAx.descrizione.isEmpty()) text4->setText(rAx.descrizione);
     for (int i = 0; i < kRighe; ++i) {
         const RigaAx& r = rAx.riga[i];
@@ -259,7 +271,12 @@ void MCXX::Command1_Click()
         if (righeConto[i].isEmpty()) continue;
         QString valore, chiave;
         RecPc trovato;
-        if (VmxGet(hPc, 1, 1, righeConto[i], valore, chiave, trovato) == 0) continue;
+        const EsitoChiave esito
+            = LetturaChiave(VmxGet(hPc, 1, 1, righeConto[i], valore, chiave, trovato),
+                catalogo::pc.numero, kPosizioneConti);
+        if (esito == EsitoChiave::Trovata) continue;
+        // Told already: what was typed stays, to be saved again.
+        if (esito == EsitoChiave::Fallita) return;
         Beep();
         MsgBox(QStringLiteral("Un conto (") + righeConto[i]
                 + QStringLiteral(") non risulta più registrato nel piano dei conti"),

@@ -29,6 +29,7 @@ constexpr int kPosizioneScrittura = 275;
 constexpr int kPosizioneCancellazione = 274;
 // A schema row's account, looked up as its box is left.
 constexpr int kPosizioneConto = 3305;
+constexpr int kPosizioneLettura = 286;
 
 void errore(const QString& testo)
 {
@@ -129,7 +130,10 @@ void regxx::TEXT1_GotFocus()
 
 void regxx::TEXT1_LostFocus()
 {
-    if (!generici::LeggiSchema(TEXT1->text())) return;
+    const EsitoChiave letto = generici::LeggiSchema(TEXT1->text(), kPosizioneLettura);
+    // A stored schema that could not be read is not offered as a new one.
+    if (letto == EsitoChiave::Fallita) TEXT1->setFocus();
+    if (letto != EsitoChiave::Trovata) return;
     // The window shows exactly the stored schema: nothing of what it showed before stays.
     text2->setText(rAx.descrizione);
     for (int i = 0; i < kRighe; ++i) {
@@ -183,6 +187,8 @@ void regxx::Command1_Click()
         return;
     }
 
+    // The write replaces what the code stores: never a schema that could not be read.
+    if (generici::LeggiSchema(TEXT1->text(), kPosizioneLettura) == EsitoChiave::Fallita) return;
     wAx = RecAx {};
     wAx.descrizione = text2->text();
     for (int i = 0; i < kRighe; ++i) {

@@ -1,6 +1,7 @@
 #include "primanota/generici/schemacausale.h"
 
 #include "archivio/catalogo.h"
+#include "archivio/errori.h"
 #include "archivio/globali.h"
 #include "piattaforma/vmx.h"
 
@@ -14,14 +15,14 @@
 
 namespace generici {
 
-bool LeggiSchema(const QString& causale)
+EsitoChiave LeggiSchema(const QString& causale, int posizione)
 {
     ApriAx();
+    if (gEsitoArchivio != 0) return EsitoChiave::Fallita;
     QString valore, chiave;
-    const int esito = VmxGet(hAx, 0, 1, causale, valore, chiave, rAx);
+    const int codice = VmxGet(hAx, 0, 1, causale, valore, chiave, rAx);
     ChiudiAx();
-    gEsitoArchivio = esito;
-    return esito == 0;
+    return LetturaChiave(codice, catalogo::ax.numero, posizione);
 }
 
 void CampoSchema(QLineEdit* campo, int lunghezza)

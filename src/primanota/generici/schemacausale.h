@@ -3,6 +3,8 @@
 // schema): the read of a stored schema, the fixed-width boxes, the head of the rows' grid and the
 // window's layout with its buttons.
 
+#include "archivio/errori.h"
+
 #include <QString>
 #include <initializer_list>
 
@@ -16,8 +18,9 @@ class QWidget;
 namespace generici {
 
 // The schema stored under `causale` read into rAx, with ax opened and closed around the read; the
-// read's code in gEsitoArchivio. True when the schema was found.
-bool LeggiSchema(const QString& causale);
+// read's code in gEsitoArchivio. A read that fails is reported at `posizione`: a schema that
+// could not be read is not one that is not there.
+EsitoChiave LeggiSchema(const QString& causale, int posizione);
 
 // A box in "Courier New" taking `lunghezza` characters, exactly as wide as its text.
 void CampoSchema(QLineEdit* campo, int lunghezza);

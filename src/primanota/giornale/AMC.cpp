@@ -2,6 +2,7 @@
 
 #include "archivio/catalogo.h"
 #include "archivio/date.h"
+#include "archivio/errori.h"
 #include "archivio/globali.h"
 #include "piattaforma/campi.h"
 #include "piattaforma/clessidra.h"
@@ -34,6 +35,8 @@ const QString kColonne = QStringLiteral(" Data  N. e Data doc.  Descrizione mov.
                                         "Sottoconto                          Dare      Avere");
 const QString kMascheraVuota = QStringLiteral("__/__/____");
 constexpr int kPosizioneConto = 417;
+// The reads of the journal: the list's scan and the chosen registration's first line.
+constexpr int kPosizioneLettura = 418;
 
 // The revision window of each kind of registration.
 struct Revisione {
@@ -177,8 +180,16 @@ void AMC::text2_LostFocus()
     }
 
     Clessidra clessidra;
-    List1->addItems(m_elenco.Prima(DataInArchivio(TEXT1->Text()), DataInArchivio(text2->Text()),
+    mostra(m_elenco.Prima(DataInArchivio(TEXT1->Text()), DataInArchivio(text2->Text()),
         giornale::FiltroTipo(Option), 0));
+}
+
+void AMC::mostra(const QStringList& righe)
+{
+    // Part of a registration, or of the period, is never offered for revision.
+    if (m_giornaleAperto
+        && ScansioneCompleta(m_elenco.esito(), catalogo::mc.numero, kPosizioneLettura))
+        List1->addItems(righe);
 }
 
 void AMC::Command1_Click()
@@ -200,8 +211,10 @@ void AMC::Command2_Click()
     gRegistrazione = testo.mid(giornale::kInizioNumreg - 1);
     RecMc prima;
     QString valore, chiave;
-    gEsitoArchivio = VmxGet(m_hMc, 8, 1, gRegistrazione, valore, chiave, prima);
-    if (gEsitoArchivio != 0) {
+    // Gone since it was listed: nothing to revise. A read that fails is told.
+    if (LetturaChiave(VmxGet(m_hMc, 8, 1, gRegistrazione, valore, chiave, prima),
+            catalogo::mc.numero, kPosizioneLettura)
+        != EsitoChiave::Trovata) {
         gRegistrazione.clear();
         return;
     }
@@ -233,6 +246,6 @@ void AMC::Command3_Click()
     }
     Clessidra clessidra;
     List1->clear();
-    List1->addItems(m_elenco.Seguente(
+    mostra(m_elenco.Seguente(
         DataInArchivio(text2->Text()), giornale::FiltroTipo(Option), kPosizioneConto));
 }

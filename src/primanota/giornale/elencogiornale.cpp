@@ -58,7 +58,9 @@ bool ElencoGiornale::elenca(const RecMc& riga, const QString& filtro, int posizi
     if (gEsitoArchivio == 0) {
         trovato.descrizione = conto.descrizione;
         trovato.chiave = chiave;
-    } else if (posizioneConto != 0) {
+    } else if (posizioneConto != 0 && (gEsitoArchivio == vmx::NON_TROVATO || !m_contoFallito)) {
+        // A chart that cannot be read is told once a page, not once a line.
+        if (gEsitoArchivio != vmx::NON_TROVATO) m_contoFallito = true;
         SegnalaErroreArchivio(OpLettura, catalogo::pc.numero, posizioneConto);
     }
     righe << m_formato(riga, trovato);
@@ -74,6 +76,7 @@ QStringList ElencoGiornale::pagina(
     QString ultima;
     int contate = 0;
     m_esito = 0;
+    m_contoFallito = false;
     if (primaRiga && elenca(*primaRiga, filtro, posizioneConto, righe, ultima)) ++contate;
     while (contate < kRighePagina) {
         RecMc riga;

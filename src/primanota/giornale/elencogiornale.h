@@ -74,6 +74,7 @@ private:
     const qint32& m_handle;
     FormatoRiga m_formato;
     int m_esito = 0;
+    mutable bool m_contoFallito = false; // an account look-up of this page failed and was told
 };
 
 } // namespace giornale

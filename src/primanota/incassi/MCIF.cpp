@@ -2,6 +2,7 @@
 
 #include "archivio/catalogo.h"
 #include "archivio/date.h"
+#include "archivio/errori.h"
 #include "archivio/globali.h"
 #include "piattaforma/campi.h"
 #include "piattaforma/finestre.h"
@@ -42,7 +43,6 @@ QString dataDaArchivio(const QString& archivio)
 }
 
 const QString kMascheraVuota = QStringLiteral("__/__/____");
-
 // A row's date as the save takes it: a box left with its emptied mask holds no date.
 QString dataRiga(const CampoTesto* campo)
 {
@@ -323,13 +323,22 @@ void MCIF::Text5_LostFocus()
     RecPc conto;
     QString valore;
     // A miss leaves the key of an earlier look-up: the save looks the party up again.
-    gEsitoArchivio = VmxGet(hPc, 1, 1, text5->text(), valore, CodiceCliente, conto);
-    if (gEsitoArchivio != 0 || !m_g.livelliParte.contains(conto.livello)) {
+    const EsitoChiave esito
+        = LetturaChiave(VmxGet(hPc, 1, 1, text5->text(), valore, CodiceCliente, conto),
+            catalogo::pc.numero, m_g.posizioni.contoParte);
+    if (esito == EsitoChiave::Fallita) {
+        // Told already: the party typed stays, to be tried again.
+        text5->setFocus();
+        return;
+    }
+    if (esito == EsitoChiave::Assente || !m_g.livelliParte.contains(conto.livello)) {
         Beep();
         text5->setFocus();
         return;
     }
-    if (!m_rev) List1->addItems(incassi::ElencaAperte(m_g.scadenzario, CodiceCliente));
+    if (m_rev) return;
+    // An empty list where part of the open instalments could not be read.
+    if (const auto aperte = incassi::ElencaAperte(m_g, CodiceCliente)) List1->addItems(*aperte);
 }
 
 void MCIF::text7_LostFocus()
@@ -337,8 +346,13 @@ void MCIF::text7_LostFocus()
     if (text7->text().isEmpty()) return;
     RecPc conto;
     QString valore, chiave;
-    gEsitoArchivio = VmxGet(hPc, 1, 1, text7->text(), valore, chiave, conto);
-    if (gEsitoArchivio != 0 || conto.livello != QLatin1String("s")) {
+    const EsitoChiave esito = LetturaChiave(VmxGet(hPc, 1, 1, text7->text(), valore, chiave, conto),
+        catalogo::pc.numero, m_g.posizioni.contoContropartita);
+    if (esito == EsitoChiave::Fallita) {
+        text7->setFocus();
+        return;
+    }
+    if (esito == EsitoChiave::Assente || conto.livello != QLatin1String("s")) {
         Beep();
         text7->setFocus();
     }
@@ -348,18 +362,18 @@ void MCIF::List1_DblClick()
 {
     const QListWidgetItem* voce = List1->currentItem();
     if (!voce) return;
-    for (int i = 0; i < kRighe; ++i) {
-        if (impfatt[i]->Value() != 0) continue;
-        incassi::Rata r;
-        if (!incassi::LeggiRata(m_g.scadenzario, voce->text(), r)) continue;
-        dfatt[i]->impostaMaschera(kMascheraData);
-        dfatt[i]->setText(dataDaArchivio(r.dfatt));
-        impfatt[i]->setValue(r.importo);
-        nfatt[i]->setText(incassi::NumeroFattura(r.nfatt));
-        dscad[i]->impostaMaschera(kMascheraData);
-        dscad[i]->setText(dataDaArchivio(r.dscad));
-        return;
-    }
+    const auto libera = std::find_if(
+        impfatt.begin(), impfatt.end(), [](const CampoNumero* c) { return c->Value() == 0; });
+    if (libera == impfatt.end()) return;
+    const int i = int(libera - impfatt.begin());
+    incassi::Rata r;
+    if (incassi::LeggiRata(m_g, voce->text(), r) != EsitoChiave::Trovata) return;
+    dfatt[i]->impostaMaschera(kMascheraData);
+    dfatt[i]->setText(dataDaArchivio(r.dfatt));
+    impfatt[i]->setValue(r.importo);
+    nfatt[i]->setText(incassi::NumeroFattura(r.nfatt));
+    dscad[i]->impostaMaschera(kMascheraData);
+    dscad[i]->setText(dataDaArchivio(r.dscad));
 }
 
 void MCIF::F6()

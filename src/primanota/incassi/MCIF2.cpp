@@ -8,6 +8,7 @@
 #include "piattaforma/finestre.h"
 #include "piattaforma/vmx.h"
 #include "primanota/registrazione.h"
+#include "primanota/righedocumento.h"
 
 #include <QPushButton>
 
@@ -21,14 +22,15 @@ QString dataMostrata(const QString& archivio)
 }
 
 // The description of an account read by its number; empty, after the report, when the read
-// fails.
-QString descrizioneConto(const QString& numero, int posizione)
+// fails, which `letta` then records.
+QString descrizioneConto(const QString& numero, int posizione, bool& letta)
 {
     RecPc conto;
     QString valore, chiave;
-    gEsitoArchivio = VmxGet(hPc, 0, 1, numero, valore, chiave, conto);
-    SegnalaErroreArchivio(OpLettura, catalogo::pc.numero, posizione);
-    return gEsitoArchivio == 0 ? conto.descrizione : QString();
+    const EsitoChiave esito = LetturaChiave(
+        VmxGet(hPc, 0, 1, numero, valore, chiave, conto), catalogo::pc.numero, posizione);
+    letta = letta && esito != EsitoChiave::Fallita;
+    return esito == EsitoChiave::Trovata ? conto.descrizione : QString();
 }
 
 // Is the registration still in the journal? A read that fails for another reason counts as
@@ -62,48 +64,50 @@ MCIF2::MCIF2(const incassi::Revisione& r)
 void MCIF2::Form_Load()
 {
     ApriMc();
+    const bool mcAperto = gEsitoArchivio == 0;
     ApriTt();
+    const bool ttAperto = gEsitoArchivio == 0;
+    // Every read that fails is told once; a registration shown in part is never saved over the
+    // whole one.
+    bool letta = mcAperto && ttAperto;
     QString valore, chiave;
     RecMc prima;
-    gEsitoArchivio = VmxGet(hMc, 8, 1, gRegistrazione, valore, chiave, prima);
-    SegnalaErroreArchivio(OpLettura, catalogo::mc.numero, m_rev->testata);
+    const EsitoChiave testata = mcAperto
+        ? LetturaChiave(VmxGet(hMc, 8, 1, gRegistrazione, valore, chiave, prima),
+            catalogo::mc.numero, m_rev->testata)
+        : EsitoChiave::Fallita;
+    letta = letta && testata != EsitoChiave::Fallita;
+    // A registration gone since the list showed it is told as well.
+    if (testata == EsitoChiave::Assente)
+        SegnalaErroreArchivio(OpLettura, catalogo::mc.numero, m_rev->testata);
     // Nothing is shown from a read that failed: the fields stay empty.
-    if (gEsitoArchivio == 0) {
+    if (testata == EsitoChiave::Trovata) {
         TEXT1->setText(dataMostrata(prima.datareg));
         const qint64 numero = prima.numdoc.toLongLong();
         text2->setText(numero == 0 ? QString() : QString::number(numero));
         text3->setText(dataMostrata(prima.datadoc));
         text4->setText(prima.descrizione);
-        text7->setText(descrizioneConto(prima.conto, m_rev->contoContropartita));
+        text7->setText(descrizioneConto(prima.conto, m_rev->contoContropartita, letta));
         text6->setValue(m_g.contropartitaInDare ? prima.dare : prima.avere);
         // The line after the contropartita's is the party's.
         RecMc seconda;
-        if (VmxGet(hMc, 8, 2, gRegistrazione, valore, chiave, seconda) == 0
-            && seconda.numreg == gRegistrazione)
-            text5->setText(descrizioneConto(seconda.conto, m_rev->contoParte));
+        const EsitoChiave parte
+            = LetturaChiave(VmxGet(hMc, 8, 2, gRegistrazione, valore, chiave, seconda),
+                catalogo::mc.numero, m_rev->testata);
+        letta = letta && parte != EsitoChiave::Fallita;
+        if (parte == EsitoChiave::Trovata && seconda.numreg == gRegistrazione)
+            text5->setText(descrizioneConto(seconda.conto, m_rev->contoParte, letta));
     }
 
-    // The typed rows: the first always, a later one only with its invoice number, each box only
-    // from a text that is there. A save writes at most ten; more come only from a damaged
-    // archive and are left out.
-    RecTt digitata;
-    int riga = 0;
-    int esito = VmxGet(hTt, 1, 1, gRegistrazione, valore, chiave, digitata);
-    while (esito == 0 && digitata.numreg == gRegistrazione && riga < kRighe) {
-        if (riga == 0 || !digitata.colonna1.isEmpty()) {
-            const auto metti = [](QLineEdit* campo, const QString& testo) {
-                if (!testo.isEmpty()) campo->setText(testo);
-            };
-            metti(nfatt[riga], digitata.colonna1);
-            metti(dfatt[riga], digitata.colonna2);
-            metti(impfatt[riga], digitata.colonna3);
-            metti(abbuono[riga], digitata.colonna4);
-            ++riga;
-        }
-        esito = VmxGet(hTt, 1, 2, gRegistrazione, valore, chiave, digitata);
-    }
-    ChiudiMc();
-    ChiudiTt();
+    // The typed rows. A save writes at most ten; more come only from a damaged archive and are
+    // left out.
+    if (letta)
+        letta = primanota::MostraDigitate(gRegistrazione, m_rev->testata, kRighe, [this](int r) {
+            return std::array<QLineEdit*, 4> { nfatt[r], dfatt[r], impfatt[r], abbuono[r] };
+        });
+    if (mcAperto) ChiudiMc();
+    if (ttAperto) ChiudiTt();
+    Command1->setEnabled(letta);
 }
 
 void MCIF2::Command1_Click()

@@ -438,33 +438,42 @@ QString NumeroFattura(const QString& nfatt)
     return QString::number(qint64(Val(nfatt.right(5))));
 }
 
-QStringList ElencaAperte(Scadenzario s, const QString& parte)
+std::optional<QStringList> ElencaAperte(const Gemello& g, const QString& parte)
 {
-    QStringList righe;
+    const Scadenzario s = g.scadenzario;
     ApriScadenzario(s);
+    if (gEsitoArchivio != 0) return std::nullopt;
+    QStringList righe;
     QString primaria;
     Rata r;
     // The party's key alone sorts before every due date of the party: the first read only
     // places the scan, unless an instalment without a due date matches it exactly.
     int codice = leggi(s, 7, 1, parte, primaria, r);
-    if (codice != 0) codice = leggi(s, 7, 2, parte, primaria, r);
+    if (codice == vmx::NON_TROVATO) codice = leggi(s, 7, 2, parte, primaria, r);
     while (codice == 0 && r.parte == parte) {
         if (r.datasaldo.isEmpty()) righe << riga(r, primaria);
         codice = leggi(s, 7, 2, parte, primaria, r);
     }
+    const bool completa = ScansioneCompleta(codice, g.archivioScadenze, g.posizioni.marcatura);
     ChiudiScadenzario(s);
+    if (!completa) return std::nullopt;
     return righe;
 }
 
-bool LeggiRata(Scadenzario s, const QString& riga, Rata& r)
+EsitoChiave LeggiRata(const Gemello& g, const QString& riga, Rata& r)
 {
-    ApriScadenzario(s);
+    ApriScadenzario(g.scadenzario);
+    if (gEsitoArchivio != 0) return EsitoChiave::Fallita;
     QString primaria;
     Rata letta;
-    const bool ok = leggi(s, 0, 1, riga.right(8), primaria, letta) == 0 && letta.importo > 0;
-    ChiudiScadenzario(s);
-    if (ok) r = letta;
-    return ok;
+    const EsitoChiave esito
+        = LetturaChiave(leggi(g.scadenzario, 0, 1, riga.right(8), primaria, letta),
+            g.archivioScadenze, g.posizioni.marcatura);
+    ChiudiScadenzario(g.scadenzario);
+    if (esito != EsitoChiave::Trovata) return esito;
+    if (letta.importo <= 0) return EsitoChiave::Assente;
+    r = letta;
+    return esito;
 }
 
 primanota::Rimozione RimozioneRevisione(const Revisione& r, const QString& numreg)

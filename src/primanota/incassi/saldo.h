@@ -5,12 +5,14 @@
 // only by their descriptor.
 
 #include "archivio/contatori.h"
+#include "archivio/errori.h"
 #include "archivio/scadenze.h"
 #include "primanota/rimozione.h"
 
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <optional>
 
 namespace incassi {
 
@@ -111,12 +113,14 @@ QString NumeroFattura(const QString& nfatt);
 
 // The lines of the party's open instalments, in due-date order: number, invoice date, amount
 // and due date in fixed columns, the instalment's 8-digit key in columns 57 to 64. The archive is
-// opened and closed around the reading, which stops at the first read that fails.
-QStringList ElencaAperte(Scadenzario s, const QString& parte);
+// opened and closed around the reading. A read that fails is reported and gives no list: part of
+// the instalments is never shown as all that is open.
+std::optional<QStringList> ElencaAperte(const Gemello& g, const QString& parte);
 
-// The instalment whose key ends the list line; false when it cannot be read or its amount is not
-// above 0. The archive is opened and closed around the read.
-bool LeggiRata(Scadenzario s, const QString& riga, Rata& r);
+// The instalment whose key ends the list line: Assente when it is not there or its amount is not
+// above 0, Fallita (reported) when it cannot be read. The archive is opened and closed around the
+// read.
+EsitoChiave LeggiRata(const Gemello& g, const QString& riga, Rata& r);
 
 // One grid row as the save reads it: the texts as shown and the amounts the boxes hold.
 struct RigaSaldo {

@@ -143,7 +143,8 @@ void FinestraVendita::caricaRegistrazione()
         };
         text2->setText(numero(m_prima.numdoc));
         if (rifNumero) rifNumero->setText(numero(m_prima.partita.right(6)));
-        righe->mostraDigitate(m_numreg);
+        // Rows read in part are no document to save over the whole one.
+        m_letta = righe->mostraDigitate(m_numreg, rv.posLettura);
     }
     ChiudiMc();
     ChiudiTt();

@@ -1,4 +1,6 @@
+#include "amc_prova.h"
 #include "piattaforma/campi.h"
+#include "primanota/archivi.h"
 #include "primanota/giornale/STGC.h"
 #include "primanota/giornale/STMC.h"
 #include "primanota/giornale/STMC1.h"
@@ -12,6 +14,7 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 
 #include <functional>
@@ -163,4 +166,39 @@ TEST_F(GiornaleRovinato, LElencoDellaPrimaNotaRestaVuoto)
     EXPECT_EQ(
         SegnalazioniArchivio(risponditore), QStringList { kLettura + QStringLiteral("3143") });
     EXPECT_EQ(w->List1->count(), 0);
+}
+
+// The revision list of a period the damage falls in offers nothing, of every kind or of one: the
+// failed read is told once, and no registration is offered from part of the journal.
+TEST_F(GiornaleRovinato, LaRevisioneNonOffreNulla)
+{
+    ModaleProva modale;
+    const QString file = nomeArchivio(catalogo::mc) + QStringLiteral(".isd");
+    const QByteArray bytePrima = LeggiFile(file);
+    const QStringList prima = istantanea();
+    const struct {
+        const char* nome;
+        int opzione;
+    } casi[] = { { "Tutti", 0 }, { "Mov. generico", 8 } };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        RisponditoreProva r;
+        const bool chiusa = conAMC(modale, [&](AMC* w) {
+            QTest::mouseClick(w->Option[c.opzione], Qt::LeftButton);
+            periodo(w, QStringLiteral("0101"), QStringLiteral("1506"));
+            EXPECT_EQ(SegnalazioniArchivio(r),
+                QStringList { QStringLiteral("lettura dati/mov. contabili/418") });
+            EXPECT_EQ(r.testi().size(), 2) << r.testi().join('\n').toStdString();
+            EXPECT_EQ(w->List1->count(), 0);
+            varia(w, 0);
+            EXPECT_EQ(r.ultimo().prompt, QStringLiteral("Non è stato scelto un articolo"));
+            EXPECT_TRUE(gRegistrazione.isEmpty());
+            QTest::mouseClick(w->Command1, Qt::LeftButton);
+        });
+        EXPECT_TRUE(chiusa);
+        EXPECT_EQ(r.testi().size(), 3) << r.testi().join('\n').toStdString();
+    }
+    EXPECT_EQ(istantanea(), prima);
+    EXPECT_EQ(LeggiFile(file), bytePrima);
+    gRegistrazione.clear();
 }

@@ -9,6 +9,7 @@
 #include "primanota/rimozione.h"
 #include "shell/moduli.h"
 #include "shell/ricerca.h"
+#include "support/danni.h"
 #include "support/figlio.h"
 #include "support/tastiera.h"
 
@@ -686,6 +687,55 @@ TEST_P(FinestraRevisione, DuePostazioniUnaSolaRevisione)
     for (const auto& [k, m] : righe) EXPECT_EQ(m.numreg, righe.first().second.numreg);
     EXPECT_NE(righe.first().second.numreg, numreg);
     EXPECT_EQ(piano(), pianoPrima);
+}
+
+// Sixty registrations of ten typed rows each, one page of the typed rows damaged: the revision
+// of a registration whose rows cannot all be read tells the failed read once and cannot be saved
+// over the registration; nothing is written.
+TEST_P(FinestraRevisione, RigheDigitateRovinateNonSiRegistrano)
+{
+    for (int n = 1; n <= 60; ++n) {
+        incassi::DatiSaldo d;
+        d.datareg = QStringLiteral("15/06/2001");
+        d.numdoc = QString::number(n);
+        d.datadoc = d.datareg;
+        d.descrizione = QString::fromUtf8(g().descrizione);
+        d.parte = parte();
+        d.importoTesto = QStringLiteral("1.000");
+        d.importo = 1000;
+        d.contropartita = QStringLiteral("Cassa");
+        for (int i = 0; i < incassi::kRighe; ++i)
+            d.righe[i] = { QString::number(10 * n + i), QString(), QStringLiteral("100"), 100,
+                QString(), 0, QString() };
+        ASSERT_TRUE(incassi::RegistraSaldo(g(), d).riuscita) << n;
+    }
+    ASSERT_TRUE(risponditore.boxes().isEmpty()) << risponditore.testi().join('\n').toStdString();
+    QStringList numeri;
+    for (const auto& [k, m] : records<RecMc>(catalogo::mc))
+        if (!numeri.contains(m.numreg)) numeri << m.numreg;
+    ASSERT_EQ(numeri.size(), 60);
+    ASSERT_GT(rovinaFoglia(catalogo::tt), 0);
+
+    const QString rovinata = DigitateIlleggibili(numeri);
+    ASSERT_FALSE(rovinata.isEmpty());
+
+    const QString file = nomeArchivio(catalogo::tt) + QStringLiteral(".isd");
+    const QByteArray bytePrima = LeggiFile(file);
+    const QStringList prima = istantanea();
+    const QStringList ratePrima = rate(g());
+    rivedi(rovinata, [&] {
+        EXPECT_EQ(SegnalazioniArchivio(risponditore),
+            QStringList { QStringLiteral("lettura dati/tt/") + QString::number(rev().testata) });
+        EXPECT_EQ(r->text5->text(), parte());
+        EXPECT_FALSE(r->Command1->isEnabled());
+        tastiera::alt(Qt::Key_R);
+        QTest::mouseClick(r->Command1, Qt::LeftButton);
+        EXPECT_TRUE(r->isVisible());
+    });
+    EXPECT_EQ(risponditore.boxes().size(), 2) << risponditore.testi().join('\n').toStdString();
+    EXPECT_EQ(istantanea(), prima);
+    EXPECT_EQ(rate(g()), ratePrima);
+    EXPECT_EQ(LeggiFile(file), bytePrima);
 }
 
 INSTANTIATE_TEST_SUITE_P(Gemelli, FinestraRevisione,

@@ -1,15 +1,18 @@
 #include "saldi.h"
 
+#include "archivio/errori.h"
 #include "piattaforma/runtime.h"
 #include "primanota/registrazione.h"
 #include "scadenzari/VARSCA.h"
 #include "shell/ricerca.h"
 #include "support/boxvero.h"
+#include "support/danni.h"
 #include "support/figlio.h"
 #include "support/tastiera.h"
 #include "support/tenuta.h"
 #include <QRadioButton>
 
+#include <QDate>
 #include <QDialog>
 #include <QFile>
 #include <QThread>
@@ -1085,4 +1088,100 @@ TEST_P(FinestraSaldo, DallaTastieraSoltanto)
     EXPECT_EQ(segni(),
         (QList<Segno> { { "00000001", "20010615", numreg }, { "00000002", "20010615", numreg } }));
     EXPECT_EQ(fuoco(), w->TEXT1);
+}
+
+// The party's 403 open instalments, one page of the schedule damaged: the failed read is told
+// once and the list shows none of them; a collection or payment typed by hand is not saved from
+// a schedule that cannot be read, and nothing is written.
+TEST_P(FinestraSaldo, UnoScadenzarioRovinatoNonElencaNulla)
+{
+    using namespace tastiera;
+    for (int n = 1; n <= 403; ++n) {
+        const QByteArray chiave = QString::number(n).rightJustified(8, QLatin1Char('0')).toLatin1();
+        const QByteArray nfatt = QString::number(n).rightJustified(5, QLatin1Char('0')).toLatin1();
+        const QByteArray dscad
+            = QDate(2001, 1, 1).addDays(n).toString(QStringLiteral("yyyyMMdd")).toLatin1();
+        rata(chiave.constData(), nfatt.constData(), "20010105", "00051", 1000, dscad.constData());
+    }
+    const Archivio& a = pagamento() ? catalogo::sf : catalogo::sd;
+    ASSERT_GT(rovinaFoglia(a), 0);
+    nuova();
+    const QString file = nomeArchivio(a) + QStringLiteral(".isd");
+    const QByteArray bytePrima = LeggiFile(file);
+    const QStringList prima = istantanea();
+    const QString lettura = QStringLiteral("lettura dati/")
+        + NomeArchivioErrore(g().archivioScadenze) + QLatin1Char('/')
+        + QString::number(g().posizioni.marcatura);
+
+    campo(QStringLiteral("1506"));
+    campo(QStringLiteral("77"));
+    campo(QStringLiteral("1406"));
+    tab();
+    ASSERT_EQ(fuoco(), w->text5);
+    campo(parte());
+    EXPECT_EQ(SegnalazioniArchivio(risponditore), QStringList { lettura });
+    // The reporter's two boxes of a disk error, and nothing else.
+    EXPECT_EQ(risponditore.boxes().size(), 2) << risponditore.testi().join('\n').toStdString();
+    // The first instalment typed as it stands in the schedule.
+    ASSERT_EQ(fuoco(), w->text6);
+    campo(QStringLiteral("1000"));
+    campo(QStringLiteral("Cassa"));
+    campo(QStringLiteral("1"));
+    campo(QStringLiteral("0501"));
+    campo(QStringLiteral("1000"));
+    campo(QStringLiteral("0201"));
+    alt(Qt::Key_R);
+    EXPECT_EQ(SegnalazioniArchivio(risponditore), (QStringList { lettura, lettura }));
+    EXPECT_EQ(risponditore.boxes().size(), 4) << risponditore.testi().join('\n').toStdString();
+    EXPECT_EQ(w->text5->text(), parte());
+    EXPECT_EQ(w->impfatt[0]->text(), QStringLiteral("1.000"));
+    EXPECT_EQ(istantanea(), prima);
+    EXPECT_EQ(LeggiFile(file), bytePrima);
+    QTest::mouseClick(w->Command5, Qt::LeftButton);
+    EXPECT_TRUE(w->List1->isVisible());
+    EXPECT_EQ(w->List1->count(), 0);
+}
+
+// The chart held by another workstation beyond the wait: a party or a contropartita typed is not
+// taken for an account that does not exist. The failed read is told once, without a beep, and
+// the box keeps the focus and the text, to be tried again.
+TEST_P(FinestraSaldo, UnPianoTenutoNonRifiutaIlConto)
+{
+    using namespace tastiera;
+    vmx::prova::AttesaOccupato(100);
+    const struct {
+        const char* nome;
+        CampoTesto* MCIF::*casella;
+        QString testo;
+        int posizione;
+    } casi[] = {
+        { "parte", &MCIF::text5, parte(), g().posizioni.contoParte },
+        { "contropartita", &MCIF::text7, QStringLiteral("Cassa"),
+            g().posizioni.contoContropartita },
+    };
+    const QStringList prima = istantanea();
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        nuova();
+        RisponditoreProva r;
+        CampoTesto* casella = w->*c.casella;
+        tabFino(casella);
+        {
+            Tenuta tenuta(nomeArchivio(catalogo::pc), "BEGIN EXCLUSIVE");
+            campo(c.testo);
+        }
+        EXPECT_EQ(SegnalazioniArchivio(r),
+            QStringList {
+                QStringLiteral("lettura dati/piano conti/") + QString::number(c.posizione) });
+        EXPECT_EQ(r.testi().size(), 2) << r.testi().join('\n').toStdString();
+        // The reporter's beep alone: not the one of an account not found.
+        EXPECT_EQ(r.beeps(), 1);
+        EXPECT_EQ(fuoco(), casella);
+        EXPECT_EQ(casella->text(), c.testo);
+        // Free again, the same text is taken.
+        tab();
+        EXPECT_NE(fuoco(), casella);
+        EXPECT_EQ(r.testi().size(), 2) << r.testi().join('\n').toStdString();
+    }
+    EXPECT_EQ(istantanea(), prima);
 }

@@ -185,7 +185,7 @@ TEST_F(GiornaleRovinato, LaRevisioneNonOffreNulla)
         RisponditoreProva r;
         const bool chiusa = conAMC(modale, [&](AMC* w) {
             QTest::mouseClick(w->Option[c.opzione], Qt::LeftButton);
-            periodo(w, QStringLiteral("0101"), QStringLiteral("1506"));
+            ::periodo(w, QStringLiteral("0101"), QStringLiteral("1506"));
             EXPECT_EQ(SegnalazioniArchivio(r),
                 QStringList { QStringLiteral("lettura dati/mov. contabili/418") });
             EXPECT_EQ(r.testi().size(), 2) << r.testi().join('\n').toStdString();

@@ -1,5 +1,4 @@
 #include "archivio/originali.h"
-#include "archivio/parametri.h"
 #include "conti/rtiva.h"
 #include "manutenzione/BACK1.h"
 #include "manutenzione/cancella.h"
@@ -36,8 +35,8 @@ const QStringList kComuni { QStringLiteral("dataz.isd"), QStringLiteral("civa.is
 constexpr int kAttesaMs = 400;
 constexpr int kPausaMs = 40;
 
-// The company AB chosen, as in a session, with the archives every company uses a restore cut
-// short kept aside and another workstation holding each of them.
+// The company AB chosen, as in a session, and the main window shown; each test has a restore cut
+// short keep originals aside and another workstation hold the archives.
 class OriginaliTenuti : public ProvaShell {
 protected:
     void SetUp() override
@@ -77,6 +76,19 @@ public:
 
     std::optional<MDIForm1> principale;
     std::vector<std::unique_ptr<Tenuta>> tenute;
+};
+
+// Counts the keys that reach a field.
+class TastiRicevuti : public QObject {
+public:
+    int tasti = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::KeyPress) ++tasti;
+        return false;
+    }
 };
 
 struct Operazione {
@@ -140,23 +152,6 @@ TEST_F(OriginaliTenuti, UnaSolaAttesaEUnSoloAvviso)
         ASSERT_TRUE(RimettiOriginali(QString()));
     }
 }
-
-namespace {
-
-// Counts the keys that reach a field.
-class TastiRicevuti : public QObject {
-public:
-    int tasti = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        if (e->type() == QEvent::KeyPress) ++tasti;
-        return false;
-    }
-};
-
-} // namespace
 
 // Keys typed while the program waits for the originals go nowhere when the window that was
 // opening is refused: not into its fields before it closes.

@@ -2,11 +2,13 @@
 
 #include "archivio/catalogo.h"
 #include "archivio/globali.h"
+#include "archivio/parametri.h"
 #include "piattaforma/clessidra.h"
 #include "piattaforma/finestre.h"
 #include "piattaforma/messaggi.h"
 #include "piattaforma/sostituzione.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QStringList>
 #include <QTimer>
@@ -45,13 +47,35 @@ bool inSospeso(const std::function<bool(const QString&)>& tocca)
     return file->isEmpty() || std::any_of(file->cbegin(), file->cend(), tocca);
 }
 
-bool rimetti(const QString& rifiuto)
+class FiltroInput : public QObject {
+protected:
+    bool eventFilter(QObject*, QEvent* e) override { return e->isInputEvent(); }
+};
+
+// Keys and clicks given under the hourglass were meant for a window that is refused: they go
+// neither into it nor into the box that says why.
+void scartaInputInAttesa()
 {
+    FiltroInput filtro;
+    QCoreApplication::instance()->installEventFilter(&filtro);
+    QCoreApplication::processEvents();
+    QCoreApplication::instance()->removeEventFilter(&filtro);
+}
+
+bool rimetti(const QString& rifiuto, bool finestraRifiutata = false)
+{
+    const QString param = QLatin1String(catalogo::param.codice) + kEstensione;
+    const bool parametri = inSospeso([&param](const QString& f) { return f == param; });
     Clessidra clessidra;
     QString motivo;
     const bool rimessi = sostituzione::CompletaInterrotta(gPercorsoDati, &motivo);
     clessidra.fine();
-    if (rimessi) return true;
+    if (rimessi) {
+        // What the program took from the parameters must come from the generation put back.
+        if (parametri) LeggiParametri();
+        return true;
+    }
+    if (finestraRifiutata) scartaInputInAttesa();
     Beep();
     MsgBox(rifiuto
             + QStringLiteral(": alcuni archivi originali, messi da parte da un ripristino non "
@@ -59,6 +83,13 @@ bool rimetti(const QString& rifiuto)
             + motivo,
         vbExclamation, QStringLiteral("Errore"));
     return false;
+}
+
+bool rimettiPerArchivio(const Archivio& archivio, const QString& rifiuto, bool finestraRifiutata)
+{
+    const QString file = QLatin1String(archivio.codice) + kEstensione;
+    return !inSospeso([&file](const QString& f) { return f == file; })
+        || rimetti(rifiuto, finestraRifiutata);
 }
 
 void chiudiPresto(QWidget* finestra)
@@ -101,14 +132,13 @@ bool RimettiOriginali(const QString& codice, const QString& rifiuto)
 
 bool RimettiOriginaliDi(const Archivio& archivio, const QString& rifiuto)
 {
-    const QString file = QLatin1String(archivio.codice) + kEstensione;
-    return !inSospeso([&file](const QString& f) { return f == file; }) || rimetti(rifiuto);
+    return rimettiPerArchivio(archivio, rifiuto, false);
 }
 
 bool RimettiOriginaliPrimaDiMostrare(
     QWidget* finestra, const Archivio& archivio, const QString& rifiuto)
 {
-    if (RimettiOriginaliDi(archivio, rifiuto)) return true;
+    if (rimettiPerArchivio(archivio, rifiuto, true)) return true;
     if (finestra->isVisible())
         chiudiPresto(finestra);
     else

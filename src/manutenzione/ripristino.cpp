@@ -14,6 +14,8 @@
 
 #include <algorithm>
 
+#include <unistd.h>
+
 namespace {
 
 const QString kEstensione = QStringLiteral(".isd");
@@ -92,6 +94,27 @@ QString voceDoppia(const QString& voce)
     return QStringLiteral("La voce «") + voce + QStringLiteral("» compare due volte.");
 }
 
+QString nonScrivibile(const QString& percorso)
+{
+    return QStringLiteral("La cartella dei dati non può essere scritta: «") + percorso
+        + QStringLiteral("».");
+}
+
+// Why the archive `file` cannot take the place of what stands at its name: not a fault of the
+// backup, which would restore elsewhere. Empty when nothing stands in the way.
+QString ostacoloAlBersaglio(const QString& file)
+{
+    const QFileInfo bersaglio(file);
+    if (bersaglio.isSymLink()) {
+        return QStringLiteral("L'archivio «") + file
+            + QStringLiteral("» è un collegamento simbolico: non viene sostituito.");
+    }
+    if (!bersaglio.exists()) return QString();
+    if (!bersaglio.isFile() || ::access(QFile::encodeName(file).constData(), W_OK) != 0)
+        return nonScrivibile(file);
+    return QString();
+}
+
 } // namespace
 
 bool DimensioniAccettabili(
@@ -165,8 +188,17 @@ sostituzione::Esito EseguiRipristino(const QString& fileZip, const QString& dest
     if (!cartella.endsWith(QLatin1Char('/'))) cartella += QLatin1Char('/');
     // Held from the first copy to the last replacement: no other process clears them meanwhile.
     sostituzione::Blocco blocco(cartella);
-    if (!blocco.preso()) return nonFatto;
+    if (!blocco.preso()) {
+        return rifiuto(motivo,
+            QStringLiteral("Un ripristino degli archivi è in corso su un'altra postazione."));
+    }
     avanzi::PulisciCartellaDati(gPercorsoDati);
+    if (::access(QFile::encodeName(cartella).constData(), W_OK) != 0)
+        return rifiuto(motivo, nonScrivibile(cartella));
+    for (const DaRipristinare& s : std::as_const(scelte)) {
+        const QString ostacolo = ostacoloAlBersaglio(cartella + s.file);
+        if (!ostacolo.isEmpty()) return rifiuto(motivo, ostacolo);
+    }
 
     QList<qint64> dichiarate;
     QList<qint64> esistenti;
@@ -183,8 +215,12 @@ sostituzione::Esito EseguiRipristino(const QString& fileZip, const QString& dest
     int fatti = 0;
     for (const DaRipristinare& s : std::as_const(scelte)) {
         const QString copia = copie.nuova(s.file);
+        bool nonScritto = false;
+        const bool estratta = filezip::Estrai(fileZip, s.indice, copia, &nonScritto);
+        // A folder that cannot take the copy says nothing of the backup.
+        if (nonScritto) return rifiuto(motivo, nonScrivibile(cartella + s.file));
         // An archive of another kind under this name would fail every later call.
-        if (!filezip::Estrai(fileZip, s.indice, copia)
+        if (!estratta
             || !utilita::ArchivioConforme(
                 copia, QLatin1String(s.archivio->spec), s.archivio->lunghezzaChiave))
             return rifiuto(motivo, voceNonConforme(s.voce));

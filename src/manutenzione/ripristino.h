@@ -30,8 +30,9 @@ bool DimensioniAccettabili(
 // holds a name with "..", an absolute name (a backslash counting as a slash) or a symbolic link,
 // or whose targets include a symbolic link, restores nothing. A zip refused before anything is
 // replaced leaves in `motivo`, in the user's words, what is wrong with it (naming the entry by
-// its name in the zip), unless a box has already said why; when originals stayed aside, `motivo`
-// tells why; otherwise it is empty.
+// its name in the zip), or what stands in the way in the destination (another restore under
+// way, a file or folder that cannot be written, naming it by its path), unless a box has
+// already said why; when originals stayed aside, `motivo` tells why; otherwise it is empty.
 sostituzione::Esito EseguiRipristino(const QString& fileZip, const QString& destinazione,
     const filezip::Avanzamento& avanzamento, const filezip::Testi& testi,
     QString* motivo = nullptr);

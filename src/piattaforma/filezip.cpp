@@ -183,8 +183,9 @@ EsitoZip Elenco(const QString& fileZip, QList<VoceZip>& voci)
     return doppie.isEmpty() ? EsitoZip::NonZip : EsitoZip::NomeDoppio;
 }
 
-bool Estrai(const QString& fileZip, qint64 indice, const QString& destinazione)
+bool Estrai(const QString& fileZip, qint64 indice, const QString& destinazione, bool* nonScritto)
 {
+    if (nonScritto) *nonScritto = false;
     int errore = ZIP_ER_OK;
     Archivio z = apri(fileZip, ZIP_RDONLY, errore);
     if (!z) return false;
@@ -196,6 +197,7 @@ bool Estrai(const QString& fileZip, qint64 indice, const QString& destinazione)
     if (!voce) return false;
     QFile uscita(destinazione);
     bool riuscito = uscita.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    bool scritturaFallita = !riuscito;
     QByteArray blocco(1 << 16, Qt::Uninitialized);
     // libzip checks the CRC when the last byte has been read: a mismatch fails that read. It
     // does not check the size: an entry that inflates past what it declares is stopped here.
@@ -205,12 +207,22 @@ bool Estrai(const QString& fileZip, qint64 indice, const QString& destinazione)
         if (letti < 0) riuscito = false;
         if (letti <= 0) break;
         scritti += zip_uint64_t(letti);
-        riuscito = scritti <= st.size && uscita.write(blocco.constData(), letti) == letti;
+        if (scritti > st.size) {
+            riuscito = false;
+        } else if (uscita.write(blocco.constData(), letti) != letti) {
+            riuscito = false;
+            scritturaFallita = true;
+        }
     }
     zip_fclose(voce);
-    if (riuscito) riuscito = scritti == st.size && uscita.flush();
+    if (riuscito && scritti != st.size) riuscito = false;
+    if (riuscito && !uscita.flush()) {
+        riuscito = false;
+        scritturaFallita = true;
+    }
     uscita.close();
     if (!riuscito) QFile::remove(destinazione);
+    if (nonScritto) *nonScritto = !riuscito && scritturaFallita;
     return riuscito;
 }
 

@@ -69,7 +69,9 @@ EsitoZip Elenco(const QString& fileZip, QList<VoceZip>& voci);
 
 // Extracts one entry whole into the file `destinazione` (created or replaced), checking its
 // CRC and its declared size: an entry that holds more is stopped as soon as it passes it. False,
-// with nothing left at `destinazione`, when it cannot.
-bool Estrai(const QString& fileZip, qint64 indice, const QString& destinazione);
+// with nothing left at `destinazione`, when it cannot; `nonScritto`, when given, then tells
+// whether what failed was writing `destinazione` rather than reading the entry.
+bool Estrai(
+    const QString& fileZip, qint64 indice, const QString& destinazione, bool* nonScritto = nullptr);
 
 } // namespace filezip

@@ -245,6 +245,19 @@ void spiega(QString* motivo, const QString& testo)
     if (motivo) *motivo = testo;
 }
 
+// True when another connection keeps the archive file busy, as a try without waiting shows.
+bool tenutoAltrove(const QString& file)
+{
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(codificato(file).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc == SQLITE_OK) {
+        rc = esegui(db, "BEGIN EXCLUSIVE");
+        if (rc == SQLITE_OK) esegui(db, "ROLLBACK");
+    }
+    sqlite3_close(db);
+    return rc == SQLITE_BUSY || rc == SQLITE_LOCKED;
+}
+
 // Puts back the originals of the first `quante` targets; the set is closed when all went back.
 bool annulla(const QString& cartella, const QList<Voce>& voci, qsizetype quante, QString* motivo)
 {
@@ -257,7 +270,11 @@ bool annulla(const QString& cartella, const QList<Voce>& voci, qsizetype quante,
         return true;
     }
     const QString& nome = rimasta->nome;
-    if (rimasta->originale == Originale::Assente) {
+    if (tenutoAltrove(cartella + nome)) {
+        spiega(motivo,
+            QStringLiteral("L'archivio ") + nome.chopped(kEstensione.size())
+                + QStringLiteral(" è in uso su un'altra postazione."));
+    } else if (rimasta->originale == Originale::Assente) {
         spiega(motivo,
             QStringLiteral("Il file ") + nome
                 + QStringLiteral(", che il ripristino ha aggiunto, non può essere tolto."));
@@ -272,6 +289,7 @@ bool annulla(const QString& cartella, const QList<Voce>& voci, qsizetype quante,
 // A set cut short whose originals did not all go back leaves archives of two generations.
 Esito rimettiOriginali(const QString& cartella, QString* motivo)
 {
+    const vmx::Attesa attesa;
     const QDeadlineTimer scadenza(gAttesaRimessaMs);
     while (!CompletaInterrotta(cartella, motivo)) {
         if (scadenza.hasExpired()) return Esito::DaCompletare;
@@ -362,6 +380,8 @@ bool CompletaInterrotta(const QString& cartellaDati, QString* motivo)
         return false;
     }
     if (!QFileInfo::exists(cartella + kLista)) return true;
+    // However many archives are busy, the user waits once.
+    const vmx::Attesa attesa;
     QList<Voce> voci;
     bool completo = false;
     if (!leggiLista(cartella, voci, completo)) {

@@ -120,10 +120,16 @@ void MDIForm1::MDIForm_Load()
     clessidra.fine();
     gUtente = QStringLiteral("amministratore");
 
+    const QString carattere = rParam.carattere;
+    const QString carattereStampa = gCarattereStampa;
     {
         SCELTA scelta(this);
         MostraModale(&scelta);
     }
+    // The choice may have put back the parameters' original and read it: it holds from now on.
+    ApplicaParametri();
+    gCarattereStampa
+        = rParam.carattere == carattere ? carattereStampa : CarattereDiStampa(gCarattereStampa);
 
     if (rParam.agenda == 1) {
         Clessidra attesa;

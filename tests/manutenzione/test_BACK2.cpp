@@ -31,8 +31,10 @@
 #include <functional>
 #include <iostream>
 #include <string>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <zip.h>
 
 namespace {
@@ -546,7 +548,9 @@ TEST_F(Ripristino, UnArchivioCheEUnCollegamentoSimbolicoNonVieneSostituito)
     ASSERT_TRUE(QFile::link(bersaglio, sd));
     BACK2 f;
     esegui(f, zip);
-    EXPECT_EQ(risposte.testi(), QStringList { kNonFatto });
+    EXPECT_EQ(risposte.testi(),
+        QStringList { kNonFatto + QStringLiteral(". L'archivio «") + sd
+            + QStringLiteral("» è un collegamento simbolico: non viene sostituito.") });
     EXPECT_EQ(LeggiFile(bersaglio), QByteArray("da non toccare"));
     EXPECT_EQ(contatore(cartella() + QStringLiteral("1999ABpr")), 999);
     EXPECT_TRUE(provvisori(cartella()).isEmpty());
@@ -788,20 +792,176 @@ TEST_F(Ripristino, UnArchivioCheNonSiPuoSostituireNonFaSostituireNulla)
     salva();
     cambiaContatore(999);
     // ABce comes after pr in the zip, the order of the replacement.
-    for (const Ostacolo::Tipo tipo : { Ostacolo::Tipo::Cartella, Ostacolo::Tipo::Scrittura }) {
+    const QString ce = cartella() + QStringLiteral("ABce.isd");
+    const std::pair<Ostacolo::Tipo, QString> casi[] = {
+        { Ostacolo::Tipo::Cartella,
+            kNonFatto + QStringLiteral(". La cartella dei dati non può essere scritta: «") + ce
+                + QStringLiteral("».") },
+        { Ostacolo::Tipo::Scrittura, kNonFatto },
+    };
+    for (const auto& [tipo, testo] : casi) {
         SCOPED_TRACE(int(tipo));
         RisponditoreProva risposte;
         {
-            const Ostacolo ostacolo(cartella() + QStringLiteral("ABce.isd"), tipo);
+            const Ostacolo ostacolo(ce, tipo);
             BACK2 f;
             esegui(f, zip);
         }
-        EXPECT_EQ(risposte.testi(), QStringList { kNonFatto });
+        EXPECT_EQ(risposte.testi(), QStringList { testo });
         EXPECT_EQ(contatore(cartella() + QStringLiteral("1999ABpr")), 999)
             << "no archive of the set is replaced";
         EXPECT_TRUE(provvisori(cartella()).isEmpty());
         EXPECT_TRUE(cinqueAperti());
     }
+}
+
+namespace {
+
+// A folder or file that cannot be written, as another user's folder or a read-only copy leaves
+// it: by its permissions, or by the immutable flag for a superuser, whom permissions do not stop.
+class NonScrivibile {
+public:
+    explicit NonScrivibile(const QString& percorso)
+        : m_percorso(percorso)
+        , m_permessi(QFile::permissions(percorso))
+    {
+        if (::geteuid() != 0) {
+            m_fatto = QFile::setPermissions(percorso,
+                QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
+                    | QFileDevice::ExeGroup);
+        } else {
+            m_immutabile = QProcess::execute(QStringLiteral("chattr"), { "+i", percorso }) == 0;
+            m_fatto = m_immutabile;
+        }
+    }
+    ~NonScrivibile()
+    {
+        if (m_immutabile) QProcess::execute(QStringLiteral("chattr"), { "-i", m_percorso });
+        QFile::setPermissions(m_percorso, m_permessi);
+    }
+    NonScrivibile(const NonScrivibile&) = delete;
+    NonScrivibile& operator=(const NonScrivibile&) = delete;
+    bool fatto() const { return m_fatto; }
+
+private:
+    QString m_percorso;
+    QFileDevice::Permissions m_permessi;
+    bool m_fatto = false;
+    bool m_immutabile = false;
+};
+
+// A small filesystem of its own, mounted on a fresh folder for as long as the object lives: only
+// a superuser allowed to mount gets one.
+class FileSystemPiccolo {
+public:
+    explicit FileSystemPiccolo(qint64 byte)
+    {
+        if (::geteuid() != 0 || !m_cartella.isValid()) return;
+        const QByteArray opzioni = "size=" + QByteArray::number(byte);
+        m_montato = ::mount("tmpfs", QFile::encodeName(m_cartella.path()).constData(), "tmpfs", 0,
+                        opzioni.constData())
+            == 0;
+    }
+    ~FileSystemPiccolo()
+    {
+        if (m_montato) ::umount2(QFile::encodeName(m_cartella.path()).constData(), MNT_DETACH);
+    }
+    FileSystemPiccolo(const FileSystemPiccolo&) = delete;
+    FileSystemPiccolo& operator=(const FileSystemPiccolo&) = delete;
+    bool montato() const { return m_montato; }
+    QString cartella() const { return m_cartella.path() + QLatin1Char('/'); }
+
+    // Takes every free byte left.
+    void riempi() const
+    {
+        QFile f(cartella() + QStringLiteral("riempitivo"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const QByteArray blocco(4096, 'x');
+        while (f.write(blocco) == blocco.size()) { }
+        while (f.write(blocco.left(1)) == 1) { }
+    }
+
+private:
+    QTemporaryDir m_cartella;
+    bool m_montato = false;
+};
+
+QString nonScrivibile(const QString& percorso)
+{
+    return QStringLiteral("La cartella dei dati non può essere scritta: «") + percorso
+        + QStringLiteral("».");
+}
+
+} // namespace
+
+// A data folder or archive that cannot be written is told as such, naming it: the backup is
+// good, and nothing is replaced.
+TEST_F(Ripristino, UnaCartellaOUnArchivioNonScrivibileLoDiceSenzaIncolpareIlBackup)
+{
+    salva();
+    cambiaContatore(999);
+    vmx::ChiudiTutto();
+    for (const QString& percorso : { cartella(), cartella() + QStringLiteral("ABce.isd") }) {
+        SCOPED_TRACE(percorso.toStdString());
+        RisponditoreProva risposte;
+        {
+            const NonScrivibile ostacolo(percorso);
+            if (!ostacolo.fatto()) GTEST_SKIP() << "nothing here keeps a superuser from writing";
+            BACK2 f;
+            esegui(f, zip);
+        }
+        EXPECT_EQ(risposte.testi(),
+            QStringList { kNonFatto + QStringLiteral(". ") + nonScrivibile(percorso) });
+        EXPECT_EQ(contatore(cartella() + QStringLiteral("1999ABpr")), 999);
+        EXPECT_TRUE(provvisori(cartella()).isEmpty());
+    }
+}
+
+// The disk fills up while the archives are extracted, after the free space was found enough:
+// the archive whose copy could not be written is named, and the destination keeps nothing.
+TEST_F(Ripristino, UnDiscoCheSiRiempieDuranteLEstrazioneNonIncolpaIlBackup)
+{
+    salva();
+    QList<filezip::VoceZip> voci;
+    ASSERT_EQ(filezip::Elenco(zip, voci), filezip::EsitoZip::Riuscito);
+    qint64 totale = 0;
+    for (const filezip::VoceZip& v : voci) totale += v.dimensione;
+    const FileSystemPiccolo disco(4 * totale + (1 << 20));
+    if (!disco.montato()) GTEST_SKIP() << "no small filesystem can be mounted here";
+    QStringList attesi; // the reason, for whichever archive's copy met the full disk
+    for (const filezip::VoceZip& v : voci)
+        attesi << nonScrivibile(disco.cartella() + v.nome.section(QLatin1Char('/'), -1));
+    int copiati = 0;
+    QString motivo;
+    const auto esito = EseguiRipristino(
+        zip, disco.cartella(),
+        [&](int) {
+            if (copiati++ == 0) disco.riempi();
+        },
+        {}, &motivo);
+    EXPECT_EQ(esito, sostituzione::Esito::NonFatta);
+    EXPECT_EQ(copiati, 1) << "the first archive was copied before the disk filled up";
+    EXPECT_TRUE(attesi.contains(motivo)) << motivo.toStdString();
+    EXPECT_EQ(QDir(disco.cartella()).entryList(QDir::Files),
+        QStringList { QStringLiteral("riempitivo") });
+    vmx::ChiudiTutto();
+}
+
+TEST_F(Ripristino, UnAltroRipristinoInCorsoELaRagione)
+{
+    salvaECambia();
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("ZELVO_CARTELLA"), cartella());
+    env.insert(QStringLiteral("ZELVO_ZIP"), zip);
+    auto figlio = avviaFiglio(QStringLiteral("RipristinoFiglio.SiFermaAMeta"), env);
+    ASSERT_TRUE(attendi(*figlio, "A META"));
+    QString motivo;
+    EXPECT_EQ(EseguiRipristino(zip, cartella(), {}, {}, &motivo), sostituzione::Esito::NonFatta);
+    EXPECT_EQ(
+        motivo, QStringLiteral("Un ripristino degli archivi è in corso su un'altra postazione."));
+    ::kill(pid_t(figlio->processId()), SIGKILL);
+    figlio->waitForFinished();
+    avanzi::PulisciCartellaDati(cartella());
 }
 
 TEST_F(Ripristino, UnGuastoDuranteLaSostituzioneRimetteOgniOriginale)

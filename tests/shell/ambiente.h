@@ -7,11 +7,13 @@
 #include "archivio/catalogo.h"
 #include "archivio/creazione.h"
 #include "archivio/globali.h"
+#include "archivio/parametri.h"
 #include "piattaforma/aiuto.h"
 #include "piattaforma/programma.h"
 #include "piattaforma/runtime.h"
 #include "piattaforma/stampanti.h"
 #include "piattaforma/vmx.h"
+#include "shell/globali_shell.h"
 #include "support/figlio.h"
 #include "support/installazione.h"
 #include "support/ripristinosospeso.h"
@@ -76,6 +78,19 @@ protected:
 
     // True when the handle holds an open archive.
     static bool aperto(qint32 handle) { return VmxBOF(handle, 0) == 0; }
+
+    // A session on the seeded company AB, as its choice leaves it: the registry and the VAT
+    // table open, the parameters read.
+    void sessioneAB()
+    {
+        gPercorsoDati = inst.cartella();
+        gCodAzienda = QStringLiteral("AB");
+        gAnnoLavoro = kAnno;
+        gUtente = QStringLiteral("amministratore");
+        ASSERT_EQ(VmxOpen(nomeArchivio(catalogo::dataz), 0, 3, hDataz), 0);
+        ASSERT_EQ(VmxOpen(nomeArchivio(catalogo::civa), 0, 3, hCiva), 0);
+        LeggiParametri();
+    }
 
     // A restore of the data directory killed once it had replaced the archives `file` (names
     // with their extension); see RipristinoUcciso.

@@ -9,6 +9,7 @@
 #include "shell/globali_shell.h"
 #include "shell/menu.h"
 #include "shell/stampa.h"
+#include "support/tenuta.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -469,6 +470,43 @@ TEST_F(AvvioMDIForm1, LAvvioConcludeOAnnullaQuelloCheUnProcessoUccisoHaLasciato)
         QDir(cartella)
             .entryList({ QStringLiteral("*.originale"), QStringLiteral("ripristino.in-corso") })
             .isEmpty());
+}
+
+// A restore cut short kept the parameters' original aside, and another workstation held the
+// archive while the program started: what the program takes from the parameters comes from the
+// original once the company choice has put it back.
+TEST_F(AvvioMDIForm1, IParametriSiRileggonoQuandoLOriginaleTorna)
+{
+    const QString cartella = inst.cartella();
+    RecParam originale;
+    modificaParametri([&](RecParam& p) { originale = p; });
+    ripristinoUcciso({ QStringLiteral("param.isd") }, [&](qint32 copia) {
+        RecParam p = originale;
+        p.minimoiva = originale.minimoiva + 50000;
+        p.colore = 0x0000FF;
+        ASSERT_EQ(VmxPut(copia, QStringLiteral("1"), p, 2), 0);
+    });
+    vmx::ChiudiTutto();
+    vmx::prova::AttesaOccupato(200);
+    auto altra = std::make_unique<Tenuta>(cartella + QStringLiteral("param"));
+
+    MDIForm1 f;
+    double allaScelta = 0;
+    modali.quandoAperta([&](QWidget* w) {
+        auto* s = qobject_cast<SCELTA*>(w);
+        ASSERT_NE(s, nullptr);
+        allaScelta = rParam.minimoiva;
+        altra.reset();
+        mostraAttiva(s);
+        QTest::keyClick(s->Combo1, Qt::Key_Return);
+    });
+    f.MDIForm_Load();
+    EXPECT_EQ(allaScelta, originale.minimoiva + 50000) << "start-up could not put it back";
+    EXPECT_TRUE(risposte.boxes().isEmpty()) << risposte.testi().join('|').toStdString();
+    EXPECT_FALSE(conCopia(QStringLiteral("param")));
+    EXPECT_EQ(rParam.minimoiva, originale.minimoiva);
+    EXPECT_EQ(rParam.colore, originale.colore);
+    EXPECT_EQ(f.area()->background().color(), ColoreDaLong(originale.colore));
 }
 
 TEST_F(AvvioMDIForm1, GliOriginaliCheNonTornanoAllAvvioTengonoChiusaLaLoroAzienda)

@@ -43,13 +43,7 @@ protected:
     void SetUp() override
     {
         ProvaShell::SetUp();
-        gPercorsoDati = inst.cartella();
-        gCodAzienda = QStringLiteral("AB");
-        gAnnoLavoro = kAnno;
-        gUtente = kUtente;
-        ASSERT_EQ(VmxOpen(nomeArchivio(catalogo::dataz), 0, 3, hDataz), 0);
-        ASSERT_EQ(VmxOpen(nomeArchivio(catalogo::civa), 0, 3, hCiva), 0);
-        LeggiParametri();
+        sessioneAB();
         principale.emplace();
     }
     void TearDown() override

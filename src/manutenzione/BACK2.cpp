@@ -2,6 +2,7 @@
 
 #include "archivio/globali.h"
 #include "archivio/originali.h"
+#include "archivio/parametri.h"
 #include "manutenzione/archiviaperti.h"
 #include "manutenzione/ripristino.h"
 #include "piattaforma/campi.h"
@@ -10,6 +11,7 @@
 #include "piattaforma/focus.h"
 #include "piattaforma/messaggi.h"
 #include "piattaforma/modale.h"
+#include "shell/MDIForm1.h"
 #include "shell/menu.h"
 
 #include <QDir>
@@ -159,6 +161,7 @@ void BACK2::Command2_Click()
 
     const QString fileZip = nellaHome(text1->text());
     bool chiudiAzienda = false;
+    bool parametriRipristinati = false;
     ConArchiviChiusi(kPosizioni, [&] {
         // Another directory holds no company the program works on.
         if (!alternativa
@@ -174,6 +177,8 @@ void BACK2::Command2_Click()
         Beep();
         switch (esito) {
         case sostituzione::Esito::Riuscita:
+            // The settings in use are those of the generation now in the data directory.
+            if (!alternativa) parametriRipristinati = true;
             MsgBox(QStringLiteral("Ripristino effettuato"), vbInformation);
             break;
         case sostituzione::Esito::NonFatta:
@@ -195,6 +200,10 @@ void BACK2::Command2_Click()
             break;
         }
     });
+    if (parametriRipristinati) {
+        LeggiParametri();
+        if (MDIForm1* principale = MDIForm1::Principale()) principale->ApplicaParametri();
+    }
     ChiudiFinestra(this);
     // The company's archives are of two generations: nobody works on them meanwhile.
     if (chiudiAzienda) menu::SceltaAzienda();

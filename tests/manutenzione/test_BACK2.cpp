@@ -2,6 +2,7 @@
 #include "manutenzione/ambiente.h"
 #include "manutenzione/ripristino.h"
 #include "manutenzione/salvataggio.h"
+#include "archivio/parametri.h"
 #include "piattaforma/avanzi.h"
 #include "piattaforma/campi.h"
 #include "piattaforma/istantanea.h"
@@ -1230,4 +1231,30 @@ TEST_F(Ripristino, UnRipristinoUccisoAMetaSiAnnullaAllAvvioSuccessivo)
                     .entryList({ QStringLiteral("*.originale"), QStringLiteral("*.ripristino"),
                         QStringLiteral("ripristino.in-corso") })
                     .isEmpty());
+}
+
+// The settings the program works with come from the parameters just restored, not from the
+// generation the restore replaced.
+TEST_F(Ripristino, IParametriInUsoSonoQuelliRipristinati)
+{
+    const SceltaBackup scelta { QStringLiteral("1999"), QStringLiteral("AB"), true, false };
+    LeggiParametri();
+    const double salvato = rParam.minimoiva;
+    ASSERT_EQ(EseguiBackup(zip, scelta, {}, &BACK2::unzip_UnZIPMessageCallBack), 0);
+    {
+        qint32 h = 0;
+        ASSERT_EQ(VmxOpen(nomeArchivio(catalogo::param), 0, 3, h), 0);
+        RecParam p = rParam;
+        p.minimoiva = salvato + 25000;
+        ASSERT_EQ(VmxPut(h, QStringLiteral("1"), p, 2), 0);
+        VmxClose(h);
+    }
+    LeggiParametri();
+    ASSERT_EQ(rParam.minimoiva, salvato + 25000);
+
+    BACK2 f;
+    f.show();
+    esegui(f, zip);
+    EXPECT_EQ(risposte.testi(), QStringList { kFatto });
+    EXPECT_EQ(rParam.minimoiva, salvato);
 }

@@ -17,6 +17,9 @@ void ImpostaAttesa(sqlite3* db, int ms = 0);
 class Attesa {
 public:
     Attesa();
+    // A wait of its own length instead of the usual one (0: one try, no pause), when it is the
+    // outermost; inside another it keeps to that one's end.
+    explicit Attesa(int ms);
     ~Attesa();
     Attesa(const Attesa&) = delete;
     Attesa& operator=(const Attesa&) = delete;

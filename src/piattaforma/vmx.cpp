@@ -1391,8 +1391,13 @@ void ImpostaAttesa(sqlite3* db, int ms)
 }
 
 Attesa::Attesa()
+    : Attesa(gAttesaOccupatoMaxMs)
 {
-    if (gAttesePerChiamante++ == 0) gFineAttesa = fineDopo(gAttesaOccupatoMaxMs);
+}
+
+Attesa::Attesa(int ms)
+{
+    if (gAttesePerChiamante++ == 0) gFineAttesa = fineDopo(ms);
 }
 
 Attesa::~Attesa()

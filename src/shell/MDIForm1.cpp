@@ -5,6 +5,7 @@
 #include "archivio/globali.h"
 #include "archivio/parametri.h"
 #include "piattaforma/aiuto.h"
+#include "piattaforma/attesa.h"
 #include "piattaforma/avanzi.h"
 #include "piattaforma/barrastato.h"
 #include "piattaforma/clessidra.h"
@@ -90,7 +91,12 @@ void MDIForm1::MDIForm_Load()
     show();
     gPercorsoDati = cartellaDati();
     Clessidra clessidra;
-    avanzi::PulisciCartellaDati(gPercorsoDati);
+    {
+        // The company choice puts back what a failed restore kept aside, waiting for a held
+        // archive and saying why if need be: here it is only tried, so the user waits once.
+        const vmx::Attesa unaProva(0);
+        avanzi::PulisciCartellaDati(gPercorsoDati);
+    }
     gOggi = Format(orologio::Oggi(), QStringLiteral("dd/mm/yyyy"));
     aiuto::ImpostaFile(programma::Cartella() + QStringLiteral("zelvo95.hlp"));
 

@@ -1,4 +1,5 @@
 #include "archivio/parametri.h"
+#include "piattaforma/attesa.h"
 #include "piattaforma/barrastato.h"
 #include "piattaforma/colori.h"
 #include "shell/AGENDA.h"
@@ -492,16 +493,20 @@ TEST_F(AvvioMDIForm1, IParametriSiRileggonoQuandoLOriginaleTorna)
 
     MDIForm1 f;
     double allaScelta = 0;
+    const int pause = vmx::prova::PauseFatte();
+    int pauseAllAvvio = -1;
     modali.quandoAperta([&](QWidget* w) {
         auto* s = qobject_cast<SCELTA*>(w);
         ASSERT_NE(s, nullptr);
         allaScelta = rParam.minimoiva;
+        pauseAllAvvio = vmx::prova::PauseFatte() - pause;
         altra.reset();
         mostraAttiva(s);
         QTest::keyClick(s->Combo1, Qt::Key_Return);
     });
     f.MDIForm_Load();
     EXPECT_EQ(allaScelta, originale.minimoiva + 50000) << "start-up could not put it back";
+    EXPECT_EQ(pauseAllAvvio, 0) << "start-up only tries: the choice is where the user waits";
     EXPECT_TRUE(risposte.boxes().isEmpty()) << risposte.testi().join('|').toStdString();
     EXPECT_FALSE(conCopia(QStringLiteral("param")));
     EXPECT_EQ(rParam.minimoiva, originale.minimoiva);

@@ -58,10 +58,15 @@ bool ElencoGiornale::elenca(const RecMc& riga, const QString& filtro, int posizi
     if (gEsitoArchivio == 0) {
         trovato.descrizione = conto.descrizione;
         trovato.chiave = chiave;
-    } else if (posizioneConto != 0 && (gEsitoArchivio == vmx::NON_TROVATO || !m_contoFallito)) {
-        // A chart that cannot be read is told once a page, not once a line.
-        if (gEsitoArchivio != vmx::NON_TROVATO) m_contoFallito = true;
-        SegnalaErroreArchivio(OpLettura, catalogo::pc.numero, posizioneConto);
+    } else if (gEsitoArchivio == vmx::NON_TROVATO) {
+        if (posizioneConto != 0)
+            SegnalaErroreArchivio(OpLettura, catalogo::pc.numero, posizioneConto);
+    } else if (!m_contoFallito) {
+        // A chart that cannot be read is told once a page, not once a line, and never passes
+        // for accounts that are not there, even where those go untold.
+        m_contoFallito = true;
+        SegnalaErroreArchivio(OpLettura, catalogo::pc.numero,
+            posizioneConto != 0 ? posizioneConto : kPosizioneContoIlleggibile);
     }
     righe << m_formato(riga, trovato);
     return true;

@@ -48,12 +48,14 @@ inline const QString kSeparatore = QStringLiteral(" ");
 class ElencoGiornale {
 public:
     static constexpr int kRighePagina = 500;
+    static constexpr int kPosizioneContoIlleggibile = 419;
 
     // handle: the journal, open for as long as pages are read from it.
     ElencoGiornale(const qint32& handle, FormatoRiga formato);
 
-    // The first page from the start date ("yyyymmdd") on. posizioneConto: where a failed
-    // account look-up is reported (operation 5, archive 1); 0 keeps it silent.
+    // The first page from the start date ("yyyymmdd") on. posizioneConto: where an account
+    // look-up that finds nothing is reported (operation 5, archive 1); 0 keeps it silent. A
+    // look-up that fails is reported once a page, there or at kPosizioneContoIlleggibile.
     QStringList Prima(
         const QString& inizio, const QString& fine, const QString& filtro, int posizioneConto);
     // The next page of the same reading, from where the last page stopped.

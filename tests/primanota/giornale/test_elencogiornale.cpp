@@ -2,6 +2,7 @@
 #include "primanota/giornale/righegiornale.h"
 
 #include "giornale_prova.h"
+#include "support/tenuta.h"
 
 #include <gtest/gtest.h>
 
@@ -156,6 +157,27 @@ TEST_F(ElencoPrimaNota, ContoMancante)
     EXPECT_TRUE(risponditore.ultimo().prompt.startsWith(QStringLiteral("Errore:  1")));
     EXPECT_TRUE(risponditore.ultimo().prompt.endsWith(QStringLiteral("Archivio: piano conti")
         + QLatin1Char('\r') + QStringLiteral("Posizione:  417")));
+}
+
+// A chart another workstation holds beyond the wait is told once a page, also where accounts
+// that are not there go untold; the lines are listed with their accounts blank.
+TEST_F(ElencoPrimaNota, UnPianoTenutoSiDiceUnaVoltaAPagina)
+{
+    for (int i = 1; i <= 3; ++i) registrazione(QStringLiteral("20010301"), QString::number(i), 100);
+    vmx::prova::AttesaOccupato(100);
+    ElencoGiornale e(hMc, RigaRevisione);
+    QStringList r;
+    {
+        Tenuta altra(nomeArchivio(catalogo::pc), "BEGIN EXCLUSIVE");
+        r = e.Prima(
+            QStringLiteral("20010301"), QStringLiteral("20010331"), QStringLiteral("tt"), 0);
+    }
+    EXPECT_EQ(numeri(r).join(QLatin1Char(',')), QStringLiteral("|,1,1,|,2,2,|,3,3"));
+    EXPECT_EQ(r[1].mid(53, 30), QString(30, u' '));
+    EXPECT_EQ(e.esito(), 1) << "the journal itself was read to its end";
+    EXPECT_EQ(SegnalazioniArchivio(risponditore),
+        QStringList { QStringLiteral("lettura dati/piano conti/%1")
+                          .arg(ElencoGiornale::kPosizioneContoIlleggibile) });
 }
 
 TEST_F(ElencoPrimaNota, UnaLetturaFallitaFermaLaPagina)

@@ -8,10 +8,12 @@
 #include "fineanno/statofineanno.h"
 #include "piattaforma/vmx.h"
 
-#include <QHash>
 #include <QList>
 #include <QStringList>
 #include <cmath>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 namespace {
 
@@ -43,22 +45,44 @@ struct Voce {
 };
 
 // Entries in key order (the order of the walk that reads them), found by key compared at its
-// length.
+// length. A year's lines look their accounts up once each: a plain hash of the key's characters
+// costs several times less than QHash's seeded one.
 struct Piano {
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::u16string_view v) const
+        {
+            return std::hash<std::u16string_view>()(v);
+        }
+    };
     QList<Voce> voci;
-    QHash<QString, qsizetype> posti;
+    std::unordered_map<std::u16string, qsizetype, Hash, std::equal_to<>> posti;
 
-    qsizetype trova(const QString& numero) const
+    static std::u16string_view vista(const QString& s)
     {
-        if (numero.isEmpty()) return kNessuna;
-        const auto it = posti.constFind(
-            numero.size() == catalogo::pc.lunghezzaChiave ? numero : chiaveConfronto(numero));
-        return it == posti.cend() ? kMancante : *it;
+        return { reinterpret_cast<const char16_t*>(s.constData()), size_t(s.size()) };
     }
     static QString chiaveConfronto(const QString& numero)
     {
         return numero.left(catalogo::pc.lunghezzaChiave)
             .leftJustified(catalogo::pc.lunghezzaChiave, QLatin1Char(' '));
+    }
+    qsizetype trova(const QString& numero) const
+    {
+        if (numero.isEmpty()) return kNessuna;
+        const auto it = numero.size() == catalogo::pc.lunghezzaChiave
+            ? posti.find(vista(numero))
+            : posti.find(vista(chiaveConfronto(numero)));
+        return it == posti.end() ? kMancante : it->second;
+    }
+    void aggiungi(Voce&& v)
+    {
+        const auto [it, nuova]
+            = posti.try_emplace(std::u16string(vista(chiaveConfronto(v.chiave))), voci.size());
+        if (nuova)
+            voci.append(std::move(v));
+        else
+            voci[it->second] = std::move(v);
     }
 };
 
@@ -195,14 +219,7 @@ bool RicostruisciProgressivi(const AvanzamentoRicostruzione& avanzamento)
             v.chiave = chiave;
             v.r = r;
             v.inDescrizione = inDescrizione(r.descrizione);
-            const QString confronto = Piano::chiaveConfronto(chiave);
-            const auto stessa = piano.posti.constFind(confronto);
-            if (stessa != piano.posti.cend()) {
-                piano.voci[*stessa] = std::move(v);
-            } else {
-                piano.posti.insert(confronto, piano.voci.size());
-                piano.voci.append(std::move(v));
-            }
+            piano.aggiungi(std::move(v));
         }
         ok = ok && ScansioneCompleta(esito, catalogo::pc.numero, 1087);
     }

@@ -8,9 +8,9 @@
 #include "fineanno/statofineanno.h"
 #include "piattaforma/vmx.h"
 
-#include <QList>
 #include <QStringList>
 #include <cmath>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -55,7 +55,7 @@ struct Piano {
             return std::hash<std::u16string_view>()(v);
         }
     };
-    QList<Voce> voci;
+    std::deque<Voce> voci; // a record is kilobytes long: held where it is read, never moved
     std::unordered_map<std::u16string, qsizetype, Hash, std::equal_to<>> posti;
 
     static std::u16string_view vista(const QString& s)
@@ -77,10 +77,10 @@ struct Piano {
     }
     void aggiungi(Voce&& v)
     {
-        const auto [it, nuova]
-            = posti.try_emplace(std::u16string(vista(chiaveConfronto(v.chiave))), voci.size());
+        const auto [it, nuova] = posti.try_emplace(
+            std::u16string(vista(chiaveConfronto(v.chiave))), qsizetype(voci.size()));
         if (nuova)
-            voci.append(std::move(v));
+            voci.push_back(std::move(v));
         else
             voci[it->second] = std::move(v);
     }

@@ -180,7 +180,13 @@ bool scrivi(const Piano& piano)
         if (!v.inDescrizione && !v.postata) continue;
         rPc = v.r;
         CopiaRecPc();
-        gEsitoArchivio = VmxPut(hPc, v.chiave, wPc, 2);
+        // When the rewrite would leave every other field as stored, only the three amounts move:
+        // a chart record is some kilobytes long.
+        const bool soloImporti = wPc.elenco1[0] == rPc.elenco1[0]
+            && wPc.elenco2[0] == rPc.elenco2[0] && wPc.elenco3[0] == rPc.elenco3[0];
+        gEsitoArchivio = soloImporti
+            ? VmxPutCampi(hPc, v.chiave, wPc, { &wPc.progdare, &wPc.progavere, &wPc.saldo })
+            : VmxPut(hPc, v.chiave, wPc, 2);
         SegnalaErroreArchivio(OpScrittura, catalogo::pc.numero, 1087);
         if (gEsitoArchivio != 0) return false;
         VmxFlush(hPc);

@@ -1,5 +1,6 @@
 #include "chiusure.h"
 
+#include "archivio/copie.h"
 #include "fineanno/RICO.h"
 #include "fineanno/ricostruzione.h"
 #include "piattaforma/runtime.h"
@@ -253,6 +254,31 @@ TEST_F(Ricostruzione, ContoELivelloIlSaldoDellUltimaPostazione)
     progressivi("00073", 13, 0, 13);
     progressivi("00068", 8, 0, 8);
     progressivi("00074", 8, 0, 8);
+}
+
+// Every entry is written as a whole rewrite of the record read would write it, the first element
+// of each list taken from the record buffer as every copy into it does: whether that element is as
+// stored (only the amounts move) or left there by an earlier window.
+TEST_F(Ricostruzione, OgniVoceScrittaComeUnaRiscritturaIntera)
+{
+    righe({ { "20010301", "00060", 30, 0 }, { "20010302", "00060", 0, 10 } });
+    for (const QString& residuo : { QString(), QStringLiteral("Residuo") }) {
+        SCOPED_TRACE(residuo.toStdString());
+        wPc.elenco1[0] = residuo;
+        ok();
+        ASSERT_TRUE(chiusa());
+        const auto ricostruite = records<RecPc>(catalogo::pc);
+        vmx::InizioTransazione();
+        for (const auto& [chiave, r] : ricostruite) {
+            rPc = r;
+            CopiaRecPc();
+            ASSERT_EQ(VmxPut(hPc, chiave, wPc, 2), 0);
+        }
+        ASSERT_EQ(vmx::FineTransazione(), 0);
+        EXPECT_TRUE(records<RecPc>(catalogo::pc) == ricostruite);
+        EXPECT_EQ(contoPc(QStringLiteral("00060")).elenco1[0], residuo);
+        progressivi("00060", 30, 10, 120);
+    }
 }
 
 TEST_F(Ricostruzione, LeRigheDiAltriAnniEIlBarraNonOltreIlMassimo)

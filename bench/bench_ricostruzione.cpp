@@ -1,6 +1,7 @@
 // The rebuild of the progressives from a journal of 100,000 lines with a chart of 5,000 accounts,
-// and the update of that chart's opening balances from the previous year. No goal is set: the
-// figures are measured.
+// beside the bare pass over the same lines that it cannot beat (SQLite alone, the four values of
+// each line summed by account), and the update of that chart's opening balances from the previous
+// year. No goal is set: the figures are measured.
 
 #include "giornale_prova.h"
 
@@ -15,6 +16,11 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+#include <memory>
+#include <sqlite3.h>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 namespace {
 
@@ -35,12 +41,44 @@ bool ampliaPiano(qint32 h)
     return vmx::FineTransazione() == 0;
 }
 
+// The year both the rebuild and the bare pass go through, filled once for all their runs (the
+// fill takes longer than either): the rebuild of an unchanged year gives the same values each time.
+class Anno {
+public:
+    // The year as the current company, its archives open again when another benchmark moved on
+    // to a company of its own; null when it could not be prepared.
+    static const Anno* Corrente()
+    {
+        static std::unique_ptr<Anno> anno;
+        if (!anno) {
+            anno = std::make_unique<Anno>();
+            anno->m_pronto = giornale_prova::PreparaAzienda(anno->m_dir) && ampliaPiano(hPc)
+                && giornale_prova::RiempiGiornale(giornale_prova::RigheAnno());
+            anno->m_percorso = gPercorsoDati;
+            anno->m_anno = gAnnoLavoro;
+        } else if (anno->m_pronto && gPercorsoDati != anno->m_percorso) {
+            gPercorsoDati = anno->m_percorso;
+            gCodAzienda = QStringLiteral("AB");
+            gAnnoLavoro = anno->m_anno;
+            anno->m_pronto = VmxOpen(nomeArchivio(catalogo::dataz), 0, 3, hDataz) == 0
+                && VmxOpen(nomeArchivio(catalogo::pc), 0, 3, hPc) == 0
+                && VmxOpen(nomeArchivio(catalogo::pr), 0, 3, hPr) == 0
+                && VmxOpen(nomeArchivio(catalogo::ct), 0, 3, hCt) == 0;
+        }
+        return anno->m_pronto ? anno.get() : nullptr;
+    }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_percorso;
+    QString m_anno;
+    bool m_pronto = false;
+};
+
 void BM_Ricostruzione100000Righe5000Conti(benchmark::State& st)
 {
     giornale_prova::NessunBox silenzio;
-    QTemporaryDir dir;
-    if (!giornale_prova::PreparaAzienda(dir) || !ampliaPiano(hPc)
-        || !giornale_prova::RiempiGiornale(giornale_prova::RigheAnno())) {
+    if (!Anno::Corrente()) {
         st.SkipWithError("the company could not be prepared");
         return;
     }
@@ -50,9 +88,54 @@ void BM_Ricostruzione100000Righe5000Conti(benchmark::State& st)
             break;
         }
     }
-    vmx::ChiudiTutto();
 }
 BENCHMARK(BM_Ricostruzione100000Righe5000Conti)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The floor of the rebuild: each line of the year read once through SQLite alone, on the journal's
+// date index from the year on as the rebuild reads it, and its amounts added to its account.
+void BM_RicostruzioneNuda100000Righe5000Conti(benchmark::State& st)
+{
+    if (!Anno::Corrente()) {
+        st.SkipWithError("the company could not be prepared");
+        return;
+    }
+    sqlite3* db = nullptr;
+    sqlite3_stmt* s = nullptr;
+    const QByteArray file = (nomeArchivio(catalogo::mc) + QStringLiteral(".isd")).toUtf8();
+    const QByteArray anno = gAnnoLavoro.toUtf8();
+    if (sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK
+        || sqlite3_prepare_v2(
+               db, "SELECT c1,c5,c6,c7 FROM dati WHERE k12>=?1 ORDER BY k12", -1, &s, nullptr)
+            != SQLITE_OK) {
+        st.SkipWithError("the journal could not be read");
+        sqlite3_close(db);
+        return;
+    }
+    struct Somme {
+        double dare = 0;
+        double avere = 0;
+    };
+    for (auto _ : st) {
+        std::unordered_map<std::string, Somme> conti;
+        std::string conto;
+        sqlite3_bind_text(s, 1, anno.constData(), int(anno.size()), SQLITE_STATIC);
+        while (sqlite3_step(s) == SQLITE_ROW) {
+            const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+            if (sqlite3_column_bytes(s, 0) < 4 || std::string_view(data, 4) != anno.constData())
+                continue;
+            conto.assign(reinterpret_cast<const char*>(sqlite3_column_text(s, 1)),
+                sqlite3_column_bytes(s, 1));
+            Somme& somme = conti[conto];
+            somme.dare += sqlite3_column_double(s, 2);
+            somme.avere += sqlite3_column_double(s, 3);
+        }
+        sqlite3_reset(s);
+        benchmark::DoNotOptimize(conti);
+    }
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+}
+BENCHMARK(BM_RicostruzioneNuda100000Righe5000Conti)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_SaldiIniziali5000Conti(benchmark::State& st)
 {

@@ -8,23 +8,83 @@
 #include "fineanno/statofineanno.h"
 #include "piattaforma/vmx.h"
 
-#include <QMap>
 #include <QStringList>
 #include <cmath>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 namespace {
 
 const QString kMc = QStringLiteral("mc");
 
-// The chart held for the run: every entry by key, reset, posted to and written once at the end
-// (a year's journal posts each entry thousands of times).
+// No entry: an empty number. A number the chart does not hold.
+constexpr qsizetype kNessuna = -1;
+constexpr qsizetype kMancante = -2;
+
+// The chart held for the run: every entry reset, posted to and written once at the end (a year's
+// journal posts each entry thousands of times). A line is added to its own account only; its
+// mastro and conto receive the account's sums once the journal is read.
 struct Voce {
     QString chiave; // as stored
     RecPc r;
     bool inDescrizione = false; // in the description index: the entries the reset reaches
     bool postata = false;
+    qsizetype mastro = kNessuna; // the entries of its two levels, by place in the chart
+    qsizetype conto = kNessuna;
+    // The year's lines posted to it as their own account, and as a level of another account.
+    double dare = 0;
+    double avere = 0;
+    double dareLivello = 0;
+    double avereLivello = 0;
+    // The journal's last line reaching it in each way: the balance rule of the last posting
+    // decides its balance.
+    qint64 ultimaRiga = -1;
+    qint64 ultimaComeLivello = -1;
 };
-using Piano = QMap<QString, Voce>; // by key compared at its length
+
+// Entries in key order (the order of the walk that reads them), found by key compared at its
+// length. A year's lines look their accounts up once each: a plain hash of the key's characters
+// costs several times less than QHash's seeded one.
+struct Piano {
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::u16string_view v) const
+        {
+            return std::hash<std::u16string_view>()(v);
+        }
+    };
+    std::deque<Voce> voci; // a record is kilobytes long: held where it is read, never moved
+    std::unordered_map<std::u16string, qsizetype, Hash, std::equal_to<>> posti;
+
+    static std::u16string_view vista(const QString& s)
+    {
+        return { reinterpret_cast<const char16_t*>(s.constData()), size_t(s.size()) };
+    }
+    static QString chiaveConfronto(const QString& numero)
+    {
+        return numero.left(catalogo::pc.lunghezzaChiave)
+            .leftJustified(catalogo::pc.lunghezzaChiave, QLatin1Char(' '));
+    }
+    qsizetype trova(const QString& numero) const
+    {
+        if (numero.isEmpty()) return kNessuna;
+        const auto it = numero.size() == catalogo::pc.lunghezzaChiave
+            ? posti.find(vista(numero))
+            : posti.find(vista(chiaveConfronto(numero)));
+        return it == posti.end() ? kMancante : it->second;
+    }
+    void aggiungi(Voce&& v)
+    {
+        const auto [it, nuova] = posti.try_emplace(
+            std::u16string(vista(chiaveConfronto(v.chiave))), qsizetype(voci.size()));
+        if (nuova)
+            voci.push_back(std::move(v));
+        else
+            voci[it->second] = std::move(v);
+    }
+};
 
 // A description of blanks only leaves its entry out of the description index.
 bool inDescrizione(const QString& descrizione)
@@ -34,70 +94,99 @@ bool inDescrizione(const QString& descrizione)
     return false;
 }
 
-QString chiaveConfronto(const QString& numero)
+// A level that cannot be found is reported for every line that would reach it.
+void segnalaAssente(int lettura)
 {
-    return numero.left(catalogo::pc.lunghezzaChiave)
-        .leftJustified(catalogo::pc.lunghezzaChiave, QLatin1Char(' '));
+    gEsitoArchivio = vmx::NON_TROVATO;
+    SegnalaErroreArchivio(OpLettura, catalogo::pc.numero, lettura);
 }
 
-// Adds a line to one level. A level that cannot be found is reported and left alone.
-enum class Livello { Scritto, Assente };
-Livello posta(Piano& piano, const QString& numero, const RecMc& riga, bool soloProgressivi,
-    int lettura, QString* mastro = nullptr, QString* conto = nullptr)
-{
-    if (numero.isEmpty()) return Livello::Assente;
-    const auto it = piano.find(chiaveConfronto(numero));
-    if (it == piano.end()) {
-        gEsitoArchivio = vmx::NON_TROVATO;
-        SegnalaErroreArchivio(OpLettura, catalogo::pc.numero, lettura);
-        return Livello::Assente;
+// Date, account and amounts of a journal line: the fields the rebuild reads, the first seven.
+struct RigaGiornale {
+    QString datareg, numdoc, datadoc, protocollo, conto;
+    double dare = 0;
+    double avere = 0;
+
+    template <class V> void campi(V&& v)
+    {
+        v(datareg), v(numdoc), v(datadoc), v(protocollo), v(conto), v(dare), v(avere);
     }
-    RecPc& v = it->r;
-    if (mastro) *mastro = v.mastro;
-    if (conto) *conto = v.conto;
-    v.progdare += riga.dare;
-    v.progavere += riga.avere;
-    v.saldo = soloProgressivi ? v.progdare - v.progavere : v.saldoiniz + v.progdare - v.progavere;
-    it->postata = true;
-    return Livello::Scritto;
-}
+};
 
-bool giornale(Piano& piano, bool apertura, const AvanzamentoRicostruzione& avanzamento)
+bool giornale(Piano& piano, const AvanzamentoRicostruzione& avanzamento)
 {
     ApriMc();
     if (gEsitoArchivio != 0) return false;
-    // Date, account and amounts of the year's lines, by date.
     vmx::Lettura lettura(hMc, 12, { 1, 5, 6, 7 });
     lettura.da(gAnnoLavoro);
     QString chiave;
-    RecMc riga;
-    double letti = 0;
+    RigaGiornale riga;
+    qint64 letti = 0;
     int esito = 0;
     while ((esito = lettura.prossimo(chiave, riga)) == 0) {
         if (QStringView(riga.datareg).left(4) == gAnnoLavoro) {
-            QString mastro, conto;
-            // A line whose account cannot be read leaves every level alone.
-            if (posta(piano, riga.conto, riga, apertura, 1089, &mastro, &conto)
-                == Livello::Scritto) {
-                posta(piano, mastro, riga, false, 1091);
-                posta(piano, conto, riga, false, 1093);
+            const qsizetype posto = piano.trova(riga.conto);
+            if (posto == kMancante) {
+                // A line whose account cannot be read leaves every level alone.
+                segnalaAssente(1089);
+            } else if (posto >= 0) {
+                Voce& v = piano.voci[posto];
+                v.dare += riga.dare;
+                v.avere += riga.avere;
+                v.ultimaRiga = letti;
+                if (v.mastro == kMancante) segnalaAssente(1091);
+                if (v.conto == kMancante) segnalaAssente(1093);
             }
         }
         ++letti;
-        if (avanzamento.letti) avanzamento.letti(letti);
+        if (avanzamento.letti) avanzamento.letti(double(letti));
     }
     ChiudiMc();
     return ScansioneCompleta(esito, catalogo::mc.numero, 1088);
 }
 
+// The accounts' sums carried to their mastro and conto, then every entry reached: its
+// progressives and the balance by the rule of the last posting that reached it, a line's own
+// account without its opening balance once the opening entry is posted.
+void somma(Piano& piano, bool apertura)
+{
+    for (const Voce& v : std::as_const(piano.voci)) {
+        if (v.ultimaRiga < 0) continue;
+        for (const qsizetype livello : { v.mastro, v.conto }) {
+            if (livello < 0) continue;
+            Voce& l = piano.voci[livello];
+            l.dareLivello += v.dare;
+            l.avereLivello += v.avere;
+            l.ultimaComeLivello = qMax(l.ultimaComeLivello, v.ultimaRiga);
+        }
+    }
+    for (Voce& v : piano.voci) {
+        if (v.ultimaRiga < 0 && v.ultimaComeLivello < 0) continue;
+        RecPc& r = v.r;
+        r.progdare += v.dare + v.dareLivello;
+        r.progavere += v.avere + v.avereLivello;
+        // On one line the account comes before its levels.
+        const bool soloProgressivi = apertura && v.ultimaRiga > v.ultimaComeLivello;
+        r.saldo
+            = soloProgressivi ? r.progdare - r.progavere : r.saldoiniz + r.progdare - r.progavere;
+        v.postata = true;
+    }
+}
+
 // Every entry the run changed, in key order, each once.
 bool scrivi(const Piano& piano)
 {
-    for (const Voce& v : piano) {
+    for (const Voce& v : piano.voci) {
         if (!v.inDescrizione && !v.postata) continue;
         rPc = v.r;
         CopiaRecPc();
-        gEsitoArchivio = VmxPut(hPc, v.chiave, wPc, 2);
+        // When the rewrite would leave every other field as stored, only the three amounts move:
+        // a chart record is some kilobytes long.
+        const bool soloImporti = wPc.elenco1[0] == rPc.elenco1[0]
+            && wPc.elenco2[0] == rPc.elenco2[0] && wPc.elenco3[0] == rPc.elenco3[0];
+        gEsitoArchivio = soloImporti
+            ? VmxPutCampi(hPc, v.chiave, wPc, { &wPc.progdare, &wPc.progavere, &wPc.saldo })
+            : VmxPut(hPc, v.chiave, wPc, 2);
         SegnalaErroreArchivio(OpScrittura, catalogo::pc.numero, 1087);
         if (gEsitoArchivio != 0) return false;
         VmxFlush(hPc);
@@ -136,22 +225,25 @@ bool RicostruisciProgressivi(const AvanzamentoRicostruzione& avanzamento)
             v.chiave = chiave;
             v.r = r;
             v.inDescrizione = inDescrizione(r.descrizione);
-            piano.insert(chiaveConfronto(chiave), v);
+            piano.aggiungi(std::move(v));
         }
         ok = ok && ScansioneCompleta(esito, catalogo::pc.numero, 1087);
     }
     const bool apertura = stato.stato().apertura == QLatin1String("n");
     if (ok) {
-        for (Voce& v : piano) {
+        for (Voce& v : piano.voci) {
+            v.mastro = piano.trova(v.r.mastro);
+            v.conto = piano.trova(v.r.conto);
             if (!v.inDescrizione) continue;
             v.r.progdare = 0;
             v.r.progavere = 0;
             v.r.saldo = v.r.saldoiniz + v.r.progdare - v.r.progavere;
         }
     }
-    ok = ok && giornale(piano, apertura, avanzamento);
+    ok = ok && giornale(piano, avanzamento);
+    if (ok) somma(piano, apertura);
     if (ok && apertura) {
-        for (Voce& v : piano) {
+        for (Voce& v : piano.voci) {
             if (!v.inDescrizione || v.r.natura != QLatin1String("p")) continue;
             if (v.r.saldoiniz > 0)
                 v.r.progdare -= v.r.saldoiniz;

@@ -1,5 +1,6 @@
 #include "chiusure.h"
 
+#include "archivio/copie.h"
 #include "fineanno/RICO.h"
 #include "fineanno/ricostruzione.h"
 #include "piattaforma/runtime.h"
@@ -7,6 +8,7 @@
 #include "support/tenuta.h"
 
 #include <QLabel>
+#include <QMap>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
@@ -160,6 +162,123 @@ TEST_F(Ricostruzione, IlMastroDi60Su100EMeno40)
     ok();
     progressivi("00001", 40, 40, 60);
     progressivi("00005", 40, 40, 60);
+}
+
+// Several accounts under each mastro and conto, of both natures: every entry ends with the sums
+// of the year's lines that reach it as their account, mastro or conto.
+TEST_F(Ricostruzione, OgniLivelloHaLeSommeDelleRigheCheLoRaggiungono)
+{
+    const QList<Riga> lista {
+        { "20010110", "00060", 30, 0 },
+        { "20010115", "00061", 5, 20 },
+        { "20010120", "00022", 11, 0 },
+        { "20010201", "00063", 0, 40 },
+        { "20010205", "00011", 9, 0 },
+        { "20010210", "00060", 0, 10 },
+        { "20010301", "00064", 0, 50 },
+        { "20010305", "00015", 2, 0 },
+        { "20010310", "00065", 13, 0 },
+        { "20010315", "00066", 4, 0 },
+        { "20010401", "00062", 7, 0 },
+        { "20010405", "00022", 0, 3 },
+        { "20010410", "00065", 6, 1 },
+    };
+    righe(lista);
+    struct Somme {
+        double dare = 0;
+        double avere = 0;
+    };
+    QMap<QString, Somme> attese;
+    for (const Riga& r : lista) {
+        const RecPc conto = contoPc(QLatin1String(r.conto));
+        for (const QString& voce : { QString::fromLatin1(r.conto), conto.mastro, conto.conto }) {
+            attese[voce].dare += r.dare;
+            attese[voce].avere += r.avere;
+        }
+    }
+    ok();
+    EXPECT_TRUE(chiusa());
+    EXPECT_TRUE(risponditore.sequenza().isEmpty()) << risponditore.testi().join('|').toStdString();
+    for (const auto& [chiave, r] : records<RecPc>(catalogo::pc)) {
+        const Somme s = attese.value(chiave.trimmed());
+        progressivi(chiave.toLatin1().constData(), s.dare, s.avere, r.saldoiniz + s.dare - s.avere);
+    }
+}
+
+// A mastro or conto missing from the chart is reported for each line that would reach it; the
+// account and its other level are posted.
+TEST_F(Ricostruzione, UnMastroOUnContoMancanteUnAvvisoPerRiga)
+{
+    scriviVoce({ "00067", "Senza mastro", "s", "p", "00099", "00005", 0, 0, 0 });
+    scriviVoce({ "00068", "Senza conto", "s", "p", "00001", "00098", 0, 0, 0 });
+    righe({
+        { "20010301", "00067", 10, 0 },
+        { "20010302", "00068", 0, 3 },
+        { "20010303", "00067", 0, 4 },
+        { "20010304", "00060", 30, 0 },
+    });
+    ok();
+    EXPECT_TRUE(chiusa());
+    QStringList posizioni;
+    for (const BoxRegistrato& b : risponditore.boxes()) {
+        if (b.titolo != QLatin1String("Errore durante operazione sugli archivi")) continue;
+        EXPECT_TRUE(b.prompt.contains(QStringLiteral("lettura dati")));
+        posizioni << b.prompt.section(QStringLiteral("Posizione: "), -1);
+    }
+    EXPECT_EQ(posizioni, QStringList({ Str(1091), Str(1093), Str(1091) }));
+    progressivi("00067", 10, 4, 6);
+    progressivi("00068", 0, 3, -3);
+    progressivi("00005", 40, 4, 36);
+    progressivi("00001", 30, 3, 527);
+}
+
+// With the opening entry posted, an entry that is both a line's account and another account's
+// level keeps the balance of the posting that reached it last: without its opening balance as
+// an account, with it as a level.
+TEST_F(Ricostruzione, ContoELivelloIlSaldoDellUltimaPostazione)
+{
+    apertura();
+    scriviVoce({ "00067", "Spese prima", "cc", "e", "00004", "", 30, 0, 0 });
+    scriviVoce({ "00068", "Spesa di 00067", "s", "e", "00004", "00067", 0, 0, 0 });
+    scriviVoce({ "00073", "Spese dopo", "cc", "e", "00004", "", 30, 0, 0 });
+    scriviVoce({ "00074", "Spesa di 00073", "s", "e", "00004", "00073", 0, 0, 0 });
+    righe({
+        { "20010301", "00067", 5, 0 },
+        { "20010302", "00068", 8, 0 },
+        { "20010303", "00074", 8, 0 },
+        { "20010304", "00073", 5, 0 },
+    });
+    ok();
+    EXPECT_TRUE(chiusa());
+    progressivi("00067", 13, 0, 43);
+    progressivi("00073", 13, 0, 13);
+    progressivi("00068", 8, 0, 8);
+    progressivi("00074", 8, 0, 8);
+}
+
+// Every entry is written as a whole rewrite of the record read would write it, the first element
+// of each list taken from the record buffer as every copy into it does: whether that element is as
+// stored (only the amounts move) or left there by an earlier window.
+TEST_F(Ricostruzione, OgniVoceScrittaComeUnaRiscritturaIntera)
+{
+    righe({ { "20010301", "00060", 30, 0 }, { "20010302", "00060", 0, 10 } });
+    for (const QString& residuo : { QString(), QStringLiteral("Residuo") }) {
+        SCOPED_TRACE(residuo.toStdString());
+        wPc.elenco1[0] = residuo;
+        ok();
+        ASSERT_TRUE(chiusa());
+        const auto ricostruite = records<RecPc>(catalogo::pc);
+        vmx::InizioTransazione();
+        for (const auto& [chiave, r] : ricostruite) {
+            rPc = r;
+            CopiaRecPc();
+            ASSERT_EQ(VmxPut(hPc, chiave, wPc, 2), 0);
+        }
+        ASSERT_EQ(vmx::FineTransazione(), 0);
+        EXPECT_TRUE(records<RecPc>(catalogo::pc) == ricostruite);
+        EXPECT_EQ(contoPc(QStringLiteral("00060")).elenco1[0], residuo);
+        progressivi("00060", 30, 10, 120);
+    }
 }
 
 TEST_F(Ricostruzione, LeRigheDiAltriAnniEIlBarraNonOltreIlMassimo)

@@ -1,9 +1,10 @@
 // One account card, and one statement in either mode, of 10,000 journal lines printed into the
 // page model, from a journal of 100,000 lines over ten accounts. The lines come in partitas of
-// two.
+// two. And the card on the screen: its most lines of an account from a date.
 
 #include "archivio/catalogo.h"
 #include "archivio/globali.h"
+#include "archivio/rigascheda.h"
 #include "bilanci/estratto.h"
 #include "bilanci/schedacontabile.h"
 #include "bilanci/valuta.h"
@@ -122,5 +123,27 @@ void BM_EstrattoConto(benchmark::State& st)
     vmx::ChiudiTutto();
 }
 BENCHMARK(BM_EstrattoConto)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Argument: the lines of the account from the date on (the listing reads 500 at most).
+void BM_SchedaVideo(benchmark::State& st)
+{
+    QTemporaryDir dir;
+    if (!prepara(dir)) {
+        st.SkipWithError("fixture");
+        return;
+    }
+    const int giorni = int(st.range(0)) * 365 / kRighePerConto;
+    const QString inizio
+        = QDate(2001, 12, 31).addDays(-giorni).toString(QStringLiteral("yyyyMMdd"));
+    ApriMc();
+    qsizetype righe = 0;
+    for (auto _ : st)
+        righe = RigheScheda(hMc, chiavePc(55), chiavePc(55) + inizio, inizio, 500).size();
+    ChiudiMc();
+    if (righe == 0) st.SkipWithError("lines");
+    st.counters["righe"] = double(righe);
+    vmx::ChiudiTutto();
+}
+BENCHMARK(BM_SchedaVideo)->Arg(40)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -70,6 +70,14 @@ QString RigaScheda(const RecMc& r)
     return riga;
 }
 
+QString FineRigheConto(const QString& conto)
+{
+    // What follows the account in a line's key is a date or a document: every character of it
+    // stands before the greatest there is.
+    static const QString ultimo = QString::fromUcs4(U"\U0010FFFF", 1);
+    return conto + ultimo;
+}
+
 QStringList RigheScheda(
     qint32 handle, const QString& conto, const QString& chiave, const QString& inizio, int massimo)
 {
@@ -80,9 +88,11 @@ QStringList RigheScheda(
     int esito = VmxGet(handle, 11, 1, chiave, valore, primaria, riga);
     if (esito == 0 && riga.conto == conto && riga.datareg >= inizio) righe << RigaScheda(riga);
     if (esito == 0 || esito == vmx::NON_TROVATO) {
+        // A damaged page among other accounts' lines does not stop this one's.
+        const vmx::Limite limite(handle, 11, FineRigheConto(conto));
         for (int contate = 0; contate < massimo;) {
             esito = VmxGet(handle, 11, 2, QString(), valore, primaria, riga);
-            if (esito != 0 || riga.conto != conto) break;
+            if (esito != 0) break;
             if (riga.datareg < inizio) continue;
             righe << RigaScheda(riga);
             ++contate;

@@ -20,11 +20,15 @@ void AccodaDocumentoScheda(QString& riga, const RecMc& r);
 // The protocol number with its leading blank, padded to 6; blanks when it is 0 or missing.
 QString ProtocolloScheda(const RecMc& r);
 
+// The greatest value a journal index led by the account number (account and date, partita) can
+// hold for a line of `conto`: the end of a reading of that account's lines alone.
+QString FineRigheConto(const QString& conto);
+
 // The card lines of account `conto` read on the journal's account-and-date index from the
 // positioning read on `chiave` (a line it finds is listed uncounted when it is of the account and
 // not before `inizio`, "yyyymmdd"); lines before `inizio` are passed over, and the reading stops
-// at another account, at the journal's end, or after `massimo` lines. A read that fails is
-// reported and lists nothing.
+// past the account's lines or after `massimo` lines, reading none of another account's. A read
+// that fails is reported and lists nothing.
 QStringList RigheScheda(
     qint32 handle, const QString& conto, const QString& chiave, const QString& inizio, int massimo);
 

@@ -117,11 +117,12 @@ QString RigaEstratto(const RecMc& r, const ValutaStampa& valuta)
 
 int PercorsoPartite::percorri(const QString& conto) const
 {
-    // The fields a statement line and the walk need: document, account, amounts, description,
-    // partita.
-    vmx::Lettura lettura(hMc, kIndicePartita, { 2, 3, 5, 6, 7, 9, 10 });
-    // No partita equals the bare account number: the reads go on from its first partita.
+    // The fields a statement line and the walk need: document, amounts, description, partita.
+    vmx::Lettura lettura(hMc, kIndicePartita, { 2, 3, 6, 7, 9, 10 });
+    // No partita equals the bare account number: the reads go on from its first partita, and
+    // end at its last, so that no other party's lines are read.
     lettura.da(conto);
+    lettura.fino(FineRigheConto(conto));
     QString primaria;
     RecMc r;
 
@@ -145,7 +146,6 @@ int PercorsoPartite::percorri(const QString& conto) const
             return gEsitoArchivio;
         }
         if (storico) {
-            if (r.conto != conto) return 0;
             if (r.partita != precedente) {
                 precedente = r.partita;
                 if (nuovaPartita) nuovaPartita();
@@ -153,13 +153,10 @@ int PercorsoPartite::percorri(const QString& conto) const
             riga(r);
             continue;
         }
-        // A line of another account has another partita: the party's last one is dealt with
-        // before the walk ends.
         if (r.partita != precedente) {
             precedente = r.partita;
             mostraTenute();
         }
-        if (r.conto != conto) return 0;
         tenute.push_back(r);
         somma += r.dare - r.avere;
     }

@@ -30,8 +30,8 @@ struct PercorsoPartite {
     // Each line shown, in index order.
     std::function<void(const RecMc&)> riga;
 
-    // 0 when the walk ended on its own (past the party's lines, at the limit), 1 at the end of the
-    // journal, any other code at a failed read (then the partita being gathered is dropped).
+    // 1 past the party's last line, 0 at the limit, any other code at a failed read (then the
+    // partita being gathered is dropped). No other party's line is read.
     int percorri(const QString& conto) const;
 };
 

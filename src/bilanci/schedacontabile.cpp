@@ -66,12 +66,14 @@ int SchedaContabile::Stampa(
 
     // The fields the card shows: date, document, protocol, account, amounts, description, type.
     vmx::Lettura lettura(hMc, 11, { 1, 2, 3, 4, 5, 6, 7, 9, 13 });
-    // A key of the account alone stands before its first movement.
+    // A key of the account alone stands before its first movement; the reading ends at its
+    // last, so that no other account's lines are read.
     lettura.da(chiave);
+    lettura.fino(FineRigheConto(chiave));
     QString primaria;
     for (;;) {
         gEsitoArchivio = lettura.prossimo(primaria, rMc);
-        if (gEsitoArchivio != 0 || rMc.conto != chiave) break;
+        if (gEsitoArchivio != 0) break;
         const double dareRiga = m_valuta.Converti(rMc.dare);
         const double avereRiga = m_valuta.Converti(rMc.avere);
         // Open items carried over from the previous year keep their old date and were already

@@ -310,6 +310,7 @@ struct Handle {
     Archivio* archivio;
     QHash<int, Posizione> posizioni;
     QHash<int, Anticipo> anticipi;
+    QHash<int, QString> limiti; // by index: the normalised value mode-2 reads end at
 };
 
 QHash<QString, Archivio*> gArchivi; // by "dev:ino"
@@ -926,14 +927,21 @@ int lunghezzaValore(const Archivio* a, int indice)
     return c ? c->lunghezzaIndice : -1;
 }
 
-// The query of each reading kind on one index.
-QString sqlLettura(Istruzione tipo, int indice)
+// A reading kind's statement with a bound: its kind with this bit.
+constexpr quint32 kLimitata = 0x80;
+
+// The query of each reading kind on one index. `fino`: a forward read ends at the value bound to
+// ?4, so that SQLite reads nothing past it.
+QString sqlLettura(Istruzione tipo, int indice, bool fino = false)
 {
     const QString k = indice == 0 ? QStringLiteral("chiave") : colonnaIndice(indice);
+    const QString limite = fino ? QStringLiteral(" AND %1<=?4").arg(k) : QString();
     // Only the primary key is unique; equal values of an index come in write order.
     const QString dove = indice == 0 ? QStringLiteral("WHERE ")
                                      : QStringLiteral("WHERE %1 IS NOT NULL AND ").arg(k);
-    const QString tutti = indice == 0 ? QString() : QStringLiteral("WHERE %1 IS NOT NULL").arg(k);
+    const QString tutti = indice != 0 ? QStringLiteral("WHERE %1 IS NOT NULL").arg(k) + limite
+        : fino                        ? QStringLiteral("WHERE chiave<=?4")
+                                      : QString();
     const QString avanti = QStringLiteral(" ORDER BY %1,seq LIMIT ?3").arg(k);
     const QString indietro = QStringLiteral(" ORDER BY %1 DESC,seq DESC LIMIT ?3").arg(k);
     switch (tipo) {
@@ -942,11 +950,12 @@ QString sqlLettura(Istruzione tipo, int indice)
     case LeggiPrimo:
         return tutti + avanti;
     case LeggiDopo:
-        return dove + k + QStringLiteral(">?1") + avanti;
+        return dove + k + QStringLiteral(">?1") + limite + avanti;
     case LeggiDa:
-        return dove + k + QStringLiteral(">=?1") + avanti;
+        return dove + k + QStringLiteral(">=?1") + limite + avanti;
     case LeggiUgualeDopoSeq:
-        return dove + k + QStringLiteral("=?1 AND seq>?2 ORDER BY seq LIMIT ?3");
+        return dove + k + QStringLiteral("=?1") + limite
+            + QStringLiteral(" AND seq>?2 ORDER BY seq LIMIT ?3");
     case LeggiUltimo:
         return tutti + indietro;
     case LeggiPrima:
@@ -1082,9 +1091,11 @@ struct Lotto {
 };
 
 // Runs one reading query for up to `lotto` records in index order, appending them to `righe`,
-// or with `campi` (the fields of a read of chosen fields) to `letti`.
+// or with `campi` (the fields of a read of chosen fields) to `letti`. `fino`: the normalised
+// value a forward read ends at.
 int interroga(Archivio* a, int indice, Istruzione tipo, const QString& v1, qint64 seq, int lotto,
-    QList<Riga>& righe, const QList<int>* campi = nullptr, Lotto* letti = nullptr)
+    QList<Riga>& righe, const QList<int>* campi = nullptr, Lotto* letti = nullptr,
+    const QString* fino = nullptr)
 {
     const Accesso acc = accesso(a);
     sqlite3_stmt* s = nullptr;
@@ -1094,7 +1105,7 @@ int interroga(Archivio* a, int indice, Istruzione tipo, const QString& v1, qint6
             for (const int c : *campi) colonne << colonna(c - 1);
             return QStringLiteral("SELECT seq,chiavet,%1 FROM \"%2\".dati ")
                        .arg(colonne.join(QLatin1Char(',')), acc.nomeSchema())
-                + sqlLettura(tipo, indice);
+                + sqlLettura(tipo, indice, fino);
         };
         // A single record's read is not worth building its text each time.
         const quint32 insieme = tipo == LeggiUguale ? numeroInsieme(*campi) : 0x100;
@@ -1102,8 +1113,9 @@ int interroga(Archivio* a, int indice, Istruzione tipo, const QString& v1, qint6
                 chiaveIstruzione(LeggiUgualeCampi, int(insieme << 8) | indice, acc.schema), testo)
                                               : acc.istruzioni->prepara(acc.db, testo());
     } else {
-        s = acc.istruzioni->prepara(acc.db, chiaveIstruzione(tipo, indice, acc.schema),
-            [&] { return selezione(a, acc.nomeSchema()) + sqlLettura(tipo, indice); });
+        const Istruzione chiave = fino ? Istruzione(tipo | kLimitata) : tipo;
+        s = acc.istruzioni->prepara(acc.db, chiaveIstruzione(chiave, indice, acc.schema),
+            [&] { return selezione(a, acc.nomeSchema()) + sqlLettura(tipo, indice, fino); });
     }
     if (!s) {
         // A statement that could not be prepared read nothing: never a batch, nor the end.
@@ -1117,6 +1129,10 @@ int interroga(Archivio* a, int indice, Istruzione tipo, const QString& v1, qint6
     }
     if (tipo == LeggiUgualeDopoSeq || tipo == LeggiUgualePrimaSeq) sqlite3_bind_int64(s, 2, seq);
     if (tipo != LeggiUguale) sqlite3_bind_int(s, 3, lotto);
+    if (fino) {
+        const QByteArray t = fino->toUtf8();
+        sqlite3_bind_text(s, 4, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+    }
     const qsizetype prima = campi ? letti->righe() : righe.size();
     int rc;
     while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
@@ -1134,9 +1150,10 @@ int interroga(Archivio* a, int indice, Istruzione tipo, const QString& v1, qint6
 // Up to `lotto` records in index order. Reading on from a record goes first through the records
 // of its own value, then past it: asked as one range on (value, seq), SQLite would walk every
 // record of that value again at each batch.
-// `campi`, `letti`: as for interroga.
+// `campi`, `letti`, `fino`: as for interroga.
 int cerca(Archivio* a, int indice, Istruzione tipo, const QString& v1, qint64 seq, int lotto,
-    QList<Riga>& righe, const QList<int>* campi = nullptr, Lotto* letti = nullptr)
+    QList<Riga>& righe, const QList<int>* campi = nullptr, Lotto* letti = nullptr,
+    const QString* fino = nullptr)
 {
     righe.clear();
     if (letti) {
@@ -1148,21 +1165,22 @@ int cerca(Archivio* a, int indice, Istruzione tipo, const QString& v1, qint64 se
     }
     const auto contati = [&] { return letti ? letti->righe() : righe.size(); };
     if (tipo != LeggiDopoSeq && tipo != LeggiPrimaSeq)
-        return interroga(a, indice, tipo, v1, seq, lotto, righe, campi, letti);
+        return interroga(a, indice, tipo, v1, seq, lotto, righe, campi, letti, fino);
     const bool avanti = tipo == LeggiDopoSeq;
     int esito = interroga(a, indice, avanti ? LeggiUgualeDopoSeq : LeggiUgualePrimaSeq, v1, seq,
-        lotto, righe, campi, letti);
+        lotto, righe, campi, letti, fino);
     if (esito != OK && esito != NON_TROVATO) return esito;
     if (contati() >= lotto) return OK;
     esito = interroga(a, indice, avanti ? LeggiDopo : LeggiPrima, v1, 0, lotto - int(contati()),
-        righe, campi, letti);
+        righe, campi, letti, fino);
     if (esito != OK && esito != NON_TROVATO) return esito;
     return contati() == 0 ? NON_TROVATO : OK;
 }
 
-// A mode-2 or mode-4 read: from the records read ahead while they are still current.
+// A mode-2 or mode-4 read: from the records read ahead while they are still current. `fino`: the
+// bound of a mode-2 read (normalised), past which nothing is read ahead.
 int scorri(Handle& h, int indice, int modo, Istruzione tipo, Posizione& pos, QString& valoreIndice,
-    QString& chiavePrimaria, Valori& rec)
+    QString& chiavePrimaria, Valori& rec, const QString* fino = nullptr)
 {
     Archivio* a = h.archivio;
     Anticipo& an = h.anticipi[indice];
@@ -1181,7 +1199,8 @@ int scorri(Handle& h, int indice, int modo, Istruzione tipo, Posizione& pos, QSt
     an.generazione = a->generazione;
     an.contatore = contatore;
     an.prossima = 0;
-    const int esito = cerca(a, indice, tipo, pos.valore, pos.seq, an.lotto, an.righe);
+    const int esito
+        = cerca(a, indice, tipo, pos.valore, pos.seq, an.lotto, an.righe, nullptr, nullptr, fino);
     if (!inUso) an.modo = 0;
     if (esito != OK) {
         an.righe.clear();
@@ -1265,6 +1284,32 @@ int blocca(qint32 handle, const QString& chiave, bool* altrove)
 void ImpostaCatalogo(SpecCatalogo catalogo)
 {
     gCatalogo = catalogo;
+}
+
+Limite::Limite(qint32 handle, int indice, const QString& valore)
+    : m_handle(handle)
+    , m_indice(indice)
+{
+    auto ih = gHandle.find(handle);
+    if (ih == gHandle.end()) return;
+    const int lunghezza = lunghezzaValore(ih->archivio, indice);
+    if (lunghezza < 0) return;
+    const auto prima = ih->limiti.constFind(indice);
+    if (prima != ih->limiti.cend()) m_prima = *prima;
+    ih->limiti.insert(indice, normalizza(valore, lunghezza));
+    // What was read ahead may lie past the bound.
+    ih->anticipi.remove(indice);
+}
+
+Limite::~Limite()
+{
+    auto ih = gHandle.find(m_handle);
+    if (ih == gHandle.end()) return;
+    if (m_prima)
+        ih->limiti.insert(m_indice, *m_prima);
+    else
+        ih->limiti.remove(m_indice);
+    ih->anticipi.remove(m_indice);
 }
 
 int BloccaRecord(qint32 handle, const QString& chiave)
@@ -1475,6 +1520,7 @@ struct Lettura::Stato {
     enum class Fase { Inizio, Da, Dopo, Fine } fase = Fase::Inizio;
     QString valore; // normalised index value: the start, then the record the next batch follows
     qint64 seq = 0;
+    std::optional<QString> fino; // the last index value read, normalised at each batch
     QList<Riga> righe; // none: the batch is read into `letti`
     Lotto letti;
     qsizetype prossima = 0;
@@ -1498,7 +1544,8 @@ struct Lettura::Stato {
         // Taken before the query, so that a commit between the two shows as a move.
         versione = VersioneDi(handle);
         guardato = Orologio::now();
-        const int esito = cerca(a, indice, tipo, valore, seq, kLottoLettura, righe, &campi, &letti);
+        const int esito = cerca(a, indice, tipo, valore, seq, kLottoLettura, righe, &campi, &letti,
+            fino ? &*fino : nullptr);
         if (esito == NON_TROVATO) fase = Fase::Fine;
         if (esito != OK) {
             letti.svuota();
@@ -1568,6 +1615,16 @@ void Lettura::da(const QString& valore)
     m_stato->prossima = 0;
 }
 
+void Lettura::fino(const QString& valore)
+{
+    Stato& st = *m_stato;
+    st.fino = valore;
+    // Records of the batch not given yet may lie past the new end.
+    if (st.prossima > 0) st.dopo(st.prossima - 1);
+    st.letti.svuota();
+    st.prossima = 0;
+}
+
 int Lettura::avanza(QString& chiavePrimaria, const Cella*& celle, const char*& testi)
 {
     Stato& st = *m_stato;
@@ -1583,6 +1640,7 @@ int Lettura::avanza(QString& chiavePrimaria, const Cella*& celle, const char*& t
             if (c < 1 || c > a->spec.campi.size() || a->spec.campi[c - 1].elementi > 1)
                 return ASSENTE;
         if (st.fase == Stato::Fase::Da) st.valore = normalizza(st.valore, lunghezza);
+        if (st.fino) st.fino = normalizza(*st.fino, lunghezza);
         const int esito = st.lotto(a);
         if (esito != OK) return esito;
     }
@@ -1718,7 +1776,7 @@ int VmxOpen(const QString& nome, int, int, qint32& handle)
     }
     ++a->handle;
     handle = ++gProssimoHandle;
-    gHandle.insert(handle, Handle { a, {}, {} });
+    gHandle.insert(handle, Handle { a, {}, {}, {} });
     return OK;
 }
 
@@ -1784,15 +1842,19 @@ int VmxGet(qint32 handle, int indice, int modo, const QString& chiave, QString& 
             pos = { Stato::Mancato, v, 0 };
         break;
     }
-    case 2:
+    case 2: {
         if (pos.stato == Stato::Fine) return NON_TROVATO;
+        const auto limite = ih->limiti.constFind(indice);
+        const QString* fino = limite == ih->limiti.cend() ? nullptr : &*limite;
         esito = scorri(*ih, indice, modo,
             pos.stato == Stato::Inizio        ? LeggiPrimo
                 : pos.stato == Stato::Mancato ? LeggiDopo
                                               : LeggiDopoSeq,
-            pos, valoreIndice, chiavePrimaria, record);
-        if (esito == NON_TROVATO) pos = { Stato::Fine, QString(), 0 };
+            pos, valoreIndice, chiavePrimaria, record, fino);
+        // A bound is no end of the archive: the place stays on the last record read.
+        if (esito == NON_TROVATO && !fino) pos = { Stato::Fine, QString(), 0 };
         break;
+    }
     case 4:
         if (pos.stato == Stato::Inizio) return NON_TROVATO;
         esito = scorri(*ih, indice, modo,

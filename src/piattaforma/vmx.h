@@ -198,6 +198,10 @@ public:
     // Reading starts at the first record whose index value is at or past `valore` (compared
     // as every key is); without this, at the first record.
     void da(const QString& valore);
+    // Reading ends (NON_TROVATO) after the last record whose index value is at or before
+    // `valore`, compared as every key is; nothing past it is read, so a damaged page there does
+    // not stop it.
+    void fino(const QString& valore);
     // The next record: its primary key and the fields asked, in the order asked. NON_TROVATO
     // past the last record, or the code of a failed read.
     int prossimo(QString& chiavePrimaria, Valori& valori);
@@ -234,6 +238,23 @@ private:
     struct Stato;
     std::unique_ptr<Stato> m_stato;
     QList<qsizetype> m_posti; // by field (from 0): its place among the values asked, or -1
+};
+
+// While it lives, the mode-2 reads of one index of a handle end (NON_TROVATO) after the last
+// record whose index value is at or before `valore`, compared as every key is, and read nothing
+// ahead past it. Such an end is not the archive's: the place stays on the last record read, and
+// once the bound is gone mode 2 goes on from there.
+class Limite {
+public:
+    Limite(qint32 handle, int indice, const QString& valore);
+    ~Limite();
+    Limite(const Limite&) = delete;
+    Limite& operator=(const Limite&) = delete;
+
+private:
+    qint32 m_handle;
+    int m_indice;
+    std::optional<QString> m_prima; // the bound it replaced
 };
 
 // Asks for a record lock until it is granted, pausing a few milliseconds between tries.

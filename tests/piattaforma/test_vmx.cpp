@@ -730,6 +730,219 @@ TEST_F(Vmx, UnaPaginaRovinataNonSembraLaFineDellArchivio)
     }
 }
 
+// A report of one range reads up to its last value: a batch of chosen fields with an end, and
+// mode-2 reads under a bound, both end after the last record at or before it, compared as keys
+// are. The bound ends no mode-2 scan for good: once it is gone the scan goes on from its place.
+TEST_F(Vmx, UnaLetturaLimitataFinisceAlValoreDato)
+{
+    const char* sigle[] = { "AA", "AB", "B", "AB", "BC", "C", "" };
+    for (int i = 0; i < int(std::size(sigle)); ++i)
+        metti(QStringLiteral("0000%1").arg(i + 1), QStringLiteral("X"), QLatin1String(sigle[i]));
+    VmxBOF(h, 2);
+    const QStringList perSigla = scorri(2, 2);
+    ASSERT_EQ(perSigla, QString("00001 00002 00004 00003 00005 00006").split(' '));
+    VmxBOF(h, 0);
+    const QStringList perChiave = scorri(0, 2);
+
+    struct Caso {
+        const char* cosa;
+        int indice;
+        const char* da; // nullptr: from the first record
+        const char* fino;
+        const char* attese;
+    } casi[] = {
+        { "su un valore", 2, nullptr, "AB", "00001 00002 00004" },
+        { "i blank in coda non contano", 2, nullptr, "AB  ", "00001 00002 00004" },
+        { "tra due valori", 2, nullptr, "ABZ", "00001 00002 00004" },
+        { "prima di ogni valore", 2, nullptr, "A", "" },
+        { "dopo ogni valore", 2, nullptr, "D", "00001 00002 00004 00003 00005 00006" },
+        { "oltre la lunghezza dell'indice", 2, nullptr, "BCDEFG", "00001 00002 00004 00003 00005" },
+        { "ordine binario", 2, nullptr, "a", "00001 00002 00004 00003 00005 00006" },
+        { "da un valore", 2, "AB", "B", "00002 00004 00003" },
+        { "dall'ultimo valore del limite", 2, "BC", "BC", "00005" },
+        { "da oltre il limite", 2, "C", "B", "" },
+        { "chiave primaria", 0, nullptr, "00003", "00001 00002 00003" },
+        { "chiave primaria da un valore", 0, "00002", "00004  ", "00002 00003 00004" },
+        { "chiave primaria tagliata", 0, nullptr, "000031", "00001 00002 00003" },
+        { "chiave primaria corta", 0, nullptr, "0000", "" },
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.cosa);
+        const QString fino = QLatin1String(c.fino);
+        const QStringList attese = QString::fromLatin1(c.attese).split(' ', Qt::SkipEmptyParts);
+        vmx::Lettura lettura(h, c.indice, { 1 });
+        if (c.da) lettura.da(QLatin1String(c.da));
+        lettura.fino(fino);
+        QStringList lette;
+        QString pk;
+        vmx::Valori v;
+        int esito = 0;
+        while ((esito = lettura.prossimo(pk, v)) == 0) lette << pk;
+        EXPECT_EQ(esito, vmx::NON_TROVATO);
+        EXPECT_EQ(lette, attese) << "a batch of chosen fields";
+        EXPECT_EQ(lettura.prossimo(pk, v), vmx::NON_TROVATO);
+
+        // Mode 2 from the first record, or after a mode-1 read of the starting value.
+        RecProva r;
+        QString vi;
+        QStringList scorse;
+        VmxBOF(h, c.indice);
+        if (c.da) {
+            ASSERT_EQ(VmxGet(h, c.indice, 1, QLatin1String(c.da), vi, pk, r), 0);
+            scorse << pk;
+        }
+        {
+            const vmx::Limite limite(h, c.indice, fino);
+            while ((esito = VmxGet(h, c.indice, 2, QString(), vi, pk, r)) == 0) scorse << pk;
+            EXPECT_EQ(esito, vmx::NON_TROVATO);
+            EXPECT_EQ(VmxGet(h, c.indice, 2, QString(), vi, pk, r), vmx::NON_TROVATO);
+        }
+        EXPECT_EQ(scorse.mid(1), attese.mid(1)) << "mode 2 under a bound";
+        const QStringList tutte = c.indice == 0 ? perChiave : perSigla;
+        const QStringList resto
+            = scorse.isEmpty() ? tutte : tutte.mid(tutte.indexOf(scorse.last()) + 1);
+        QStringList dopo;
+        while (VmxGet(h, c.indice, 2, QString(), vi, pk, r) == 0) dopo << pk;
+        EXPECT_EQ(dopo, resto) << "without the bound the scan goes on from its place";
+    }
+}
+
+// Child: writes (mode 0) the records whose keys ZELVO_CHIAVI lists, their text "ALTRO".
+TEST(VmxFiglio, ScriveLeChiavi)
+{
+    if (qEnvironmentVariableIsEmpty("ZELVO_FIGLIO")) GTEST_SKIP() << "run by another test";
+    qint32 h = 0;
+    ASSERT_EQ(VmxOpen(qEnvironmentVariable("ZELVO_ARCHIVIO"), 0, 3, h), 0);
+    RecProva r;
+    r.testo = QStringLiteral("ALTRO");
+    for (const QString& k : qEnvironmentVariable("ZELVO_CHIAVI").split(QLatin1Char(',')))
+        ASSERT_EQ(VmxPut(h, k, r, 0), 0);
+}
+
+// A bounded reading goes through batches, and meets what another process commits meanwhile
+// where it has yet to pass, up to its end and no further.
+TEST_F(Vmx, UnaLetturaLimitataVedeCiòCheAltriScrivonoPrimaDellaFine)
+{
+    QStringList scritte;
+    ASSERT_EQ(vmx::InizioTransazione(), 0);
+    for (int i = 2; i <= 3000; i += 2) {
+        scritte << QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0'));
+        metti(scritte.last(), QStringLiteral("X"));
+    }
+    ASSERT_EQ(vmx::FineTransazione(), 0);
+    const QString fino = QStringLiteral("02400");
+
+    // Reads 600 records, lets the other process write `chiavi`, then reads on to the end.
+    const auto letture
+        = [&](const std::function<int(QString&, RecProva&)>& prossimo, const QString& chiavi) {
+              QStringList lette, altre;
+              RecProva r;
+              QString pk;
+              for (int i = 0; i < 600; ++i) {
+                  EXPECT_EQ(prossimo(pk, r), 0);
+                  lette << pk;
+              }
+              QProcessEnvironment env;
+              env.insert(QStringLiteral("ZELVO_ARCHIVIO"), nome);
+              env.insert(QStringLiteral("ZELVO_CHIAVI"), chiavi);
+              auto figlio = avviaFiglio(QStringLiteral("VmxFiglio.ScriveLeChiavi"), env);
+              EXPECT_TRUE(figlioRiuscito(*figlio));
+              int esito = 0;
+              while ((esito = prossimo(pk, r)) == 0) {
+                  lette << pk;
+                  if (r.testo == QLatin1String("ALTRO")) altre << pk;
+              }
+              EXPECT_EQ(esito, vmx::NON_TROVATO);
+              return std::pair { lette, altre };
+          };
+    // The keys the reading should give: those up to the end, with the ones written past its place.
+    const auto attese = [&](const QStringList& nuove) {
+        QStringList chiavi = scritte;
+        for (const QString& k : nuove)
+            if (!chiavi.contains(k)) chiavi << k;
+        std::sort(chiavi.begin(), chiavi.end());
+        chiavi.erase(std::remove_if(
+                         chiavi.begin(), chiavi.end(), [&](const QString& k) { return k > fino; }),
+            chiavi.end());
+        return chiavi;
+    };
+
+    {
+        SCOPED_TRACE("mode 2");
+        RecProva r;
+        QString vi, pk;
+        ASSERT_EQ(VmxBOF(h, 0), 0);
+        const vmx::Limite limite(h, 0, fino);
+        const auto [lette, altre] = letture(
+            [&](QString& k, RecProva& rec) { return VmxGet(h, 0, 2, QString(), vi, k, rec); },
+            QStringLiteral("01201,01202,00301,02401"));
+        EXPECT_EQ(lette, attese({ QStringLiteral("01201") }));
+        EXPECT_EQ(altre, QString("01201 01202").split(' ')) << "a rewrite is met as well";
+        scritte << QStringLiteral("01201") << QStringLiteral("00301") << QStringLiteral("02401");
+        std::sort(scritte.begin(), scritte.end());
+    }
+    {
+        SCOPED_TRACE("a batch of chosen fields");
+        vmx::Lettura lettura(h, 0, { 1 });
+        lettura.fino(fino);
+        const auto [lette, altre]
+            = letture([&](QString& k, RecProva& rec) { return lettura.prossimo(k, rec); },
+                QStringLiteral("01301,01302,00303,02403"));
+        EXPECT_EQ(lette, attese({ QStringLiteral("01301") }));
+        EXPECT_EQ(altre, QString("01201 01202 01301 01302").split(' '));
+    }
+}
+
+// A damaged page past the end of a range stops no reading of the range, however many records it
+// reads ahead, while a reading that went on to the first value past the range meets it.
+TEST_F(Vmx, UnaPaginaRovinataOltreIlLimiteNonFermaLaLettura)
+{
+    ASSERT_EQ(vmx::InizioTransazione(), 0);
+    for (int n = 1; n <= 3000; ++n)
+        metti(QString::number(n).rightJustified(5, QLatin1Char('0')),
+            QStringLiteral("T%1").arg(n, 7, 10, QLatin1Char('0')));
+    ASSERT_EQ(vmx::FineTransazione(), 0);
+    vmx::ChiudiTutto();
+    const QString file = nome + QStringLiteral(".isd");
+    const QList<FogliaIndice> foglie = FoglieIndice(file, QStringLiteral("ix1"));
+    ASSERT_GE(foglie.size(), 6);
+    // The range ends on a leaf one entry before its last; the damaged leaf is the next.
+    const qsizetype m = foglie.size() / 2;
+    const QString fino = foglie[m - 1].valori.at(foglie[m - 1].valori.size() - 2);
+    const QString rovinata = foglie[m].valori.first();
+    ASSERT_FALSE(RovinaFogliaDi(file, QStringLiteral("ix1"), [&](const QString& v) {
+        return v >= rovinata;
+    }).isEmpty());
+    ASSERT_EQ(VmxOpen(nome, 0, 3, h), 0);
+    const int nelLimite = fino.mid(1).toInt();
+
+    vmx::Lettura limitata(h, 1, { 1 });
+    limitata.fino(fino);
+    vmx::Lettura senzaFine(h, 1, { 1 });
+    RecProva r;
+    QString vi, pk;
+    {
+        const vmx::Limite limite(h, 1, fino);
+        const std::function<int()> letture[] = {
+            [&] { return limitata.prossimo(pk, r); },
+            [&] { return VmxGet(h, 1, 2, QString(), vi, pk, r); },
+        };
+        for (const auto& prossimo : letture) {
+            int lette = 0, esito = 0;
+            while ((esito = prossimo()) == 0) ++lette;
+            EXPECT_EQ(esito, vmx::NON_TROVATO);
+            EXPECT_EQ(lette, nelLimite);
+        }
+    }
+    // As a walk that stops at the first record past its range reads.
+    int esito = 0;
+    while ((esito = senzaFine.prossimo(pk, r)) == 0 && r.testo <= fino) { }
+    EXPECT_EQ(esito, vmx::ERRORE_DISCO);
+    ASSERT_EQ(VmxBOF(h, 1), 0);
+    while ((esito = VmxGet(h, 1, 2, QString(), vi, pk, r)) == 0 && r.testo <= fino) { }
+    EXPECT_EQ(esito, vmx::ERRORE_DISCO);
+}
+
 // A run of reads keeps one read lock until it ends; inside a unit that wrote the archive it reads
 // what the unit wrote.
 TEST_F(Vmx, UnaLetturaUnicaTieneIlBloccoFinoAllaFine)
@@ -1578,17 +1791,6 @@ TEST_F(Unita, UnProcessoUccisoNonLasciaMaiMezzaUnitaNeppureGrande)
             << "giro " << giro;
 }
 
-// Child: rewrites one record and ends.
-TEST(VmxFiglio, RiscriveUnRecord)
-{
-    if (qEnvironmentVariableIsEmpty("ZELVO_FIGLIO")) GTEST_SKIP() << "run by another test";
-    qint32 h = 0;
-    ASSERT_EQ(VmxOpen(qEnvironmentVariable("ZELVO_ARCHIVIO"), 0, 3, h), 0);
-    RecProva r;
-    r.testo = QStringLiteral("ALTRO");
-    ASSERT_EQ(VmxPut(h, QStringLiteral("00030"), r, 0), 0);
-}
-
 TEST_F(Vmx, UnaScansioneVedeCiòCheCambiaMentreLegge)
 {
     for (int i = 1; i <= 40; ++i)
@@ -1606,7 +1808,10 @@ TEST_F(Vmx, UnaScansioneVedeCiòCheCambiaMentreLegge)
     EXPECT_EQ(r.testo, QStringLiteral("QUI")) << "a write of this process through another handle";
 
     for (int i = 14; i <= 25; ++i) ASSERT_EQ(VmxGet(h, 0, 2, QString(), vi, pk, r), 0);
-    auto figlio = figlioSu(QStringLiteral("VmxFiglio.RiscriveUnRecord"), nome);
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("ZELVO_ARCHIVIO"), nome);
+    env.insert(QStringLiteral("ZELVO_CHIAVI"), QStringLiteral("00030"));
+    auto figlio = avviaFiglio(QStringLiteral("VmxFiglio.ScriveLeChiavi"), env);
     ASSERT_TRUE(figlioRiuscito(*figlio));
     while (VmxGet(h, 0, 2, QString(), vi, pk, r) == 0 && pk != QStringLiteral("00030")) { }
     EXPECT_EQ(r.testo, QStringLiteral("ALTRO")) << "a write of another process";

@@ -3,7 +3,11 @@
 // careless tool would.
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
+#include <QStringList>
+
+#include <functional>
 
 struct sqlite3;
 
@@ -11,6 +15,19 @@ struct sqlite3;
 // "sqlite_autoindex_dati_1"); returns the records the page held, 0 (and fails the test) when
 // the tree has fewer than three leaves.
 int RovinaFoglia(const QString& file, const QString& albero);
+
+// The values each leaf page of an index of the archive's table ("ix11",
+// "sqlite_autoindex_dati_1") holds, leaf by leaf in index order, with the page's number.
+struct FogliaIndice {
+    qint64 pagina = 0;
+    QStringList valori;
+};
+QList<FogliaIndice> FoglieIndice(const QString& file, const QString& albero);
+
+// Overwrites the first leaf page of an index whose values all satisfy `scelta`; returns them, none
+// (and fails the test) when no leaf holds only such values.
+QStringList RovinaFogliaDi(
+    const QString& file, const QString& albero, const std::function<bool(const QString&)>& scelta);
 
 // Runs SQL statements on the file through a connection of its own.
 bool EseguiSql(const QString& file, const char* sql);

@@ -121,18 +121,14 @@ bool STEC::controllaParte()
 void STEC::TEXT1_LostFocus()
 {
     if (text1->text().isEmpty()) return;
-    if (!controllaParte()) {
-        Beep();
-        text1->setFocus();
-    }
+    if (!controllaParte()) RifiutaConto(text1);
 }
 
 void STEC::Command1_Click()
 {
     if (text1->text().isEmpty()) return;
     if (!controllaParte()) {
-        Beep();
-        text1->setFocus();
+        RifiutaConto(text1);
         return;
     }
     if (Check1->isChecked()) {
@@ -150,8 +146,7 @@ void STEC::StampaInEuro()
 void STEC::stampa(const ValutaStampa& valuta)
 {
     if (!controllaParte()) {
-        Beep();
-        text1->setFocus();
+        RifiutaConto(text1);
         return;
     }
     const RecPc parte = rPc;

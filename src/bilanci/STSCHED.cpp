@@ -153,10 +153,7 @@ void STSCHED::Command2_Click()
 void STSCHED::TEXT1_LostFocus()
 {
     if (text1->text().isEmpty()) return;
-    if (!LeggiContoDaDescrizione(text1->text(), kLivelliMovimentabili)) {
-        Beep();
-        text1->setFocus();
-    }
+    if (!LeggiContoDaDescrizione(text1->text(), kLivelliMovimentabili)) RifiutaConto(text1);
 }
 
 void STSCHED::text2_LostFocus()
@@ -220,8 +217,7 @@ void STSCHED::unaScheda(const ValutaStampa& valuta, const RecCt& ct)
     Clessidra clessidra;
     if (!LeggiContoDaDescrizione(text1->text(), kLivelliMovimentabili)) {
         clessidra.fine();
-        Beep();
-        text1->setFocus();
+        RifiutaConto(text1);
         return;
     }
     const RecPc conto = rPc;

@@ -3,7 +3,10 @@
 #include "archivio/catalogo.h"
 #include "archivio/errori.h"
 #include "archivio/globali.h"
+#include "piattaforma/messaggi.h"
 #include "piattaforma/vmx.h"
+
+#include <QWidget>
 
 namespace {
 
@@ -19,4 +22,10 @@ bool LeggiContoDaDescrizione(const QString& descrizione, const QStringList& live
         = LetturaChiave(VmxGet(hPc, 1, 1, descrizione, valoreIndice, gChiaveLetta, rPc),
             catalogo::pc.numero, kPosizioneDescrizione);
     return esito == EsitoChiave::Trovata && livelli.contains(rPc.livello);
+}
+
+void RifiutaConto(QWidget* campo)
+{
+    if (gEsitoArchivio == vmx::OK || gEsitoArchivio == vmx::NON_TROVATO) Beep();
+    campo->setFocus();
 }

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+class QWidget;
+
 // The levels of the posting accounts: sub-accounts, customers, suppliers and agents.
 inline const QStringList kLivelliMovimentabili
     = { QStringLiteral("s"), QStringLiteral("c"), QStringLiteral("f"), QStringLiteral("ag") };
@@ -13,3 +15,7 @@ inline const QStringList kLivelliMovimentabili
 // gEsitoArchivio. True when an entry was found and its level is one of `livelli`; a read that
 // failed is reported (never taken for a missing entry) and false.
 bool LeggiContoDaDescrizione(const QString& descrizione, const QStringList& livelli);
+
+// A description LeggiContoDaDescrizione refused: the focus goes back to its box, with a beep for
+// an entry missing or of another level; a failed read has had its box and beep already.
+void RifiutaConto(QWidget* campo);

@@ -131,8 +131,7 @@ void vec::TEXT1_LostFocus()
 {
     if (text1->text().isEmpty()) return;
     if (!LeggiContoDaDescrizione(text1->text(), kLivelliParti)) {
-        Beep();
-        text1->setFocus();
+        RifiutaConto(text1);
         return;
     }
     Label5->setText(Format(rPc.saldo, QStringLiteral("##,###,###,##0")));

@@ -80,8 +80,7 @@ void visched::text2_LostFocus()
 {
     if (text2->text().isEmpty()) return;
     if (!LeggiContoDaDescrizione(text2->text(), kLivelliMovimentabili)) {
-        Beep();
-        text2->setFocus();
+        RifiutaConto(text2);
         return;
     }
     m_conto = gChiaveLetta;

@@ -155,6 +155,7 @@ TEST_F(EstrattoVideo, UnPianoTenutoNonElencaNulla)
     vmx::prova::Azzera();
     EXPECT_EQ(SegnalazioniArchivio(risponditore),
         QStringList { QStringLiteral("lettura dati/piano conti/3260") });
+    EXPECT_EQ(risponditore.beeps(), 1) << "the report's beep, not a refusal's after it";
     EXPECT_EQ(QApplication::focusWidget(), w->text1);
     EXPECT_EQ(w->List1->count(), 0);
     EXPECT_EQ(w->Label5->text(), QString());

@@ -1520,7 +1520,7 @@ struct Lettura::Stato {
     enum class Fase { Inizio, Da, Dopo, Fine } fase = Fase::Inizio;
     QString valore; // normalised index value: the start, then the record the next batch follows
     qint64 seq = 0;
-    std::optional<QString> fino; // the last index value read, normalised at each batch
+    std::optional<QString> fino; // the value reading ends at, normalised once the archive is known
     QList<Riga> righe; // none: the batch is read into `letti`
     Lotto letti;
     qsizetype prossima = 0;

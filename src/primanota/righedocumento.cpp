@@ -93,24 +93,28 @@ QString DescrizioneScelta(const QString& scelta)
     return RTrim(scelta.left(30));
 }
 
-bool MostraDigitate(const QString& numreg, int posizione, int righe,
-    const std::function<std::array<QLineEdit*, 4>(int riga)>& caselle)
+bool LeggiDigitate(const QString& numreg, int posizione, int righe,
+    const std::function<void(int riga, const RecTt& digitata)>& riga)
 {
     RecTt letta;
     QString valore, chiave;
     int esito = VmxGet(hTt, 1, 1, numreg, valore, chiave, letta);
     for (int r = 0; esito == 0 && letta.numreg == numreg && r < righe;) {
-        if (r == 0 || !letta.colonna1.isEmpty()) {
-            const std::array<QLineEdit*, 4> riga = caselle(r);
-            const QString testi[]
-                = { letta.colonna1, letta.colonna2, letta.colonna3, letta.colonna4 };
-            for (int c = 0; c < 4; ++c)
-                if (!testi[c].isEmpty()) riga[c]->setText(testi[c]);
-            ++r;
-        }
+        if (r == 0 || !letta.colonna1.isEmpty()) riga(r++, letta);
         esito = VmxGet(hTt, 1, 2, numreg, valore, chiave, letta);
     }
     return ScansioneCompleta(esito, catalogo::tt.numero, posizione);
+}
+
+bool MostraDigitate(const QString& numreg, int posizione, int righe,
+    const std::function<std::array<QLineEdit*, 4>(int riga)>& caselle)
+{
+    return LeggiDigitate(numreg, posizione, righe, [&caselle](int r, const RecTt& letta) {
+        const std::array<QLineEdit*, 4> riga = caselle(r);
+        const QString testi[] = { letta.colonna1, letta.colonna2, letta.colonna3, letta.colonna4 };
+        for (int c = 0; c < 4; ++c)
+            if (!testi[c].isEmpty()) riga[c]->setText(testi[c]);
+    });
 }
 
 } // namespace primanota

@@ -5,6 +5,7 @@
 // the VAT code and proposes the VAT amount from its rate; a receipts window also splits an amount
 // that includes VAT with F6. The grid writes nothing: the window's save reads the boxes.
 
+#include "archivio/record.h"
 #include "primanota/controllorighe.h"
 
 #include <QString>
@@ -26,10 +27,14 @@ namespace primanota {
 // account always reads as the same text.
 QString DescrizioneScelta(const QString& scelta);
 
-// A registered document's typed rows (tt, open in hTt) back into at most `righe` rows of four
-// boxes as text: the first row always, a later one only with its first column, each box only from
-// a text that is there, packed from row 0 in the order they were written. A read that fails is
-// reported at `posizione` and gives false: the boxes then hold only part of the rows.
+// A registered document's typed rows (tt, open in hTt), at most `righe` of them, each to `riga`
+// with its place from 0 in the order they were written: the first always, a later one only with
+// its first column. A read that fails is reported at `posizione` and gives false: only part of the
+// rows came.
+bool LeggiDigitate(const QString& numreg, int posizione, int righe,
+    const std::function<void(int riga, const RecTt& digitata)>& riga);
+
+// The same into rows of four boxes as text, each box only from a text that is there.
 bool MostraDigitate(const QString& numreg, int posizione, int righe,
     const std::function<std::array<QLineEdit*, 4>(int riga)>& caselle);
 

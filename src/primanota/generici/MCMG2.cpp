@@ -11,6 +11,7 @@
 #include "piattaforma/spin.h"
 #include "piattaforma/vmx.h"
 #include "primanota/registrazione.h"
+#include "primanota/righedocumento.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -75,25 +76,22 @@ void MCMG2::Form_Load()
 
     // After a failed read of the journal nothing more is read: one failure, one box.
     m_letta = letturaPrima == 0 || letturaPrima == vmx::NON_TROVATO;
-    RecTt riga;
     int righe = 0;
-    int esito = m_letta ? VmxGet(hTt, 1, 1, gRegistrazione, valore, chiave, riga) : 0;
-    while (m_letta && esito == 0 && riga.numreg == gRegistrazione && righe < kUsate) {
-        if (righe == 0 || !riga.colonna1.isEmpty()) {
-            GrigliaConto[righe] = riga.colonna1;
-            GrigliaAgg[righe] = riga.colonna2;
-            GrigliaDare[righe] = importoDigitato(riga.colonna3);
-            GrigliaAvere[righe] = importoDigitato(riga.colonna4);
-            ++righe;
+    if (m_letta) {
+        m_letta = primanota::LeggiDigitate(
+            gRegistrazione, kPosizioneRighe, kUsate, [&](int r, const RecTt& digitata) {
+                GrigliaConto[r] = digitata.colonna1;
+                GrigliaAgg[r] = digitata.colonna2;
+                GrigliaDare[r] = importoDigitato(digitata.colonna3);
+                GrigliaAvere[r] = importoDigitato(digitata.colonna4);
+                righe = r + 1;
+            });
+        // Part of the typed rows is never offered as the whole registration: a save would
+        // replace it with less.
+        if (!m_letta) {
+            svuotaGriglia(QStringLiteral(" "));
+            righe = 0;
         }
-        esito = VmxGet(hTt, 1, 2, gRegistrazione, valore, chiave, riga);
-    }
-    // Part of the typed rows is never offered as the whole registration: a save would replace
-    // it with less.
-    if (m_letta && !ScansioneCompleta(esito, catalogo::tt.numero, kPosizioneRighe)) {
-        m_letta = false;
-        svuotaGriglia(QStringLiteral(" "));
-        righe = 0;
     }
 
     if (trovata) {

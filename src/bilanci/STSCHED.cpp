@@ -198,10 +198,16 @@ void STSCHED::StampaInEuro()
 void STSCHED::stampa(const ValutaStampa& valuta)
 {
     QString valoreIndice, primaria;
-    gEsitoArchivio = VmxGet(hCt, 0, 1, QStringLiteral("1"), valoreIndice, primaria, rCt);
-    SegnalaErroreArchivio(OpLettura, catalogo::ct.numero, kPosLetturaCt);
+    const EsitoChiave stato
+        = LetturaChiave(VmxGet(hCt, 0, 1, QStringLiteral("1"), valoreIndice, primaria, rCt),
+            catalogo::ct.numero, kPosLetturaCt);
+    // A status record that could not be read says nothing of the opening entry: no card is
+    // printed with a balance that may count it twice.
+    if (stato == EsitoChiave::Fallita) return;
     // Without the status record the cards are printed as if no opening entry had been posted.
-    const RecCt ct = gEsitoArchivio == 0 ? rCt : RecCt();
+    if (stato == EsitoChiave::Assente)
+        SegnalaErroreArchivio(OpLettura, catalogo::ct.numero, kPosLetturaCt);
+    const RecCt ct = stato == EsitoChiave::Trovata ? rCt : RecCt();
     if (Option1->isChecked() && text1->text().isEmpty()) {
         Beep();
         return;

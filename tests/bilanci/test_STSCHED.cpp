@@ -5,6 +5,7 @@
 #include "shell/menu.h"
 #include "shell/ricerca.h"
 #include "support/risponditore.h"
+#include "support/tenuta.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -409,19 +410,22 @@ TEST_F(StampaSchede, LaDataEIlConto)
     EXPECT_EQ(w->text2->Text(), QStringLiteral("15/06/2001"));
 }
 
+// The year-end status held by another workstation beyond the wait: it is told once, and no card
+// is printed with a running balance that may count the opening entry twice.
 TEST_F(StampaSchede, StatoDiFineAnnoIlleggibile)
 {
     bancaPopolare();
-    vmx::prova::Fallisci(vmx::Chiamata::Get, QStringLiteral("ct"), 14);
-    unaScheda(QStringLiteral("Banca Popolare"));
+    vmx::prova::AttesaOccupato(100);
+    {
+        Tenuta altra(nomeArchivio(catalogo::ct), "BEGIN EXCLUSIVE");
+        unaScheda(QStringLiteral("Banca Popolare"));
+    }
+    vmx::prova::Azzera();
     ASSERT_EQ(risponditore.boxes().size(), 2);
-    EXPECT_EQ(risponditore.boxes()[0].prompt, QStringLiteral("ERRORE DISCO"));
+    EXPECT_EQ(risponditore.boxes()[0].prompt, QStringLiteral("ERRORE DOS"));
     EXPECT_TRUE(risponditore.boxes()[1].prompt.endsWith(QStringLiteral("1041")));
     EXPECT_TRUE(risponditore.boxes()[1].prompt.contains(QStringLiteral("ct")));
-    // The opening entry is not taken out of the running balance.
-    const QStringList p = pagine().value(0);
-    ASSERT_GE(p.size(), 12);
-    EXPECT_TRUE(p[9].endsWith(sp(7) + QStringLiteral("2.150.000")));
+    EXPECT_TRUE(casa.pdf().isEmpty()) << "nothing printed";
 }
 
 TEST_F(StampaSchede, EuroAlCentesimo)

@@ -123,7 +123,9 @@ void REGFACIL::Command1_Click()
     // A mastro or a conto is refused here too: leaving the field has already beeped.
     if (contoAmmesso(numero, kPosizioneInserimento) != EsitoChiave::Trovata) return;
     const QString descrizione = rPc.descrizione;
+    // A file that did not open (reported) is not an empty one: nothing is added to it.
     ApriFf();
+    if (gEsitoArchivio != 0) return;
     RecFf esistente;
     QString valore, chiave;
     const EsitoChiave presente = LetturaChiave(VmxGet(hFf, 0, 1, numero, valore, chiave, esistente),

@@ -15,7 +15,9 @@ constexpr int kPosizioneConto = 3168;
 bool LeggiFacili(
     const std::function<void(const QString& numero, double utilizzi, const RecPc& conto)>& voce)
 {
+    // A file that did not open (reported) lists nothing as if it were empty.
     ApriFf();
+    if (gEsitoArchivio != 0) return false;
     QString valore, numero;
     RecFf f;
     int esito = 0;

@@ -8,6 +8,7 @@
 #include "shell/globali_shell.h"
 #include "support/annorovinato.h"
 #include "support/azienda.h"
+#include "support/tenuta.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -259,6 +260,34 @@ TEST_F(FinestraMCMG2, RigheDigitateSuUnaPaginaRovinataNonSiOffrono)
         SegnalazioniArchivio(risponditore), QStringList(QStringLiteral("lettura dati/tt/3306")));
     EXPECT_EQ(w->conto[0]->text(), QStringLiteral(" "));
     EXPECT_EQ(w->conto[1]->text(), QStringLiteral(" "));
+    const qsizetype boxes = risponditore.boxes().size();
+    QTest::mouseClick(w->Command1, Qt::LeftButton);
+    chiudiEventi();
+    ASSERT_FALSE(w.isNull());
+    EXPECT_EQ(risponditore.boxes().size(), boxes);
+    EXPECT_EQ(risponditore.sequenza().last(), RisponditoreProva::kBeep);
+    EXPECT_TRUE(istantanea() == prima);
+}
+
+// The typed rows' archive held by another workstation beyond the wait as the window opens: the
+// failure is told, the registration is not said to have no typed rows, and nothing is offered to
+// save over it.
+TEST_F(FinestraMCMG2, UnArchivioDelleRigheTenutoNonSembraVuoto)
+{
+    const QString numreg = salva(2);
+    const QStringList prima = istantanea();
+    vmx::prova::AttesaOccupato(100);
+    {
+        Tenuta altra(nomeArchivio(catalogo::tt), "BEGIN EXCLUSIVE");
+        apri(numreg);
+    }
+    vmx::prova::Azzera();
+    EXPECT_EQ(SegnalazioniArchivio(risponditore).size(), 1)
+        << SegnalazioniArchivio(risponditore).join('|').toStdString();
+    EXPECT_FALSE(risponditore.testi().join('|').contains(QStringLiteral("non ha le righe")));
+    chiudiEventi();
+    ASSERT_FALSE(w.isNull());
+    EXPECT_EQ(w->conto[0]->text(), QStringLiteral(" "));
     const qsizetype boxes = risponditore.boxes().size();
     QTest::mouseClick(w->Command1, Qt::LeftButton);
     chiudiEventi();

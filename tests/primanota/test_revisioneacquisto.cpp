@@ -18,6 +18,7 @@
 #include "shell/globali_shell.h"
 #include "support/azienda.h"
 #include "support/figlio.h"
+#include "support/tenuta.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -452,6 +453,26 @@ TEST_P(TipoRevisione, RigheDigitateRovinate)
     EXPECT_FALSE(w->Command1->isEnabled());
     clic(w->Command1);
     EXPECT_EQ(risponditore.testi().size(), 2) << risponditore.testi().join('\n').toStdString();
+    EXPECT_TRUE(aperta());
+    EXPECT_TRUE(tutto() == prima);
+}
+
+// The typed rows' archive held by another workstation beyond the wait: the document is not shown
+// as one without rows, and cannot be saved over the registration.
+TEST_P(TipoRevisione, RigheDigitateTenute)
+{
+    const Gemello& g = GetParam();
+    const QString numreg = salva(g.tipo, "42");
+    ASSERT_FALSE(HasFailure());
+    const QStringList prima = tutto();
+    vmx::prova::AttesaOccupato(100);
+    {
+        Tenuta altra(nomeArchivio(catalogo::tt), "BEGIN EXCLUSIVE");
+        apri(g, numreg);
+    }
+    vmx::prova::Azzera();
+    EXPECT_EQ(errori().size(), 1) << errori().join('|').toStdString();
+    EXPECT_FALSE(w->Command1->isEnabled());
     EXPECT_TRUE(aperta());
     EXPECT_TRUE(tutto() == prima);
 }

@@ -167,9 +167,12 @@ void FinestraAcquisto::Form_Load()
 void FinestraAcquisto::caricaRegistrazione()
 {
     ApriMc();
+    const bool mcAperto = gEsitoArchivio == 0;
     ApriTt();
+    const bool ttAperto = gEsitoArchivio == 0;
     RecMc prima;
-    m_letta = leggiPrima(gRegistrazione, m_d.posizioneRiga, prima);
+    // An archive that did not open (reported) has no rows to show, nor to save over.
+    m_letta = mcAperto && ttAperto && leggiPrima(gRegistrazione, m_d.posizioneRiga, prima);
     // Nothing is shown from a line that could not be read, and there is nothing to save over;
     // nor over a document whose rows were read in part.
     if (m_letta) {
@@ -181,8 +184,8 @@ void FinestraAcquisto::caricaRegistrazione()
         m_letta = righe->mostraDigitate(gRegistrazione, m_d.posizioneRiga);
     }
     Command1->setEnabled(m_letta);
-    ChiudiMc();
-    ChiudiTt();
+    if (mcAperto) ChiudiMc();
+    if (ttAperto) ChiudiTt();
 }
 
 acquisti::Revisione FinestraAcquisto::revisioneCaricata() const

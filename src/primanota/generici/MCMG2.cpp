@@ -58,13 +58,19 @@ void MCMG2::Form_Load()
     Spin1->impostaValore(0);
     TEXT1->clear();
     ApriMc();
+    const bool mcAperto = gEsitoArchivio == 0;
     ApriTt();
+    const bool ttAperto = gEsitoArchivio == 0;
 
     QString valore, chiave;
     RecMc prima;
-    gEsitoArchivio = VmxGet(hMc, 8, 1, gRegistrazione, valore, chiave, prima);
-    SegnalaErroreArchivio(OpLettura, catalogo::mc.numero, 458);
-    const int letturaPrima = gEsitoArchivio;
+    // An archive that did not open (reported) is read no further: nothing is shown or offered.
+    int letturaPrima = vmx::ASSENTE;
+    if (mcAperto && ttAperto) {
+        gEsitoArchivio = VmxGet(hMc, 8, 1, gRegistrazione, valore, chiave, prima);
+        SegnalaErroreArchivio(OpLettura, catalogo::mc.numero, 458);
+        letturaPrima = gEsitoArchivio;
+    }
     const bool trovata = letturaPrima == 0;
     // A header is never shown from a read that failed: the fields stay empty.
     if (trovata) {
@@ -101,8 +107,8 @@ void MCMG2::Form_Load()
         text4->setText(
             prima.descrizione.left(qMax<qsizetype>(0, prima.descrizione.size() - taglio)));
     }
-    ChiudiMc();
-    ChiudiTt();
+    if (mcAperto) ChiudiMc();
+    if (ttAperto) ChiudiTt();
     mostraPagina();
 
     if (trovata && m_letta && righe == 0) {

@@ -130,9 +130,13 @@ void FinestraVendita::caricaRegistrazione()
     const vendite::Revisione& rv = *m_d.revisione;
     m_numreg = gRegistrazione;
     ApriMc();
+    const bool mcAperto = gEsitoArchivio == 0;
     ApriTt();
+    const bool ttAperto = gEsitoArchivio == 0;
     RecMc prima;
-    m_letta = leggiPrima(m_numreg, rv.posLettura, prima) && prima.numreg == m_numreg;
+    // An archive that did not open (reported) has no rows to show, nor to save over.
+    m_letta = mcAperto && ttAperto && leggiPrima(m_numreg, rv.posLettura, prima)
+        && prima.numreg == m_numreg;
     // Nothing is shown from a read that failed: the boxes stay empty and "&Registra" refuses.
     if (m_letta) {
         m_prima = prima;
@@ -146,8 +150,8 @@ void FinestraVendita::caricaRegistrazione()
         // Rows read in part are no document to save over the whole one.
         m_letta = righe->mostraDigitate(m_numreg, rv.posLettura);
     }
-    ChiudiMc();
-    ChiudiTt();
+    if (mcAperto) ChiudiMc();
+    if (ttAperto) ChiudiTt();
 }
 
 primanota::Rimozione FinestraVendita::sostituita() const

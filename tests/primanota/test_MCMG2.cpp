@@ -80,6 +80,18 @@ protected:
         QApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+    // "&Registra" on a revision loaded in part: a beep and no box, nothing written, the window
+    // still open.
+    void registraRifiutato(const QStringList& prima)
+    {
+        const qsizetype boxes = risponditore.boxes().size();
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        chiudiEventi();
+        ASSERT_FALSE(w.isNull());
+        EXPECT_EQ(risponditore.boxes().size(), boxes);
+        EXPECT_EQ(risponditore.sequenza().last(), RisponditoreProva::kBeep);
+        EXPECT_TRUE(istantanea() == prima);
+    }
 
     QPointer<MCMG2> w;
 };
@@ -260,13 +272,7 @@ TEST_F(FinestraMCMG2, RigheDigitateSuUnaPaginaRovinataNonSiOffrono)
         SegnalazioniArchivio(risponditore), QStringList(QStringLiteral("lettura dati/tt/3306")));
     EXPECT_EQ(w->conto[0]->text(), QStringLiteral(" "));
     EXPECT_EQ(w->conto[1]->text(), QStringLiteral(" "));
-    const qsizetype boxes = risponditore.boxes().size();
-    QTest::mouseClick(w->Command1, Qt::LeftButton);
-    chiudiEventi();
-    ASSERT_FALSE(w.isNull());
-    EXPECT_EQ(risponditore.boxes().size(), boxes);
-    EXPECT_EQ(risponditore.sequenza().last(), RisponditoreProva::kBeep);
-    EXPECT_TRUE(istantanea() == prima);
+    registraRifiutato(prima);
 }
 
 // The typed rows' archive held by another workstation beyond the wait as the window opens: the
@@ -288,13 +294,7 @@ TEST_F(FinestraMCMG2, UnArchivioDelleRigheTenutoNonSembraVuoto)
     chiudiEventi();
     ASSERT_FALSE(w.isNull());
     EXPECT_EQ(w->conto[0]->text(), QStringLiteral(" "));
-    const qsizetype boxes = risponditore.boxes().size();
-    QTest::mouseClick(w->Command1, Qt::LeftButton);
-    chiudiEventi();
-    ASSERT_FALSE(w.isNull());
-    EXPECT_EQ(risponditore.boxes().size(), boxes);
-    EXPECT_EQ(risponditore.sequenza().last(), RisponditoreProva::kBeep);
-    EXPECT_TRUE(istantanea() == prima);
+    registraRifiutato(prima);
 }
 
 TEST_F(FinestraMCMG2, SenzaRigheDigitateNonSiRivede)

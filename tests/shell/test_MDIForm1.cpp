@@ -10,6 +10,7 @@
 #include "shell/globali_shell.h"
 #include "shell/menu.h"
 #include "shell/stampa.h"
+#include "support/disco.h"
 #include "support/tenuta.h"
 
 #include <QApplication>
@@ -512,6 +513,55 @@ TEST_F(AvvioMDIForm1, IParametriSiRileggonoQuandoLOriginaleTorna)
     EXPECT_EQ(rParam.minimoiva, originale.minimoiva);
     EXPECT_EQ(rParam.colore, originale.colore);
     EXPECT_EQ(f.area()->background().color(), ColoreDaLong(originale.colore));
+}
+
+// A restore cut short kept originals aside on a small disk, full when the program starts: the
+// company choice says the disk is full and the originals stay aside; once there is room, choosing
+// the company again puts them back.
+TEST_F(AvvioMDIForm1, UnDiscoPienoTieneDaParteGliOriginaliELoDice)
+{
+    const FileSystemPiccolo disco(8 << 20);
+    if (!disco.montato()) GTEST_SKIP() << "no small filesystem can be mounted here";
+    const QString cartella = disco.cartella();
+    ASSERT_EQ(CreaInstallazione(cartella), QString());
+    programma::ImpostaCartella(cartella);
+    const QStringList file { QStringLiteral("cpag"), kAnno + QStringLiteral("ABpc") };
+    RipristinoUcciso(
+        cartella, { file[0] + QStringLiteral(".isd"), file[1] + QStringLiteral(".isd") });
+    vmx::ChiudiTutto();
+    const auto rimasti = [&] {
+        return QDir(cartella).entryList(
+            { QStringLiteral("*.originale"), QStringLiteral("ripristino.in-corso") });
+    };
+    const QStringList daParte = rimasti();
+    ASSERT_EQ(daParte.size(), 3);
+
+    disco.riempi();
+    MDIForm1 f;
+    int scelte = 0;
+    modali.quandoAperta([&](QWidget* w) {
+        auto* s = qobject_cast<SCELTA*>(w);
+        ASSERT_NE(s, nullptr);
+        ++scelte;
+        mostraAttiva(s);
+        QTest::keyClick(s->Combo1, Qt::Key_Return);
+        EXPECT_TRUE(s->isVisible()) << "the company is refused";
+        EXPECT_EQ(risposte.sequenza(),
+            RifiutoPerDiscoPieno(QStringLiteral("L'azienda non può essere aperta")));
+        EXPECT_EQ(rimasti(), daParte) << "the originals stay aside for the next try";
+        for (const QString& a : file) EXPECT_TRUE(ConCopia(cartella + a)) << a.toStdString();
+
+        disco.svuota();
+        QTest::keyClick(s->Combo1, Qt::Key_Return);
+        EXPECT_FALSE(s->isVisible());
+    });
+    f.MDIForm_Load();
+    EXPECT_EQ(scelte, 1);
+    EXPECT_EQ(risposte.testi().size(), 1) << risposte.testi().join('|').toStdString();
+    EXPECT_EQ(gCodAzienda, QStringLiteral("AB"));
+    for (const QString& a : file) EXPECT_FALSE(ConCopia(cartella + a)) << a.toStdString();
+    EXPECT_TRUE(rimasti().isEmpty());
+    vmx::ChiudiTutto();
 }
 
 TEST_F(AvvioMDIForm1, GliOriginaliCheNonTornanoAllAvvioTengonoChiusaLaLoroAzienda)

@@ -4,6 +4,7 @@
 #include "piattaforma/colori.h"
 #include "shell/AGENDA.h"
 #include "shell/MDIForm1.h"
+#include "shell/Parges.h"
 #include "shell/SCELTA.h"
 #include "shell/ambiente.h"
 #include "shell/carattere.h"
@@ -513,6 +514,48 @@ TEST_F(AvvioMDIForm1, IParametriSiRileggonoQuandoLOriginaleTorna)
     EXPECT_EQ(rParam.minimoiva, originale.minimoiva);
     EXPECT_EQ(rParam.colore, originale.colore);
     EXPECT_EQ(f.area()->background().color(), ColoreDaLong(originale.colore));
+}
+
+// Another workstation saved other parameters, then a restore of its own was cut short and kept
+// them aside: once the parameters window, opened from the menu, puts them back, the main window
+// works with them as it would had it just started.
+TEST_F(AvvioMDIForm1, IParametriRimessiAlLoroPostoSiUsanoComeAllAvvio)
+{
+    MDIForm1 f;
+    avvia(f);
+    ASSERT_EQ(f.area()->background().color(), QColor(0xC0, 0xC0, 0xC0));
+    ASSERT_EQ(gRighePagina, 65);
+    ASSERT_TRUE(f.StatusBar1->isVisible());
+    RecParam originale;
+    modificaParametri([&](RecParam& p) {
+        p.colore = 0x0000FF;
+        p.righe = 72;
+        p.barrastato = 0;
+        originale = p;
+    });
+    ripristinoUcciso({ QStringLiteral("param.isd") }, [&](qint32 copia) {
+        RecParam p = originale;
+        p.colore = 0x00FF00;
+        p.righe = 50;
+        ASSERT_EQ(VmxPut(copia, QStringLiteral("1"), p, 2), 0);
+    });
+    ASSERT_TRUE(conCopia(QStringLiteral("param")));
+
+    mostraAttiva(&f);
+    QTest::keyClick(f.windowHandle(), Qt::Key_R, Qt::AltModifier);
+    QWidget* varie = QApplication::activePopupWidget();
+    ASSERT_NE(varie, nullptr);
+    QTest::keyClick(varie, Qt::Key_P);
+    QMdiSubWindow* finestra = f.area()->activeSubWindow();
+    ASSERT_NE(finestra, nullptr);
+    auto* parametri = qobject_cast<Parges*>(finestra->widget());
+    ASSERT_NE(parametri, nullptr);
+    EXPECT_FALSE(conCopia(QStringLiteral("param")));
+    EXPECT_EQ(parametri->Label22->palette().color(QPalette::Window), QColor(Qt::red));
+    EXPECT_EQ(f.area()->background().color(), QColor(Qt::red));
+    EXPECT_EQ(gRighePagina, 72);
+    EXPECT_FALSE(f.StatusBar1->isVisible());
+    EXPECT_TRUE(risposte.boxes().isEmpty()) << risposte.testi().join('|').toStdString();
 }
 
 // A restore cut short kept originals aside on a small disk, full when the program starts: the

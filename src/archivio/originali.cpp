@@ -72,7 +72,7 @@ bool rimetti(const QString& rifiuto, bool finestraRifiutata = false)
     clessidra.fine();
     if (rimessi) {
         // What the program took from the parameters must come from the generation put back.
-        if (parametri) LeggiParametri();
+        if (parametri) RileggiParametri();
         return true;
     }
     if (finestraRifiutata) scartaInputInAttesa();

@@ -11,6 +11,12 @@ namespace {
 
 const QString kChiave = QStringLiteral("1");
 
+std::function<void()>& usoParametri()
+{
+    static std::function<void()> uso;
+    return uso;
+}
+
 void leggiRecord(int posizione)
 {
     QString valore, primaria;
@@ -36,6 +42,17 @@ void LeggiParametri()
     gEsitoArchivio = VmxClose(hParam);
     SegnalaErroreArchivio(OpChiusura, archivio, 111);
     if (rParam.maxricerca == 0) rParam.maxricerca = 30;
+}
+
+void ImpostaUsoParametri(std::function<void()> uso)
+{
+    usoParametri() = std::move(uso);
+}
+
+void RileggiParametri()
+{
+    LeggiParametri();
+    if (usoParametri()) usoParametri()();
 }
 
 Impostazioni impostazioni(const RecParam& p)

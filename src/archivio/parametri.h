@@ -7,10 +7,19 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <functional>
+
 // Start-up: reads record "1" into rParam, reporting each failure and going on, so that a
 // missing record leaves every field zero or empty. A stored maxricerca of 0 becomes 30 in
 // rParam (the archive keeps 0).
 void LeggiParametri();
+
+// What puts rParam to work in the running program as start-up does; set by the main window at
+// start-up, none without one.
+void ImpostaUsoParametri(std::function<void()> uso);
+// Reads record "1" again while the program runs, once the archive may hold another generation
+// (an original put back, a restore), and puts it to work as start-up did.
+void RileggiParametri();
 
 // What the running program takes from the parameter record, at start-up and after a save.
 struct Impostazioni {

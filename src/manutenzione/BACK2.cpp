@@ -11,7 +11,6 @@
 #include "piattaforma/focus.h"
 #include "piattaforma/messaggi.h"
 #include "piattaforma/modale.h"
-#include "shell/MDIForm1.h"
 #include "shell/menu.h"
 
 #include <QDir>
@@ -200,10 +199,7 @@ void BACK2::Command2_Click()
             break;
         }
     });
-    if (parametriRipristinati) {
-        LeggiParametri();
-        if (MDIForm1* principale = MDIForm1::Principale()) principale->ApplicaParametri();
-    }
+    if (parametriRipristinati) RileggiParametri();
     ChiudiFinestra(this);
     // The company's archives are of two generations: nobody works on them meanwhile.
     if (chiudiAzienda) menu::SceltaAzienda();

@@ -94,12 +94,6 @@ QString voceDoppia(const QString& voce)
     return QStringLiteral("La voce «") + voce + QStringLiteral("» compare due volte.");
 }
 
-QString nonScrivibile(const QString& percorso)
-{
-    return QStringLiteral("La cartella dei dati non può essere scritta: «") + percorso
-        + QStringLiteral("».");
-}
-
 // Why the archive `file` cannot take the place of what stands at its name: not a fault of the
 // backup, which would restore elsewhere. Empty when nothing stands in the way.
 QString ostacoloAlBersaglio(const QString& file)
@@ -111,7 +105,7 @@ QString ostacoloAlBersaglio(const QString& file)
     }
     if (!bersaglio.exists()) return QString();
     if (!bersaglio.isFile() || ::access(QFile::encodeName(file).constData(), W_OK) != 0)
-        return nonScrivibile(file);
+        return sostituzione::NonScrivibile(file);
     return QString();
 }
 
@@ -188,13 +182,10 @@ sostituzione::Esito EseguiRipristino(const QString& fileZip, const QString& dest
     if (!cartella.endsWith(QLatin1Char('/'))) cartella += QLatin1Char('/');
     // Held from the first copy to the last replacement: no other process clears them meanwhile.
     sostituzione::Blocco blocco(cartella);
-    if (!blocco.preso()) {
-        return rifiuto(motivo,
-            QStringLiteral("Un ripristino degli archivi è in corso su un'altra postazione."));
-    }
+    if (!blocco.preso()) return rifiuto(motivo, blocco.motivo());
     avanzi::PulisciCartellaDati(gPercorsoDati);
     if (::access(QFile::encodeName(cartella).constData(), W_OK) != 0)
-        return rifiuto(motivo, nonScrivibile(cartella));
+        return rifiuto(motivo, sostituzione::NonScrivibile(cartella));
     for (const DaRipristinare& s : std::as_const(scelte)) {
         const QString ostacolo = ostacoloAlBersaglio(cartella + s.file);
         if (!ostacolo.isEmpty()) return rifiuto(motivo, ostacolo);
@@ -208,7 +199,7 @@ sostituzione::Esito EseguiRipristino(const QString& fileZip, const QString& dest
         if (bersaglio.exists()) esistenti << bersaglio.size();
     }
     if (!DimensioniAccettabili(dichiarate, esistenti, QStorageInfo(cartella).bytesAvailable()))
-        return rifiuto(motivo, QStringLiteral("Lo spazio libero sul disco non basta."));
+        return rifiuto(motivo, sostituzione::DiscoPieno());
 
     Copie copie(cartella);
     const int totale = 2 * int(scelte.size());
@@ -218,7 +209,7 @@ sostituzione::Esito EseguiRipristino(const QString& fileZip, const QString& dest
         bool nonScritto = false;
         const bool estratta = filezip::Estrai(fileZip, s.indice, copia, &nonScritto);
         // A folder that cannot take the copy says nothing of the backup.
-        if (nonScritto) return rifiuto(motivo, nonScrivibile(cartella + s.file));
+        if (nonScritto) return rifiuto(motivo, sostituzione::NonScrivibile(cartella + s.file));
         // An archive of another kind under this name would fail every later call.
         if (!estratta
             || !utilita::ArchivioConforme(

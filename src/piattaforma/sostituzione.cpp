@@ -2,6 +2,7 @@
 
 #include "piattaforma/attesa.h"
 #include "piattaforma/blocchi.h"
+#include "piattaforma/codici.h"
 #include "piattaforma/istantanea.h"
 #include "piattaforma/vmx.h"
 
@@ -68,35 +69,47 @@ bool sincronizzaCartella(const QString& cartella)
     return riuscito;
 }
 
-// Puts the finished file `provvisorio` in place of `file` so that a crash leaves one or the
-// other, whole.
-bool rinominaDurevole(QFile& provvisorio, const QString& file)
+// The code of a failed write of `f`: a full disk is told apart.
+int codiceScrittura(const QFile& f)
 {
-    const bool scritto = provvisorio.flush() && ::fsync(provvisorio.handle()) == 0;
-    provvisorio.close();
-    if (!scritto
-        || ::rename(codificato(provvisorio.fileName()).constData(), codificato(file).constData())
-            != 0) {
-        provvisorio.remove();
-        return false;
-    }
-    return sincronizzaCartella(QFileInfo(file).absolutePath());
+    return f.error() == QFileDevice::ResourceError ? vmx::DISCO_PIENO : vmx::ERRORE_DISCO;
 }
 
-bool copiaGrezza(const QString& da, const QString& a)
+// Puts the finished file `provvisorio` in place of `file` so that a crash leaves one or the
+// other, whole. Returns 0 or the record manager's code of the failure.
+int rinominaDurevole(QFile& provvisorio, const QString& file)
+{
+    int codice = vmx::OK;
+    if (!provvisorio.flush())
+        codice = codiceScrittura(provvisorio);
+    else if (::fsync(provvisorio.handle()) != 0)
+        codice = vmx::CodiceErrno(errno);
+    provvisorio.close();
+    if (codice == vmx::OK
+        && ::rename(codificato(provvisorio.fileName()).constData(), codificato(file).constData())
+            != 0)
+        codice = vmx::CodiceErrno(errno);
+    if (codice != vmx::OK) {
+        provvisorio.remove();
+        return codice;
+    }
+    return sincronizzaCartella(QFileInfo(file).absolutePath()) ? vmx::OK : vmx::ERRORE_DISCO;
+}
+
+int copiaGrezza(const QString& da, const QString& a)
 {
     QFile origine(da);
     QFile copia(a + kNuovo);
-    if (!origine.open(QIODevice::ReadOnly)
-        || !copia.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
+    if (!origine.open(QIODevice::ReadOnly)) return vmx::ERRORE_DISCO;
+    if (!copia.open(QIODevice::WriteOnly | QIODevice::Truncate)) return vmx::CodiceErrno(errno);
     QByteArray blocco(1 << 16, Qt::Uninitialized);
     for (;;) {
         const qint64 letti = origine.read(blocco.data(), blocco.size());
         if (letti < 0 || (letti > 0 && copia.write(blocco.constData(), letti) != letti)) {
+            const int codice = letti < 0 ? vmx::ERRORE_DISCO : codiceScrittura(copia);
             copia.close();
             copia.remove();
-            return false;
+            return codice;
         }
         if (letti == 0) break;
     }
@@ -157,22 +170,23 @@ bool mettiDaParte(const QString& file, Originale originale)
     case Originale::Sano:
         return vmx::Sostituisci(file, accanto) == vmx::OK;
     case Originale::Danneggiato:
-        return copiaGrezza(file, accanto);
+        return copiaGrezza(file, accanto) == vmx::OK;
     }
     return false;
 }
 
-// Puts the original back in the target's place, whatever the target holds now.
-bool rimetti(const QString& file, Originale originale)
+// Puts the original back in the target's place, whatever the target holds now. Returns 0 or the
+// record manager's code of the failure.
+int rimetti(const QString& file, Originale originale)
 {
     const QString accanto = file + kAccanto;
     switch (originale) {
     case Originale::Assente: {
         const int esito = VmxKill(file.chopped(kEstensione.size()));
-        return esito == vmx::OK || esito == vmx::ASSENTE;
+        return esito == vmx::ASSENTE ? vmx::OK : esito;
     }
     case Originale::Sano:
-        return vmx::Sostituisci(accanto, file) == vmx::OK;
+        return vmx::Sostituisci(accanto, file);
     case Originale::Danneggiato: {
         // A journal the replacement left is rolled back first: it would otherwise be played
         // over the bytes put back.
@@ -185,10 +199,10 @@ bool rimetti(const QString& file, Originale originale)
             }
             sqlite3_close(db);
         }
-        return !vmx::GiornaleDaRiprendere(file) && copiaGrezza(accanto, file);
+        return vmx::GiornaleDaRiprendere(file) ? vmx::ERRORE_DISCO : copiaGrezza(accanto, file);
     }
     }
-    return false;
+    return vmx::ERRORE_DISCO;
 }
 
 bool scriviLista(const QString& cartella, const QList<Voce>& voci, bool completo)
@@ -204,7 +218,7 @@ bool scriviLista(const QString& cartella, const QList<Voce>& voci, bool completo
         nuova.remove();
         return false;
     }
-    return rinominaDurevole(nuova, cartella + kLista);
+    return rinominaDurevole(nuova, cartella + kLista) == vmx::OK;
 }
 
 // The set the list names; false when it cannot be read whole.
@@ -262,8 +276,13 @@ bool tenutoAltrove(const QString& file)
 bool annulla(const QString& cartella, const QList<Voce>& voci, qsizetype quante, QString* motivo)
 {
     const Voce* rimasta = nullptr;
+    int codice = vmx::OK;
     for (qsizetype i = 0; i < quante; ++i) {
-        if (!rimetti(cartella + voci[i].nome, voci[i].originale) && !rimasta) rimasta = &voci[i];
+        const int esito = rimetti(cartella + voci[i].nome, voci[i].originale);
+        if (esito != vmx::OK && !rimasta) {
+            rimasta = &voci[i];
+            codice = esito;
+        }
     }
     if (!rimasta) {
         chiudi(cartella, voci);
@@ -274,6 +293,8 @@ bool annulla(const QString& cartella, const QList<Voce>& voci, qsizetype quante,
         spiega(motivo,
             QStringLiteral("L'archivio ") + nome.chopped(kEstensione.size())
                 + QStringLiteral(" è in uso su un'altra postazione."));
+    } else if (codice == vmx::DISCO_PIENO) {
+        spiega(motivo, DiscoPieno());
     } else if (rimasta->originale == Originale::Assente) {
         spiega(motivo,
             QStringLiteral("Il file ") + nome
@@ -315,10 +336,31 @@ bool FileDiLavoro(const QString& nome)
     return false;
 }
 
+QString NonScrivibile(const QString& percorso)
+{
+    return QStringLiteral("La cartella dei dati non può essere scritta: «") + percorso
+        + QStringLiteral("».");
+}
+
+QString DiscoPieno()
+{
+    return QStringLiteral("Lo spazio libero sul disco non basta.");
+}
+
 Blocco::Blocco(const QString& cartella)
     : m_cartella(conBarra(cartella))
 {
-    m_preso = vmx::blocchi::Blocca(m_cartella, kNomeBlocco, QString()) == 0;
+    m_preso = vmx::blocchi::Blocca(m_cartella, kNomeBlocco, QString(), &m_altrove) == 0;
+}
+
+QString Blocco::motivo() const
+{
+    if (m_preso) return QString();
+    // Only a lock another process holds means a restore there; a lock file this process cannot
+    // open for writing means a folder it cannot write.
+    return m_altrove
+        ? QStringLiteral("Un ripristino degli archivi è in corso su un'altra postazione.")
+        : NonScrivibile(m_cartella);
 }
 
 Blocco::~Blocco()
@@ -375,8 +417,7 @@ bool CompletaInterrotta(const QString& cartellaDati, QString* motivo)
     const QString cartella = conBarra(cartellaDati);
     Blocco blocco(cartella);
     if (!blocco.preso()) {
-        spiega(motivo,
-            QStringLiteral("Un ripristino degli archivi è in corso su un'altra postazione."));
+        spiega(motivo, blocco.motivo());
         return false;
     }
     if (!QFileInfo::exists(cartella + kLista)) return true;

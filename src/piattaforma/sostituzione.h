@@ -19,6 +19,11 @@ QString Copia(const QString& file);
 // nothing but a replacement under way needs.
 bool FileDiLavoro(const QString& nome);
 
+// The reasons told to the user when the data directory, or the file `percorso` in it, cannot be
+// written, and when its disk has no room left.
+QString NonScrivibile(const QString& percorso);
+QString DiscoPieno();
+
 // Held while a set is replaced or its leftovers are cleared: one process at a time works on the
 // leftovers of a folder, and never on those of a replacement another process has under way.
 class Blocco {
@@ -27,12 +32,16 @@ public:
     ~Blocco();
     Blocco(const Blocco&) = delete;
     Blocco& operator=(const Blocco&) = delete;
-    // False when another process holds it.
+    // False when another process holds it, or when the folder's lock file cannot be opened for
+    // writing.
     bool preso() const { return m_preso; }
+    // Why it was not taken, in the user's words.
+    QString motivo() const;
 
 private:
     QString m_cartella;
     bool m_preso = false;
+    bool m_altrove = false;
 };
 
 enum class Esito {

@@ -78,7 +78,10 @@ MDIForm1::MDIForm1(QWidget* parent)
 
 MDIForm1::~MDIForm1()
 {
-    if (gPrincipale == this) gPrincipale = nullptr;
+    if (gPrincipale == this) {
+        gPrincipale = nullptr;
+        ImpostaUsoParametri({});
+    }
 }
 
 MDIForm1* MDIForm1::Principale()
@@ -110,7 +113,6 @@ void MDIForm1::MDIForm_Load()
     SegnalaErroreArchivio(OpApertura, catalogo::civa.numero, 112);
 
     LeggiParametri();
-    ApplicaParametri();
 
     static const char* const mesi[] = { "Gennaio", "Febbraio", "Marzo", "Aprile", "Maggio",
         "Giugno", "Luglio", "Agosto", "Settembre", "Ottobre", "Novembre", "Dicembre" };
@@ -121,21 +123,18 @@ void MDIForm1::MDIForm_Load()
         MsgBox(QStringLiteral("Stampante non collegata"), vbCritical);
         programma::Termina(1);
     }
-    gCarattereStampa = CarattereDiStampa(gCarattereStampa);
+    UsaParametri();
+    // The parameters read again later (the company choice may put back their original) are put
+    // to work the same way.
+    ImpostaUsoParametri([this] { UsaParametri(); });
 
     clessidra.fine();
     gUtente = QStringLiteral("amministratore");
 
-    const QString carattere = rParam.carattere;
-    const QString carattereStampa = gCarattereStampa;
     {
         SCELTA scelta(this);
         MostraModale(&scelta);
     }
-    // The choice may have put back the parameters' original and read it: it holds from now on.
-    ApplicaParametri();
-    gCarattereStampa
-        = rParam.carattere == carattere ? carattereStampa : CarattereDiStampa(gCarattereStampa);
 
     if (rParam.agenda == 1) {
         Clessidra attesa;
@@ -154,6 +153,12 @@ void MDIForm1::ApplicaParametri()
     gDimensioneCarattere = i.dimensione == 0 ? 10 : i.dimensione;
     gRighePagina = i.righe == 0 ? 65 : i.righe;
     gCambioEuro = i.cambio;
+}
+
+void MDIForm1::UsaParametri()
+{
+    ApplicaParametri();
+    gCarattereStampa = CarattereDiStampa(gCarattereStampa);
 }
 
 void MDIForm1::Esci()

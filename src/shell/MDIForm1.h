@@ -28,9 +28,13 @@ public:
     void MDIForm_Load();
 
     // The parameter record rParam put to work: the bars, the background, the print font, size
-    // and lines per page, the euro rate. Start-up calls it, and so does the parameters window
-    // after a save.
+    // and lines per page, the euro rate. The parameters window calls it after a save.
     void ApplicaParametri();
+
+    // rParam put to work as start-up does: ApplicaParametri, then the print font settled against
+    // the fonts installed. Start-up calls it, and so does every later reading of the parameters
+    // (an original put back, a restore).
+    void UsaParametri();
 
     // The shut-down shared by the menu item, the toolbar button and the window's close box:
     // asks when other windows are open, then closes the session and ends the program. Returns

@@ -1,14 +1,15 @@
+#include "archivio/parametri.h"
 #include "manutenzione/BACK2.h"
 #include "manutenzione/ambiente.h"
 #include "manutenzione/ripristino.h"
 #include "manutenzione/salvataggio.h"
-#include "archivio/parametri.h"
 #include "piattaforma/avanzi.h"
 #include "piattaforma/campi.h"
 #include "piattaforma/istantanea.h"
 #include "shell/SCELTA.h"
 #include "shell/menu.h"
 #include "support/danni.h"
+#include "support/disco.h"
 #include "support/figlio.h"
 #include "support/ripristinosospeso.h"
 
@@ -32,7 +33,6 @@
 #include <functional>
 #include <iostream>
 #include <string>
-#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -818,75 +818,6 @@ TEST_F(Ripristino, UnArchivioCheNonSiPuoSostituireNonFaSostituireNulla)
 
 namespace {
 
-// A folder or file that cannot be written, as another user's folder or a read-only copy leaves
-// it: by its permissions, or by the immutable flag for a superuser, whom permissions do not stop.
-class NonScrivibile {
-public:
-    explicit NonScrivibile(const QString& percorso)
-        : m_percorso(percorso)
-        , m_permessi(QFile::permissions(percorso))
-    {
-        if (::geteuid() != 0) {
-            m_fatto = QFile::setPermissions(percorso,
-                QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
-                    | QFileDevice::ExeGroup);
-        } else {
-            m_immutabile = QProcess::execute(QStringLiteral("chattr"), { "+i", percorso }) == 0;
-            m_fatto = m_immutabile;
-        }
-    }
-    ~NonScrivibile()
-    {
-        if (m_immutabile) QProcess::execute(QStringLiteral("chattr"), { "-i", m_percorso });
-        QFile::setPermissions(m_percorso, m_permessi);
-    }
-    NonScrivibile(const NonScrivibile&) = delete;
-    NonScrivibile& operator=(const NonScrivibile&) = delete;
-    bool fatto() const { return m_fatto; }
-
-private:
-    QString m_percorso;
-    QFileDevice::Permissions m_permessi;
-    bool m_fatto = false;
-    bool m_immutabile = false;
-};
-
-// A small filesystem of its own, mounted on a fresh folder for as long as the object lives: only
-// a superuser allowed to mount gets one.
-class FileSystemPiccolo {
-public:
-    explicit FileSystemPiccolo(qint64 byte)
-    {
-        if (::geteuid() != 0 || !m_cartella.isValid()) return;
-        const QByteArray opzioni = "size=" + QByteArray::number(byte);
-        m_montato = ::mount("tmpfs", QFile::encodeName(m_cartella.path()).constData(), "tmpfs", 0,
-                        opzioni.constData())
-            == 0;
-    }
-    ~FileSystemPiccolo()
-    {
-        if (m_montato) ::umount2(QFile::encodeName(m_cartella.path()).constData(), MNT_DETACH);
-    }
-    FileSystemPiccolo(const FileSystemPiccolo&) = delete;
-    FileSystemPiccolo& operator=(const FileSystemPiccolo&) = delete;
-    bool montato() const { return m_montato; }
-    QString cartella() const { return m_cartella.path() + QLatin1Char('/'); }
-
-    // Takes every free byte left.
-    void riempi() const
-    {
-        QFile f(cartella() + QStringLiteral("riempitivo"));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
-        const QByteArray blocco(4096, 'x');
-        while (f.write(blocco) == blocco.size()) { }
-        while (f.write(blocco.left(1)) == 1) { }
-    }
-
-private:
-    QTemporaryDir m_cartella;
-    bool m_montato = false;
-};
-
 QString nonScrivibile(const QString& percorso)
 {
     return QStringLiteral("La cartella dei dati non può essere scritta: «") + percorso
@@ -915,6 +846,72 @@ TEST_F(Ripristino, UnaCartellaOUnArchivioNonScrivibileLoDiceSenzaIncolpareIlBack
             QStringList { kNonFatto + QStringLiteral(". ") + nonScrivibile(percorso) });
         EXPECT_EQ(contatore(cartella() + QStringLiteral("1999ABpr")), 999);
         EXPECT_TRUE(provvisori(cartella()).isEmpty());
+    }
+}
+
+// Child: the program started on the data directory ZELVO_CARTELLA with company AB's year 1999
+// chosen; the user restores ZELVO_ZIP with the restore window. Prints the boxes it showed.
+TEST(RipristinoFiglio, RipristinaDallaFinestra)
+{
+    if (qEnvironmentVariableIsEmpty("ZELVO_FIGLIO")) GTEST_SKIP() << "run by another test";
+    RisponditoreProva risposte;
+    gPercorsoDati = qEnvironmentVariable("ZELVO_CARTELLA");
+    gCodAzienda = QStringLiteral("AB");
+    gAnnoLavoro = QStringLiteral("1999");
+    for (const auto& [archivio, handle] :
+        { std::pair { &catalogo::dataz, &hDataz }, { &catalogo::civa, &hCiva },
+            { &catalogo::pr, &hPr }, { &catalogo::ct, &hCt }, { &catalogo::pc, &hPc } })
+        ASSERT_EQ(VmxOpen(nomeArchivio(*archivio), 0, 3, *handle), 0);
+    BACK2 f;
+    mostraAttiva(&f);
+    // From "Annulla", where the window opens, to the file name.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), f.text1);
+    QTest::keyClicks(f.text1, qEnvironmentVariable("ZELVO_ZIP"));
+    QTest::mouseClick(f.Command2, Qt::LeftButton);
+    std::printf("ESITO %s\n", risposte.testi().join('|').toUtf8().constData());
+    std::fflush(stdout);
+    vmx::ChiudiTutto();
+}
+
+// A program started on a data folder it cannot write never made or opened its lock file: the
+// restore says the folder cannot be written, lock file or not, and no other restore is blamed.
+TEST_F(Ripristino, UnaCartellaDiSolaLetturaLoDiceAncheSenzaFileDeiBlocchi)
+{
+    salva();
+    cambiaContatore(999);
+    vmx::ChiudiTutto();
+    const QString blocchi = cartella() + QStringLiteral("zelvo.lck");
+    ASSERT_TRUE(QFileInfo::exists(blocchi));
+    enum class FileBlocchi { Assente, NonScrivibile, Scrivibile };
+    const std::pair<const char*, FileBlocchi> casi[] = {
+        { "assente", FileBlocchi::Assente },
+        { "non scrivibile", FileBlocchi::NonScrivibile },
+        { "scrivibile", FileBlocchi::Scrivibile },
+    };
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("ZELVO_CARTELLA"), cartella());
+    env.insert(QStringLiteral("ZELVO_ZIP"), zip);
+    for (const auto& [nome, caso] : casi) {
+        SCOPED_TRACE(nome);
+        if (caso == FileBlocchi::Assente) ASSERT_TRUE(QFile::remove(blocchi));
+        if (caso != FileBlocchi::Assente && !QFileInfo::exists(blocchi))
+            ScriviFile(blocchi, QByteArray());
+        QString esito;
+        {
+            std::optional<NonScrivibile> fileBlocchi;
+            if (caso == FileBlocchi::NonScrivibile) fileBlocchi.emplace(blocchi);
+            const NonScrivibile dati(cartella());
+            if (!dati.fatto() || (fileBlocchi && !fileBlocchi->fatto()))
+                GTEST_SKIP() << "nothing here keeps a superuser from writing";
+            auto figlio
+                = avviaFiglio(QStringLiteral("RipristinoFiglio.RipristinaDallaFinestra"), env);
+            esito = esitoFiglio(*figlio);
+        }
+        EXPECT_EQ(esito, kNonFatto + QStringLiteral(". ") + nonScrivibile(cartella()));
+        EXPECT_EQ(contatore(cartella() + QStringLiteral("1999ABpr")), 999);
+        EXPECT_TRUE(provvisori(cartella()).isEmpty());
+        vmx::ChiudiTutto();
     }
 }
 

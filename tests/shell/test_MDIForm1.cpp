@@ -4,12 +4,14 @@
 #include "piattaforma/colori.h"
 #include "shell/AGENDA.h"
 #include "shell/MDIForm1.h"
+#include "shell/Parges.h"
 #include "shell/SCELTA.h"
 #include "shell/ambiente.h"
 #include "shell/carattere.h"
 #include "shell/globali_shell.h"
 #include "shell/menu.h"
 #include "shell/stampa.h"
+#include "support/disco.h"
 #include "support/tenuta.h"
 
 #include <QApplication>
@@ -512,6 +514,97 @@ TEST_F(AvvioMDIForm1, IParametriSiRileggonoQuandoLOriginaleTorna)
     EXPECT_EQ(rParam.minimoiva, originale.minimoiva);
     EXPECT_EQ(rParam.colore, originale.colore);
     EXPECT_EQ(f.area()->background().color(), ColoreDaLong(originale.colore));
+}
+
+// Another workstation saved other parameters, then a restore of its own was cut short and kept
+// them aside: once the parameters window, opened from the menu, puts them back, the main window
+// works with them as it would had it just started.
+TEST_F(AvvioMDIForm1, IParametriRimessiAlLoroPostoSiUsanoComeAllAvvio)
+{
+    MDIForm1 f;
+    avvia(f);
+    ASSERT_EQ(f.area()->background().color(), QColor(0xC0, 0xC0, 0xC0));
+    ASSERT_EQ(gRighePagina, 65);
+    ASSERT_TRUE(f.StatusBar1->isVisible());
+    RecParam originale;
+    modificaParametri([&](RecParam& p) {
+        p.colore = 0x0000FF;
+        p.righe = 72;
+        p.barrastato = 0;
+        originale = p;
+    });
+    ripristinoUcciso({ QStringLiteral("param.isd") }, [&](qint32 copia) {
+        RecParam p = originale;
+        p.colore = 0x00FF00;
+        p.righe = 50;
+        ASSERT_EQ(VmxPut(copia, QStringLiteral("1"), p, 2), 0);
+    });
+    ASSERT_TRUE(conCopia(QStringLiteral("param")));
+
+    mostraAttiva(&f);
+    QTest::keyClick(f.windowHandle(), Qt::Key_R, Qt::AltModifier);
+    QWidget* varie = QApplication::activePopupWidget();
+    ASSERT_NE(varie, nullptr);
+    QTest::keyClick(varie, Qt::Key_P);
+    QMdiSubWindow* finestra = f.area()->activeSubWindow();
+    ASSERT_NE(finestra, nullptr);
+    auto* parametri = qobject_cast<Parges*>(finestra->widget());
+    ASSERT_NE(parametri, nullptr);
+    EXPECT_FALSE(conCopia(QStringLiteral("param")));
+    EXPECT_EQ(parametri->Label22->palette().color(QPalette::Window), QColor(Qt::red));
+    EXPECT_EQ(f.area()->background().color(), QColor(Qt::red));
+    EXPECT_EQ(gRighePagina, 72);
+    EXPECT_FALSE(f.StatusBar1->isVisible());
+    EXPECT_TRUE(risposte.boxes().isEmpty()) << risposte.testi().join('|').toStdString();
+}
+
+// A restore cut short kept originals aside on a small disk, full when the program starts: the
+// company choice says the disk is full and the originals stay aside; once there is room, choosing
+// the company again puts them back.
+TEST_F(AvvioMDIForm1, UnDiscoPienoTieneDaParteGliOriginaliELoDice)
+{
+    const FileSystemPiccolo disco(8 << 20);
+    if (!disco.montato()) GTEST_SKIP() << "no small filesystem can be mounted here";
+    const QString cartella = disco.cartella();
+    ASSERT_EQ(CreaInstallazione(cartella), QString());
+    programma::ImpostaCartella(cartella);
+    const QStringList file { QStringLiteral("cpag"), kAnno + QStringLiteral("ABpc") };
+    RipristinoUcciso(
+        cartella, { file[0] + QStringLiteral(".isd"), file[1] + QStringLiteral(".isd") });
+    vmx::ChiudiTutto();
+    const auto rimasti = [&] {
+        return QDir(cartella).entryList(
+            { QStringLiteral("*.originale"), QStringLiteral("ripristino.in-corso") });
+    };
+    const QStringList daParte = rimasti();
+    ASSERT_EQ(daParte.size(), 3);
+
+    disco.riempi();
+    MDIForm1 f;
+    int scelte = 0;
+    modali.quandoAperta([&](QWidget* w) {
+        auto* s = qobject_cast<SCELTA*>(w);
+        ASSERT_NE(s, nullptr);
+        ++scelte;
+        mostraAttiva(s);
+        QTest::keyClick(s->Combo1, Qt::Key_Return);
+        EXPECT_TRUE(s->isVisible()) << "the company is refused";
+        EXPECT_EQ(risposte.sequenza(),
+            RifiutoPerDiscoPieno(QStringLiteral("L'azienda non può essere aperta")));
+        EXPECT_EQ(rimasti(), daParte) << "the originals stay aside for the next try";
+        for (const QString& a : file) EXPECT_TRUE(ConCopia(cartella + a)) << a.toStdString();
+
+        disco.svuota();
+        QTest::keyClick(s->Combo1, Qt::Key_Return);
+        EXPECT_FALSE(s->isVisible());
+    });
+    f.MDIForm_Load();
+    EXPECT_EQ(scelte, 1);
+    EXPECT_EQ(risposte.testi().size(), 1) << risposte.testi().join('|').toStdString();
+    EXPECT_EQ(gCodAzienda, QStringLiteral("AB"));
+    for (const QString& a : file) EXPECT_FALSE(ConCopia(cartella + a)) << a.toStdString();
+    EXPECT_TRUE(rimasti().isEmpty());
+    vmx::ChiudiTutto();
 }
 
 TEST_F(AvvioMDIForm1, GliOriginaliCheNonTornanoAllAvvioTengonoChiusaLaLoroAzienda)

@@ -77,3 +77,8 @@ QStringList RifiutoPerArchivioInUso(const QString& rifiuto, const QString& archi
         QStringLiteral("L'archivio ") + archivio
             + QStringLiteral(" è in uso su un'altra postazione."));
 }
+
+QStringList RifiutoPerDiscoPieno(const QString& rifiuto)
+{
+    return rifiutoPerche(rifiuto, QStringLiteral("Lo spazio libero sul disco non basta."));
+}

@@ -18,6 +18,8 @@ void RipristinoUcciso(const QString& cartella, const QStringList& file,
 QStringList RifiutoPerOriginale(const QString& rifiuto, const QString& archivio);
 // The same when another workstation keeps `archivio` (a name without its extension) open.
 QStringList RifiutoPerArchivioInUso(const QString& rifiuto, const QString& archivio);
+// The same when the disk has no room for them.
+QStringList RifiutoPerDiscoPieno(const QString& rifiuto);
 
 // True when the archive (a path without its extension) holds the record the copies of
 // RipristinoUcciso add.

@@ -7,7 +7,7 @@
 
 #include "archivio/catalogo.h"
 #include "piattaforma/campi.h"
-#include "shell/campodata.h"
+#include "piattaforma/spin.h"
 #include "primanota/generici/MCMG.h"
 #include "primanota/generici/MCMG2.h"
 #include "primanota/generici/MCMG3.h"
@@ -15,14 +15,17 @@
 #include "primanota/generici/movimento.h"
 #include "primanota/generici/regxx.h"
 #include "primanota/registrazione.h"
+#include "shell/campodata.h"
 #include "shell/globali_shell.h"
 #include "support/azienda.h"
 #include "support/tastiera.h"
 #include "support/tenuta.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QPointer>
 #include <QRadioButton>
+#include <QToolButton>
 
 using namespace tastiera;
 
@@ -185,23 +188,41 @@ INSTANTIATE_TEST_SUITE_P(Casi, MovimentoNonControllato,
         return std::string(std::get<0>(i.param).nome) + "_" + std::get<1>(i.param).nome;
     });
 
-// A refused account on the third page: the save shows that page, with the focus in its box.
+// A refused account typed on the third page, the first page shown when saving: the save shows
+// the third page again, with the focus in the refused account's box.
 TEST_F(ContiNonControllati, IlContoRifiutatoSiMostraAllaSuaPagina)
 {
     auto* m = new MCMG;
     w = m;
     mostraAttiva(m);
-    m->GrigliaConto[0] = QStringLiteral("Iva acquisti");
-    m->GrigliaDare[0] = 10;
-    m->GrigliaConto[45] = QStringLiteral("Ricavi diversi");
-    m->GrigliaAvere[45] = 10;
+    const auto pagina = [m](bool su) {
+        QTest::mouseClick(su ? m->Spin1->su() : m->Spin1->giu(), Qt::LeftButton);
+    };
     campo(QStringLiteral("15062001"));
+    tab(3);
+    campo(QStringLiteral("Iva acquisti"));
+    tab();
+    campo(QStringLiteral("10"));
+    pagina(true);
+    pagina(true);
+    ASSERT_EQ(fuoco(), m->conto[0]);
+    tab(20);
+    ASSERT_EQ(fuoco(), m->conto[5]);
+    campoSenzaPiano(QStringLiteral("Ricavi diversi"), "3304");
+    if (HasFatalFailure()) return;
+    tab(2);
+    scrivi(QStringLiteral("10"));
+    pagina(false);
+    pagina(false);
+    ASSERT_EQ(m->pagina(), 0);
     const QStringList prima = istantanea();
     alt(Qt::Key_R);
     EXPECT_TRUE(istantanea() == prima);
     EXPECT_EQ(m->pagina(), 2);
+    EXPECT_EQ(m->LabelX[5]->text(), QStringLiteral("46"));
     EXPECT_EQ(fuoco(), m->conto[5]);
     EXPECT_EQ(m->conto[5]->text(), QStringLiteral("Ricavi diversi"));
+    EXPECT_EQ(m->avere[5]->Value(), 10);
 }
 
 // ---- The causal schema editor ----

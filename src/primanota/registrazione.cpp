@@ -195,7 +195,8 @@ private:
             SegnalaErroreArchivio(OpLettura, catalogo::pc.numero, m.posConto);
             if (gEsitoArchivio != 0) return false;
             const RecPc& voce = l.conto.voce;
-            if (!m.livelli.isEmpty() && !m.livelli.contains(voce.livello)) {
+            if ((!m.livelli.isEmpty() && !m.livelli.contains(voce.livello))
+                || m.livelliEsclusi.contains(voce.livello)) {
                 Beep();
                 m_contoMancante = int(i);
                 return false;
@@ -276,7 +277,8 @@ private:
         Postazioni postazioni;
         // Nothing written to the chart since the accounts were read: now locked, they stand.
         if (m_versione && vmx::VersioneDi(hPc) == m_versione)
-            for (const ContoTrovato& c : std::as_const(m_conti)) postazioni.conosci(c.numero, c.voce);
+            for (const ContoTrovato& c : std::as_const(m_conti))
+                postazioni.conosci(c.numero, c.voce);
         for (qsizetype i = 0; i < m_r.movimenti.size(); ++i) {
             const Movimento& m = m_r.movimenti[i];
             const QString& conto = m_conti[i].numero;

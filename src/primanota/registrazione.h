@@ -49,9 +49,10 @@ struct Movimento {
     // What follows the account in the line's open-item reference (date and number); empty:
     // the document's date and number.
     QString riferimento;
-    // The levels the account must have; empty: any. An account of another level stops the save
-    // with a beep.
+    // The levels the account must have; empty: any. And the levels it may not have. An account
+    // of a level refused stops the save with a beep.
     QStringList livelli;
+    QStringList livelliEsclusi;
     PosizioniContatore contatore; // "mc" for this line; its read is reported only when needed
     int posConto = 0; // the account look-up (read, chart)
     int posScrittura = 0; // the put of the line (write, journal)

@@ -344,7 +344,17 @@ bool MCMG::registra(const generici::PosizioniSalvataggio& pos, const QString& so
         r.sostituisce = sostituisce;
         r.rimozione = generici::kRimozioneRevisione;
     }
-    return primanota::Registra(r).riuscita;
+    const primanota::Esito esito = primanota::Registra(r);
+    // An account the save refused is shown in its box, where the box itself would have kept
+    // the focus: the lines are the entries that have an account, in entry order.
+    for (int e = 0, riga = 0; e < generici::kUsate && esito.contoMancante >= 0; ++e) {
+        if (!generici::HaConto(GrigliaConto[e]) || riga++ != esito.contoMancante) continue;
+        Spin1->impostaValore(e / kRighe);
+        mostraPagina();
+        conto[e % kRighe]->setFocus();
+        break;
+    }
+    return esito.riuscita;
 }
 
 void MCMG::Command1_Click()

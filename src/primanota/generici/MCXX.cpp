@@ -274,15 +274,25 @@ void MCXX::Command1_Click()
         const EsitoChiave esito
             = LetturaChiave(VmxGet(hPc, 1, 1, righeConto[i], valore, chiave, trovato),
                 catalogo::pc.numero, kPosizioneConti);
-        if (esito == EsitoChiave::Trovata) continue;
         // Told already: what was typed stays, to be saved again.
         if (esito == EsitoChiave::Fallita) return;
-        Beep();
-        MsgBox(QStringLiteral("Un conto (") + righeConto[i]
-                + QStringLiteral(") non risulta più registrato nel piano dei conti"),
-            vbExclamation, QStringLiteral("Errore"));
-        ChiudiFinestra(this);
-        return;
+        if (esito == EsitoChiave::Assente) {
+            Beep();
+            MsgBox(QStringLiteral("Un conto (") + righeConto[i]
+                    + QStringLiteral(") non risulta più registrato nel piano dei conti"),
+                vbExclamation, QStringLiteral("Errore"));
+            ChiudiFinestra(this);
+            return;
+        }
+        // A schema stored while its account could not be checked: it is the schema to mend, and
+        // the amounts typed stay.
+        if (generici::LivelliNonRegistrabili().contains(trovato.livello)) {
+            Beep();
+            MsgBox(QStringLiteral("La voce (") + righeConto[i]
+                    + QStringLiteral(") è un mastro o un conto e non può essere movimentata"),
+                vbExclamation, QStringLiteral("Errore"));
+            return;
+        }
     }
 
     ControllaQuadratura();

@@ -13,15 +13,19 @@ bool HaConto(const QString& conto)
     return !conto.isEmpty() && conto != QLatin1String(" ");
 }
 
+QStringList LivelliNonRegistrabili()
+{
+    return { QStringLiteral("m"), QStringLiteral("cc") };
+}
+
 EsitoChiave ContoRegistrabile(const QString& descrizione, int posizione)
 {
     QString valore, chiave;
     const EsitoChiave esito = LetturaChiave(
         VmxGet(hPc, 1, 1, descrizione, valore, chiave, rPc), catalogo::pc.numero, posizione);
     if (esito != EsitoChiave::Trovata) return esito;
-    const bool registrabile
-        = rPc.livello != QLatin1String("m") && rPc.livello != QLatin1String("cc");
-    return registrabile ? EsitoChiave::Trovata : EsitoChiave::Assente;
+    return LivelliNonRegistrabili().contains(rPc.livello) ? EsitoChiave::Assente
+                                                          : EsitoChiave::Trovata;
 }
 
 primanota::Registrazione RegistrazioneGenerica(const Testata& testata,
@@ -40,6 +44,9 @@ primanota::Registrazione RegistrazioneGenerica(const Testata& testata,
         if (!HaConto(conto[i])) continue;
         primanota::Movimento m;
         m.conto = conto[i];
+        // The box may have kept an account it could not look up: the save checks it as the box
+        // would have.
+        m.livelliEsclusi = LivelliNonRegistrabili();
         m.dare = dare[i];
         m.avere = avere[i];
         m.descrizione = testata.descrizione + QLatin1Char(' ') + agg[i];

@@ -6,6 +6,7 @@
 #include "primanota/registrazione.h"
 
 #include <QString>
+#include <QStringList>
 #include <array>
 
 namespace generici {
@@ -38,9 +39,13 @@ inline constexpr primanota::PosizioniRimozione kRimozioneRevisione { 460, 462, 4
 // An account of the grid: neither empty nor one blank.
 bool HaConto(const QString& conto);
 
+// The levels no row posts to: mastro and conto, whose totals are those of their sub-accounts.
+// The account boxes refuse them, and the save refuses them again under its lock.
+QStringList LivelliNonRegistrabili();
+
 // An account a row may post to, looked up by its description in the chart: Trovata when found
-// (rPc then holds it) and neither a mastro nor a conto, Assente when not in the chart or of those
-// levels, Fallita when the chart could not be read (reported at `posizione`).
+// (rPc then holds it) and not of those levels, Assente when not in the chart or of those levels,
+// Fallita when the chart could not be read (reported at `posizione`).
 EsitoChiave ContoRegistrabile(const QString& descrizione, int posizione);
 
 // The header as the boxes hold it: dates "dd/mm/yyyy", number as typed.

@@ -150,13 +150,20 @@ void regxx::TEXT1_LostFocus()
 
 void regxx::conto_LostFocus(int i)
 {
-    const QString testo = conto[i]->text();
-    if (testo.isEmpty()) return;
     // An account the chart could not be asked about has been told and is kept as typed.
-    if (generici::ContoRegistrabile(testo, kPosizioneConto) == EsitoChiave::Assente) {
+    controllaConto(i);
+}
+
+EsitoChiave regxx::controllaConto(int i)
+{
+    const QString testo = conto[i]->text();
+    if (testo.isEmpty()) return EsitoChiave::Trovata;
+    const EsitoChiave esito = generici::ContoRegistrabile(testo, kPosizioneConto);
+    if (esito == EsitoChiave::Assente) {
         Beep();
         conto[i]->setFocus();
     }
+    return esito;
 }
 
 void regxx::Command1_Click()
@@ -187,6 +194,10 @@ void regxx::Command1_Click()
         return;
     }
 
+    // An account its box kept unchecked, the chart being unreadable, is checked now as the box
+    // would have: a schema never names an account that the entry could not post to.
+    for (int i = 0; i < kRighe; ++i)
+        if (controllaConto(i) != EsitoChiave::Trovata) return;
     // The write replaces what the code stores: never a schema that could not be read.
     if (generici::LeggiSchema(TEXT1->text(), kPosizioneLettura) == EsitoChiave::Fallita) return;
     wAx = RecAx {};

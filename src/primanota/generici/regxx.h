@@ -4,6 +4,8 @@
 // what the window shows under the code, replacing a stored schema whole; "&Elimina" deletes the
 // schema just loaded. The archive ax is opened and closed around each call.
 
+#include "archivio/errori.h"
+
 #include <QWidget>
 #include <array>
 
@@ -49,6 +51,10 @@ protected:
 
 private:
     void costruisci();
+    // The account of row i checked as its box checks it: an empty one passes; one not in the
+    // chart, or a mastro or a conto, beeps with the focus back in the box (Assente); Fallita when
+    // the chart could not be read (told).
+    EsitoChiave controllaConto(int i);
     // Causal, description, accounts and additional descriptions emptied; the sides stay.
     void azzera();
     bool m_caricata = false;

@@ -1,6 +1,7 @@
 #include "piattaforma/combo.h"
 
 #include <QComboBox>
+#include <QPointer>
 #include <QSignalBlocker>
 #include <memory>
 
@@ -18,9 +19,11 @@ void SuClic(QComboBox* lista, std::function<void()> gestore)
         lista, &QComboBox::currentIndexChanged, lista, [lista, gestore, appenaGestito](int indice) {
             if (indice < 0) return;
             *appenaGestito = true;
+            const QPointer<QComboBox> ancora(lista);
             gestore();
-            QMetaObject::invokeMethod(
-                lista, [appenaGestito] { *appenaGestito = false; }, Qt::QueuedConnection);
+            if (ancora)
+                QMetaObject::invokeMethod(
+                    lista, [appenaGestito] { *appenaGestito = false; }, Qt::QueuedConnection);
         });
     QObject::connect(lista, &QComboBox::activated, lista, [gestore, appenaGestito](int indice) {
         if (std::exchange(*appenaGestito, false) || indice < 0) return;

@@ -69,8 +69,9 @@ cancella::cancella(QWidget* parent)
     setTabOrder(Combo2, Command1);
     setTabOrder(Command1, Command2);
 
+    // The years are read when the company is chosen, not again as the list is left: a year
+    // another workstation holds is waited for and told once, and a year chosen stays.
     combo::SuClic(Combo1, [this] { Combo1_Click(); });
-    focus::SuUscita(Combo1, [this] { Combo1_LostFocus(); });
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
     focus::ImpostaPulsanti(this, Command1, Command2);
@@ -89,12 +90,6 @@ void cancella::Form_Load()
 void cancella::Combo1_Click()
 {
     elencaAnni();
-}
-
-void cancella::Combo1_LostFocus()
-{
-    // Leaving the list keeps a year already chosen; with none, the list is read again.
-    if (Combo2->currentIndex() < 0) elencaAnni();
 }
 
 void cancella::elencaAnni()

@@ -16,7 +16,6 @@ public:
 
     void Form_Load();
     void Combo1_Click();
-    void Combo1_LostFocus();
     void Command1_Click();
     void Command2_Click();
 

@@ -1,6 +1,7 @@
 #include "piattaforma/combo.h"
 
 #include <QComboBox>
+#include <QPointer>
 #include <QSignalBlocker>
 #include <memory>
 
@@ -10,15 +11,19 @@ void SuClic(QComboBox* lista, std::function<void()> gestore)
 {
     // A user's choice emits currentIndexChanged (when the entry changes) and then activated,
     // within the same event; the program's emits only the first. The flag lets activated run
-    // the handler only for the entry that was already selected.
+    // the handler only for the entry that was already selected. It is let go only once the
+    // handler has returned: a box the handler shows runs the event loop, and a choice must not
+    // run its handler twice.
     auto appenaGestito = std::make_shared<bool>(false);
     QObject::connect(
         lista, &QComboBox::currentIndexChanged, lista, [lista, gestore, appenaGestito](int indice) {
             if (indice < 0) return;
             *appenaGestito = true;
-            QMetaObject::invokeMethod(
-                lista, [appenaGestito] { *appenaGestito = false; }, Qt::QueuedConnection);
+            const QPointer<QComboBox> ancora(lista);
             gestore();
+            if (ancora)
+                QMetaObject::invokeMethod(
+                    lista, [appenaGestito] { *appenaGestito = false; }, Qt::QueuedConnection);
         });
     QObject::connect(lista, &QComboBox::activated, lista, [gestore, appenaGestito](int indice) {
         if (std::exchange(*appenaGestito, false) || indice < 0) return;

@@ -22,6 +22,7 @@
 #include <QWindowStateChangeEvent>
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace focus {
 namespace {
@@ -376,6 +377,32 @@ bool traControlli(QWidget* campo, QEvent* e)
     return !Passeggero(static_cast<QFocusEvent*>(e)->reason()) && !inTransizione(FinestraDi(campo));
 }
 
+// Set on a button that closes its window whatever its fields hold.
+constexpr char kSenzaControlli[] = "senzaControlli";
+
+// The leave handler of the field left for such a button, held back until the button is pressed
+// (then it never runs) or the focus moves on from it to another control (then it runs): a press
+// that the mouse let go of off the button leaves no field unchecked.
+struct Rinviato {
+    QPointer<QWidget> campo;
+    QPointer<QAbstractButton> pulsante;
+    std::function<void()> gestore;
+};
+Rinviato gRinviato;
+
+// Runs a leave handler of a window; the focus changes it causes in the window run no other.
+void esegui(const QWidget* finestra, const std::function<void()>& gestore)
+{
+    struct Occupata {
+        const QWidget* f;
+        ~Occupata() { gOccupate.remove(f); }
+    } occupata { finestra };
+    gOccupate.insert(finestra);
+    // The handler may delete the field, and the filter that calls it with it.
+    const std::function<void()> copia = gestore;
+    copia();
+}
+
 class Uscita : public QObject {
 public:
     Uscita(QWidget* campo, std::function<void()> gestore)
@@ -394,21 +421,52 @@ protected:
         if (!nuovo || nuovo == m_campo || m_campo->isAncestorOf(nuovo)) return false;
         QWidget* finestra = FinestraDi(m_campo);
         if (FinestraDi(nuovo) != finestra || gOccupate.contains(finestra)) return false;
-
-        struct Occupata {
-            const QWidget* f;
-            ~Occupata() { gOccupate.remove(f); }
-        } occupata { finestra };
-        gOccupate.insert(finestra);
-        // The handler may delete the field, and this filter with it.
-        const std::function<void()> gestore = m_gestore;
-        gestore();
+        const int motivo = static_cast<QFocusEvent*>(e)->reason();
+        auto* pulsante = qobject_cast<QAbstractButton*>(nuovo);
+        if (pulsante && pulsante->property(kSenzaControlli).toBool()
+            && (motivo == Qt::MouseFocusReason || motivo == Qt::ShortcutFocusReason)) {
+            gRinviato = { m_campo, pulsante, m_gestore };
+            return false;
+        }
+        esegui(finestra, m_gestore);
         return false;
     }
 
 private:
     QWidget* m_campo;
     std::function<void()> m_gestore;
+};
+
+// On a button that closes its window: runs the leave handler held back for it when the focus
+// moves on from it to another control of the window than the field.
+class Chiusura : public QObject {
+public:
+    explicit Chiusura(QAbstractButton* pulsante)
+        : QObject(pulsante)
+        , m_pulsante(pulsante)
+    {
+        connect(pulsante, &QAbstractButton::clicked, this, [this] {
+            if (gRinviato.pulsante == m_pulsante) gRinviato = {};
+        });
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() != QEvent::FocusOut || gRinviato.pulsante != m_pulsante
+            || !traControlli(m_pulsante, e))
+            return false;
+        const Rinviato r = std::exchange(gRinviato, {});
+        QWidget* nuovo = QApplication::focusWidget();
+        if (!r.campo || !nuovo || nuovo == r.campo || r.campo->isAncestorOf(nuovo)) return false;
+        QWidget* finestra = FinestraDi(m_pulsante);
+        if (FinestraDi(nuovo) != finestra || gOccupate.contains(finestra)) return false;
+        esegui(finestra, r.gestore);
+        return false;
+    }
+
+private:
+    QAbstractButton* m_pulsante;
 };
 
 class Entrata : public QObject {
@@ -537,6 +595,7 @@ void ImpostaPulsanti(QWidget* finestra, QAbstractButton* predefinito, QAbstractB
     if (auto* b = qobject_cast<QPushButton*>(p->predefinito.data())) b->setDefault(false);
     p->predefinito = predefinito;
     p->annulla = annulla;
+    if (annulla) SenzaControlli(annulla);
     if (auto* b = qobject_cast<QPushButton*>(predefinito)) b->setDefault(true);
 }
 
@@ -549,6 +608,14 @@ void InvioSenzaPulsanti(QWidget* finestra)
         b->setDefault(false);
         b->setAutoDefault(false);
     }
+}
+
+void SenzaControlli(QAbstractButton* pulsante)
+{
+    InstallaRegole();
+    if (pulsante->property(kSenzaControlli).toBool()) return;
+    pulsante->setProperty(kSenzaControlli, true);
+    pulsante->installEventFilter(new Chiusura(pulsante));
 }
 
 void CellaColTastoDestro(QAbstractItemView* vista)

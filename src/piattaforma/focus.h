@@ -11,12 +11,15 @@
 //   it back.
 // - A button's access key (Alt+A for "&Annulla") moves the focus to the button and then clicks
 //   it, at once: the leave handler of the field left runs before the click, and when it keeps
-//   the focus in its field the button is not pressed. In the active window a control's access
-//   key wins over the main window's menu bar (Alt+V presses "&Variazione", not the menu "I&va"),
-//   also while the control is disabled, when the key does nothing; a key no control of the
-//   window uses opens the menu. An Alt+letter that neither a control of the window nor a menu
-//   uses beeps and types nothing into the control that has the focus; a character typed with
-//   AltGr ("@", "[", "€") types as ever.
+//   the focus in its field the button is not pressed. A button that closes its window whatever
+//   its fields hold (SenzaControlli: the cancel button of ImpostaPulsanti, "&Annulla") is the
+//   exception: reached with a click or its access key, it runs no leave handler of the field
+//   left, which runs only if the focus then moves on from the button unpressed. In the active
+//   window a control's access key wins over the main window's menu bar (Alt+V presses
+//   "&Variazione", not the menu "I&va"), also while the control is disabled, when the key does
+//   nothing; a key no control of the window uses opens the menu. An Alt+letter that neither a
+//   control of the window nor a menu uses beeps and types nothing into the control that has the
+//   focus; a character typed with AltGr ("@", "[", "€") types as ever.
 // - The option buttons of one group are one stop for Tab and Shift+Tab, at the option chosen; an
 //   arrow key moves to the next or previous option of the group and chooses it, as a click does.
 // - A list (any item view) chooses by the left button or from the keyboard: a click or a double
@@ -64,7 +67,13 @@ void SuUscita(QWidget* campo, std::function<void()> gestore);
 // a pop-up menu or another window closes, or as its window is restored or activated again.
 void SuEntrata(QWidget* campo, std::function<void()> gestore);
 
-// predefinito: pressed by Enter; annulla: pressed by Esc; either may be nullptr.
+// A button that closes its window whatever its fields hold: reaching it with a click or its
+// access key runs no leave handler, so that no field's check keeps the window open or reports
+// what no longer matters. Tab still checks the field it leaves.
+void SenzaControlli(QAbstractButton* pulsante);
+
+// predefinito: pressed by Enter; annulla: pressed by Esc, and SenzaControlli; either may be
+// nullptr.
 void ImpostaPulsanti(QWidget* finestra, QAbstractButton* predefinito, QAbstractButton* annulla);
 // Enter presses no button of the window, whichever has the focus; for its push buttons as they
 // are when called.

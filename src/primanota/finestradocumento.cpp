@@ -13,6 +13,7 @@
 #include "piattaforma/vmx.h"
 #include "primanota/caratteri.h"
 #include "primanota/registrazione.h"
+#include "primanota/rimozione.h"
 #include "shell/campodata.h"
 #include "shell/globali_shell.h"
 #include "shell/ricerca.h"
@@ -168,6 +169,8 @@ void FinestraDocumento::collega()
     // No default button; Esc presses "&Annulla" in an entry window, "&Elimina" is never pressed
     // by a key.
     focus::ImpostaPulsanti(this, nullptr, revisione() ? nullptr : Command4);
+    // "&Elimina" acts on the stored registration, never on what the fields hold.
+    if (revisione()) focus::SenzaControlli(Command4);
     campi::VirgolaDalTastierino(this);
     focus::SuUscita(text1, [this] { TEXT1_LostFocus(); });
     focus::SuEntrata(casellaRegistro, [this] { registro_GotFocus(); });
@@ -341,7 +344,12 @@ bool FinestraDocumento::ancoraRegistrata() const
 
 void FinestraDocumento::elimina(const primanota::Rimozione& rimozione, int posSblocco)
 {
-    if (m_letta && ancoraRegistrata()) {
+    if (!m_letta) {
+        primanota::EliminazioneRifiutata(gRegistrazione);
+        ChiudiFinestra(this);
+        return;
+    }
+    if (ancoraRegistrata()) {
         const primanota::EsitoRimozione esito
             = primanota::RimuoviRegistrazione(rimozione, posSblocco);
         if (esito == primanota::EsitoRimozione::Saldata

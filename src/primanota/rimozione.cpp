@@ -184,6 +184,14 @@ std::optional<EsitoRimozione> RifiutoPerSaldata(const ScadenzeRimosse& s)
     return EsitoRimozione::Saldata;
 }
 
+void EliminazioneRifiutata(const QString& numreg)
+{
+    Beep();
+    MsgBox(QStringLiteral("La registrazione n. ") + numreg
+            + QStringLiteral(" non si è potuta leggere: non è stata eliminata"),
+        vbExclamation, QStringLiteral("Errore"));
+}
+
 bool RimuoviRegistro(const RegistroRimosso& r)
 {
     if (r.chiave.isEmpty()) return true;

@@ -117,6 +117,10 @@ std::optional<EsitoRimozione> RifiutoPerSaldata(const ScadenzeRimosse& s);
 
 // Steps of the writer, inside its unit and under its locks. Each reports its failures at the
 // description's positions and returns false at the first one.
+// "&Elimina" on a registration whose load failed: what it changed (lines, rows, the due dates it
+// settled) was not read whole, so nothing is deleted, and the user is told so.
+void EliminazioneRifiutata(const QString& numreg);
+
 bool RimuoviRegistro(const RegistroRimosso& r);
 bool RimuoviScadenze(const ScadenzeRimosse& s);
 // Reopens the due dates of the accounts `conti` that registration `numreg` settled.

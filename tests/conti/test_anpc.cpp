@@ -226,3 +226,26 @@ TEST_F(AnnullaVoce, UnaVoceCheNonSiRileggeNonSiCancella)
         QStringList { QStringLiteral("lettura dati/piano conti/3432") });
     EXPECT_EQ(numeroDi(QStringLiteral("Sottoconto nuovo")), QStringLiteral("00054"));
 }
+
+// A name its check refuses does not keep the window open: a click on "&Annulla" or Alt+A closes
+// it at once, with the name neither checked again nor the refusal repeated.
+TEST_F(AnnullaVoce, AnnullaChiudeSenzaRicontrollareIlNome)
+{
+    const std::function<void(anpc*)> modi[] = {
+        [](anpc* f) { QTest::mouseClick(f->Command2, Qt::LeftButton); },
+        [](anpc*) { tastiera::alt(Qt::Key_A); },
+    };
+    for (const auto& annulla : modi) {
+        anpc f;
+        mostraAttiva(&f);
+        ASSERT_EQ(tastiera::fuoco(), f.text1);
+        tastiera::campo(QStringLiteral("Crediti clienti"));
+        ASSERT_EQ(tastiera::fuoco(), f.text1);
+        const qsizetype boxes = risponditore.boxes().size();
+        ASSERT_GT(boxes, 0);
+        annulla(&f);
+        EXPECT_FALSE(f.isVisible());
+        EXPECT_EQ(risponditore.boxes().size(), boxes);
+    }
+    EXPECT_FALSE(numeroDi(QStringLiteral("Crediti clienti")).isEmpty());
+}

@@ -8,6 +8,7 @@
 #include "archivio/catalogo.h"
 #include "archivio/creazione.h"
 #include "archivio/globali.h"
+#include "piattaforma/attesa.h"
 #include "piattaforma/runtime.h"
 #include "piattaforma/vmx.h"
 #include "support/installazione.h"
@@ -87,6 +88,44 @@ protected:
         ASSERT_EQ(QApplication::focusWidget(), f.Combo2);
         QTest::keyClick(f.Combo2, Qt::Key_Down);
         ASSERT_EQ(f.Combo2->currentText(), anno);
+    }
+
+    // With a year of the company `nome` held by another workstation: the company chosen from the
+    // keyboard, its years are waited for and told once, in real boxes, which run the event loop
+    // as they wait for their answer; Tab out of the company list, back and out again, waits for
+    // nothing, says nothing and reaches the year list.
+    template <class Finestra> void annoTenutoUnaVolta(Finestra& f, const QString& nome)
+    {
+        mostraAttiva(&f);
+        ASSERT_EQ(QApplication::focusWidget(), f.Combo1);
+        const int primaDellaScelta = vmx::prova::PauseFatte();
+        {
+            BoxVeri veri;
+            for (int i = 0; i < 2; ++i)
+                modali.quandoAperta([](QWidget* box) { QTest::keyClick(box, Qt::Key_Return); });
+            QTest::keyClick(f.Combo1, Qt::Key_Down);
+        }
+        ASSERT_EQ(f.Combo1->currentText(), nome);
+        EXPECT_GT(vmx::prova::PauseFatte(), primaDellaScelta) << "the held year is waited for";
+        EXPECT_EQ(modali.finestre(),
+            (QStringList { QStringLiteral("Errore"),
+                QStringLiteral("Errore durante operazione sugli archivi") }))
+            << "one report";
+        // The window system gives the window back its activation as the box closes.
+        mostraAttiva(&f);
+        ASSERT_EQ(QApplication::focusWidget(), f.Combo1);
+        const int pause = vmx::prova::PauseFatte();
+        for (int volta = 0; volta < 3; ++volta) {
+            if (volta > 0) {
+                QTest::keyClick(f.Combo2, Qt::Key_Tab, Qt::ShiftModifier);
+                ASSERT_EQ(QApplication::focusWidget(), f.Combo1) << volta;
+            }
+            QTest::keyClick(f.Combo1, Qt::Key_Tab);
+            ASSERT_EQ(QApplication::focusWidget(), f.Combo2) << volta;
+        }
+        EXPECT_EQ(vmx::prova::PauseFatte(), pause);
+        EXPECT_TRUE(risposte.boxes().isEmpty());
+        EXPECT_EQ(modali.finestre().size(), 2);
     }
 
     // True when the five archives a chosen company keeps are open.

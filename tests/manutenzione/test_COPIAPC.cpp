@@ -325,6 +325,23 @@ TEST_F(CopiaPiano, UnAnnoTenutoAltroveNonEUnAnnoMancante)
     EXPECT_EQ(contoDestinazione(), 60) << "copied once the other workstation lets go";
 }
 
+// A year another workstation holds is waited for and told once, when the company is chosen:
+// leaving the company list, and coming back and leaving it again, waits for nothing and says
+// nothing, and the keyboard reaches the year list.
+TEST_F(CopiaPiano, UnAnnoTenutoSiAttendeUnaVoltaPerAzienda)
+{
+    creaAnno(QStringLiteral("AC"), QStringLiteral("2001"));
+    vmx::prova::AttesaOccupato(100);
+    {
+        Tenuta altra(nomeArchivio(catalogo::ct, QStringLiteral("AC"), QStringLiteral("2001")),
+            "BEGIN EXCLUSIVE");
+        COPIAPC f;
+        annoTenutoUnaVolta(f, kAltra);
+        EXPECT_EQ(voci(f.Combo2), (QStringList { QStringLiteral("2001"), kAnno }));
+    }
+    vmx::prova::Azzera();
+}
+
 TEST_F(CopiaPiano, UnNomeCambiatoAltroveNonFaCopiareNulla)
 {
     COPIAPC f;

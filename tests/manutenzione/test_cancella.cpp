@@ -9,6 +9,7 @@
 #include "support/danni.h"
 #include "support/figlio.h"
 #include "support/ripristinosospeso.h"
+#include "support/tastiera.h"
 #include "support/tenuta.h"
 
 #include <QApplication>
@@ -404,21 +405,46 @@ TEST_F(Cancellazione, UnAnnoCreatoDopoLElencoTieneLAzienda)
     EXPECT_EQ(slot(QStringLiteral("AC")).ragsoc, kAltra);
 }
 
-TEST_F(Cancellazione, LasciandoLElencoSenzaAnnoGliAnniSiRileggono)
+// The years are read when the company is chosen, not again as the list is left: a year made
+// elsewhere meanwhile is not listed by a Tab, and a year chosen stays.
+TEST_F(Cancellazione, LasciandoLElencoGliAnniNonSiRileggono)
 {
+    using namespace tastiera;
     aziendaAC({ QStringLiteral("1998") });
     cancella f;
     mostraAttiva(&f);
-    f.Combo1->setFocus();
-    f.Combo1->setCurrentIndex(0);
+    ASSERT_EQ(fuoco(), f.Combo1);
+    tasto(Qt::Key_Down);
+    ASSERT_EQ(f.Combo1->currentText(), kAltra);
     ASSERT_TRUE(CreaAnnoAzienda(QStringLiteral("AC"), QStringLiteral("2000"), false,
         [] { return SeminaNuovaAzienda(QStringLiteral("AC"), QStringLiteral("2000")); }));
-    QTest::keyClick(f.Combo1, Qt::Key_Tab);
-    EXPECT_EQ(voci(f.Combo2), (QStringList { QStringLiteral("1998"), QStringLiteral("2000") }));
-    f.Combo2->setCurrentIndex(1);
-    f.Combo1->setFocus();
-    QTest::keyClick(f.Combo1, Qt::Key_Tab);
-    EXPECT_EQ(f.Combo2->currentText(), QStringLiteral("2000")) << "a chosen year stays";
+    tab();
+    EXPECT_EQ(fuoco(), f.Combo2);
+    EXPECT_EQ(voci(f.Combo2), QStringList { QStringLiteral("1998") });
+    tasto(Qt::Key_Down);
+    tasto(Qt::Key_Tab, Qt::ShiftModifier);
+    tab();
+    EXPECT_EQ(f.Combo2->currentText(), QStringLiteral("1998")) << "a chosen year stays";
+    EXPECT_TRUE(risposte.boxes().isEmpty());
+}
+
+// A year another workstation holds is waited for and told once, when the company is chosen:
+// leaving the company list, and coming back and leaving it again, waits for nothing, says nothing
+// and takes the keyboard to the year list, where the other year can be chosen.
+TEST_F(Cancellazione, UnAnnoTenutoSiAttendeUnaVoltaPerAzienda)
+{
+    aziendaAC({ QStringLiteral("1998"), QStringLiteral("2000") });
+    vmx::prova::AttesaOccupato(100);
+    {
+        Tenuta altra(nomeArchivio(catalogo::ct, QStringLiteral("AC"), QStringLiteral("2000")),
+            "BEGIN EXCLUSIVE");
+        cancella f;
+        annoTenutoUnaVolta(f, kAltra);
+        QTest::keyClick(f.Combo2, Qt::Key_Down);
+        EXPECT_EQ(f.Combo2->currentText(), QStringLiteral("1998"));
+        EXPECT_EQ(voci(f.Combo2), (QStringList { QStringLiteral("1998"), QStringLiteral("2000") }));
+    }
+    vmx::prova::Azzera();
 }
 
 TEST_F(Cancellazione, AnnullaNonCancellaNulla)

@@ -1,4 +1,5 @@
 #include "piattaforma/combo.h"
+#include "piattaforma/messaggi.h"
 #include "support/risponditore.h"
 
 #include <QComboBox>
@@ -44,4 +45,24 @@ TEST_F(Combo, OgniSelezioneUnClic)
     EXPECT_EQ(clic, (QStringList { "uno", "due", "due" })) << "the same entry again";
     lista.clear();
     EXPECT_EQ(clic.size(), 3) << "emptying the list is no selection";
+}
+
+// A handler that shows a box runs the event loop while the box waits for its answer: the user's
+// choice still runs it once.
+TEST(ComboConBox, UnaSceltaCheMostraUnBoxUnClic)
+{
+    QComboBox lista;
+    int clic = 0;
+    combo::SuClic(&lista, [&clic] {
+        ++clic;
+        MsgBox(QStringLiteral("Attenzione"), vbExclamation);
+    });
+    for (const char* voce : { "uno", "due" }) combo::Aggiungi(&lista, QString::fromLatin1(voce));
+    mostraAttiva(&lista);
+    BoxVeri veri;
+    ModaleProva m;
+    m.quandoAperta([](QWidget* box) { QTest::keyClick(box, Qt::Key_Return); });
+    QTest::keyClick(&lista, Qt::Key_Down);
+    EXPECT_EQ(clic, 1);
+    EXPECT_EQ(m.finestre().size(), 1);
 }

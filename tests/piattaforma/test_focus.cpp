@@ -23,6 +23,7 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -294,6 +295,73 @@ TEST_F(Focus, UnTastoDiAccessoPremeIlPulsanteDopoUnAvvisoDelCampo)
     w.text1_LostFocus = [] { MsgBox(QStringLiteral("Attenzione"), vbInformation); };
     QTest::keyClick(w.text1, Qt::Key_R, Qt::AltModifier);
     EXPECT_EQ(w.log, QStringList({ "text1", "Command1" }));
+}
+
+// The cancel button closes whatever the field holds: a click on it or its access key runs no
+// check of the field left, so no box and no focus kept in the field stop it; Tab to it still
+// checks.
+TEST_F(Focus, IlPulsanteDAnnullamentoNonFaControllareIlCampo)
+{
+    struct Caso {
+        const char* nome;
+        std::function<void(Maschera<QWidget>&)> premi;
+        QStringList log;
+        int boxes;
+    };
+    const Caso casi[] = {
+        { "clic", [](Maschera<QWidget>& m) { QTest::mouseClick(m.Command2, Qt::LeftButton); },
+            { "Command2" }, 0 },
+        { "tasto di accesso",
+            [](Maschera<QWidget>& m) { QTest::keyClick(m.text1, Qt::Key_A, Qt::AltModifier); },
+            { "Command2" }, 0 },
+        { "Esc", [](Maschera<QWidget>& m) { QTest::keyClick(m.text1, Qt::Key_Escape); },
+            { "Command2" }, 0 },
+        { "un altro pulsante",
+            [](Maschera<QWidget>& m) { QTest::mouseClick(m.Command1, Qt::LeftButton); },
+            { "text1", "Command1" }, 1 },
+    };
+    for (const Caso& c : casi) {
+        RisponditoreProva r;
+        Maschera<QWidget> m;
+        focus::ImpostaPulsanti(&m, nullptr, m.Command2);
+        m.text1_LostFocus = [&m] {
+            MsgBox(QStringLiteral("La data inserita non è valida"), vbExclamation);
+            m.text1->setFocus();
+        };
+        mostraAttiva(&m);
+        m.text1->setFocus();
+        c.premi(m);
+        EXPECT_EQ(m.log, c.log) << c.nome;
+        EXPECT_EQ(r.boxes().size(), c.boxes) << c.nome;
+    }
+}
+
+// A press on the cancel button let go off it presses nothing: the check of the field left runs
+// when the focus moves on from the button.
+TEST_F(Focus, IlControlloRinviatoCorreSeIlPulsanteNonVienePremuto)
+{
+    RisponditoreProva r;
+    focus::ImpostaPulsanti(&w, nullptr, w.Command2);
+    w.text1_LostFocus = [this] {
+        MsgBox(QStringLiteral("La data inserita non è valida"), vbExclamation);
+        w.text1->setFocus();
+    };
+    QTest::mousePress(w.Command2, Qt::LeftButton);
+    QTest::mouseRelease(w.Command2, Qt::LeftButton, {}, QPoint(-20, -20));
+    ASSERT_EQ(QApplication::focusWidget(), w.Command2);
+    EXPECT_TRUE(w.log.isEmpty());
+    QTest::keyClick(w.Command2, Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(w.log, QStringList({ "text1" }));
+    EXPECT_EQ(r.testi(), QStringList({ "La data inserita non è valida" }));
+    EXPECT_EQ(QApplication::focusWidget(), w.text1);
+
+    // Back in the field itself, nothing is checked until it is left again.
+    w.log.clear();
+    QTest::mousePress(w.Command2, Qt::LeftButton);
+    QTest::mouseRelease(w.Command2, Qt::LeftButton, {}, QPoint(-20, -20));
+    QTest::mouseClick(w.text1, Qt::LeftButton);
+    EXPECT_TRUE(w.log.isEmpty());
+    EXPECT_EQ(QApplication::focusWidget(), w.text1);
 }
 
 TEST_F(Focus, PassareAUnAltraFinestraNonFaCorrereIlGestore)

@@ -92,6 +92,19 @@ protected:
         EXPECT_EQ(risponditore.sequenza().last(), RisponditoreProva::kBeep);
         EXPECT_TRUE(istantanea() == prima);
     }
+    // "&Elimina" clicked on a revision loaded in part: nothing deleted, and said so; the window
+    // closes.
+    void eliminaRifiutata(const QString& numreg, const QStringList& prima)
+    {
+        const qsizetype boxes = risponditore.boxes().size();
+        QTest::mouseClick(w->Command2, Qt::LeftButton);
+        chiudiEventi();
+        EXPECT_TRUE(w.isNull());
+        EXPECT_EQ(risponditore.testi().mid(boxes),
+            QStringList { QStringLiteral("La registrazione n. ") + numreg
+                + QStringLiteral(" non si è potuta leggere: non è stata eliminata") });
+        EXPECT_TRUE(istantanea() == prima);
+    }
 
     QPointer<MCMG2> w;
 };
@@ -273,6 +286,7 @@ TEST_F(FinestraMCMG2, RigheDigitateSuUnaPaginaRovinataNonSiOffrono)
     EXPECT_EQ(w->conto[0]->text(), QStringLiteral(" "));
     EXPECT_EQ(w->conto[1]->text(), QStringLiteral(" "));
     registraRifiutato(prima);
+    eliminaRifiutata(rovinata, prima);
 }
 
 // The typed rows' archive held by another workstation beyond the wait as the window opens: the
@@ -295,6 +309,7 @@ TEST_F(FinestraMCMG2, UnArchivioDelleRigheTenutoNonSembraVuoto)
     ASSERT_FALSE(w.isNull());
     EXPECT_EQ(w->conto[0]->text(), QStringLiteral(" "));
     registraRifiutato(prima);
+    eliminaRifiutata(numreg, prima);
 }
 
 TEST_F(FinestraMCMG2, SenzaRigheDigitateNonSiRivede)

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <functional>
 
 namespace {
 
@@ -549,5 +550,30 @@ TEST_F(CausaliRovinate, LoSchemaIlleggibileNonSembraNuovo)
     EXPECT_EQ(e->text2->text(), QString());
     EXPECT_FALSE(e->Command2->isEnabled());
     delete e.data();
+    EXPECT_EQ(LeggiFile(file), bytePrima);
+}
+
+// "&Annulla" closes the editor whatever its code holds: clicked or pressed with Alt+A, it neither
+// reads the damaged schema again nor reports anything.
+TEST_F(CausaliRovinate, AnnullaChiudeSenzaRileggereLoSchema)
+{
+    using namespace tastiera;
+    const std::function<void(regxx*)> modi[] = {
+        [](regxx* e) { QTest::mouseClick(e->Command4, Qt::LeftButton); },
+        [](regxx*) { alt(Qt::Key_A); },
+    };
+    for (const auto& annulla : modi) {
+        QPointer<regxx> e = new regxx;
+        mostraAttiva(e);
+        campo(rovinata);
+        ASSERT_EQ(fuoco(), e->TEXT1);
+        const qsizetype boxes = risponditore.boxes().size();
+        annulla(e);
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(e.isNull());
+        EXPECT_EQ(risponditore.boxes().size(), boxes);
+        delete e.data();
+    }
     EXPECT_EQ(LeggiFile(file), bytePrima);
 }

@@ -7,6 +7,8 @@
 #include "primanota/vendite/mcfv2.h"
 #include "primanota/vendite/rimozionevendita.h"
 #include "support/figlio.h"
+#include "support/tastiera.h"
+#include "support/tenuta.h"
 
 #include <QFile>
 #include <QThread>
@@ -531,7 +533,7 @@ INSTANTIATE_TEST_SUITE_P(Guasti, GuastoMcfv2,
     [](const auto& info) { return std::string(info.param.nome); });
 
 // A registration whose first line cannot be read shows nothing; "&Registra" refuses and
-// "&Elimina" just closes.
+// "&Elimina" says that nothing was deleted, then closes.
 TEST_F(FinestraMcfv2, RegistrazioneNonLetta)
 {
     salva("Rossi");
@@ -546,11 +548,39 @@ TEST_F(FinestraMcfv2, RegistrazioneNonLetta)
     registra();
     EXPECT_EQ(risponditore.beeps(), beeps + 1);
     EXPECT_FALSE(w.isNull());
+    const qsizetype boxes = risponditore.boxes().size();
     elimina();
     chiudiEventi();
     EXPECT_TRUE(w.isNull());
     EXPECT_TRUE(tutto() == prima);
-    EXPECT_EQ(risponditore.boxes().size(), 1);
+    EXPECT_EQ(risponditore.testi().mid(boxes),
+        QStringList { QStringLiteral(
+            "La registrazione n. 999 non si è potuta leggere: non è stata eliminata") });
+    EXPECT_EQ(risponditore.ultimo().stile, vbExclamation);
+}
+
+// The typed rows held by another workstation while the invoice loads: "&Elimina", clicked with
+// the date box as the load left it, deletes nothing and says so, whatever the date box holds.
+TEST_F(FinestraMcfv2, EliminaDopoRigheTenuteNonCancellaNulla)
+{
+    const QString numreg = salva("Rossi");
+    const QStringList prima = tutto();
+    vmx::prova::AttesaOccupato(100);
+    {
+        Tenuta altra(nomeArchivio(catalogo::tt), "BEGIN EXCLUSIVE");
+        apri(numreg);
+    }
+    vmx::prova::Azzera();
+    ASSERT_EQ(errori().size(), 1) << errori().join('|').toStdString();
+    const qsizetype boxes = risponditore.boxes().size();
+    ASSERT_EQ(tastiera::fuoco(), w->text1);
+    elimina();
+    chiudiEventi();
+    EXPECT_TRUE(w.isNull());
+    EXPECT_EQ(risponditore.testi().mid(boxes),
+        QStringList { QStringLiteral("La registrazione n. ") + numreg
+            + QStringLiteral(" non si è potuta leggere: non è stata eliminata") });
+    EXPECT_TRUE(tutto() == prima);
 }
 
 // The rows of the revision take sub-accounts and customers, refuse a supplier, and refuse a

@@ -405,7 +405,8 @@ TEST_P(TipoRevisione, EscELaChiusuraNonCambianoNulla)
 }
 
 // A registration that cannot be read leaves the header empty and nothing to save; "&Elimina"
-// just closes the window. A supplier that cannot be read leaves only its box empty.
+// says that nothing was deleted and closes the window. A supplier that cannot be read leaves
+// only its box empty.
 TEST_P(TipoRevisione, LetturaFallitaAlCaricamento)
 {
     const Gemello& g = GetParam();
@@ -421,6 +422,8 @@ TEST_P(TipoRevisione, LetturaFallitaAlCaricamento)
     EXPECT_FALSE(w->Command1->isEnabled());
     clic(w->Command4);
     EXPECT_TRUE(w.isNull());
+    EXPECT_EQ(risponditore.testi().last(),
+        QStringLiteral("La registrazione n. 77 non si è potuta leggere: non è stata eliminata"));
     EXPECT_TRUE(tutto() == prima);
 
     vmx::prova::Fallisci(vmx::Chiamata::Get, QStringLiteral("pc"), 14);
@@ -455,6 +458,14 @@ TEST_P(TipoRevisione, RigheDigitateRovinate)
     EXPECT_EQ(risponditore.testi().size(), 2) << risponditore.testi().join('\n').toStdString();
     EXPECT_TRUE(aperta());
     EXPECT_TRUE(tutto() == prima);
+
+    // Nor deleted: its rows were not read, so what the deletion would undo is not known.
+    clic(w->Command4);
+    EXPECT_TRUE(w.isNull());
+    EXPECT_EQ(risponditore.testi().mid(2),
+        QStringList { QStringLiteral("La registrazione n. ") + rovinata
+            + QStringLiteral(" non si è potuta leggere: non è stata eliminata") });
+    EXPECT_TRUE(tutto() == prima);
 }
 
 // The typed rows' archive held by another workstation beyond the wait: the document is not shown
@@ -474,6 +485,18 @@ TEST_P(TipoRevisione, RigheDigitateTenute)
     EXPECT_EQ(errori().size(), 1) << errori().join('|').toStdString();
     EXPECT_FALSE(w->Command1->isEnabled());
     EXPECT_TRUE(aperta());
+    EXPECT_TRUE(tutto() == prima);
+
+    // "&Elimina" clicked from the date box as the load left it checks no date: it refuses, says
+    // why and closes.
+    const qsizetype boxes = risponditore.boxes().size();
+    ASSERT_EQ(QApplication::focusWidget(), w->text1);
+    clic(w->Command4);
+    EXPECT_TRUE(w.isNull());
+    EXPECT_EQ(risponditore.testi().mid(boxes),
+        QStringList { QStringLiteral("La registrazione n. ") + numreg
+            + QStringLiteral(" non si è potuta leggere: non è stata eliminata") });
+    EXPECT_EQ(risponditore.ultimo().stile, vbExclamation);
     EXPECT_TRUE(tutto() == prima);
 }
 

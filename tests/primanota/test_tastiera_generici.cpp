@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 
 using namespace tastiera;
@@ -200,6 +201,46 @@ TEST_F(TastieraGenerici, UnaDataErrataSiSegnalaUnaVoltaSola)
     EXPECT_EQ(
         risponditore.testi(), QStringList { QStringLiteral("La data inserita non è valida") });
     EXPECT_EQ(fuoco(), f->TEXT1);
+    EXPECT_TRUE(records<RecMc>(catalogo::mc).isEmpty());
+}
+
+// "&Annulla" closes the window whatever the date box holds: clicked or pressed with Alt+A, it
+// checks nothing and says nothing.
+TEST_F(TastieraGenerici, AnnullaChiudeConUnaDataErrata)
+{
+    struct Caso {
+        const char* nome;
+        bool causale; // MCXX, else MCMG
+        bool clic; // else Alt+A
+    };
+    const Caso casi[] = {
+        { "movimento, clic", false, true },
+        { "movimento, Alt+A", false, false },
+        { "causale, clic", true, true },
+        { "causale, Alt+A", true, false },
+    };
+    for (const Caso& c : casi) {
+        QAbstractButton* annulla = nullptr;
+        if (c.causale) {
+            MCXX* f = apri<MCXX>();
+            tab();
+            ASSERT_EQ(fuoco(), f->TEXT1) << c.nome;
+            annulla = f->Command3;
+        } else {
+            annulla = apri<MCMG>()->Command4;
+        }
+        scrivi(QStringLiteral("31022001"));
+        if (c.clic)
+            QTest::mouseClick(annulla, Qt::LeftButton);
+        else
+            alt(Qt::Key_A);
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(w.isNull()) << c.nome;
+        EXPECT_TRUE(risponditore.sequenza().isEmpty())
+            << c.nome << risponditore.sequenza().join('|').toStdString();
+        delete w.data();
+    }
     EXPECT_TRUE(records<RecMc>(catalogo::mc).isEmpty());
 }
 

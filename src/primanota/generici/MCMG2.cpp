@@ -6,6 +6,7 @@
 #include "archivio/globali.h"
 #include "piattaforma/campi.h"
 #include "piattaforma/finestre.h"
+#include "piattaforma/focus.h"
 #include "piattaforma/messaggi.h"
 #include "piattaforma/runtime.h"
 #include "piattaforma/spin.h"
@@ -48,6 +49,8 @@ MCMG2::MCMG2()
     disconnect(Command1, &QPushButton::clicked, nullptr, nullptr);
     connect(Command1, &QPushButton::clicked, this, &MCMG2::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &MCMG2::Command2_Click);
+    // "&Elimina" acts on the stored registration, never on what the fields hold.
+    focus::SenzaControlli(Command2);
     text3->impostaMaschera(kMascheraData);
     Form_Load();
 }
@@ -148,6 +151,11 @@ void MCMG2::Command1_Click()
 
 void MCMG2::Command2_Click()
 {
+    if (!m_letta) {
+        primanota::EliminazioneRifiutata(gRegistrazione);
+        ChiudiFinestra(this);
+        return;
+    }
     if (primanota::EliminaRegistrazione(
             gRegistrazione, generici::kRimozioneRevisione, generici::kPosizioniMCMG2.sblocco))
         ChiudiFinestra(this);

@@ -150,6 +150,7 @@ void MCXX::costruisci()
     focus::SuUscita(TEXT1, [this] { TEXT1_LostFocus(); });
     focus::SuEntrata(text3, [this] { text3_GotFocus(); });
     focus::SuUscita(text3, [this] { text3_LostFocus(); });
+    focus::SenzaControlli(Command3);
     connect(Command1, &QPushButton::clicked, this, &MCXX::Command1_Click);
     connect(Command3, &QPushButton::clicked, this, &MCXX::Command3_Click);
 }

@@ -6,6 +6,7 @@
 #include "archivio/globali.h"
 #include "piattaforma/campi.h"
 #include "piattaforma/finestre.h"
+#include "piattaforma/focus.h"
 #include "piattaforma/vmx.h"
 #include "primanota/registrazione.h"
 #include "primanota/righedocumento.h"
@@ -58,6 +59,8 @@ MCIF2::MCIF2(const incassi::Revisione& r)
 {
     connect(Command1, &QPushButton::clicked, this, &MCIF2::Command1_Click);
     connect(Command4, &QPushButton::clicked, this, &MCIF2::Command4_Click);
+    // "&Elimina" acts on the stored registration, never on what the fields hold.
+    focus::SenzaControlli(Command4);
     Form_Load();
 }
 
@@ -107,6 +110,7 @@ void MCIF2::Form_Load()
         });
     if (mcAperto) ChiudiMc();
     if (ttAperto) ChiudiTt();
+    m_letta = letta;
     Command1->setEnabled(letta);
 }
 
@@ -119,6 +123,11 @@ void MCIF2::Command1_Click()
 
 void MCIF2::Command4_Click()
 {
+    if (!m_letta) {
+        primanota::EliminazioneRifiutata(gRegistrazione);
+        ChiudiFinestra(this);
+        return;
+    }
     // Already deleted or revised elsewhere: nothing is left to delete.
     if (presente(gRegistrazione)
         && primanota::RimuoviRegistrazione(

@@ -20,4 +20,6 @@ protected:
 
 private:
     void Form_Load();
+
+    bool m_letta = false; // the registration was read whole
 };

@@ -12,10 +12,13 @@
 #include "support/danni.h"
 #include "support/figlio.h"
 #include "support/tastiera.h"
+#include "support/tenuta.h"
 
 #include <QDialog>
 #include <QFile>
 #include <QThread>
+
+#include <memory>
 
 namespace {
 
@@ -736,6 +739,34 @@ TEST_P(FinestraRevisione, RigheDigitateRovinateNonSiRegistrano)
     EXPECT_EQ(istantanea(), prima);
     EXPECT_EQ(rate(g()), ratePrima);
     EXPECT_EQ(LeggiFile(file), bytePrima);
+}
+
+// The typed rows held by another workstation while the registration loads: "&Elimina", pressed
+// once the hold has ended, deletes nothing, since what the registration settled was not read
+// whole, and says so.
+TEST_P(FinestraRevisione, EliminaDopoUnaLetturaFallitaNonCancellaNulla)
+{
+    const QString numreg = salvaConAbbuono();
+    ASSERT_FALSE(numreg.isEmpty());
+    const QStringList prima = istantanea();
+    const QStringList ratePrima = rate(g());
+    vmx::prova::AttesaOccupato(100);
+    auto altra = std::make_unique<Tenuta>(nomeArchivio(catalogo::tt), "BEGIN EXCLUSIVE");
+    qsizetype boxes = 0;
+    rivedi(numreg, [&] {
+        altra.reset();
+        vmx::prova::Azzera();
+        EXPECT_FALSE(r->Command1->isEnabled());
+        boxes = risponditore.boxes().size();
+        QTest::mouseClick(r->Command4, Qt::LeftButton);
+    });
+    EXPECT_TRUE(r.isNull());
+    EXPECT_EQ(SegnalazioniArchivio(risponditore).size(), 1);
+    EXPECT_EQ(risponditore.testi().mid(boxes),
+        QStringList { QStringLiteral("La registrazione n. ") + numreg
+            + QStringLiteral(" non si è potuta leggere: non è stata eliminata") });
+    EXPECT_EQ(istantanea(), prima);
+    EXPECT_EQ(rate(g()), ratePrima);
 }
 
 INSTANTIATE_TEST_SUITE_P(Gemelli, FinestraRevisione,

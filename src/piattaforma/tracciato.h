@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <QVariant>
 
 namespace vmx {
 
@@ -37,5 +38,10 @@ QString SqlIndice(int campo);
 
 // False for a malformed spec (unknown letter, missing count, empty field, no field at all).
 bool AnalizzaSpec(const QString& testo, Spec& spec);
+
+// What the index of a field of index length `lunghezza` keeps for the field's value: its first
+// `lunghezza` characters, filled with blanks to that length; a null text when they are blank (the
+// record is then not in that index). Keys are compared the same way, in the record manager.
+QString ValoreIndicizzato(const QVariant& campo, int lunghezza);
 
 } // namespace vmx

@@ -358,6 +358,81 @@ QString normalizzaSql(QString sql)
     return sql.simplified();
 }
 
+// The value of field `c` in column `col`, as the record manager reads it.
+QVariant valoreCampo(const Istruzione& s, int col, const vmx::CampoSpec& c)
+{
+    if (c.tipo == QLatin1Char('$')) return s.testo(col);
+    if (c.tipo == QLatin1Char('#')) return sqlite3_column_double(s.s(), col);
+    if (c.tipo == QLatin1Char('%'))
+        return QVariant::fromValue(qint16(sqlite3_column_int(s.s(), col)));
+    return QVariant::fromValue(qint32(sqlite3_column_int(s.s(), col)));
+}
+
+// A record whose stored value of an index is not the one a write gives its field, and that value
+// (null: the record is in no index).
+struct ValoreErrato {
+    qint64 seq;
+    QString valore;
+};
+
+// The column the index of field `f` orders by: the primary key's for 0.
+QString colonnaOrdine(int f)
+{
+    return f == 0 ? QStringLiteral("chiave") : vmx::colonnaIndice(f);
+}
+
+// The records whose stored value of the index of field `f` (1-based; 0 the primary key, whose
+// field is the key as given) is wrong: written outside the record manager, they stand out of
+// their place and a walk along the index would read records again or skip some. nullopt when the
+// table cannot be read.
+std::optional<QList<ValoreErrato>> valoriErrati(
+    sqlite3* db, const vmx::Spec& spec, int lunghezzaChiave, int f)
+{
+    const vmx::CampoSpec chiave { QLatin1Char('$'), lunghezzaChiave, 1, 0 };
+    const vmx::CampoSpec& c = f == 0 ? chiave : spec.campi[f - 1];
+    Istruzione s(db,
+        QStringLiteral("SELECT seq,%1,%2 FROM dati NOT INDEXED")
+            .arg(f == 0 ? QStringLiteral("chiavet") : vmx::colonna(f - 1), colonnaOrdine(f)));
+    QList<ValoreErrato> errati;
+    int rc;
+    while ((rc = s.passo()) == SQLITE_ROW) {
+        QString atteso = vmx::ValoreIndicizzato(valoreCampo(s, 1, c), c.lunghezzaIndice);
+        // A blank primary key is still a key.
+        if (f == 0 && atteso.isNull()) atteso = QString(lunghezzaChiave, QLatin1Char(' '));
+        const bool giusto = atteso.isNull()
+            ? s.nullo(2)
+            : sqlite3_column_type(s.s(), 2) == SQLITE_TEXT && s.testo(2) == atteso;
+        if (!giusto) errati.append({ s.intero(0), atteso });
+    }
+    if (rc != SQLITE_DONE) return std::nullopt;
+    return errati;
+}
+
+// Writes again the stored values of the indexes of `campi` (0: the primary key) that are not
+// their fields'. Two records that would then share a primary key are damaged records.
+int correggiValori(sqlite3* db, const vmx::Spec& spec, int lunghezzaChiave, const QList<int>& campi)
+{
+    for (const int f : campi) {
+        const std::optional<QList<ValoreErrato>> errati
+            = valoriErrati(db, spec, lunghezzaChiave, f);
+        if (!errati) return SQLITE_CORRUPT;
+        Istruzione scrivi(
+            db, QStringLiteral("UPDATE dati SET %1=?1 WHERE seq=?2").arg(colonnaOrdine(f)));
+        for (const ValoreErrato& e : *errati) {
+            scrivi.azzera();
+            if (e.valore.isNull())
+                sqlite3_bind_null(scrivi.s(), 1);
+            else
+                scrivi.lega(1, e.valore);
+            scrivi.lega(2, e.seq);
+            const int rc = scrivi.passo();
+            if ((rc & 0xff) == SQLITE_CONSTRAINT) return SQLITE_CORRUPT;
+            if (rc != SQLITE_DONE) return rc;
+        }
+    }
+    return SQLITE_OK;
+}
+
 struct Diagnosi {
     QString cause0; // the first fault of group 0
     bool record = false; // group 0 needs the records copied again (code 3)
@@ -436,6 +511,20 @@ void diagnostica(sqlite3* db, Diagnosi& d)
             else if (normalizzaSql(sqlPresente.value(f)) != normalizzaSql(vmx::SqlIndice(f)))
                 d.indici.insert(f, QStringLiteral("indice del campo %1 errato").arg(f));
         }
+        for (int f = 0; !d.record && f <= spec.campi.size(); ++f) {
+            if (f > 0 && (spec.campi[f - 1].lunghezzaIndice == 0 || d.indici.contains(f))) continue;
+            const std::optional<QList<ValoreErrato>> errati = valoriErrati(db, spec, lunghezza, f);
+            if (!errati)
+                segnala0(d, QStringLiteral("record danneggiati"), true);
+            else if (errati->isEmpty())
+                continue;
+            else if (f == 0)
+                segnala0(
+                    d, QStringLiteral("chiavi registrate diverse dalle chiavi dei record"), false);
+            else
+                d.indici.insert(
+                    f, QStringLiteral("valori dell'indice del campo %1 diversi dal campo").arg(f));
+        }
     }
 
     if (!d.record) {
@@ -463,11 +552,13 @@ struct Indici {
     QList<int> crea;
 };
 
-// Drops the indexes and creates the spec's ones, then, with `reindex`, rebuilds every index of
-// the table, in one transaction. An index whose pages are damaged cannot be dropped: then the
-// indexes of `forzati` leave the schema instead, are created again, and a VACUUM gives their
-// old pages back.
-int ricreaIndici(sqlite3* db, const Indici& normali, const Indici& forzati, bool reindex)
+// Drops the indexes, writes again the stored values of the indexes of `valori` (fields of
+// `spec`, 0 the primary key) that are not their fields', creates the spec's indexes, then, with
+// `reindex`, rebuilds every index of the table, in one transaction. An index whose pages are
+// damaged cannot be dropped: then the indexes of `forzati` leave the schema instead, are created
+// again, and a VACUUM gives their old pages back.
+int ricreaIndici(sqlite3* db, const vmx::Spec& spec, int lunghezzaChiave, const QList<int>& valori,
+    const Indici& normali, const Indici& forzati, bool reindex)
 {
     const auto prova = [&](bool forzato) -> int {
         int rc = esegui(db, QStringLiteral("BEGIN IMMEDIATE"));
@@ -491,6 +582,7 @@ int ricreaIndici(sqlite3* db, const Indici& normali, const Indici& forzati, bool
                 if (rc != SQLITE_OK) break;
             }
         }
+        if (rc == SQLITE_OK) rc = correggiValori(db, spec, lunghezzaChiave, valori);
         for (int i = 0; rc == SQLITE_OK && i < scelti.crea.size(); ++i)
             rc = esegui(db, vmx::SqlIndice(scelti.crea[i]));
         if (rc == SQLITE_OK && reindex) rc = esegui(db, QStringLiteral("REINDEX dati"));
@@ -862,7 +954,8 @@ int VTRebuild(const QString& nome, QString& report, int, qint32&, qint32&)
             forzati.crea << f;
             if (!buoni.contains(f)) normali.crea << f;
         }
-        codice = ricreaIndici(c.db, normali, forzati, true);
+        codice = ricreaIndici(
+            c.db, spec, lunghezza, QList<int> { 0 } + forzati.crea, normali, forzati, true);
     }
     if (codice == SANO) {
         auto esito = controllo(c.db, QStringLiteral("PRAGMA quick_check"));
@@ -912,5 +1005,5 @@ int VTRepair(const QString& nome, QString& report, int, qint32 gruppo)
         return fine(GRUPPO_ASSENTE);
     const QString indice = vmx::NomeIndice(gruppo);
     const Indici uno { { indice }, { gruppo } };
-    return fine(ricreaIndici(c.db, uno, uno, false));
+    return fine(ricreaIndici(c.db, spec, lunghezza, { gruppo }, uno, uno, false));
 }

@@ -295,6 +295,7 @@ struct Riga {
     qint64 seq = 0;
     QString chiave;
     Valori rec;
+    bool discorde = false; // its index value is not its field's
 };
 
 struct Anticipo {
@@ -746,10 +747,11 @@ void leggiElenco(const QString& testo, const CampoSpec& c, QVariant* v)
     }
 }
 
-// Selects seq, the primary key as given, then every value.
-QString selezione(const Archivio* a, const QString& schema)
+// Selects seq, the primary key as given, every value, then the value stored in the index read.
+QString selezione(const Archivio* a, const QString& schema, int indice)
 {
-    return QStringLiteral("SELECT seq,chiavet,%1 FROM \"%2\".dati ").arg(a->colonne, schema);
+    return QStringLiteral("SELECT seq,chiavet,%1,%2 FROM \"%3\".dati ")
+        .arg(a->colonne, indice == 0 ? QStringLiteral("chiave") : colonnaIndice(indice), schema);
 }
 
 void leggiRecord(const Archivio* a, sqlite3_stmt* s, Valori& rec)
@@ -983,22 +985,105 @@ bool inUnita(const Archivio* a)
     return gUnita.scritti.contains(a->id);
 }
 
-void posiziona(const Archivio* a, int indice, Riga& r, Posizione& pos, QString& valoreIndice,
-    QString& chiavePrimaria, Valori& rec)
+// The place a record read on an index leaves: its value as the index compares it.
+QString valoreRiga(const Archivio* a, int indice, const Riga& r)
+{
+    if (indice == 0) return normalizza(r.chiave, a->lunghezzaChiave);
+    const CampoSpec& c = a->spec.campi[indice - 1];
+    return normalizza(testoCampo(r.rec[c.primaColonna]), c.lunghezzaIndice);
+}
+
+void posiziona(const Archivio* a, int indice, Riga& r, QString&& valore, Posizione& pos,
+    QString& valoreIndice, QString& chiavePrimaria, Valori& rec)
 {
     rec = std::move(r.rec);
     chiavePrimaria = r.chiave;
     pos.stato = Stato::Su;
     pos.seq = r.seq;
+    pos.valore = std::move(valore);
     if (indice == 0) {
         valoreIndice = r.chiave;
-        pos.valore = normalizza(r.chiave, a->lunghezzaChiave);
     } else {
         const CampoSpec& c = a->spec.campi[indice - 1];
-        const QString campo = testoCampo(rec[c.primaColonna]);
-        valoreIndice = taglia(campo, c.lunghezzaIndice);
-        pos.valore = normalizza(campo, c.lunghezzaIndice);
+        valoreIndice = taglia(testoCampo(rec[c.primaColonna]), c.lunghezzaIndice);
     }
+}
+
+// Texts in the order SQLite gives them (binary on UTF-8, which is code point order): a surrogate
+// stands for a code point past every other UTF-16 unit.
+int confronta(const QString& x, const QString& y)
+{
+    const qsizetype n = std::min(x.size(), y.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        char16_t a = x[i].unicode();
+        char16_t b = y[i].unicode();
+        if (a == b) continue;
+        if (a >= 0xd800 && b >= 0xd800) {
+            a = char16_t(a >= 0xe000 ? a - 0x800 : a + 0x2000);
+            b = char16_t(b >= 0xe000 ? b - 0x800 : b + 0x2000);
+        }
+        return a < b ? -1 : 1;
+    }
+    return x.size() == y.size() ? 0 : x.size() < y.size() ? -1 : 1;
+}
+
+// Whether a record of value `valore` comes after the place in mode 2, before it in mode 4. A walk
+// that met it anyway would read a record again, or skip some: its index is damaged.
+bool oltre(const Posizione& pos, int modo, const QString& valore, qint64 seq)
+{
+    if (pos.stato != Stato::Su && pos.stato != Stato::Mancato) return true;
+    int c = confronta(valore, pos.valore);
+    if (c == 0 && pos.stato == Stato::Su) c = seq < pos.seq ? -1 : seq > pos.seq ? 1 : 0;
+    return modo == 2 ? c > 0 : c < 0;
+}
+
+// Whether a stored index value is the one a write gives a text (both in UTF-8): its first
+// `lunghezza` characters filled with blanks, blank only for a primary key. A character is a lead
+// byte and the continuation bytes after it, as a write cuts it.
+bool indiceDelTesto(const char* indice, int nIndice, const char* campo, int nCampo, int lunghezza,
+    bool chiavePrimaria)
+{
+    int caratteri = 0;
+    int i = 0;
+    bool pieno = false;
+    while (i < nCampo && caratteri < lunghezza) {
+        pieno = pieno || campo[i] != ' ';
+        ++caratteri;
+        ++i;
+        while (i < nCampo && (uchar(campo[i]) & 0xc0) == 0x80) ++i;
+    }
+    if ((!pieno && !chiavePrimaria) || nIndice != i + (lunghezza - caratteri)) return false;
+    if (i > 0 && std::memcmp(indice, campo, size_t(i)) != 0) return false;
+    for (int j = i; j < nIndice; ++j)
+        if (indice[j] != ' ') return false;
+    return true;
+}
+
+// Whether the value of index `indice` in column `colIndice` of a query's row is the one a write
+// gives the field in column `colCampo` (the primary key as given, for index 0).
+bool indiceConcorde(const Archivio* a, int indice, sqlite3_stmt* s, int colIndice, int colCampo)
+{
+    // A value of another type sorts apart from every text.
+    if (sqlite3_column_type(s, colIndice) != SQLITE_TEXT) return false;
+    const auto* valore = reinterpret_cast<const char*>(sqlite3_column_text(s, colIndice));
+    const int nValore = sqlite3_column_bytes(s, colIndice);
+    const auto testo = [&](int lunghezza) {
+        const auto* campo = reinterpret_cast<const char*>(sqlite3_column_text(s, colCampo));
+        return indiceDelTesto(
+            valore, nValore, campo, sqlite3_column_bytes(s, colCampo), lunghezza, indice == 0);
+    };
+    if (indice == 0) return testo(a->lunghezzaChiave);
+    const CampoSpec& c = a->spec.campi[indice - 1];
+    if (c.tipo == QLatin1Char('$')) return testo(c.lunghezzaIndice);
+    // A number is indexed as its text as the record gives it.
+    QVariant v;
+    if (c.tipo == QLatin1Char('#'))
+        v = sqlite3_column_double(s, colCampo);
+    else if (c.tipo == QLatin1Char('%'))
+        v = QVariant::fromValue(qint16(sqlite3_column_int(s, colCampo)));
+    else
+        v = QVariant::fromValue(qint32(sqlite3_column_int(s, colCampo)));
+    return ValoreIndicizzato(v, c.lunghezzaIndice).toUtf8() == QByteArray(valore, nValore);
 }
 
 QString testoColonna(sqlite3_stmt* s, int col)
@@ -1024,6 +1109,7 @@ struct Lotto {
     QByteArray testi;
     QList<qint64> seq;
     QList<Cella> celle;
+    qsizetype discorde = -1; // the first record whose index value is not its field's
 
     qsizetype righe() const { return seq.size(); }
     // Empties the batch and keeps its buffers.
@@ -1032,6 +1118,7 @@ struct Lotto {
         testi.resize(0);
         seq.clear();
         celle.clear();
+        discorde = -1;
     }
     const Cella* riga(qsizetype r) const { return celle.constData() + r * (2 + tipi.size()); }
     QString testo(const Cella& c) const
@@ -1049,7 +1136,7 @@ struct Lotto {
         return c;
     }
     // A query's current row: its place and primary key (its first two columns), its index value
-    // and the fields asked (from its fourth column on).
+    // and the fields asked (from its fourth column on; the indexed field may follow them).
     void leggi(sqlite3_stmt* s)
     {
         seq.append(sqlite3_column_int64(s, 0));
@@ -1098,11 +1185,15 @@ int interroga(Archivio* a, int indice, Istruzione tipo, const QString& v1, qint6
     const QString* fino = nullptr)
 {
     const Accesso acc = accesso(a);
+    // A walk checks each record's index value against its field: a record out of its place would
+    // make it read records again or skip them.
+    const bool verifica = tipo != LeggiUguale;
     sqlite3_stmt* s = nullptr;
     if (campi) {
         const auto testo = [&] {
             QStringList colonne { indice == 0 ? QStringLiteral("chiave") : colonnaIndice(indice) };
             for (const int c : *campi) colonne << colonna(c - 1);
+            if (verifica && indice != 0) colonne << colonna(indice - 1);
             return QStringLiteral("SELECT seq,chiavet,%1 FROM \"%2\".dati ")
                        .arg(colonne.join(QLatin1Char(',')), acc.nomeSchema())
                 + sqlLettura(tipo, indice, fino);
@@ -1114,8 +1205,9 @@ int interroga(Archivio* a, int indice, Istruzione tipo, const QString& v1, qint6
                                               : acc.istruzioni->prepara(acc.db, testo());
     } else {
         const Istruzione chiave = fino ? Istruzione(tipo | kLimitata) : tipo;
-        s = acc.istruzioni->prepara(acc.db, chiaveIstruzione(chiave, indice, acc.schema),
-            [&] { return selezione(a, acc.nomeSchema()) + sqlLettura(tipo, indice, fino); });
+        s = acc.istruzioni->prepara(acc.db, chiaveIstruzione(chiave, indice, acc.schema), [&] {
+            return selezione(a, acc.nomeSchema(), indice) + sqlLettura(tipo, indice, fino);
+        });
     }
     if (!s) {
         // A statement that could not be prepared read nothing: never a batch, nor the end.
@@ -1138,9 +1230,15 @@ int interroga(Archivio* a, int indice, Istruzione tipo, const QString& v1, qint6
     while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
         if (campi) {
             letti->leggi(s);
+            if (verifica && letti->discorde < 0
+                && !indiceConcorde(a, indice, s, 2, indice == 0 ? 1 : 3 + int(campi->size())))
+                letti->discorde = letti->righe() - 1;
         } else {
             Riga& r = righe.emplaceBack(rigaLetta(s));
             leggiRecord(a, s, r.rec);
+            if (verifica)
+                r.discorde = !indiceConcorde(
+                    a, indice, s, 2 + int(a->spec.campi.size()), indice == 0 ? 1 : 1 + indice);
         }
     }
     if (rc != SQLITE_DONE) return CodiceSqlite(rc);
@@ -1189,10 +1287,20 @@ int scorri(Handle& h, int indice, int modo, Istruzione tipo, Posizione& pos, QSt
     const quint32 contatore = inUso ? contatoreModifiche(a->db) : 0;
     const bool seguito
         = inUso && an.modo == modo && an.generazione == a->generazione && an.contatore == contatore;
-    if (seguito && an.prossima < an.righe.size()) {
-        posiziona(a, indice, an.righe[an.prossima++], pos, valoreIndice, chiavePrimaria, rec);
+    // The place moves only onto a record past it that is where its index says.
+    const auto passo = [&]() -> int {
+        Riga& r = an.righe[an.prossima];
+        QString valore = valoreRiga(a, indice, r);
+        if (r.discorde || !oltre(pos, modo, valore, r.seq)) {
+            an.righe.clear();
+            an.modo = 0;
+            return ERRORE_DISCO;
+        }
+        ++an.prossima;
+        posiziona(a, indice, r, std::move(valore), pos, valoreIndice, chiavePrimaria, rec);
         return OK;
-    }
+    };
+    if (seguito && an.prossima < an.righe.size()) return passo();
     // A scan that keeps going reads further ahead each time.
     an.lotto = seguito && !an.righe.isEmpty() ? qMin(an.lotto * 4, 256) : 1;
     an.modo = modo;
@@ -1206,8 +1314,7 @@ int scorri(Handle& h, int indice, int modo, Istruzione tipo, Posizione& pos, QSt
         an.righe.clear();
         return esito;
     }
-    posiziona(a, indice, an.righe[an.prossima++], pos, valoreIndice, chiavePrimaria, rec);
-    return OK;
+    return passo();
 }
 
 // The fields (from 1) at these places among a record's values; none when a place is not the
@@ -1280,6 +1387,12 @@ int blocca(qint32 handle, const QString& chiave, bool* altrove)
 } // namespace
 
 // ---- public interface ------------------------------------------------------------------
+
+QString ValoreIndicizzato(const QVariant& campo, int lunghezza)
+{
+    const QString n = normalizza(testoCampo(campo), lunghezza);
+    return vuota(n) ? QString() : n;
+}
 
 void ImpostaCatalogo(SpecCatalogo catalogo)
 {
@@ -1526,6 +1639,9 @@ struct Lettura::Stato {
     qsizetype prossima = 0;
     std::optional<Versione> versione; // where the archive stood when the batch was read
     Orologio::time_point guardato; // when it was last looked at
+    QByteArray ultimo; // the index value of the last record given, as stored
+    qint64 ultimoSeq = 0;
+    bool conUltimo = false;
 
     // Where the next batch starts: after record `r` of this one.
     void dopo(qsizetype r)
@@ -1571,6 +1687,27 @@ struct Lettura::Stato {
         letti.svuota();
         prossima = 0;
     }
+
+    // Whether record `r` of the batch is where its index says and past the last one given; if so
+    // it becomes the last one given. Otherwise the reading would give records again or skip some.
+    bool passa(qsizetype r)
+    {
+        if (r == letti.discorde) return false;
+        const Cella& c = letti.riga(r)[1];
+        const char* valore = letti.testi.constData() + c.inizio;
+        const qint64 s = letti.seq.at(r);
+        if (conUltimo) {
+            const qsizetype comuni = std::min(qsizetype(c.lunghezza), ultimo.size());
+            int d = comuni > 0 ? std::memcmp(valore, ultimo.constData(), size_t(comuni)) : 0;
+            if (d == 0) d = c.lunghezza < ultimo.size() ? -1 : c.lunghezza > ultimo.size() ? 1 : 0;
+            if (d < 0 || (d == 0 && s <= ultimoSeq)) return false;
+        }
+        ultimo.resize(c.lunghezza);
+        if (c.lunghezza > 0) std::memcpy(ultimo.data(), valore, size_t(c.lunghezza));
+        ultimoSeq = s;
+        conUltimo = true;
+        return true;
+    }
 };
 
 void Assegna(QString& campo, const char* testi, const Cella& cella)
@@ -1613,6 +1750,7 @@ void Lettura::da(const QString& valore)
     m_stato->valore = valore;
     m_stato->letti.svuota();
     m_stato->prossima = 0;
+    m_stato->conUltimo = false;
 }
 
 void Lettura::fino(const QString& valore)
@@ -1644,6 +1782,7 @@ int Lettura::avanza(QString& chiavePrimaria, const Cella*& celle, const char*& t
         const int esito = st.lotto(a);
         if (esito != OK) return esito;
     }
+    if (!st.passa(st.prossima)) return ERRORE_DISCO;
     const Cella* riga = st.letti.riga(st.prossima++);
     testi = st.letti.testi.constData();
     Assegna(chiavePrimaria, testi, riga[0]);
@@ -1836,8 +1975,10 @@ int VmxGet(qint32 handle, int indice, int modo, const QString& chiave, QString& 
         }
         QList<Riga> righe;
         esito = cerca(a, indice, LeggiUguale, v, 0, 1, righe);
+        // The place is the value found, which a record out of its place does not hold.
         if (esito == OK)
-            posiziona(a, indice, righe.first(), pos, valoreIndice, chiavePrimaria, record);
+            posiziona(
+                a, indice, righe.first(), QString(v), pos, valoreIndice, chiavePrimaria, record);
         else if (esito == NON_TROVATO)
             pos = { Stato::Mancato, v, 0 };
         break;
@@ -1982,9 +2123,10 @@ int VmxPut(qint32 handle, const QString& chiave, const Valori& record, int modo)
     QList<QByteArray> indicizzati;
     for (const CampoSpec& c : spec.campi) {
         if (c.lunghezzaIndice == 0) continue;
-        const QVariant v = c.primaColonna < record.size() ? record[c.primaColonna] : QVariant();
-        const QString n = normalizza(testoCampo(v), c.lunghezzaIndice);
-        indicizzati.append(vuota(n) ? QByteArray() : n.toUtf8());
+        const QString n = ValoreIndicizzato(
+            c.primaColonna < record.size() ? record[c.primaColonna] : QVariant(),
+            c.lunghezzaIndice);
+        indicizzati.append(n.isNull() ? QByteArray() : n.toUtf8());
     }
     Istruzione tipo = modo == 1 ? Inserisci : modo == 2 ? Sostituisci : InserisciOSostituisci;
     if (tipo == Sostituisci && !indicizzati.isEmpty()

@@ -140,6 +140,66 @@ TEST_F(ControlloArchivi, LaRicostruzioneRimetteUnIndiceTolto)
     EXPECT_EQ(VTVal(nomeArchivio(catalogo::pc), report, 0, extra), 0) << report.toStdString();
 }
 
+// One account of the chart that another program moved to the end of the index of descriptions,
+// its description as it was: a walk along that index fails there instead of going back, the
+// verification names the chart, the index rebuild mends it, and the walk is whole again.
+TEST_F(ControlloArchivi, UnIndiceScrittoAManoSiNominaELaRicostruzioneLoRimette)
+{
+    ASSERT_TRUE(EseguiSql(cartella() + QStringLiteral("1999ABpc.isd"),
+        "UPDATE dati SET k1='~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~' WHERE seq=(SELECT min(seq) FROM "
+        "dati)"));
+    const auto percorri = [](int& letti) {
+        RecPc r;
+        QString valore, chiave;
+        VmxBOF(hPc, 1);
+        int esito = 0;
+        for (letti = 0; letti < 10000; ++letti)
+            if ((esito = VmxGet(hPc, 1, 2, QString(), valore, chiave, r)) != 0) break;
+        return esito;
+    };
+    int letti = 0;
+    EXPECT_EQ(percorri(letti), vmx::ERRORE_DISCO);
+
+    {
+        RisponditoreProva box;
+        VALL1 f;
+        f.show();
+        QTest::keyClick(&f, Qt::Key_Return);
+        QStringList attese = tuttiOk();
+        attese[1]
+            = QStringLiteral("ERRORE  4  su archivio ") + cartella() + QStringLiteral("1999ABpc");
+        EXPECT_EQ(righe(f.List1), attese);
+        EXPECT_EQ(box.sequenza(),
+            (QStringList {
+                RisponditoreProva::kBeep, QStringLiteral("Ci sono errori negli archivi") }));
+        EXPECT_TRUE(cinqueAperti());
+    }
+    {
+        RisponditoreProva box;
+        VALL2 f;
+        f.show();
+        QTest::keyClick(&f, Qt::Key_Return);
+        EXPECT_EQ(righe(f.List1), tuttiOk());
+        EXPECT_EQ(box.testi(),
+            QStringList { QStringLiteral("La ricostruzione degli indici è stata effettuata") });
+        EXPECT_TRUE(cinqueAperti());
+    }
+    QString report;
+    qint32 extra = 0;
+    EXPECT_EQ(VTVal(nomeArchivio(catalogo::pc), report, 0, extra), 0) << report.toStdString();
+    EXPECT_EQ(percorri(letti), vmx::NON_TROVATO);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(
+                  QFile::encodeName(cartella() + QStringLiteral("1999ABpc.isd")).constData(), &db),
+        SQLITE_OK);
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db, "SELECT count(*) FROM dati WHERE k1 IS NOT NULL", -1, &s, nullptr);
+    ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
+    EXPECT_EQ(letti, sqlite3_column_int(s, 0));
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+}
+
 TEST_F(ControlloArchivi, EscChiudeSenzaToccareGliArchivi)
 {
     VALL2 f;

@@ -33,21 +33,21 @@ protected:
         if (casella->isChecked() != spuntata) QTest::mouseClick(casella, Qt::LeftButton);
     }
     // Types the period into the two date fields of a print window, tabbing out of each.
-    static void periodo(QWidget* dal, QWidget* al)
+    static void periodo(QWidget* dal, QWidget* al, const char* fine = "1506")
     {
-        for (const auto& [campo, data] : { std::pair { dal, "0101" }, std::pair { al, "1506" } }) {
+        for (const auto& [campo, data] : { std::pair { dal, "0101" }, std::pair { al, fine } }) {
             QTest::keyClicks(campo, QLatin1String(data));
             QTest::keyClick(campo, Qt::Key_Tab);
         }
     }
 
-    // The general journal, final or not.
-    std::function<void(bool)> giornale(bool definitiva)
+    // The general journal, final or not, to the day `fine` ("ddmm").
+    std::function<void(bool)> giornale(bool definitiva, const char* fine = "1506")
     {
-        return [this, definitiva](bool anteprima) {
+        return [this, definitiva, fine](bool anteprima) {
             QPointer<STGC> w = apri<STGC>("mc7", "STGC");
             ASSERT_TRUE(w);
-            periodo(w->text1, w->text2);
+            periodo(w->text1, w->text2, fine);
             imposta(w->Check1, definitiva);
             imposta(w->Check2, anteprima);
             QTest::mouseClick(w->Command1, Qt::LeftButton);
@@ -77,14 +77,23 @@ protected:
     }
 };
 
-// A journal of 300 lines between the bank and the cash, one page of its records damaged.
-class GiornaleRovinato : public StampeRovinate {
+// A journal of 300 lines between the bank and the cash.
+class GiornaleDiGiroconti : public StampeRovinate {
 protected:
     void SetUp() override
     {
         StampeRovinate::SetUp();
         if (HasFatalFailure()) return;
         RegistraGiroconti(150, QStringLiteral("Banca Popolare"), QStringLiteral("Cassa"));
+    }
+};
+
+// The same, one page of its records damaged.
+class GiornaleRovinato : public GiornaleDiGiroconti {
+protected:
+    void SetUp() override
+    {
+        GiornaleDiGiroconti::SetUp();
         if (HasFatalFailure()) return;
         VmxClose(hMcProva);
         ASSERT_GT(RovinaArchivio(catalogo::mc), 0);
@@ -117,6 +126,20 @@ protected:
     }
 };
 
+// A journal of 300 lines between the bank and the cash, the two of 20 May moved by another
+// program in the index of dates among those of 5 January, their dates as they were.
+class GiornaleFuoriPosto : public GiornaleDiGiroconti {
+protected:
+    void SetUp() override
+    {
+        GiornaleDiGiroconti::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(EseguiSql(nomeArchivio(catalogo::mc) + QStringLiteral(".isd"),
+            "UPDATE dati SET k12=(SELECT k12 FROM dati WHERE c1='20010105' LIMIT 1)"
+            " WHERE c1='20010520'"));
+    }
+};
+
 } // namespace
 
 // However they are asked, the journal prints read in part reach neither the printer nor the
@@ -128,6 +151,21 @@ TEST_F(GiornaleRovinato, LeStampeDelGiornaleNonEscono)
         { "definitiva", giornale(true), kLettura + QStringLiteral("3140") },
         { "di prova", giornale(false), kLettura + QStringLiteral("3140") },
         { "di controllo", controllo(), kLettura + QStringLiteral("3142") },
+    };
+    for (const StampaRovinata& c : casi) NessunaStampaEsce(c, casa);
+    EXPECT_EQ(segno().testo, QStringLiteral("20001231"));
+    EXPECT_EQ(segno().numero, 7);
+}
+
+// A line out of its place in the index of dates ends a journal print to 15 April there, before
+// that line, dated past the period, made it end as if complete: the failed read is told once,
+// nothing is printed nor shown, and a final print leaves its mark as it was.
+TEST_F(GiornaleFuoriPosto, LaStampaDelGiornaleNonSembraCompleta)
+{
+    segna(QStringLiteral("20001231"), 7);
+    const StampaRovinata casi[] = {
+        { "definitiva", giornale(true, "1504"), kLettura + QStringLiteral("3140") },
+        { "di prova", giornale(false, "1504"), kLettura + QStringLiteral("3140") },
     };
     for (const StampaRovinata& c : casi) NessunaStampaEsce(c, casa);
     EXPECT_EQ(segno().testo, QStringLiteral("20001231"));

@@ -1090,6 +1090,19 @@ TEST_P(FinestraSaldo, DallaTastieraSoltanto)
     EXPECT_EQ(fuoco(), w->TEXT1);
 }
 
+// Typed from the keyboard into a new window: the document of 15 June numbered 77, the registration
+// of 14 June, then the party.
+static void finoAllaParte(const MCIF* w, const QString& parte)
+{
+    using namespace tastiera;
+    campo(QStringLiteral("1506"));
+    campo(QStringLiteral("77"));
+    campo(QStringLiteral("1406"));
+    tab();
+    ASSERT_EQ(fuoco(), w->text5);
+    campo(parte);
+}
+
 // The party's 403 open instalments, one page of the schedule damaged: the failed read is told
 // once and the list shows none of them; a collection or payment typed by hand is not saved from
 // a schedule that cannot be read, and nothing is written.
@@ -1113,12 +1126,7 @@ TEST_P(FinestraSaldo, UnoScadenzarioRovinatoNonElencaNulla)
         + NomeArchivioErrore(g().archivioScadenze) + QLatin1Char('/')
         + QString::number(g().posizioni.marcatura);
 
-    campo(QStringLiteral("1506"));
-    campo(QStringLiteral("77"));
-    campo(QStringLiteral("1406"));
-    tab();
-    ASSERT_EQ(fuoco(), w->text5);
-    campo(parte());
+    ASSERT_NO_FATAL_FAILURE(finoAllaParte(w, parte()));
     EXPECT_EQ(SegnalazioniArchivio(risponditore), QStringList { lettura });
     // The reporter's two boxes of a disk error, and nothing else.
     EXPECT_EQ(risponditore.boxes().size(), 2) << risponditore.testi().join('\n').toStdString();
@@ -1137,6 +1145,33 @@ TEST_P(FinestraSaldo, UnoScadenzarioRovinatoNonElencaNulla)
     EXPECT_EQ(w->impfatt[0]->text(), QStringLiteral("1.000"));
     EXPECT_EQ(istantanea(), prima);
     EXPECT_EQ(LeggiFile(file), bytePrima);
+    QTest::mouseClick(w->Command5, Qt::LeftButton);
+    EXPECT_TRUE(w->List1->isVisible());
+    EXPECT_EQ(w->List1->count(), 0);
+}
+
+// An instalment of the party that another program moved in the party's index past its last due
+// date, its own due date as it was: the list of open instalments is told the failed read once,
+// at once, and lists none, instead of going round the party's instalments without end.
+TEST_P(FinestraSaldo, UnaRataFuoriPostoNellIndiceNonElencaNulla)
+{
+    rata("00000001", "100123", "20010105", "00051", 1500000, "20010430");
+    rata("00000002", "000123", "20010105", "00051", 1000, "20010331");
+    rata("00000003", "123456", "20010210", "00051", 2000, "20010215");
+    const Archivio& a = pagamento() ? catalogo::sf : catalogo::sd;
+    ASSERT_TRUE(EseguiSql(nomeArchivio(a) + QStringLiteral(".isd"),
+        "UPDATE dati SET k7='0005120011231' WHERE chiave='00000003'"));
+    // Were the list to go round, a read far past those it needs fails in another way, so the test
+    // ends.
+    vmx::prova::Fallisci(vmx::Chiamata::Get, QString::fromLatin1(a.codice), vmx::ERRORE_DOS, 1000);
+    nuova();
+    ASSERT_NO_FATAL_FAILURE(finoAllaParte(w, parte()));
+    EXPECT_EQ(SegnalazioniArchivio(risponditore),
+        QStringList { QStringLiteral("lettura dati/") + NomeArchivioErrore(g().archivioScadenze)
+            + QLatin1Char('/') + QString::number(g().posizioni.marcatura) });
+    EXPECT_EQ(risponditore.testi().value(0), QStringLiteral("ERRORE DISCO"));
+    EXPECT_EQ(risponditore.boxes().size(), 2) << risponditore.testi().join('\n').toStdString();
+    EXPECT_EQ(tastiera::fuoco(), w->text6);
     QTest::mouseClick(w->Command5, Qt::LeftButton);
     EXPECT_TRUE(w->List1->isVisible());
     EXPECT_EQ(w->List1->count(), 0);

@@ -1,6 +1,7 @@
-// The year-end registrations on a chart of 5,000 accounts: the closing of the income-statement
-// and of the balance-sheet accounts, then the opening entry in the next year. Goal: at most 10 s
-// for the three runs together.
+// The year-end registrations on a chart of 5,000 and of 50,000 accounts: the closing of the
+// income-statement and of the balance-sheet accounts, then the opening entry in the next year.
+// Goals: at most 10 s for the three runs together at 5,000 accounts; at 50,000 (run when
+// ZELVO_BENCH_CONTI says 50000) at most 12 times the time at 5,000.
 
 #include "giornale_prova.h"
 
@@ -32,11 +33,11 @@ void voce(int n, const QString& descrizione, const char* natura, double progdare
 }
 
 // The accounts of the benchmark, a third income-statement, and the three transit accounts.
-bool preparaPiano()
+bool preparaPiano(int conti)
 {
     vmx::InizioTransazione();
-    for (int n = 0; n < 5000; ++n)
-        voce(10000 + n, QStringLiteral("Voce %1").arg(n, 4, 10, QLatin1Char('0')),
+    for (int n = 0; n < conti; ++n)
+        voce(10000 + n, QStringLiteral("Voce %1").arg(n, 5, 10, QLatin1Char('0')),
             n % 3 ? "p" : "e", n % 2 ? 1000.0 * n : -500.0 * n);
     voce(90001, QStringLiteral("Profitti e perdite"), "e", 0);
     voce(90002, QStringLiteral("Bilancio di chiusura"), "p", 0);
@@ -64,13 +65,13 @@ bool apriAnno(const QString& anno)
         && VmxOpen(nomeArchivio(catalogo::ct), 0, 3, hCt) == 0;
 }
 
-void BM_ChiusureEApertura5000Conti(benchmark::State& st)
+void BM_ChiusureEApertura(benchmark::State& st)
 {
     giornale_prova::NessunBox silenzio;
     for (auto _ : st) {
         st.PauseTiming();
         QTemporaryDir dir;
-        const bool pronta = giornale_prova::PreparaAzienda(dir) && preparaPiano();
+        const bool pronta = giornale_prova::PreparaAzienda(dir) && preparaPiano(int(st.range(0)));
         const QString anno = gAnnoLavoro;
         st.ResumeTiming();
         if (!pronta || !esegui(fineanno::ParametriCHE(), QStringLiteral("Profitti e perdite"))) {
@@ -97,6 +98,10 @@ void BM_ChiusureEApertura5000Conti(benchmark::State& st)
         st.ResumeTiming();
     }
 }
-BENCHMARK(BM_ChiusureEApertura5000Conti)->Iterations(1)->Unit(benchmark::kMillisecond);
+const bool kChiusure = [] {
+    for (const int conti : giornale_prova::DimensioniPiano({ 5000, 50000 }))
+        giornale_prova::Registra("BM_ChiusureEApertura", BM_ChiusureEApertura, conti, 1);
+    return true;
+}();
 
 } // namespace

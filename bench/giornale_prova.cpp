@@ -11,6 +11,9 @@
 
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <benchmark/benchmark.h>
+
 namespace giornale_prova {
 
 QString DescrizioneConto(int n)
@@ -82,6 +85,24 @@ bool RiempiGiornale(int righe, const QString& descrizione)
         if (vmx::FineTransazione() != 0 || !ok) return false;
     }
     return true;
+}
+
+std::vector<int> DimensioniPiano(std::initializer_list<int> tutte)
+{
+    const int limite = std::max(qEnvironmentVariableIntValue("ZELVO_BENCH_CONTI"), 5000);
+    std::vector<int> scelte;
+    for (const int n : tutte)
+        if (n <= limite) scelte.push_back(n);
+    return scelte;
+}
+
+void Registra(const char* nome, void (*corpo)(benchmark::State&), int conti, int giri)
+{
+    benchmark::RegisterBenchmark(nome, corpo)
+        ->Arg(conti)
+        ->ArgName("conti")
+        ->Iterations(giri)
+        ->Unit(benchmark::kMillisecond);
 }
 
 } // namespace giornale_prova

@@ -7,6 +7,12 @@
 
 #include <QString>
 #include <cstdio>
+#include <initializer_list>
+#include <vector>
+
+namespace benchmark {
+class State;
+}
 
 class QTemporaryDir;
 
@@ -52,5 +58,12 @@ bool RiempiGiornale(int righe, const QString& descrizione = kDescrizione);
 // rebuild of progressives, check of the journal): 100,000, or what ZELVO_BENCH_RIGHE says, to see
 // by hand how the cost grows (10000, 1000000).
 int RigheAnno();
+
+// Of the chart sizes given (accounts), those up to 5,000, or up to what ZELVO_BENCH_CONTI says
+// (50000): the large charts take minutes to prepare.
+std::vector<int> DimensioniPiano(std::initializer_list<int> tutte);
+
+// Registers a benchmark of one chart size, run `giri` times, its name ending in "/conti:<size>".
+void Registra(const char* nome, void (*corpo)(benchmark::State&), int conti, int giri);
 
 } // namespace giornale_prova

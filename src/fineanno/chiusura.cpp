@@ -6,6 +6,7 @@
 #include "archivio/globali.h"
 #include "archivio/progressivi.h"
 #include "fineanno/statofineanno.h"
+#include "piattaforma/bloccoarchivio.h"
 #include "piattaforma/vmx.h"
 
 #include <QStringList>
@@ -67,19 +68,14 @@ public:
         if (gEsitoArchivio != 0) return false;
         m_mcAperto = true;
         if (!trovaTransito()) return false;
-        QStringList chiavi { m_numeroTransito, m_transitoLetto.mastro, m_transitoLetto.conto };
-        for (const ContoScelto& c : m_conti) chiavi << c.numero << c.mastro << c.conto;
-        chiavi.removeAll(QString());
-        chiavi.removeDuplicates();
-        chiavi.sort();
-        for (const QString& k : std::as_const(chiavi)) {
-            gEsitoArchivio = vmx::BloccaRecord(hPc, k);
-            if (gEsitoArchivio != 0) {
-                SegnalaErroreArchivio(OpLettura, catalogo::pc.numero, m_p.pos.letturaConto);
-                return false;
-            }
-            m_bloccati << k;
+        // The whole chart: the accounts chosen, the transit account and their levels are most of
+        // it at a year's end.
+        gEsitoArchivio = vmx::BloccaArchivio(hPc);
+        if (gEsitoArchivio != 0) {
+            SegnalaErroreArchivio(OpLettura, catalogo::pc.numero, m_p.pos.letturaConto);
+            return false;
         }
+        m_piano = true;
         return true;
     }
 
@@ -96,11 +92,10 @@ public:
         return true;
     }
 
-    // Gives back the locks on the accounts and on "mc" (inside the unit, really at its end).
+    // Gives back the locks on the chart and on "mc" (inside the unit, really at its end).
     void sblocca()
     {
-        for (const QString& k : std::as_const(m_bloccati)) VmxUnlock(hPc, k);
-        m_bloccati.clear();
+        if (std::exchange(m_piano, false)) vmx::SbloccaArchivio(hPc);
         if (std::exchange(m_mc, false)) {
             gEsitoArchivio = VmxUnlock(hPr, kMc);
             SegnalaErroreArchivio(1, catalogo::pc.numero, m_p.pos.sblocco);
@@ -177,7 +172,7 @@ private:
     QString m_numeroTransito;
     RecPc m_transitoLetto;
     QString m_numreg;
-    QStringList m_bloccati;
+    bool m_piano = false;
     bool m_mc = false;
     bool m_mcAperto = false;
 };

@@ -6,9 +6,9 @@
 // parameters below.
 //
 // A run is one unit of work: under the lock on ct "1" (the mark tested again), the lock on the
-// counter "mc" and the locks of every account record it will read or post, the balances are
-// read again, the lines numbered without gaps and posted, the counter moved and the mark set as
-// the last write. Any failure is reported at its position and cancels the whole unit.
+// counter "mc" and the lock of the whole chart, the balances are read again, the lines numbered
+// without gaps and posted, the counter moved and the mark set as the last write. Any failure is
+// reported at its position and cancels the whole unit.
 
 #include "archivio/contatori.h"
 #include "archivio/record.h"

@@ -5,10 +5,11 @@
 #include "archivio/copie.h"
 #include "archivio/errori.h"
 #include "archivio/globali.h"
+#include "archivio/riscritturapc.h"
 #include "fineanno/statofineanno.h"
+#include "piattaforma/bloccoarchivio.h"
 #include "piattaforma/vmx.h"
 
-#include <QStringList>
 #include <cmath>
 #include <deque>
 #include <string>
@@ -25,14 +26,20 @@ constexpr qsizetype kMancante = -2;
 
 // The chart held for the run: every entry reset, posted to and written once at the end (a year's
 // journal posts each entry thousands of times). A line is added to its own account only; its
-// mastro and conto receive the account's sums once the journal is read.
+// mastro and conto receive the account's sums once the journal is read. Of an entry only what the
+// run reads or writes back is held: a chart of tens of thousands of customers is read whole.
 struct Voce {
     QString chiave; // as stored
-    RecPc r;
+    QString numeroMastro, numeroConto; // as read, until they are found
     bool inDescrizione = false; // in the description index: the entries the reset reaches
+    bool patrimoniale = false;
     bool postata = false;
     qsizetype mastro = kNessuna; // the entries of its two levels, by place in the chart
     qsizetype conto = kNessuna;
+    double saldoiniz = 0;
+    double progdare = 0;
+    double progavere = 0;
+    double saldo = 0;
     // The year's lines posted to it as their own account, and as a level of another account.
     double dare = 0;
     double avere = 0;
@@ -55,7 +62,7 @@ struct Piano {
             return std::hash<std::u16string_view>()(v);
         }
     };
-    std::deque<Voce> voci; // a record is kilobytes long: held where it is read, never moved
+    std::deque<Voce> voci;
     std::unordered_map<std::u16string, qsizetype, Hash, std::equal_to<>> posti;
 
     static std::u16string_view vista(const QString& s)
@@ -162,36 +169,55 @@ void somma(Piano& piano, bool apertura)
     }
     for (Voce& v : piano.voci) {
         if (v.ultimaRiga < 0 && v.ultimaComeLivello < 0) continue;
-        RecPc& r = v.r;
-        r.progdare += v.dare + v.dareLivello;
-        r.progavere += v.avere + v.avereLivello;
+        v.progdare += v.dare + v.dareLivello;
+        v.progavere += v.avere + v.avereLivello;
         // On one line the account comes before its levels.
         const bool soloProgressivi = apertura && v.ultimaRiga > v.ultimaComeLivello;
-        r.saldo
-            = soloProgressivi ? r.progdare - r.progavere : r.saldoiniz + r.progdare - r.progavere;
+        v.saldo
+            = soloProgressivi ? v.progdare - v.progavere : v.saldoiniz + v.progdare - v.progavere;
         v.postata = true;
     }
 }
 
-// Every entry the run changed, in key order, each once.
+// Every entry the run changed, in key order, each once: only its three amounts move (a chart
+// record is some kilobytes long).
 bool scrivi(const Piano& piano)
 {
+    RecPc importi;
     for (const Voce& v : piano.voci) {
         if (!v.inDescrizione && !v.postata) continue;
-        rPc = v.r;
-        CopiaRecPc();
-        // When the rewrite would leave every other field as stored, only the three amounts move:
-        // a chart record is some kilobytes long.
-        const bool soloImporti = wPc.elenco1[0] == rPc.elenco1[0]
-            && wPc.elenco2[0] == rPc.elenco2[0] && wPc.elenco3[0] == rPc.elenco3[0];
-        gEsitoArchivio = soloImporti
-            ? VmxPutCampi(hPc, v.chiave, wPc, { &wPc.progdare, &wPc.progavere, &wPc.saldo })
-            : VmxPut(hPc, v.chiave, wPc, 2);
+        importi.progdare = v.progdare;
+        importi.progavere = v.progavere;
+        importi.saldo = v.saldo;
+        gEsitoArchivio = RiscriviCampiPc(
+            v.chiave, importi, { &importi.progdare, &importi.progavere, &importi.saldo });
         SegnalaErroreArchivio(OpScrittura, catalogo::pc.numero, 1087);
         if (gEsitoArchivio != 0) return false;
         VmxFlush(hPc);
     }
     return true;
+}
+
+// The chart in key order, each entry with what the run needs of it.
+bool leggiPiano(Piano& piano)
+{
+    vmx::Lettura lettura(hPc, 0, { 1, 6, 8, 9, 10, 11, 17 });
+    QString chiave;
+    RecPc r;
+    int esito = 0;
+    while ((esito = lettura.prossimo(chiave, r)) == 0) {
+        Voce v;
+        v.chiave = chiave;
+        v.numeroMastro = r.mastro;
+        v.numeroConto = r.conto;
+        v.inDescrizione = inDescrizione(r.descrizione);
+        v.patrimoniale = r.natura == QLatin1String("p");
+        v.saldoiniz = r.saldoiniz;
+        v.progdare = r.progdare;
+        v.progavere = r.progavere;
+        piano.aggiungi(std::move(v));
+    }
+    return ScansioneCompleta(esito, catalogo::pc.numero, 1087);
 }
 
 } // namespace
@@ -202,7 +228,7 @@ bool RicostruisciProgressivi(const AvanzamentoRicostruzione& avanzamento)
     StatoFineAnno stato;
     bool ok = stato.blocca(1086);
     bool registrazioni = false;
-    QStringList bloccate;
+    bool pianoBloccato = false;
     Piano piano;
     if (ok) {
         gEsitoArchivio = BloccaRegistrazione();
@@ -213,47 +239,37 @@ bool RicostruisciProgressivi(const AvanzamentoRicostruzione& avanzamento)
         gEsitoArchivio = VmxGet(hPr, 0, 1, kMc, valore, chiave, rPr);
         const double massimo = gEsitoArchivio == 0 ? double(float(rPr.numero * 1.5f)) : 0;
         if (avanzamento.massimo) avanzamento.massimo(massimo);
-        // Every entry of the chart, in key order, locked and read before the first write.
-        RecPc r;
-        VmxBOF(hPc, 0);
-        int esito = 0;
-        while (ok && (esito = VmxGet(hPc, 0, 2, valore, valore, chiave, r)) == 0) {
-            ok = vmx::BloccaRecord(hPc, chiave) == 0;
-            if (!ok) break;
-            bloccate << chiave;
-            Voce v;
-            v.chiave = chiave;
-            v.r = r;
-            v.inDescrizione = inDescrizione(r.descrizione);
-            piano.aggiungi(std::move(v));
-        }
-        ok = ok && ScansioneCompleta(esito, catalogo::pc.numero, 1087);
+        // The whole chart, locked before it is read and before the first write.
+        pianoBloccato = ok = vmx::BloccaArchivio(hPc) == 0;
+        ok = ok && leggiPiano(piano);
     }
     const bool apertura = stato.stato().apertura == QLatin1String("n");
     if (ok) {
         for (Voce& v : piano.voci) {
-            v.mastro = piano.trova(v.r.mastro);
-            v.conto = piano.trova(v.r.conto);
+            v.mastro = piano.trova(v.numeroMastro);
+            v.conto = piano.trova(v.numeroConto);
+            v.numeroMastro = QString();
+            v.numeroConto = QString();
             if (!v.inDescrizione) continue;
-            v.r.progdare = 0;
-            v.r.progavere = 0;
-            v.r.saldo = v.r.saldoiniz + v.r.progdare - v.r.progavere;
+            v.progdare = 0;
+            v.progavere = 0;
+            v.saldo = v.saldoiniz;
         }
     }
     ok = ok && giornale(piano, avanzamento);
     if (ok) somma(piano, apertura);
     if (ok && apertura) {
         for (Voce& v : piano.voci) {
-            if (!v.inDescrizione || v.r.natura != QLatin1String("p")) continue;
-            if (v.r.saldoiniz > 0)
-                v.r.progdare -= v.r.saldoiniz;
-            else if (v.r.saldoiniz < 0)
-                v.r.progavere -= std::abs(v.r.saldoiniz);
-            v.r.saldo = v.r.saldoiniz + v.r.progdare - v.r.progavere;
+            if (!v.inDescrizione || !v.patrimoniale) continue;
+            if (v.saldoiniz > 0)
+                v.progdare -= v.saldoiniz;
+            else if (v.saldoiniz < 0)
+                v.progavere -= std::abs(v.saldoiniz);
+            v.saldo = v.saldoiniz + v.progdare - v.progavere;
         }
     }
     ok = ok && scrivi(piano);
-    for (const QString& k : std::as_const(bloccate)) VmxUnlock(hPc, k);
+    if (pianoBloccato) vmx::SbloccaArchivio(hPc);
     if (registrazioni) SbloccaRegistrazione();
     if (ok) {
         gEsitoArchivio = vmx::FineTransazione();

@@ -3,8 +3,8 @@
 // reset, every line dated in the year posted to its account, mastro and conto, and, once the
 // opening entry is posted, each balance-sheet entry's opening balance taken back out of the side
 // of its sign. The run is one unit of work under the lock on the year-end status record and the
-// lock on "mc" (no registration is written meanwhile), with every entry of the chart locked
-// before the first write.
+// lock on "mc" (no registration is written meanwhile), with the whole chart locked before it
+// is read.
 
 #include <QtGlobal>
 #include <functional>

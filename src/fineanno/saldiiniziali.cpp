@@ -1,16 +1,16 @@
 #include "fineanno/saldiiniziali.h"
 
 #include "archivio/catalogo.h"
-#include "archivio/copie.h"
 #include "archivio/errori.h"
 #include "archivio/globali.h"
 #include "archivio/progressivi.h"
+#include "archivio/riscritturapc.h"
 #include "fineanno/annoprecedente.h"
 #include "fineanno/statofineanno.h"
+#include "piattaforma/bloccoarchivio.h"
 #include "piattaforma/vmx.h"
 
 #include <QList>
-#include <algorithm>
 
 namespace {
 
@@ -31,14 +31,18 @@ bool leggiPrecedenti(QList<SaldoPrecedente>& saldi)
         VmxClose(h);
         return false;
     }
-    QString valore, chiave;
-    RecPc r;
-    VmxGet(h, 1, 1, QString(), valore, chiave, r);
-    int esito = 0;
-    while ((esito = VmxGet(h, 1, 2, valore, valore, chiave, r)) == 0) {
-        if (r.natura == QLatin1String("p")) saldi.append({ chiave, r.saldo, r.descrizione });
+    bool completa = false;
+    {
+        // Only the fields used: a chart of tens of thousands of customers is read whole.
+        vmx::Lettura lettura(h, 1, { 1, 8, 12 });
+        QString chiave;
+        RecPc r;
+        int esito = 0;
+        while ((esito = lettura.prossimo(chiave, r)) == 0) {
+            if (r.natura == QLatin1String("p")) saldi.append({ chiave, r.saldo, r.descrizione });
+        }
+        completa = ScansioneCompleta(esito, catalogo::pc.numero, 969);
     }
-    const bool completa = ScansioneCompleta(esito, catalogo::pc.numero, 969);
     gEsitoArchivio = VmxClose(h);
     SegnalaErroreArchivio(OpChiusura, catalogo::pc.numero, 970);
     return completa;
@@ -65,30 +69,21 @@ EsitoSaldiIniziali AggiornaSaldiIniziali(QStringList& mancanti)
         return EsitoSaldiIniziali::Falliti;
     }
 
-    // Every entry is locked in key order before the first write.
-    QStringList chiavi;
-    for (const SaldoPrecedente& s : std::as_const(saldi)) chiavi << s.numero;
-    chiavi.sort();
-    chiavi.removeDuplicates();
-    QStringList bloccate;
-    const auto sblocca = [&bloccate] {
-        for (const QString& k : std::as_const(bloccate)) VmxUnlock(hPc, k);
-    };
-    bool ok = true;
-    for (const QString& k : std::as_const(chiavi)) {
-        gEsitoArchivio = vmx::BloccaRecord(hPc, k);
-        if (gEsitoArchivio != 0) {
-            SegnalaErroreArchivio(OpLettura, catalogo::pc.numero, 972);
-            ok = false;
-            break;
-        }
-        bloccate << k;
+    // The whole chart is locked before the first write.
+    gEsitoArchivio = vmx::BloccaArchivio(hPc);
+    if (gEsitoArchivio != 0) {
+        SegnalaErroreArchivio(OpLettura, catalogo::pc.numero, 972);
+        vmx::AnnullaTransazione();
+        return EsitoSaldiIniziali::Falliti;
     }
+    bool ok = true;
     for (qsizetype i = 0; ok && i < saldi.size(); ++i) {
         const SaldoPrecedente& s = saldi[i];
-        QString valore, chiave;
-        const EsitoChiave letta = LetturaChiave(
-            VmxGet(hPc, 0, 1, s.numero, valore, chiave, rPc), catalogo::pc.numero, 972);
+        QString chiave;
+        RecPc r;
+        const EsitoChiave letta
+            = LetturaChiave(VmxGetCampi(hPc, 0, s.numero, chiave, r, { &r.progdare, &r.progavere }),
+                catalogo::pc.numero, 972);
         if (letta == EsitoChiave::Assente) {
             mancanti << s.descrizione;
             continue;
@@ -97,10 +92,9 @@ EsitoSaldiIniziali AggiornaSaldiIniziali(QStringList& mancanti)
             ok = false;
             break;
         }
-        rPc.saldoiniz = s.saldo;
-        CalcolaSaldo();
-        CopiaRecPc();
-        gEsitoArchivio = VmxPut(hPc, s.numero, wPc, 2);
+        r.saldoiniz = s.saldo;
+        CalcolaSaldo(r);
+        gEsitoArchivio = RiscriviCampiPc(s.numero, r, { &r.saldoiniz, &r.saldo });
         SegnalaErroreArchivio(OpScrittura, catalogo::pc.numero, 973);
         if (gEsitoArchivio != 0) {
             ok = false;
@@ -108,7 +102,7 @@ EsitoSaldiIniziali AggiornaSaldiIniziali(QStringList& mancanti)
         }
         VmxFlush(hPc);
     }
-    sblocca();
+    vmx::SbloccaArchivio(hPc);
     if (ok) {
         gEsitoArchivio = vmx::FineTransazione();
         SegnalaErroreArchivio(OpScrittura, catalogo::pc.numero, 973);

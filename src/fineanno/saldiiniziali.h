@@ -2,8 +2,8 @@
 // The update of the working year's opening balances from the previous year: every entry of
 // nature "p" there gives its balance to the working-year entry of the same number, whose
 // balance follows. It runs as one unit of work under the lock on the year-end status record
-// (so never while the opening entry is being posted), with every entry it rewrites locked and
-// read again under its lock before the first write.
+// (so never while the opening entry is being posted), with the whole chart locked before the
+// first write and every entry it rewrites read again under that lock.
 
 #include <QStringList>
 

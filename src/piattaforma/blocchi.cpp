@@ -18,6 +18,11 @@ namespace {
 constexpr qint64 kBaseArchivi = qint64(1) << 32;
 constexpr qint64 kBaseRecord = qint64(1) << 33;
 constexpr qint64 kAmpiezza = qint64(1) << 31;
+// One byte per archive after the record bytes. A job that keeps everybody else off an archive's
+// records holds it exclusive; a process holds it shared while it holds any record of the
+// archive. One lock instead of one per record: the kernel checks each new lock against every
+// lock the file holds, so thousands of record locks cost time growing with their square.
+constexpr qint64 kBaseInteri = kBaseRecord + kAmpiezza;
 
 constexpr int kNessunFile = -2; // a folder that is no data directory: holds stay in the process
 const QString kFileBlocchi = QStringLiteral("zelvo.lck");
@@ -45,11 +50,27 @@ size_t qHash(const Tenuta& t, size_t seme)
     return qHashMulti(seme, t.cartella, t.archivio, t.chiave);
 }
 using Byte = std::pair<QString, qint64>; // (directory, byte)
+using Archivio = std::pair<QString, QString>; // (directory, archive)
+
+struct TenutaByte {
+    int tenute = 0;
+    // Taken while this process held its archive whole, when nobody else can hold a record of
+    // it: not on the file.
+    bool coperto = false;
+};
+// This process's holds on one archive: of its records, and of the archive whole.
+struct Intero {
+    int record = 0;
+    int intero = 0;
+    bool suFile = true; // the archive's byte is held on every file as these holds want it
+    QList<qint64> coperti; // record bytes taken while the archive was held whole
+};
 
 QHash<QString, FileBlocchi> gDescrittori; // lock file of each data directory
 QHash<Tenuta, int> gTenuteChiavi; // holds of each (directory, archive, key)
-QHash<Byte, int> gTenuteByte; // holds of each byte
-QHash<QString, int> gByteRecord; // record bytes held in each directory
+QHash<Byte, TenutaByte> gTenuteByte; // holds of each byte
+QHash<QString, int> gByteRecord; // record bytes and whole archives held in each directory
+QHash<Archivio, Intero> gInteri;
 
 constexpr quint64 kFnvInizio = 1469598103934665603ULL;
 
@@ -85,6 +106,17 @@ bool imposta(int fd, short tipo, qint64 posizione)
     return ::fcntl(fd, F_OFD_SETLK, &fl) == 0;
 }
 
+qint64 byteIntero(const QString& archivio)
+{
+    return kBaseInteri + qint64(fnv(archivio) % quint64(kAmpiezza));
+}
+
+// What the archive's byte holds for this process's holds on the archive.
+short voluto(const Intero& in)
+{
+    return in.intero > 0 ? F_WRLCK : in.record > 0 ? F_RDLCK : F_UNLCK;
+}
+
 FileBlocchi apri(const QByteArray& nome)
 {
     FileBlocchi f;
@@ -117,12 +149,21 @@ int descrittore(const QString& cartella)
     if (it == gDescrittori.end()) it = gDescrittori.insert(cartella, FileBlocchi {});
     f.persi = it->persi;
     for (auto ib = gTenuteByte.cbegin(); ib != gTenuteByte.cend(); ++ib) {
-        if (ib.key().first != cartella) continue;
+        if (ib.key().first != cartella || ib->coperto) continue;
         const qint64 posizione = ib.key().second;
         const bool record = posizione >= kBaseRecord;
         // Taken again all the same, so that the others wait for it from now on.
         imposta(f.fd, record ? F_WRLCK : F_RDLCK, posizione);
         if (record) f.persi.insert(posizione);
+    }
+    for (auto ii = gInteri.begin(); ii != gInteri.end(); ++ii) {
+        if (ii.key().first != cartella) continue;
+        const qint64 posizione = byteIntero(ii.key().second);
+        const short tipo = voluto(*ii);
+        // An archive held whole is lost as a record lock is. The shared hold only keeps such a
+        // job off: when a job holds the archive on the new file, the next record lock asks again.
+        if (!imposta(f.fd, tipo, posizione)) ii->suFile = false;
+        if (tipo == F_WRLCK) f.persi.insert(posizione);
     }
     f.primo = it->primo >= 0 ? it->primo : f.fd;
     f.vecchi = it->vecchi;
@@ -139,22 +180,22 @@ QList<int> tuttiIFile(const FileBlocchi& f)
     return file + f.vecchi;
 }
 
-// True when another process holds a record lock on the file.
+// True when another process holds a record lock or an archive on the file.
 bool altriTengono(int fd)
 {
     struct flock fl { };
     fl.l_type = F_WRLCK;
     fl.l_whence = SEEK_SET;
     fl.l_start = kBaseRecord;
-    fl.l_len = kAmpiezza;
+    fl.l_len = 2 * kAmpiezza;
     return ::fcntl(fd, F_OFD_GETLK, &fl) != 0 || fl.l_type != F_UNLCK;
 }
 
-// Takes a record lock on the lock file and on each replaced one still open; false, with nothing
-// newly taken, when another process holds it on any of them. While this process holds no record
-// lock, a replaced file (but the first) where nobody else holds one is closed first: whoever
-// locks from now on moves to the new file before.
-bool prendi(const QString& cartella, FileBlocchi& f, qint64 posizione, bool nuova)
+// Sets a byte to `tipo` on the lock file and on each replaced one still open; false when another
+// process holds it on any of them, and then the files already set go back to `prima`. While this
+// process holds no record lock, a replaced file (but the first) where nobody else holds one is
+// closed first: whoever locks from now on moves to the new file before.
+bool prendi(const QString& cartella, FileBlocchi& f, qint64 posizione, short tipo, short prima)
 {
     if (!gByteRecord.contains(cartella)) {
         for (qsizetype i = f.vecchi.size(); i-- > 0;) {
@@ -165,12 +206,34 @@ bool prendi(const QString& cartella, FileBlocchi& f, qint64 posizione, bool nuov
     }
     const QList<int> file = tuttiIFile(f);
     for (qsizetype i = 0; i < file.size(); ++i) {
-        if (imposta(file[i], F_WRLCK, posizione)) continue;
-        if (nuova)
-            for (qsizetype j = 0; j < i; ++j) imposta(file[j], F_UNLCK, posizione);
+        if (imposta(file[i], tipo, posizione)) continue;
+        for (qsizetype j = 0; j < i; ++j) imposta(file[j], prima, posizione);
         return false;
     }
     return true;
+}
+
+// Sets the archive's byte on every file as this process's holds on it now want: letting go and
+// going from exclusive to shared never fail.
+void adegua(const QString& cartella, const QString& archivio, Intero& in)
+{
+    const auto it = gDescrittori.constFind(cartella);
+    if (it == gDescrittori.cend() || it->fd < 0) return;
+    const short tipo = voluto(in);
+    for (const int fd : tuttiIFile(*it)) imposta(fd, tipo, byteIntero(archivio));
+    in.suFile = true;
+}
+
+// Drops the entry of an archive once this process holds nothing of it.
+void dimentica(const Archivio& a)
+{
+    const auto ii = gInteri.constFind(a);
+    if (ii != gInteri.cend() && ii->record == 0 && ii->intero == 0) gInteri.erase(ii);
+}
+
+void menoUnaTenuta(const QString& cartella)
+{
+    if (--gByteRecord[cartella] == 0) gByteRecord.remove(cartella);
 }
 
 qint64 byteRecord(const QString& archivio, const QString& chiave)
@@ -190,9 +253,11 @@ void lascia(const QString& cartella, qint64 posizione)
 {
     auto ib = gTenuteByte.find(Byte(cartella, posizione));
     if (ib == gTenuteByte.end()) return;
-    if (--*ib == 0) {
+    if (--ib->tenute == 0) {
+        const bool coperto = ib->coperto;
         gTenuteByte.erase(ib);
-        if (posizione >= kBaseRecord && --gByteRecord[cartella] == 0) gByteRecord.remove(cartella);
+        if (posizione >= kBaseRecord) menoUnaTenuta(cartella);
+        if (coperto) return;
         // Let go on every file it may have been taken on.
         const auto it = gDescrittori.find(cartella);
         if (it != gDescrittori.end()) {
@@ -216,20 +281,52 @@ int Blocca(const QString& cartella, const QString& archivio, const QString& chia
 {
     const qint64 pos = byteRecord(archivio, chiave);
     const Byte b(cartella, pos);
-    const int tenute = gTenuteByte.value(b);
-    const auto it = gDescrittori.constFind(cartella);
-    // A lost lock is asked for again as one never held: the file it is on now may be another
-    // process's to grant.
-    if (tenute == 0 || (it != gDescrittori.cend() && it->persi.contains(pos))) {
-        const int fd = descrittore(cartella);
-        if (fd < 0 && fd != kNessunFile) return CodiceErrno(errno);
-        if (fd >= 0 && !prendi(cartella, gDescrittori[cartella], pos, tenute == 0)) {
-            if (altrove) *altrove = true;
-            return 13;
+    const Archivio a(cartella, archivio);
+    Intero& in = gInteri[a];
+    auto ib = gTenuteByte.find(b);
+    if (in.intero > 0) {
+        // Under this process's hold on the whole archive nobody else holds any of its records:
+        // the lock file is not even looked at.
+        if (ib == gTenuteByte.end()) {
+            ib = gTenuteByte.insert(b, TenutaByte { 0, true });
+            in.coperti.append(pos);
+        }
+    } else {
+        const auto it = gDescrittori.constFind(cartella);
+        const bool nuova = ib == gTenuteByte.end() || ib->coperto;
+        // A lost lock is asked for again as one never held: the file it is on now may be another
+        // process's to grant.
+        const bool daPrendere = nuova || (it != gDescrittori.cend() && it->persi.contains(pos));
+        if (daPrendere || in.record == 0 || !in.suFile) {
+            const int fd = descrittore(cartella);
+            if (fd < 0 && fd != kNessunFile) {
+                dimentica(a);
+                return CodiceErrno(errno);
+            }
+            if (fd >= 0) {
+                FileBlocchi& f = gDescrittori[cartella];
+                const qint64 posIntero = byteIntero(archivio);
+                const bool condiviso = (in.record > 0 && in.suFile)
+                    || prendi(cartella, f, posIntero, F_RDLCK, voluto(in));
+                const bool preso = condiviso
+                    && (!daPrendere
+                        || prendi(cartella, f, pos, F_WRLCK, nuova ? F_UNLCK : F_WRLCK));
+                if (!preso) {
+                    if (condiviso) adegua(cartella, archivio, in);
+                    dimentica(a);
+                    if (altrove) *altrove = true;
+                    return 13;
+                }
+                in.suFile = true;
+            }
+            if (ib == gTenuteByte.end())
+                ib = gTenuteByte.insert(b, TenutaByte {});
+            else
+                ib->coperto = false;
         }
     }
-    if (tenute == 0) ++gByteRecord[cartella];
-    ++gTenuteByte[b];
+    if (ib->tenute++ == 0) ++gByteRecord[cartella];
+    ++in.record;
     ++gTenuteChiavi[Tenuta { cartella, archivio, chiave }];
     return 0;
 }
@@ -240,6 +337,60 @@ void Sblocca(const QString& cartella, const QString& archivio, const QString& ch
     if (it == gTenuteChiavi.end()) return;
     if (--*it == 0) gTenuteChiavi.erase(it);
     lascia(cartella, byteRecord(archivio, chiave));
+    const Archivio a(cartella, archivio);
+    const auto ii = gInteri.find(a);
+    if (ii == gInteri.end()) return;
+    if (--ii->record == 0 && ii->intero == 0) adegua(cartella, archivio, *ii);
+    dimentica(a);
+}
+
+int BloccaArchivio(const QString& cartella, const QString& archivio, bool* altrove)
+{
+    const Archivio a(cartella, archivio);
+    Intero& in = gInteri[a];
+    const qint64 pos = byteIntero(archivio);
+    const auto it = gDescrittori.constFind(cartella);
+    if (in.intero == 0 || (it != gDescrittori.cend() && it->persi.contains(pos))) {
+        const int fd = descrittore(cartella);
+        if (fd < 0 && fd != kNessunFile) {
+            dimentica(a);
+            return CodiceErrno(errno);
+        }
+        if (fd >= 0) {
+            if (!prendi(cartella, gDescrittori[cartella], pos, F_WRLCK, voluto(in))) {
+                dimentica(a);
+                if (altrove) *altrove = true;
+                return 13;
+            }
+            in.suFile = true;
+        }
+        if (in.intero == 0) ++gByteRecord[cartella];
+    }
+    ++in.intero;
+    return 0;
+}
+
+void SbloccaArchivio(const QString& cartella, const QString& archivio)
+{
+    const Archivio a(cartella, archivio);
+    const auto ii = gInteri.find(a);
+    if (ii == gInteri.end() || ii->intero == 0 || --ii->intero > 0) return;
+    const auto it = gDescrittori.find(cartella);
+    const bool suFile = it != gDescrittori.end() && it->fd >= 0;
+    const bool perso = suFile && it->persi.remove(byteIntero(archivio));
+    // The records this process still holds take their own bytes before the others may ask for
+    // them; under a lost hold they count as lost too.
+    for (const qint64 pos : std::as_const(ii->coperti)) {
+        const auto ib = gTenuteByte.find(Byte(cartella, pos));
+        if (ib == gTenuteByte.end() || !ib->coperto) continue;
+        ib->coperto = false;
+        if (suFile && (!prendi(cartella, *it, pos, F_WRLCK, F_UNLCK) || perso))
+            it->persi.insert(pos);
+    }
+    ii->coperti.clear();
+    adegua(cartella, archivio, *ii);
+    menoUnaTenuta(cartella);
+    dimentica(a);
 }
 
 bool Bloccato(const QString& cartella, const QString& archivio, const QString& chiave)
@@ -259,12 +410,12 @@ void SegnaAperto(const QString& cartella, const QString& archivio)
 {
     const qint64 pos = byteArchivio(archivio);
     const Byte b(cartella, pos);
-    if (gTenuteByte.value(b) == 0) {
+    if (gTenuteByte.value(b).tenute == 0) {
         const int fd = descrittore(cartella);
         // A mark that cannot be taken only weakens the in-use check; the open goes on.
         if (fd >= 0) imposta(fd, F_RDLCK, pos);
     }
-    ++gTenuteByte[b];
+    ++gTenuteByte[b].tenute;
 }
 
 void SegnaChiuso(const QString& cartella, const QString& archivio)

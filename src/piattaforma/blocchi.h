@@ -1,8 +1,8 @@
 #pragma once
-// Record locks and archive-in-use marks shared by every process that uses a data directory:
-// open-file-description locks on one lock file per directory, one byte per hash. A folder that
-// holds no registry is no data directory: it gets no lock file, and its locks and marks are
-// this process's alone.
+// Record locks, locks of a whole archive and archive-in-use marks shared by every process that uses
+// a data directory: open-file-description locks on one lock file per directory, one byte per hash.
+// A folder that holds no registry is no data directory: it gets no lock file, and its locks and
+// marks are this process's alone.
 
 #include <QString>
 
@@ -18,6 +18,15 @@ int Blocca(const QString& cartella, const QString& archivio, const QString& chia
     bool* altrove = nullptr);
 // Releases one hold of this process; a key not held is ignored.
 void Sblocca(const QString& cartella, const QString& archivio, const QString& chiave);
+// The archive whole, for a job that must keep every other process off all its records: 0 when
+// granted (also when this process holds it already), 13 when another process holds a record of
+// it or the archive itself (`altrove` then set), or the code of the reason why the lock file
+// cannot be opened. One lock whatever the archive's size; while another process holds it, none
+// of the archive's records can be locked there. This process may still lock the archive's
+// records: they take nothing on the lock file while the archive is held.
+int BloccaArchivio(const QString& cartella, const QString& archivio, bool* altrove = nullptr);
+// Releases one hold of the archive; the records this process still holds of it keep their locks.
+void SbloccaArchivio(const QString& cartella, const QString& archivio);
 bool Bloccato(const QString& cartella, const QString& archivio, const QString& chiave);
 // Before a write: 0, or 13 when a record lock this process holds in the folder was lost: held
 // while the lock file was deleted or replaced, when another process may have taken it and

@@ -2,6 +2,7 @@
 
 #include "piattaforma/attesa.h"
 #include "piattaforma/avanzi.h"
+#include "piattaforma/bloccoarchivio.h"
 #include "piattaforma/blocchi.h"
 #include "piattaforma/codici.h"
 #include "piattaforma/messaggi.h"
@@ -369,6 +370,7 @@ bool vuota(const QString& k)
 
 struct Rilascio {
     QString cartella, archivio, chiave;
+    bool intero = false; // the archive whole, not one record
 };
 
 struct Unita {
@@ -402,9 +404,17 @@ QString testoSchema(int schema)
     return schema == 0 ? QStringLiteral("main") : QStringLiteral("a") + QString::number(schema);
 }
 
-QString idBlocco(const QString& cartella, const QString& archivio, const QString& chiave)
+QString idBlocco(const Rilascio& r)
 {
-    return cartella + QChar(0) + archivio + QChar(0) + chiave;
+    return r.cartella + QChar(0) + r.archivio + QChar(r.intero ? 1 : 0) + r.chiave;
+}
+
+void rilascia(const Rilascio& r)
+{
+    if (r.intero)
+        blocchi::SbloccaArchivio(r.cartella, r.archivio);
+    else
+        blocchi::Sblocca(r.cartella, r.archivio, r.chiave);
 }
 Unita gUnita;
 
@@ -448,22 +458,23 @@ QList<Rilascio> rilasciaBlocchiUnita(bool ancheIPresi)
     QList<Rilascio> daRilasciare = gUnita.rilasci;
     if (ancheIPresi) {
         // A lock both taken and released inside the unit is released once.
-        QList<Rilascio> giaInLista = gUnita.rilasci;
+        QHash<QString, int> giaInLista;
+        for (const Rilascio& r : std::as_const(gUnita.rilasci)) ++giaInLista[idBlocco(r)];
         for (const Rilascio& r : std::as_const(gUnita.presi)) {
-            const auto uguale = [&r](const Rilascio& q) {
-                return q.cartella == r.cartella && q.archivio == r.archivio && q.chiave == r.chiave;
-            };
-            const auto it = std::find_if(giaInLista.begin(), giaInLista.end(), uguale);
+            const auto it = giaInLista.find(idBlocco(r));
             if (it != giaInLista.end()) {
-                giaInLista.erase(it);
+                if (--*it == 0) giaInLista.erase(it);
             } else {
                 daRilasciare.append(r);
                 senzaSblocco.append(r);
             }
         }
     }
-    for (const Rilascio& r : std::as_const(daRilasciare))
-        blocchi::Sblocca(r.cartella, r.archivio, r.chiave);
+    // The records before their archives: a record still held when its archive is let go would
+    // have to take its own lock first.
+    for (const bool intero : { false, true })
+        for (const Rilascio& r : std::as_const(daRilasciare))
+            if (r.intero == intero) rilascia(r);
     gUnita.rilasci.clear();
     gUnita.presi.clear();
     return senzaSblocco;
@@ -484,8 +495,7 @@ int fallisciUnita(int codice)
 {
     if (gUnita.db) esegui(gUnita.db, "ROLLBACK");
     const bool scriveva = fineScrittura(false);
-    for (const Rilascio& r : rilasciaBlocchiUnita(true))
-        ++gUnita.crediti[idBlocco(r.cartella, r.archivio, r.chiave)];
+    for (const Rilascio& r : rilasciaBlocchiUnita(true)) ++gUnita.crediti[idBlocco(r)];
     gUnita.fallita = true;
     gUnita.codice = codice;
     if (scriveva) messaggi::Rilascia();
@@ -1366,22 +1376,60 @@ void rimuoviProvvisoriMorti(const QString& cartella)
     }
 }
 
-// A record lock; `altrove` is set when another process holds it, the one refusal that asking
-// again can end.
-int blocca(qint32 handle, const QString& chiave, bool* altrove)
+// A record lock, or with no key the lock of the archive whole; `altrove` is set when another
+// process holds it, the one refusal that asking again can end.
+int blocca(qint32 handle, const QString* chiave, bool* altrove)
 {
     Archivio* a = daHandle(handle);
     if (!a) return ASSENTE;
     if (const int g = guasto(Chiamata::Lock, a->nome)) return g;
-    const QString k = normalizza(chiave, a->lunghezzaChiave);
+    const Rilascio r { a->cartella, a->nome,
+        chiave ? normalizza(*chiave, a->lunghezzaChiave) : QString(), !chiave };
     // A unit that has failed has already given its locks back: it asks for none.
     if (gUnita.livello > 0 && gUnita.fallita) {
-        ++gUnita.crediti[idBlocco(a->cartella, a->nome, k)];
+        ++gUnita.crediti[idBlocco(r)];
         return OK;
     }
-    const int esito = blocchi::Blocca(a->cartella, a->nome, k, altrove);
-    if (esito == OK && gUnita.livello > 0) gUnita.presi.append({ a->cartella, a->nome, k });
+    const int esito = r.intero ? blocchi::BloccaArchivio(r.cartella, r.archivio, altrove)
+                               : blocchi::Blocca(r.cartella, r.archivio, r.chiave, altrove);
+    if (esito == OK && gUnita.livello > 0) gUnita.presi.append(r);
     return esito;
+}
+
+int sblocca(qint32 handle, const QString* chiave)
+{
+    Archivio* a = daHandle(handle);
+    if (!a) return ASSENTE;
+    if (const int g = guasto(Chiamata::Unlock, a->nome)) return g;
+    const Rilascio r { a->cartella, a->nome,
+        chiave ? normalizza(*chiave, a->lunghezzaChiave) : QString(), !chiave };
+    // A failed unit has given back what it took; what was taken before it goes now.
+    if (gUnita.livello > 0 && gUnita.fallita) {
+        auto it = gUnita.crediti.find(idBlocco(r));
+        if (it != gUnita.crediti.end()) {
+            if (--*it == 0) gUnita.crediti.erase(it);
+        } else {
+            rilascia(r);
+        }
+        return OK;
+    }
+    // Released for real when the unit ends, so nobody reads what the unit may still undo.
+    if (gUnita.livello > 0)
+        gUnita.rilasci.append(r);
+    else
+        rilascia(r);
+    return OK;
+}
+
+// Asks for a lock until it is granted, pausing a few milliseconds between tries.
+int bloccaFinoAlPermesso(qint32 handle, const QString* chiave)
+{
+    for (;;) {
+        bool altrove = false;
+        const int esito = blocca(handle, chiave, &altrove);
+        if (!altrove) return esito;
+        QThread::msleep(5);
+    }
 }
 
 } // namespace
@@ -1427,12 +1475,17 @@ Limite::~Limite()
 
 int BloccaRecord(qint32 handle, const QString& chiave)
 {
-    for (;;) {
-        bool altrove = false;
-        const int esito = blocca(handle, chiave, &altrove);
-        if (!altrove) return esito;
-        QThread::msleep(5);
-    }
+    return bloccaFinoAlPermesso(handle, &chiave);
+}
+
+int BloccaArchivio(qint32 handle)
+{
+    return bloccaFinoAlPermesso(handle, nullptr);
+}
+
+int SbloccaArchivio(qint32 handle)
+{
+    return sblocca(handle, nullptr);
 }
 
 LetturaUnica::LetturaUnica(qint32 handle)
@@ -2241,31 +2294,12 @@ int VmxDelete(qint32 handle, const QString& chiave)
 
 int VmxLock(qint32 handle, const QString& chiave)
 {
-    return blocca(handle, chiave, nullptr);
+    return blocca(handle, &chiave, nullptr);
 }
 
 int VmxUnlock(qint32 handle, const QString& chiave)
 {
-    Archivio* a = daHandle(handle);
-    if (!a) return ASSENTE;
-    if (const int g = guasto(Chiamata::Unlock, a->nome)) return g;
-    const QString k = normalizza(chiave, a->lunghezzaChiave);
-    // A failed unit has given back what it took; what was taken before it goes now.
-    if (gUnita.livello > 0 && gUnita.fallita) {
-        auto it = gUnita.crediti.find(idBlocco(a->cartella, a->nome, k));
-        if (it != gUnita.crediti.end()) {
-            if (--*it == 0) gUnita.crediti.erase(it);
-        } else {
-            blocchi::Sblocca(a->cartella, a->nome, k);
-        }
-        return OK;
-    }
-    // Released for real when the unit ends, so nobody reads what the unit may still undo.
-    if (gUnita.livello > 0)
-        gUnita.rilasci.append({ a->cartella, a->nome, k });
-    else
-        blocchi::Sblocca(a->cartella, a->nome, k);
-    return OK;
+    return sblocca(handle, &chiave);
 }
 
 int VmxFlush(qint32 handle)

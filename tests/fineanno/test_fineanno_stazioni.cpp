@@ -8,6 +8,7 @@
 #include "fineanno/RICO.h"
 #include "fineanno/agg.h"
 #include "fineanno/annoprecedente.h"
+#include "fineanno/ricostruzione.h"
 #include "primanota/archivi.h"
 #include "primanota/registrazione.h"
 #include "support/figlio.h"
@@ -75,6 +76,35 @@ TEST(FineAnnoFiglio, Aggiorna)
     RisponditoreProva risponditore;
     if (!apriStazioneFiglia()) GTEST_SKIP() << "runs only as the child of a year-end test";
     premiOk<agg>();
+}
+
+// Child: a workstation that holds the lock on Banca until it is killed.
+TEST(FineAnnoFiglio, TieneUnConto)
+{
+    RisponditoreProva risponditore;
+    if (!apriStazioneFiglia()) GTEST_SKIP() << "runs only as the child of a year-end test";
+    ASSERT_EQ(VmxLock(hPc, QStringLiteral("00060")), 0);
+    segnala("PRESO");
+    for (;;) QThread::sleep(1);
+}
+
+// Child: a rebuild that stops at the first journal line, with the chart held, until the file
+// ZELVO_FIGLIO_FINE appears; then its result.
+TEST(FineAnnoFiglio, RicostruisceFermandosi)
+{
+    RisponditoreProva risponditore;
+    if (!apriStazioneFiglia()) GTEST_SKIP() << "runs only as the child of a year-end test";
+    const QString fine = qEnvironmentVariable("ZELVO_FIGLIO_FINE");
+    AvanzamentoRicostruzione avanzamento;
+    avanzamento.letti = [&fine](double letti) {
+        if (letti > 1) return;
+        segnala("TIENE");
+        while (!QFile::exists(fine)) QThread::msleep(2);
+    };
+    const bool ok = RicostruisciProgressivi(avanzamento);
+    std::printf("ESITO %d\n", ok ? 1 : 0);
+    std::fflush(stdout);
+    vmx::ChiudiTutto();
 }
 
 class FineAnnoStazioni : public ChiusureProva {
@@ -151,6 +181,20 @@ protected:
         RecordProperty("durata", durata);
         RecordProperty("intere", intere);
     }
+    // The year 2000, its chart as the working year's with every balance at 1000.
+    static void annoPrecedenteA1000()
+    {
+        ASSERT_TRUE(CreaAnnoAzienda(
+            QStringLiteral("AB"), QStringLiteral("2000"), false, [] { return true; }));
+        qint32 h = 0;
+        ASSERT_EQ(VmxOpen(nomeArchivioPrecedente(catalogo::pc), 0, 3, h), 0);
+        for (const auto& [k, r] : records<RecPc>(catalogo::pc)) {
+            RecPc v = r;
+            v.saldo = 1000;
+            ASSERT_EQ(VmxPut(h, k, v, 0), 0);
+        }
+        VmxClose(h);
+    }
     static void ricostruisci()
     {
         RICO f;
@@ -178,16 +222,8 @@ TEST_F(FineAnnoStazioni, LeRegistrazioniDiUnAltraPostazioneAspettanoEContanoUnaV
 
 TEST_F(FineAnnoStazioni, UnaRegistrazioneDuranteLAggiornamentoNonSiPerde)
 {
-    ASSERT_TRUE(
-        CreaAnnoAzienda(QStringLiteral("AB"), QStringLiteral("2000"), false, [] { return true; }));
-    qint32 h = 0;
-    ASSERT_EQ(VmxOpen(nomeArchivioPrecedente(catalogo::pc), 0, 3, h), 0);
-    for (const auto& [k, r] : records<RecPc>(catalogo::pc)) {
-        RecPc v = r;
-        v.saldo = 1000;
-        ASSERT_EQ(VmxPut(h, k, v, 0), 0);
-    }
-    VmxClose(h);
+    annoPrecedenteA1000();
+    if (HasFatalFailure()) return;
     const double dare = contoPc(QStringLiteral("00060")).progdare;
     const double avere = contoPc(QStringLiteral("00061")).progavere;
     auto figlio = avviaFiglio(QStringLiteral("FineAnnoFiglio.Registra"), ambiente(true));
@@ -238,4 +274,71 @@ TEST_F(FineAnnoStazioni, UnAggiornamentoUccisoLasciaISaldiComEranoOTuttiAggiorna
     ASSERT_EQ(vmx::FineTransazione(), 0);
     VmxClose(h);
     uccisoTuttoONiente(QStringLiteral("FineAnnoFiglio.Aggiorna"), records<RecPc>(catalogo::pc));
+}
+
+// While a rebuild holds the chart, no entry of it can be locked elsewhere, an entry missing from
+// it neither, while another archive's records can; when the rebuild ends or is killed, the chart
+// is let go, rebuilt as a rebuild here rebuilds it or as it was.
+TEST_F(FineAnnoStazioni, UnaRicostruzioneTieneTuttoIlPianoENullAltro)
+{
+    giornale(10);
+    auto voci = records<RecPc>(catalogo::pc);
+    for (auto& [k, r] : voci) r.progdare = 7;
+    riscriviPiano(voci);
+    const QStringList prima = piano();
+    const QString fine = gPercorsoDati + QStringLiteral("fine");
+    for (const bool uccisa : { true, false }) {
+        SCOPED_TRACE(uccisa ? "killed" : "to its end");
+        QFile::remove(fine);
+        QProcessEnvironment env = ambiente(false);
+        env.insert(QStringLiteral("ZELVO_FIGLIO_FINE"), fine);
+        auto figlio = avviaFiglio(QStringLiteral("FineAnnoFiglio.RicostruisceFermandosi"), env);
+        ASSERT_TRUE(attendiRiga(figlio.get(), "TIENE"));
+        for (const QString& k : { QStringLiteral("00060"), QStringLiteral("00001"), chiavePc(999) })
+            EXPECT_EQ(VmxLock(hPc, k), vmx::ERRORE_DOS) << k.toStdString();
+        EXPECT_EQ(VmxLock(hPr, QStringLiteral("xx")), 0) << "another archive";
+        EXPECT_EQ(VmxUnlock(hPr, QStringLiteral("xx")), 0);
+        if (uccisa) {
+            ::kill(pid_t(figlio->processId()), SIGKILL);
+            figlio->waitForFinished();
+            EXPECT_EQ(piano(), prima);
+        } else {
+            QFile(fine).open(QIODevice::WriteOnly);
+            EXPECT_EQ(esitoFiglio(*figlio), QStringLiteral("1"));
+        }
+        EXPECT_EQ(VmxLock(hPc, QStringLiteral("00060")), 0) << "the chart is let go";
+        EXPECT_EQ(VmxUnlock(hPc, QStringLiteral("00060")), 0);
+    }
+    const QStringList altrove = piano();
+    EXPECT_NE(altrove, prima);
+    riscriviPiano(voci);
+    ricostruisci();
+    EXPECT_EQ(piano(), altrove);
+}
+
+// An entry another workstation holds keeps a rebuild and an update of the opening balances from
+// writing; the holder's death lets them on.
+TEST_F(FineAnnoStazioni, UnContoTenutoAltroveFermaIlLavoroSulPianoFinoAllaFine)
+{
+    annoPrecedenteA1000();
+    if (HasFatalFailure()) return;
+    giornale(10);
+    auto voci = records<RecPc>(catalogo::pc);
+    for (auto& [k, r] : voci) r.progdare = 7;
+    riscriviPiano(voci);
+    for (const char* lavoro : { "FineAnnoFiglio.Ricostruisce", "FineAnnoFiglio.Aggiorna" }) {
+        SCOPED_TRACE(lavoro);
+        const QStringList prima = piano();
+        auto tiene = avviaFiglio(QStringLiteral("FineAnnoFiglio.TieneUnConto"), ambiente(false));
+        ASSERT_TRUE(attendiRiga(tiene.get(), "PRESO"));
+        auto figlio = avviaFiglio(QString::fromLatin1(lavoro), ambiente(false));
+        ASSERT_TRUE(attendiRiga(figlio.get(), "VIA"));
+        QThread::msleep(300);
+        EXPECT_EQ(figlio->state(), QProcess::Running) << "it waits";
+        EXPECT_EQ(piano(), prima);
+        ::kill(pid_t(tiene->processId()), SIGKILL);
+        tiene->waitForFinished();
+        EXPECT_EQ(esitoFiglio(*figlio), QStringLiteral("1"));
+        EXPECT_NE(piano(), prima);
+    }
 }

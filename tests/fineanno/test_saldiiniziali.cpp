@@ -175,7 +175,7 @@ TEST_F(SaldiIniziali, UnGuastoNonLasciaNullaELaFinestraRestaAperta)
     apri();
     for (const auto& [chiamata, archivio, dopo] :
         { std::tuple { vmx::Chiamata::Get, "ct", 0 }, std::tuple { vmx::Chiamata::Put, "pc", 1 },
-            std::tuple { vmx::Chiamata::Get, "2000ABpc", 3 } }) {
+            std::tuple { vmx::Chiamata::Get, "2000ABpc", 0 } }) {
         SCOPED_TRACE(archivio);
         vmx::prova::Fallisci(chiamata, QLatin1String(archivio), 14, dopo);
         ok();

@@ -1,4 +1,5 @@
 #include "piattaforma/attesa.h"
+#include "piattaforma/bloccoarchivio.h"
 #include "piattaforma/blocchi.h"
 #include "piattaforma/istantanea.h"
 #include "piattaforma/tracciato.h"
@@ -23,6 +24,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -31,6 +33,7 @@
 #include <memory>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -1496,6 +1499,198 @@ TEST_F(Vmx, UnFileDeiBlocchiCancellatoNonSeparaLePostazioni)
         f->kill();
         f->waitForFinished();
     }
+}
+
+// Child: takes its archive whole, then two of its records, lets one go, and holds the rest until
+// it is killed.
+TEST(VmxFiglio, TieneLArchivio)
+{
+    if (qEnvironmentVariableIsEmpty("ZELVO_FIGLIO")) GTEST_SKIP() << "run by another test";
+    qint32 h = 0;
+    ASSERT_EQ(VmxOpen(qEnvironmentVariable("ZELVO_ARCHIVIO"), 0, 3, h), 0);
+    ASSERT_EQ(vmx::BloccaArchivio(h), 0);
+    ASSERT_EQ(VmxLock(h, QStringLiteral("00001")), 0);
+    ASSERT_EQ(VmxLock(h, QStringLiteral("00002")), 0);
+    ASSERT_EQ(VmxUnlock(h, QStringLiteral("00002")), 0);
+    std::printf("PRESO\n");
+    std::fflush(stdout);
+    for (;;) QThread::sleep(1);
+}
+
+namespace {
+
+// Asks once for an archive whole, as a job would before it asks again.
+int chiediArchivio(const QString& nome, bool* altrove = nullptr)
+{
+    const QFileInfo f(nome);
+    return vmx::blocchi::BloccaArchivio(f.path() + QLatin1Char('/'), f.fileName(), altrove);
+}
+
+void lasciaArchivio(const QString& nome)
+{
+    const QFileInfo f(nome);
+    vmx::blocchi::SbloccaArchivio(f.path() + QLatin1Char('/'), f.fileName());
+}
+
+void uccidi(QProcess& figlio)
+{
+    ::kill(pid_t(figlio.processId()), SIGKILL);
+    figlio.waitForFinished();
+}
+
+} // namespace
+
+// While another process holds an archive whole, none of its records can be locked here, held by
+// that process or not; another archive's records can. Its death lets them go.
+TEST_F(Vmx, UnArchivioTenutoDaUnAltroProcessoNeTieneFuoriIRecord)
+{
+    const QString altro = dir.path() + QStringLiteral("/1999ABzy");
+    ASSERT_EQ(VmxCreate(altro, 5, 0, 0, 0, kSpecProva), 0);
+    qint32 h2 = 0;
+    ASSERT_EQ(VmxOpen(altro, 0, 3, h2), 0);
+    auto figlio = figlioSu(QStringLiteral("VmxFiglio.TieneLArchivio"), nome);
+    ASSERT_TRUE(attendiRiga(figlio.get(), "PRESO"));
+
+    for (const char* chiave : { "00001", "00002", "00003" }) {
+        SCOPED_TRACE(chiave);
+        EXPECT_EQ(VmxLock(h, QString::fromLatin1(chiave)), vmx::ERRORE_DOS);
+    }
+    bool altrove = false;
+    EXPECT_EQ(chiediArchivio(nome, &altrove), vmx::ERRORE_DOS);
+    EXPECT_TRUE(altrove) << "asking again can end it";
+    EXPECT_EQ(VmxLock(h2, QStringLiteral("00001")), 0) << "another archive";
+    EXPECT_EQ(chiediArchivio(altro), 0);
+    lasciaArchivio(altro);
+
+    uccidi(*figlio);
+    EXPECT_EQ(VmxLock(h, QStringLiteral("00001")), 0) << "the hold dies with its process";
+    EXPECT_EQ(VmxUnlock(h, QStringLiteral("00001")), 0);
+    EXPECT_EQ(vmx::BloccaArchivio(h), 0);
+    EXPECT_EQ(vmx::SbloccaArchivio(h), 0);
+    EXPECT_EQ(VmxUnlock(h2, QStringLiteral("00001")), 0);
+}
+
+// While another process holds a record, the archive is not granted: a job asks until that
+// process lets it go or dies. A record of another archive does not keep it off.
+TEST_F(Vmx, UnRecordTenutoDaUnAltroProcessoTieneFuoriChiVuoleLArchivio)
+{
+    const QString altro = dir.path() + QStringLiteral("/1999ABzy");
+    ASSERT_EQ(VmxCreate(altro, 5, 0, 0, 0, kSpecProva), 0);
+    auto figlio = figlioSu(QStringLiteral("VmxFiglio.TieneUnBlocco"), nome);
+    ASSERT_TRUE(attendiRiga(figlio.get(), "PRESO"));
+
+    bool altrove = false;
+    EXPECT_EQ(chiediArchivio(nome, &altrove), vmx::ERRORE_DOS);
+    EXPECT_TRUE(altrove);
+    EXPECT_EQ(chiediArchivio(altro), 0);
+    lasciaArchivio(altro);
+    EXPECT_EQ(VmxLock(h, QStringLiteral("00002")), 0) << "records are shared with a record holder";
+    EXPECT_EQ(chiediArchivio(nome), vmx::ERRORE_DOS) << "still held by the other process";
+    EXPECT_EQ(VmxUnlock(h, QStringLiteral("00002")), 0);
+
+    std::atomic<bool> ucciso = false;
+    std::thread uccisore([&] {
+        QThread::msleep(200);
+        ucciso = true;
+        ::kill(pid_t(figlio->processId()), SIGKILL);
+    });
+    EXPECT_EQ(vmx::BloccaArchivio(h), 0);
+    EXPECT_TRUE(ucciso) << "granted only once the holder died";
+    uccisore.join();
+    figlio->waitForFinished();
+    EXPECT_EQ(vmx::SbloccaArchivio(h), 0);
+}
+
+// The process that holds an archive whole locks its records as it needs, without giving up any of
+// its hold; the records it still holds when it lets the archive go stay its own.
+TEST_F(Vmx, ChiTieneLArchivioNeBloccaIRecordSenzaCederlo)
+{
+    std::vector<std::unique_ptr<QProcess>> figli;
+    // Another process asks once for the record: true when its answer is `risposta`.
+    const auto chiede = [&](const char* chiave, const QByteArray& risposta) {
+        figli.push_back(chiedeBlocco(nome, QString::fromLatin1(chiave)));
+        return attendiRiga(figli.back().get(), risposta);
+    };
+    ASSERT_EQ(vmx::BloccaArchivio(h), 0);
+    ASSERT_EQ(vmx::BloccaArchivio(h), 0) << "held again";
+    ASSERT_EQ(vmx::SbloccaArchivio(h), 0);
+    ASSERT_EQ(VmxLock(h, QStringLiteral("00001")), 0);
+    ASSERT_EQ(VmxLock(h, QStringLiteral("00002")), 0);
+    ASSERT_EQ(VmxLock(h, QStringLiteral("00002")), 0);
+    EXPECT_TRUE(chiede("00003", "RIFIUTATO")) << "the hold is still exclusive";
+    EXPECT_TRUE(chiede("00001", "RIFIUTATO"));
+    ASSERT_EQ(VmxUnlock(h, QStringLiteral("00002")), 0);
+    ASSERT_EQ(VmxUnlock(h, QStringLiteral("00002")), 0);
+    EXPECT_TRUE(chiede("00002", "RIFIUTATO")) << "the archive is still held";
+
+    ASSERT_EQ(vmx::SbloccaArchivio(h), 0);
+    EXPECT_TRUE(chiede("00001", "RIFIUTATO")) << "held as a record of its own";
+    EXPECT_TRUE(chiede("00003", "PRESO"));
+    ASSERT_EQ(VmxUnlock(h, QStringLiteral("00001")), 0);
+    EXPECT_TRUE(chiede("00001", "PRESO"));
+    for (auto& f : figli) uccidi(*f);
+}
+
+// Inside a unit the archive, like a record, is let go when the unit ends: its records first.
+TEST_F(Vmx, UnArchivioLasciatoInUnaUnitaSiLiberaAllaFine)
+{
+    std::vector<std::unique_ptr<QProcess>> figli;
+    // Another process asks once for the record: true when its answer is `risposta`.
+    const auto chiede = [&](const char* chiave, const QByteArray& risposta) {
+        figli.push_back(chiedeBlocco(nome, QString::fromLatin1(chiave)));
+        return attendiRiga(figli.back().get(), risposta);
+    };
+    RecProva r;
+    for (const bool riuscita : { true, false }) {
+        SCOPED_TRACE(riuscita ? "unit committed" : "unit undone");
+        ASSERT_EQ(vmx::InizioTransazione(), 0);
+        ASSERT_EQ(vmx::BloccaArchivio(h), 0);
+        ASSERT_EQ(VmxLock(h, QStringLiteral("00001")), 0);
+        ASSERT_EQ(VmxPut(h, QStringLiteral("00001"), r, 0), 0);
+        ASSERT_EQ(VmxUnlock(h, QStringLiteral("00001")), 0);
+        ASSERT_EQ(vmx::SbloccaArchivio(h), 0);
+        EXPECT_TRUE(chiede("00003", "RIFIUTATO"));
+        if (riuscita)
+            ASSERT_EQ(vmx::FineTransazione(), 0);
+        else
+            vmx::AnnullaTransazione();
+        EXPECT_TRUE(chiede("00001", "PRESO"));
+        for (auto& f : figli) uccidi(*f);
+        figli.clear();
+        EXPECT_FALSE(vmx::blocchi::Bloccato(
+            dir.path() + QLatin1Char('/'), QStringLiteral("1999ABzz"), QStringLiteral("00001")));
+    }
+}
+
+// An archive held whole while the lock file is deleted counts as lost, as a record lock does:
+// another process may have taken and changed a record meanwhile. Nothing is written in the folder
+// until it is let go.
+TEST_F(Vmx, UnArchivioTenutoMentreIlFileDeiBlocchiVieneCancellatoNonLasciaScrivere)
+{
+    RecProva r;
+    ASSERT_EQ(vmx::BloccaArchivio(h), 0);
+    ASSERT_TRUE(QFile::remove(dir.path() + QStringLiteral("/zelvo.lck")));
+    auto altro = chiedeBlocco(nome, QStringLiteral("00001"));
+    ASSERT_TRUE(attendiRiga(altro.get(), "PRESO")) << "on the new file";
+
+    EXPECT_EQ(VmxPut(h, QStringLiteral("00002"), r, 0), vmx::ERRORE_DOS);
+    ASSERT_EQ(vmx::InizioTransazione(), 0);
+    EXPECT_EQ(VmxPut(h, QStringLiteral("00002"), r, 0), 0);
+    EXPECT_EQ(vmx::FineTransazione(), vmx::ERRORE_DOS);
+    EXPECT_EQ(chiediArchivio(nome), vmx::ERRORE_DOS) << "the other process holds a record";
+    uccidi(*altro);
+    EXPECT_EQ(VmxPut(h, QStringLiteral("00002"), r, 0), vmx::ERRORE_DOS)
+        << "until the archive is let go";
+    ASSERT_EQ(VmxBOF(h, 0), 0);
+    EXPECT_TRUE(scorri(0, 2).isEmpty());
+
+    ASSERT_EQ(vmx::SbloccaArchivio(h), 0);
+    EXPECT_EQ(VmxPut(h, QStringLiteral("00002"), r, 0), 0);
+    ASSERT_EQ(vmx::BloccaArchivio(h), 0);
+    auto dopo = chiedeBlocco(nome, QStringLiteral("00001"));
+    EXPECT_TRUE(attendiRiga(dopo.get(), "RIFIUTATO")) << "held on the new file";
+    uccidi(*dopo);
+    ASSERT_EQ(vmx::SbloccaArchivio(h), 0);
 }
 
 // Child: a user who may not write in the data folder (root gives up its rights first) asks for a

@@ -1,0 +1,15 @@
+#pragma once
+// A year-end job's rewrite of a few fields of a chart entry.
+
+#include "archivio/record.h"
+
+#include <QString>
+#include <initializer_list>
+
+// Rewrites some fields of a chart entry (none indexed nor a list) as a whole rewrite of the entry
+// read would, through CopiaRecPc and a mode-2 put: only those fields move, unless an earlier
+// window left a first element of a list in wPc, which such a rewrite carries into the entry (the
+// entry is then read whole into rPc and written through wPc). Returns the code of the call that
+// failed.
+int RiscriviCampiPc(
+    const QString& chiave, const RecPc& r, std::initializer_list<const void*> campi);

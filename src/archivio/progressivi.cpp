@@ -74,7 +74,8 @@ Esito posta(const Livello& livello, QString* mastro = nullptr, QString* conto = 
 
 } // namespace
 
-int LeggiPerPosta(qint32 handle, int indice, const QString& chiave, QString& chiavePrimaria, RecPc& r)
+int LeggiPerPosta(
+    qint32 handle, int indice, const QString& chiave, QString& chiavePrimaria, RecPc& r)
 {
     return VmxGetCampi(handle, indice, chiave, chiavePrimaria, r,
         { &r.livello, &r.mastro, &r.conto, &r.saldoiniz, &r.progdare, &r.progavere });
@@ -114,16 +115,17 @@ qsizetype Postazioni::voce(const QString& chiave, int posLettura, int posScrittu
 {
     const auto it = m_indice.constFind(chiave);
     if (it != m_indice.cend()) return *it;
-    Voce v { chiave, {}, posScrittura };
+    const RecPc* r = &m_letta;
     const auto nota = std::find_if(m_conosciute.cbegin(), m_conosciute.cend(),
         [&chiave](const auto& c) { return c.first == chiave; });
     if (nota != m_conosciute.cend()) {
         if (!blocca(chiave, posLettura)) return -1;
-        v.r = *nota->second;
-    } else if (!bloccaELeggi(chiave, posLettura, v.r, true)) {
+        r = nota->second;
+    } else if (!bloccaELeggi(chiave, posLettura, m_letta, true)) {
         return -1;
     }
-    m_voci.push_back(std::move(v));
+    m_voci.push_back(
+        { chiave, r->mastro, r->conto, r->saldoiniz, r->progdare, r->progavere, posScrittura });
     m_indice.insert(chiave, qsizetype(m_voci.size()) - 1);
     return qsizetype(m_voci.size()) - 1;
 }
@@ -137,25 +139,36 @@ bool Postazioni::aggiungi(const QString& conto, double dare, double avere)
 {
     const qsizetype primo = voce(conto, m_pos.letturaVoce, m_pos.scritturaVoce);
     if (primo < 0) return false;
-    const QString mastro = m_voci[primo].r.mastro;
-    const QString superiore = m_voci[primo].r.conto;
+    const QString mastro = m_voci[size_t(primo)].mastro;
+    const QString superiore = m_voci[size_t(primo)].conto;
     const qsizetype secondo = voce(mastro, m_pos.letturaMastro, m_pos.scritturaMastro);
     if (secondo < 0) return false;
     const qsizetype terzo = voce(superiore, m_pos.letturaConto, m_pos.scritturaConto);
     if (terzo < 0) return false;
     for (const qsizetype i : { primo, secondo, terzo }) {
-        RecPc& r = m_voci[i].r;
-        r.progdare += dare;
-        r.progavere += avere;
+        Voce& v = m_voci[size_t(i)];
+        v.progdare += dare;
+        v.progavere += avere;
     }
     return true;
+}
+
+std::optional<double> Postazioni::saldo(const QString& chiave) const
+{
+    const auto it = m_indice.constFind(chiave);
+    if (it == m_indice.cend()) return std::nullopt;
+    const Voce& v = m_voci[size_t(*it)];
+    return v.saldoiniz + v.progdare - v.progavere;
 }
 
 bool Postazioni::scrivi()
 {
     // Each entry was read under its lock (or is known unchanged since): only its amounts move.
-    for (Voce& v : m_voci) {
-        RecPc& r = v.r;
+    RecPc& r = m_letta;
+    for (const Voce& v : m_voci) {
+        r.saldoiniz = v.saldoiniz;
+        r.progdare = v.progdare;
+        r.progavere = v.progavere;
         CalcolaSaldo(r);
         gEsitoArchivio = VmxPutCampi(hPc, v.chiave, r, { &r.progdare, &r.progavere, &r.saldo });
         SegnalaErroreArchivio(OpScrittura, catalogo::pc.numero, v.posScrittura);

@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-#include <deque>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -48,29 +48,37 @@ public:
     // unchanged since before that read): it is locked without being read again. The caller keeps
     // `r` until the entries are written.
     void conosci(const QString& chiave, const RecPc& r);
+    // The balance an entry reached so far will be written with; none when no line reached it.
+    std::optional<double> saldo(const QString& chiave) const;
     // Writes every entry reached. False at the first failed write (reported).
     bool scrivi();
 
 private:
+    // Only what a posting reads and writes back: a chart of tens of thousands of entries is
+    // held whole by a year-end closing.
     struct Voce {
         QString chiave;
-        RecPc r;
+        QString mastro;
+        QString conto;
+        double saldoiniz = 0;
+        double progdare = 0;
+        double progavere = 0;
         int posScrittura = 0;
     };
     // Index of the entry in m_voci, -1 when it cannot be locked or read.
     qsizetype voce(const QString& chiave, int posLettura, int posScrittura);
 
     PosizioniProgressivi m_pos;
-    // A chart record is some kilobytes: kept one by one, in the order reached, so that a save
-    // neither lays out (and faults in) a hash's worth of them nor copies them as they grow.
-    std::deque<Voce> m_voci;
+    std::vector<Voce> m_voci;
     QHash<QString, qsizetype> m_indice;
     std::vector<std::pair<QString, const RecPc*>> m_conosciute;
+    RecPc m_letta; // each entry is read here, and written from here
 };
 
 // Reads into `r` only what a posting needs of a chart entry: its level, mastro, conto and
 // amounts. The other fields are left as they were.
-int LeggiPerPosta(qint32 handle, int indice, const QString& chiave, QString& chiavePrimaria, RecPc& r);
+int LeggiPerPosta(
+    qint32 handle, int indice, const QString& chiave, QString& chiavePrimaria, RecPc& r);
 
 // rPc.saldo = saldoiniz + progdare - progavere.
 void CalcolaSaldo();

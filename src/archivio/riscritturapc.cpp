@@ -7,7 +7,11 @@
 
 int RiscriviCampiPc(const QString& chiave, const RecPc& r, std::initializer_list<const void*> campi)
 {
-    const vmx::Campi scelti = vmx::CampiDi(r, campi);
+    return RiscriviCampiPc(chiave, vmx::CampiDi(r, campi));
+}
+
+int RiscriviCampiPc(const QString& chiave, const vmx::Campi& scelti)
+{
     if (wPc.elenco1[0].isEmpty() && wPc.elenco2[0].isEmpty() && wPc.elenco3[0].isEmpty())
         return VmxPutCampi(hPc, chiave, scelti);
     QString valore, primaria;

@@ -2,6 +2,7 @@
 // A year-end job's rewrite of a few fields of a chart entry.
 
 #include "archivio/record.h"
+#include "piattaforma/vmx.h"
 
 #include <QString>
 #include <initializer_list>
@@ -13,3 +14,6 @@
 // failed.
 int RiscriviCampiPc(
     const QString& chiave, const RecPc& r, std::initializer_list<const void*> campi);
+// The same with the fields and their values given as vmx::CampiDi gives them: a job rewriting
+// every entry finds their places once.
+int RiscriviCampiPc(const QString& chiave, const vmx::Campi& scelti);

@@ -11,6 +11,7 @@
 
 #include <QStringList>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 namespace fineanno {
@@ -86,10 +87,12 @@ public:
         SegnalaErroreArchivio(OpLettura, catalogo::pr.numero, m_p.pos.letturaNumero);
         if (gEsitoArchivio != 0) return false;
         m_numreg = QString::number(rPr.numero + 1);
+        // Each entry reached is written once at the end, with all of its amounts.
+        Postazioni postazioni;
         for (const ContoScelto& c : m_conti) {
-            if (!scriviConto(c)) return false;
+            if (!scriviConto(c, postazioni)) return false;
         }
-        return true;
+        return postazioni.scrivi();
     }
 
     // Gives back the locks on the chart and on "mc" (inside the unit, really at its end).
@@ -111,31 +114,37 @@ private:
         return gEsitoArchivio == 0;
     }
 
-    bool scriviConto(const ContoScelto& c)
+    bool scriviConto(const ContoScelto& c, Postazioni& postazioni)
     {
-        QString valore, chiave;
-        gEsitoArchivio = VmxGet(hPc, 0, 1, c.numero, valore, chiave, rPc);
+        // Read again under the lock: only what the lines take of it. An entry this run already
+        // posted to (the transit account among those chosen) has its balance as it stands now.
+        QString chiave;
+        RecPc r;
+        gEsitoArchivio = VmxGetCampi(hPc, 0, c.numero, chiave, r,
+            { &r.descrizione, m_p.saldoIniziale ? &r.saldoiniz : &r.saldo });
         SegnalaErroreArchivio(OpLettura, catalogo::pc.numero, m_p.pos.letturaConto);
         if (gEsitoArchivio != 0) return false;
+        if (!m_p.saldoIniziale)
+            if (const std::optional<double> ora = postazioni.saldo(c.numero)) r.saldo = *ora;
         // A balance another workstation brought to 0 since the choice takes no lines.
-        const double saldo = importoDi(m_p, rPc);
+        const double saldo = importoDi(m_p, r);
         if (saldo == 0) return true;
-        const QString descrizione = rPc.descrizione;
         const double importo = std::abs(saldo);
         const bool dareConto = (saldo > 0) == m_p.stessoLato;
+        const double dare = dareConto ? importo : 0;
+        const double avere = dareConto ? 0 : importo;
 
-        if (!scriviRiga(c.numero, m_p.pos.numeroConto, m_p.pos.scritturaConto,
-                dareConto ? importo : 0, dareConto ? 0 : importo, m_p.descrizioneConto, false))
+        if (!scriviRiga(c.numero, m_p.pos.numeroConto, m_p.pos.scritturaConto, dare, avere,
+                m_p.descrizioneConto, false))
             return false;
-        if (m_p.postaConto && !AggiornaProgressivi()) return false;
-        if (!trovaTransito()) return false;
-        if (!scriviRiga(m_numeroTransito, m_p.pos.numeroTransito, m_p.pos.scritturaTransito,
-                dareConto ? 0 : importo, dareConto ? importo : 0, descrizione, true))
+        if (m_p.postaConto && !postazioni.aggiungi(c.numero, dare, avere)) return false;
+        if (!scriviRiga(m_numeroTransito, m_p.pos.numeroTransito, m_p.pos.scritturaTransito, avere,
+                dare, r.descrizione, true))
             return false;
-        return AggiornaProgressivi();
+        return postazioni.aggiungi(m_numeroTransito, avere, dare);
     }
 
-    // Writes one line and leaves the posting's inputs set for it.
+    // Writes one line.
     bool scriviRiga(const QString& conto, PosizioniContatore numero, int posizione, double dare,
         double avere, const QString& descrizione, bool partita)
     {
@@ -158,9 +167,6 @@ private:
         SegnalaErroreArchivio(OpScrittura, catalogo::mc.numero, posizione);
         if (gEsitoArchivio != 0) return false;
         VmxFlush(hMc);
-        gContoMovimento = conto;
-        gDareMovimento = dare;
-        gAvereMovimento = avere;
         return true;
     }
 

@@ -126,11 +126,10 @@ bool giornale(Piano& piano, const AvanzamentoRicostruzione& avanzamento)
     if (gEsitoArchivio != 0) return false;
     vmx::Lettura lettura(hMc, 12, { 1, 5, 6, 7 });
     lettura.da(gAnnoLavoro);
-    QString chiave;
     RigaGiornale riga;
     qint64 letti = 0;
     int esito = 0;
-    while ((esito = lettura.prossimo(chiave, riga)) == 0) {
+    while ((esito = lettura.prossimo(riga)) == 0) {
         if (QStringView(riga.datareg).left(4) == gAnnoLavoro) {
             const qsizetype posto = piano.trova(riga.conto);
             if (posto == kMancante) {
@@ -184,13 +183,15 @@ void somma(Piano& piano, bool apertura)
 bool scrivi(const Piano& piano)
 {
     RecPc importi;
+    // progdare, progavere, saldo, in the record's order.
+    vmx::Campi campi
+        = vmx::CampiDi(importi, { &importi.progdare, &importi.progavere, &importi.saldo });
     for (const Voce& v : piano.voci) {
         if (!v.inDescrizione && !v.postata) continue;
-        importi.progdare = v.progdare;
-        importi.progavere = v.progavere;
-        importi.saldo = v.saldo;
-        gEsitoArchivio = RiscriviCampiPc(
-            v.chiave, importi, { &importi.progdare, &importi.progavere, &importi.saldo });
+        campi[0].second = v.progdare;
+        campi[1].second = v.progavere;
+        campi[2].second = v.saldo;
+        gEsitoArchivio = RiscriviCampiPc(v.chiave, campi);
         SegnalaErroreArchivio(OpScrittura, catalogo::pc.numero, 1087);
         if (gEsitoArchivio != 0) return false;
         VmxFlush(hPc);
@@ -240,7 +241,10 @@ bool RicostruisciProgressivi(const AvanzamentoRicostruzione& avanzamento)
         const double massimo = gEsitoArchivio == 0 ? double(float(rPr.numero * 1.5f)) : 0;
         if (avanzamento.massimo) avanzamento.massimo(massimo);
         // The whole chart, locked before it is read and before the first write.
-        pianoBloccato = ok = vmx::BloccaArchivio(hPc) == 0;
+        gEsitoArchivio = vmx::BloccaArchivio(hPc);
+        pianoBloccato = ok = gEsitoArchivio == 0;
+        // Refused where the chart's read would have been.
+        SegnalaErroreArchivio(OpLettura, catalogo::pc.numero, 1087);
         ok = ok && leggiPiano(piano);
     }
     const bool apertura = stato.stato().apertura == QLatin1String("n");

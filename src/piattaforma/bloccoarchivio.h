@@ -4,7 +4,7 @@
 // vmx::BloccaRecord asks, until granted. While it is held no other process gets a record lock of
 // the archive; it is granted only while no other process holds one. This process may still lock
 // the archive's records meanwhile. Inside a unit it is let go, like a record lock, when the unit
-// ends.
+// ends, and the unit takes the archive's write lock with it: a failure there fails the unit.
 
 #include <QtGlobal>
 

@@ -2,8 +2,8 @@
 
 #include "piattaforma/attesa.h"
 #include "piattaforma/avanzi.h"
-#include "piattaforma/bloccoarchivio.h"
 #include "piattaforma/blocchi.h"
+#include "piattaforma/bloccoarchivio.h"
 #include "piattaforma/codici.h"
 #include "piattaforma/messaggi.h"
 #include "piattaforma/tracciato.h"
@@ -438,6 +438,8 @@ bool fineScrittura(bool tieniConnessione)
     if (!tieniConnessione) {
         chiudiConnessioneUnita();
     } else {
+        // The pages a large unit read stay on disk, not in the kept connection's memory.
+        if (gUnita.db) sqlite3_db_release_memory(gUnita.db);
         for (const int schema : std::as_const(gUnita.daImpostare)) {
             if (gUnita.allegati.contains(schema))
                 esegui(gUnita.db,
@@ -557,6 +559,11 @@ void staccaSostituiti()
     }
 }
 
+// A job over a whole archive reads and writes it through the unit: room for the pages of a chart
+// of tens of thousands of entries (some 12 MB at 50,000), where the default 2 MB would read each
+// page again from the file at every visit. Taken only as pages are used.
+const QString kCacheUnita = QStringLiteral("cache_size=-32768");
+
 // The unit's first write: its connection, kept from the last unit when that was opened on the
 // same archive, and its transaction.
 int iniziaScrittura(Archivio* a)
@@ -568,6 +575,7 @@ int iniziaScrittura(Archivio* a)
         // Several archives commit together through a super-journal, whose deletion with the
         // folder synced is the commit: each archive's own journal needs one sync, not two.
         esegui(gUnita.db, "PRAGMA synchronous=NORMAL");
+        esegui(gUnita.db, (QStringLiteral("PRAGMA ") + kCacheUnita).toUtf8().constData());
         gUnita.istruzioni = std::make_unique<Istruzioni>();
         gUnita.schemi.insert(a->id, 0);
         gUnita.allegati.insert(0, { a->id, a->percorso });
@@ -605,7 +613,10 @@ int allega(Archivio* a)
     sqlite3_finalize(s);
     if (rc != SQLITE_DONE && rc != SQLITE_OK) return fallisciUnita(CodiceSqlite(rc));
     esegui(gUnita.db,
-        QStringLiteral("PRAGMA %1.journal_mode=TRUNCATE").arg(schema).toUtf8().constData());
+        QStringLiteral("PRAGMA %1.journal_mode=TRUNCATE; PRAGMA %1.%2")
+            .arg(schema, kCacheUnita)
+            .toUtf8()
+            .constData());
     // Its safety level can change only between transactions: set after this unit's commit.
     gUnita.daImpostare << numero;
     gUnita.schemi.insert(a->id, numero);
@@ -1122,12 +1133,13 @@ struct Lotto {
     qsizetype discorde = -1; // the first record whose index value is not its field's
 
     qsizetype righe() const { return seq.size(); }
-    // Empties the batch and keeps its buffers.
+    // Empties the batch and keeps its buffers (a list's clear() gives its memory back, and the
+    // next batch would grow it again one reallocation after another).
     void svuota()
     {
         testi.resize(0);
-        seq.clear();
-        celle.clear();
+        seq.resize(0);
+        celle.resize(0);
         discorde = -1;
     }
     const Cella* riga(qsizetype r) const { return celle.constData() + r * (2 + tipi.size()); }
@@ -1142,7 +1154,13 @@ struct Lotto {
         Cella& c = celle.emplaceBack();
         c.inizio = qint32(testi.size());
         c.lunghezza = n;
-        if (n > 0) testi.append(t, n);
+        if (n > 0) {
+            // Grown by half at a time: a batch holds thousands of texts, most of a few bytes.
+            const qsizetype fine = testi.size() + n;
+            if (fine > testi.capacity()) testi.reserve(fine + fine / 2);
+            testi.resize(fine);
+            std::memcpy(testi.data() + c.inizio, t, size_t(n));
+        }
         return c;
     }
     // A query's current row: its place and primary key (its first two columns), its index value
@@ -1480,7 +1498,12 @@ int BloccaRecord(qint32 handle, const QString& chiave)
 
 int BloccaArchivio(qint32 handle)
 {
-    return bloccaFinoAlPermesso(handle, nullptr);
+    const int esito = bloccaFinoAlPermesso(handle, nullptr);
+    if (esito != OK || gUnita.livello == 0) return esito;
+    // Taken whole to be written: the unit takes its write lock now, and the job's reads go
+    // through the unit instead of taking a read lock of their own one by one.
+    Accesso acc {};
+    return accessoScrittura(daHandle(handle), acc);
 }
 
 int SbloccaArchivio(qint32 handle)
@@ -1816,7 +1839,7 @@ void Lettura::fino(const QString& valore)
     st.prossima = 0;
 }
 
-int Lettura::avanza(QString& chiavePrimaria, const Cella*& celle, const char*& testi)
+int Lettura::avanza(QString* chiavePrimaria, const Cella*& celle, const char*& testi)
 {
     Stato& st = *m_stato;
     st.guarda();
@@ -1838,7 +1861,7 @@ int Lettura::avanza(QString& chiavePrimaria, const Cella*& celle, const char*& t
     if (!st.passa(st.prossima)) return ERRORE_DISCO;
     const Cella* riga = st.letti.riga(st.prossima++);
     testi = st.letti.testi.constData();
-    Assegna(chiavePrimaria, testi, riga[0]);
+    if (chiavePrimaria) Assegna(*chiavePrimaria, testi, riga[0]);
     celle = riga + 2;
     return OK;
 }
@@ -1847,7 +1870,7 @@ int Lettura::prossimo(QString& chiavePrimaria, Valori& valori)
 {
     const Cella* celle = nullptr;
     const char* testi = nullptr;
-    const int esito = avanza(chiavePrimaria, celle, testi);
+    const int esito = avanza(&chiavePrimaria, celle, testi);
     if (esito != OK) return esito;
     m_stato->letti.valori(m_stato->prossima - 1, valori);
     return OK;

@@ -209,6 +209,14 @@ public:
     // field asked: only the fields asked are set.
     template <class R> int prossimo(QString& chiavePrimaria, R& record)
     {
+        return prossimo(&chiavePrimaria, record);
+    }
+    // The same without the primary key, for a pass over many records that needs only the fields.
+    template <class R> int prossimo(R& record) { return prossimo(nullptr, record); }
+
+private:
+    template <class R> int prossimo(QString* chiavePrimaria, R& record)
+    {
         const Cella* celle = nullptr;
         const char* testi = nullptr;
         const int esito = avanza(chiavePrimaria, celle, testi);
@@ -230,10 +238,9 @@ public:
         return OK;
     }
 
-private:
-    // Moves to the next record: its primary key, and its values in the order asked (valid until
-    // the next call) with the buffer their texts lie in.
-    int avanza(QString& chiavePrimaria, const Cella*& celle, const char*& testi);
+    // Moves to the next record: its primary key (when asked), and its values in the order asked
+    // (valid until the next call) with the buffer their texts lie in.
+    int avanza(QString* chiavePrimaria, const Cella*& celle, const char*& testi);
 
     struct Stato;
     std::unique_ptr<Stato> m_stato;

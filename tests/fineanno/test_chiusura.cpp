@@ -282,10 +282,11 @@ TEST_P(ChiusureCasi, GuastiIniettatiNonLascianoNullaPoiUnaCorsaRiesce)
         int dopo;
         int posizione; // from the run's first position
     };
-    // The third account's line; a posting (the second account's first level); the mark.
+    // The third account's line; the progressives (the third entry rewritten, after all lines);
+    // the mark.
     const Guasto guasti[] = {
         { vmx::Chiamata::Put, "mc", 4, 5 },
-        { vmx::Chiamata::Put, "pc", c.passo == Passo::BAP ? 1 * 3 : 2 * 3 * 2, -1 },
+        { vmx::Chiamata::Put, "pc", 2, -1 },
         { vmx::Chiamata::Put, "ct", 0, 11 },
         { vmx::Chiamata::Get, "pc", 0, -2 },
     };
@@ -406,6 +407,57 @@ TEST_P(ChiusureCasi, UnaPaginaDelPianoRovinataNonEIlFondoDelPiano)
     EXPECT_TRUE(records<RecMc>(catalogo::mc).isEmpty());
     EXPECT_TRUE(records<RecPr>(catalogo::pr) == primaPr);
     EXPECT_EQ(campiDi(stato()), campiDi(primaCt));
+}
+
+// The transit account with a balance of its own is closed too, when its turn comes in
+// description order, for what it holds by then: the lines of the accounts before it included.
+TEST_F(Chiusure, IlTransitorioConUnSaldoSiChiudeConQuelloCheHaAlSuoTurno)
+{
+    scriviVoce({ "00070", "Profitti e perdite", "s", "e", "00004", "00010", 0, 30, 0 });
+    const auto primaPc = records<RecPc>(catalogo::pc);
+    QHash<QString, RecPc> prima;
+    for (const auto& [k, r] : primaPc) prima.insert(k, r);
+    esegui(kCasi[0]);
+    EXPECT_TRUE(chiusa());
+
+    struct Riga {
+        const char* conto;
+        double dare;
+        double avere;
+    };
+    // Agente Rossi 40, Fitti attivi -250, the transit account at 30 + 40 - 250, Spese varie 100.
+    const Riga attese[] = {
+        { "00066", 0, 40 },
+        { "00070", 40, 0 },
+        { "00064", 250, 0 },
+        { "00070", 0, 250 },
+        { "00070", 180, 0 },
+        { "00070", 0, 180 },
+        { "00065", 0, 100 },
+        { "00070", 100, 0 },
+    };
+    const auto righe = records<RecMc>(catalogo::mc);
+    ASSERT_EQ(righe.size(), std::size(attese));
+    for (size_t i = 0; i < std::size(attese); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(righe[qsizetype(i)].second.conto, QLatin1String(attese[i].conto));
+        EXPECT_EQ(righe[qsizetype(i)].second.dare, attese[i].dare);
+        EXPECT_EQ(righe[qsizetype(i)].second.avere, attese[i].avere);
+    }
+    QHash<QString, RecPc> dopo;
+    for (const auto& [k, r] : records<RecPc>(catalogo::pc)) dopo.insert(k, r);
+    EXPECT_EQ(dopo[QStringLiteral("00070")].progdare, 30 + 40 + 180 + 100);
+    EXPECT_EQ(dopo[QStringLiteral("00070")].progavere, 250 + 180);
+    EXPECT_EQ(dopo[QStringLiteral("00070")].saldo, -80);
+    // Every line of the run reaches mastro 00004 and conto 00010 but the one of Fitti attivi.
+    for (const char* livello : { "00004", "00010" }) {
+        SCOPED_TRACE(livello);
+        const RecPc& p = prima[QLatin1String(livello)];
+        const RecPc& d = dopo[QLatin1String(livello)];
+        EXPECT_EQ(d.progdare, p.progdare + 40 + 180 + 100);
+        EXPECT_EQ(d.progavere, p.progavere + 40 + 250 + 180 + 100);
+        EXPECT_EQ(d.saldo, d.saldoiniz + d.progdare - d.progavere);
+    }
 }
 
 TEST_F(Chiusure, NullaDaChiudereChiudeLaFinestraSenzaScrivere)

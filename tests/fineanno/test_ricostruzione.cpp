@@ -366,12 +366,13 @@ TEST_F(Ricostruzione, UnPianoTenutoDaUnAltraPostazioneFaFallireLaScritturaEChiud
         ok();
         EXPECT_TRUE(chiusa());
     }
-    // The busy archive's box, the report of the write, then the window's own message.
+    // The busy archive's box, the report of the chart that could not be taken for writing (where
+    // its read would have been), then the window's own message.
     ASSERT_EQ(risponditore.boxes().size(), 3) << risponditore.testi().join('\n').toStdString();
     EXPECT_EQ(risponditore.boxes()[0].prompt, QStringLiteral("ERRORE DOS"));
     const BoxRegistrato rapporto = risponditore.boxes()[1];
     EXPECT_EQ(rapporto.titolo, QStringLiteral("Errore durante operazione sugli archivi"));
-    EXPECT_TRUE(rapporto.prompt.contains(QStringLiteral("registrazione dati")));
+    EXPECT_TRUE(rapporto.prompt.contains(QStringLiteral("lettura dati")));
     EXPECT_TRUE(rapporto.prompt.endsWith(QStringLiteral("Posizione: ") + Str(1087)));
     EXPECT_EQ(risponditore.ultimo().prompt, kNonEffettuata);
     EXPECT_EQ(risponditore.ultimo().stile, vbExclamation);

@@ -227,12 +227,12 @@ bool LeggiMarca(const ParametriChiusura& p, bool& fatta)
 bool ScegliConti(const ParametriChiusura& p, QList<ContoScelto>& conti)
 {
     conti.clear();
-    QString valore, chiave;
+    // Only the fields the choice looks at: a chart of tens of thousands of customers is read whole.
+    vmx::Lettura lettura(hPc, 1, { 6, 7, 8, 9, 12, 17 });
+    QString chiave;
     RecPc r;
-    VmxBOF(hPc, 1);
-    VmxGet(hPc, 1, 1, QString(), valore, chiave, r);
     int esito = 0;
-    while ((esito = VmxGet(hPc, 1, 2, valore, valore, chiave, r)) == 0) {
+    while ((esito = lettura.prossimo(chiave, r)) == 0) {
         if (r.livello == QLatin1String("m") || r.livello == QLatin1String("cc")) continue;
         if (r.natura != p.natura || importoDi(p, r) == 0) continue;
         conti.append({ chiave, r.mastro, r.conto });

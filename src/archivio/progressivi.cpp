@@ -165,12 +165,17 @@ bool Postazioni::scrivi()
 {
     // Each entry was read under its lock (or is known unchanged since): only its amounts move.
     RecPc& r = m_letta;
+    // progdare, progavere, saldo, in the record's order: their places are found once.
+    vmx::Campi importi = vmx::CampiDi(r, { &r.progdare, &r.progavere, &r.saldo });
     for (const Voce& v : m_voci) {
         r.saldoiniz = v.saldoiniz;
         r.progdare = v.progdare;
         r.progavere = v.progavere;
         CalcolaSaldo(r);
-        gEsitoArchivio = VmxPutCampi(hPc, v.chiave, r, { &r.progdare, &r.progavere, &r.saldo });
+        importi[0].second = r.progdare;
+        importi[1].second = r.progavere;
+        importi[2].second = r.saldo;
+        gEsitoArchivio = VmxPutCampi(hPc, v.chiave, importi);
         SegnalaErroreArchivio(OpScrittura, catalogo::pc.numero, v.posScrittura);
         if (gEsitoArchivio != 0) return false;
         VmxFlush(hPc);

@@ -119,7 +119,7 @@ private:
         // Read again under the lock: only what the lines take of it. An entry this run already
         // posted to (the transit account among those chosen) has its balance as it stands now.
         QString chiave;
-        RecPc r;
+        RecPc& r = m_letto;
         gEsitoArchivio = VmxGetCampi(hPc, 0, c.numero, chiave, r,
             { &r.descrizione, m_p.saldoIniziale ? &r.saldoiniz : &r.saldo });
         SegnalaErroreArchivio(OpLettura, catalogo::pc.numero, m_p.pos.letturaConto);
@@ -177,6 +177,7 @@ private:
     const QString m_transito;
     QString m_numeroTransito;
     RecPc m_transitoLetto;
+    RecPc m_letto; // each chosen account, read again: only its description and amount are set
     QString m_numreg;
     bool m_piano = false;
     bool m_mc = false;

@@ -81,11 +81,6 @@ int LeggiPerPosta(
         { &r.livello, &r.mastro, &r.conto, &r.saldoiniz, &r.progdare, &r.progavere });
 }
 
-void CalcolaSaldo(RecPc& r)
-{
-    r.saldo = r.saldoiniz + r.progdare - r.progavere;
-}
-
 void CalcolaSaldo()
 {
     CalcolaSaldo(rPc);

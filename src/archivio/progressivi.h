@@ -82,4 +82,8 @@ int LeggiPerPosta(
 
 // rPc.saldo = saldoiniz + progdare - progavere.
 void CalcolaSaldo();
-void CalcolaSaldo(RecPc& r);
+// The same for a chart record or the first fields of one.
+template <class R> void CalcolaSaldo(R& r)
+{
+    r.saldo = r.saldoiniz + r.progdare - r.progavere;
+}

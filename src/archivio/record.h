@@ -7,8 +7,9 @@
 #include <QtGlobal>
 #include <array>
 
-// Chart of accounts, customers, suppliers, agents (pc).
-struct RecPc {
+// The first fields of a chart record, up to its conto: what a walk over the whole chart reads of
+// each entry, without going through the hundred and more fields after them.
+struct RecPcTesta {
     QString descrizione;
     QString indirizzo;
     QString citta;
@@ -26,6 +27,18 @@ struct RecPc {
     QString campo15;
     QString campo16;
     QString conto;
+
+    template <class V> void campi(V&& v)
+    {
+        v(descrizione), v(indirizzo), v(citta), v(partitaiva), v(note), v(mastro), v(livello);
+        v(natura), v(saldoiniz), v(progdare), v(progavere), v(saldo), v(ragsoc2), v(campo14);
+        v(campo15), v(campo16), v(conto);
+    }
+    bool operator==(const RecPcTesta&) const = default;
+};
+
+// Chart of accounts, customers, suppliers, agents (pc).
+struct RecPc : RecPcTesta {
     QString codice;
     QString cap;
     QString provincia;
@@ -74,9 +87,8 @@ struct RecPc {
 
     template <class V> void campi(V&& v)
     {
-        v(descrizione), v(indirizzo), v(citta), v(partitaiva), v(note), v(mastro), v(livello);
-        v(natura), v(saldoiniz), v(progdare), v(progavere), v(saldo), v(ragsoc2), v(campo14);
-        v(campo15), v(campo16), v(conto), v(codice), v(cap), v(provincia), v(campo21);
+        RecPcTesta::campi(v);
+        v(codice), v(cap), v(provincia), v(campo21);
         v(codfiscale), v(pagamento), v(campo24), v(campo25), v(campo26), v(campo27);
         v(campo28), v(campo29), v(campo30), v(campo31), v(campo32), v(campo33), v(campo34);
         v(campo35), v(campo36), v(campo37), v(campo38), v(telefono), v(fax), v(campo41);

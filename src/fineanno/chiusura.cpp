@@ -33,7 +33,7 @@ PosizioniChiusura posizioni(int base)
         base + 8, base + 9, base + 10, base + 11 };
 }
 
-double importoDi(const ParametriChiusura& p, const RecPc& r)
+double importoDi(const ParametriChiusura& p, const RecPcTesta& r)
 {
     return p.saldoIniziale ? r.saldoiniz : r.saldo;
 }
@@ -119,7 +119,7 @@ private:
         // Read again under the lock: only what the lines take of it. An entry this run already
         // posted to (the transit account among those chosen) has its balance as it stands now.
         QString chiave;
-        RecPc& r = m_letto;
+        RecPcTesta& r = m_letto;
         gEsitoArchivio = VmxGetCampi(hPc, 0, c.numero, chiave, r,
             { &r.descrizione, m_p.saldoIniziale ? &r.saldoiniz : &r.saldo });
         SegnalaErroreArchivio(OpLettura, catalogo::pc.numero, m_p.pos.letturaConto);
@@ -177,7 +177,7 @@ private:
     const QString m_transito;
     QString m_numeroTransito;
     RecPc m_transitoLetto;
-    RecPc m_letto; // each chosen account, read again: only its description and amount are set
+    RecPcTesta m_letto; // each chosen account, read again: only its description and amount are set
     QString m_numreg;
     bool m_piano = false;
     bool m_mc = false;
@@ -231,7 +231,7 @@ bool ScegliConti(const ParametriChiusura& p, QList<ContoScelto>& conti)
     // Only the fields the choice looks at: a chart of tens of thousands of customers is read whole.
     vmx::Lettura lettura(hPc, 1, { 6, 7, 8, 9, 12, 17 });
     QString chiave;
-    RecPc r;
+    RecPcTesta r;
     int esito = 0;
     while ((esito = lettura.prossimo(chiave, r)) == 0) {
         if (r.livello == QLatin1String("m") || r.livello == QLatin1String("cc")) continue;

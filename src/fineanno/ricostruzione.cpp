@@ -82,15 +82,28 @@ struct Piano {
             : posti.find(vista(chiaveConfronto(numero)));
         return it == posti.end() ? kMancante : it->second;
     }
+    // The entries come in key order, so an entry whose key compares equal to another's comes
+    // right after it, and replaces it.
     void aggiungi(Voce&& v)
     {
-        const auto [it, nuova] = posti.try_emplace(
-            std::u16string(vista(chiaveConfronto(v.chiave))), qsizetype(voci.size()));
-        if (nuova)
-            voci.push_back(std::move(v));
+        QString chiave = chiaveConfronto(v.chiave);
+        if (!voci.empty() && chiave == ultima)
+            voci.back() = std::move(v);
         else
-            voci[it->second] = std::move(v);
+            voci.push_back(std::move(v));
+        ultima = std::move(chiave);
     }
+    // Once every entry is in: the table of places, sized once for them all (grown entry by
+    // entry, a large chart's table is built again at every growth).
+    void indicizza()
+    {
+        posti.reserve(voci.size());
+        for (qsizetype i = 0; i < qsizetype(voci.size()); ++i)
+            posti.emplace(std::u16string(vista(chiaveConfronto(voci[i].chiave))), i);
+    }
+
+private:
+    QString ultima; // the key of the last entry added, as compared
 };
 
 // A description of blanks only leaves its entry out of the description index.
@@ -204,7 +217,7 @@ bool leggiPiano(Piano& piano)
 {
     vmx::Lettura lettura(hPc, 0, { 1, 6, 8, 9, 10, 11, 17 });
     QString chiave;
-    RecPc r;
+    RecPcTesta r;
     int esito = 0;
     while ((esito = lettura.prossimo(chiave, r)) == 0) {
         Voce v;
@@ -218,6 +231,7 @@ bool leggiPiano(Piano& piano)
         v.progavere = r.progavere;
         piano.aggiungi(std::move(v));
     }
+    piano.indicizza();
     return ScansioneCompleta(esito, catalogo::pc.numero, 1087);
 }
 

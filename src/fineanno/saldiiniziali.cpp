@@ -36,7 +36,7 @@ bool leggiPrecedenti(QList<SaldoPrecedente>& saldi)
         // Only the fields used: a chart of tens of thousands of customers is read whole.
         vmx::Lettura lettura(h, 1, { 1, 8, 12 });
         QString chiave;
-        RecPc r;
+        RecPcTesta r;
         int esito = 0;
         while ((esito = lettura.prossimo(chiave, r)) == 0) {
             if (r.natura == QLatin1String("p")) saldi.append({ chiave, r.saldo, r.descrizione });
@@ -80,7 +80,7 @@ EsitoSaldiIniziali AggiornaSaldiIniziali(QStringList& mancanti)
     for (qsizetype i = 0; ok && i < saldi.size(); ++i) {
         const SaldoPrecedente& s = saldi[i];
         QString chiave;
-        RecPc r;
+        RecPcTesta r;
         const EsitoChiave letta
             = LetturaChiave(VmxGetCampi(hPc, 0, s.numero, chiave, r, { &r.progdare, &r.progavere }),
                 catalogo::pc.numero, 972);
@@ -94,7 +94,7 @@ EsitoSaldiIniziali AggiornaSaldiIniziali(QStringList& mancanti)
         }
         r.saldoiniz = s.saldo;
         CalcolaSaldo(r);
-        gEsitoArchivio = RiscriviCampiPc(s.numero, r, { &r.saldoiniz, &r.saldo });
+        gEsitoArchivio = RiscriviCampiPc(s.numero, vmx::CampiDi(r, { &r.saldoiniz, &r.saldo }));
         SegnalaErroreArchivio(OpScrittura, catalogo::pc.numero, 973);
         if (gEsitoArchivio != 0) {
             ok = false;

@@ -1081,17 +1081,15 @@ bool indiceDelTesto(const char* indice, int nIndice, const char* campo, int nCam
 }
 
 // Whether the value of index `indice` in column `colIndice` of a query's row is the one a write
-// gives the field in column `colCampo` (the primary key as given, for index 0).
-bool indiceConcorde(const Archivio* a, int indice, sqlite3_stmt* s, int colIndice, int colCampo)
+// gives the field in column `colCampo` (the primary key as given, for index 0), the index value
+// already fetched: `valore`, `nValore`.
+bool indiceConcorde(const Archivio* a, int indice, const char* valore, int nValore,
+    sqlite3_stmt* s, int colCampo)
 {
-    // A value of another type sorts apart from every text.
-    if (sqlite3_column_type(s, colIndice) != SQLITE_TEXT) return false;
-    const auto* valore = reinterpret_cast<const char*>(sqlite3_column_text(s, colIndice));
-    const int nValore = sqlite3_column_bytes(s, colIndice);
     const auto testo = [&](int lunghezza) {
-        const auto* campo = reinterpret_cast<const char*>(sqlite3_column_text(s, colCampo));
-        return indiceDelTesto(
-            valore, nValore, campo, sqlite3_column_bytes(s, colCampo), lunghezza, indice == 0);
+        sqlite3_value* v = sqlite3_column_value(s, colCampo);
+        const auto* campo = reinterpret_cast<const char*>(sqlite3_value_text(v));
+        return indiceDelTesto(valore, nValore, campo, sqlite3_value_bytes(v), lunghezza, indice == 0);
     };
     if (indice == 0) return testo(a->lunghezzaChiave);
     const CampoSpec& c = a->spec.campi[indice - 1];
@@ -1105,6 +1103,15 @@ bool indiceConcorde(const Archivio* a, int indice, sqlite3_stmt* s, int colIndic
     else
         v = QVariant::fromValue(qint32(sqlite3_column_int(s, colCampo)));
     return ValoreIndicizzato(v, c.lunghezzaIndice).toUtf8() == QByteArray(valore, nValore);
+}
+
+// The same with the index value in column `colIndice`.
+bool indiceConcorde(const Archivio* a, int indice, sqlite3_stmt* s, int colIndice, int colCampo)
+{
+    // A value of another type sorts apart from every text.
+    if (sqlite3_column_type(s, colIndice) != SQLITE_TEXT) return false;
+    const auto* valore = reinterpret_cast<const char*>(sqlite3_column_text(s, colIndice));
+    return indiceConcorde(a, indice, valore, sqlite3_column_bytes(s, colIndice), s, colCampo);
 }
 
 QString testoColonna(sqlite3_stmt* s, int col)
@@ -1131,6 +1138,7 @@ struct Lotto {
     QList<qint64> seq;
     QList<Cella> celle;
     qsizetype discorde = -1; // the first record whose index value is not its field's
+    bool chiave = true; // whether the primary keys are read
 
     qsizetype righe() const { return seq.size(); }
     // Empties the batch and keeps its buffers (a list's clear() gives its memory back, and the
@@ -1147,10 +1155,12 @@ struct Lotto {
     {
         return QString::fromUtf8(testi.constData() + c.inizio, c.lunghezza);
     }
-    Cella& testoDa(sqlite3_stmt* s, int col)
+    // A column's text through its value: one call into the statement instead of two. The
+    // connections take no mutex, so the value needs none of the column calls' guarding.
+    Cella& testoDa(sqlite3_value* v)
     {
-        const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(s, col));
-        const int n = sqlite3_column_bytes(s, col);
+        const auto* t = reinterpret_cast<const char*>(sqlite3_value_text(v));
+        const int n = sqlite3_value_bytes(v);
         Cella& c = celle.emplaceBack();
         c.inizio = qint32(testi.size());
         c.lunghezza = n;
@@ -1165,16 +1175,23 @@ struct Lotto {
     }
     // A query's current row: its place and primary key (its first two columns), its index value
     // and the fields asked (from its fourth column on; the indexed field may follow them).
-    void leggi(sqlite3_stmt* s)
+    // Whether the index value is a text, as stored.
+    bool leggi(sqlite3_stmt* s)
     {
         seq.append(sqlite3_column_int64(s, 0));
-        testoDa(s, 1);
-        testoDa(s, 2);
+        if (chiave)
+            testoDa(sqlite3_column_value(s, 1));
+        else
+            celle.emplaceBack();
+        sqlite3_value* indice = sqlite3_column_value(s, 2);
+        // Asked before the value is read as text, which would convert it.
+        const bool testo = sqlite3_value_type(indice) == SQLITE_TEXT;
+        testoDa(indice);
         for (qsizetype i = 0; i < tipi.size(); ++i) {
             const QChar tipo = tipi[i];
             const int col = 3 + int(i);
             if (tipo == QLatin1Char('$')) {
-                testoDa(s, col);
+                testoDa(sqlite3_column_value(s, col));
             } else if (tipo == QLatin1Char('#')) {
                 celle.emplaceBack().numero = sqlite3_column_double(s, col);
             } else {
@@ -1184,6 +1201,7 @@ struct Lotto {
                 c.numero = double(c.intero);
             }
         }
+        return testo;
     }
     // The fields of record `r` as they cross the interface.
     void valori(qsizetype r, Valori& out) const
@@ -1222,8 +1240,11 @@ int interroga(Archivio* a, int indice, Istruzione tipo, const QString& v1, qint6
             QStringList colonne { indice == 0 ? QStringLiteral("chiave") : colonnaIndice(indice) };
             for (const int c : *campi) colonne << colonna(c - 1);
             if (verifica && indice != 0) colonne << colonna(indice - 1);
-            return QStringLiteral("SELECT seq,chiavet,%1 FROM \"%2\".dati ")
-                       .arg(colonne.join(QLatin1Char(',')), acc.nomeSchema())
+            // The key of a record of index 0 is also its index's field.
+            const bool chiave = letti->chiave || indice == 0;
+            return QStringLiteral("SELECT seq,%3,%1 FROM \"%2\".dati ")
+                       .arg(colonne.join(QLatin1Char(',')), acc.nomeSchema(),
+                           chiave ? QStringLiteral("chiavet") : QStringLiteral("NULL"))
                 + sqlLettura(tipo, indice, fino);
         };
         // A single record's read is not worth building its text each time.
@@ -1257,10 +1278,14 @@ int interroga(Archivio* a, int indice, Istruzione tipo, const QString& v1, qint6
     int rc;
     while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
         if (campi) {
-            letti->leggi(s);
-            if (verifica && letti->discorde < 0
-                && !indiceConcorde(a, indice, s, 2, indice == 0 ? 1 : 3 + int(campi->size())))
-                letti->discorde = letti->righe() - 1;
+            const bool testo = letti->leggi(s);
+            if (verifica && letti->discorde < 0) {
+                const Cella& v = letti->riga(letti->righe() - 1)[1];
+                if (!testo
+                    || !indiceConcorde(a, indice, letti->testi.constData() + v.inizio,
+                        v.lunghezza, s, indice == 0 ? 1 : 3 + int(campi->size())))
+                    letti->discorde = letti->righe() - 1;
+            }
         } else {
             Riga& r = righe.emplaceBack(rigaLetta(s));
             leggiRecord(a, s, r.rec);
@@ -1843,6 +1868,12 @@ int Lettura::avanza(QString* chiavePrimaria, const Cella*& celle, const char*& t
 {
     Stato& st = *m_stato;
     st.guarda();
+    // A batch read without the keys goes on from a new one once a key is asked.
+    if (chiavePrimaria && !st.letti.chiave && st.prossima > 0 && st.prossima < st.letti.righe()) {
+        st.dopo(st.prossima - 1);
+        st.letti.svuota();
+        st.prossima = 0;
+    }
     if (st.prossima >= st.letti.righe()) {
         if (st.fase == Stato::Fase::Fine) return NON_TROVATO;
         Archivio* a = daHandle(st.handle);
@@ -1855,6 +1886,8 @@ int Lettura::avanza(QString* chiavePrimaria, const Cella*& celle, const char*& t
                 return ASSENTE;
         if (st.fase == Stato::Fase::Da) st.valore = normalizza(st.valore, lunghezza);
         if (st.fino) st.fino = normalizza(*st.fino, lunghezza);
+        // A pass that does not ask for the keys does not read them.
+        st.letti.chiave = chiavePrimaria != nullptr;
         const int esito = st.lotto(a);
         if (esito != OK) return esito;
     }

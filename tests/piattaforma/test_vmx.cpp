@@ -361,6 +361,28 @@ TEST_F(Vmx, LaLetturaDiCampiSceltiSegueLOrdineDellIndice)
     const QString k = QStringLiteral("02000");
     EXPECT_EQ(leggi(0, &k).size(), 500);
 
+    // A pass that asks for no keys reads the same records; asked for them half-way through a
+    // batch, it gives each record's own from there on.
+    for (const int conChiaveDa : { 1500, 2500 }) {
+        vmx::Lettura lettura(h, 2, { 1 });
+        QStringList chiavi;
+        RecProva r;
+        QString pk;
+        int esito = 0;
+        for (int n = 0;; ++n) {
+            if (n < conChiaveDa) {
+                if ((esito = lettura.prossimo(r)) != 0) break;
+                chiavi << QStringLiteral("%1").arg(r.testo.mid(1).toInt(), 5, 10, QLatin1Char('0'));
+            } else {
+                if ((esito = lettura.prossimo(pk, r)) != 0) break;
+                EXPECT_EQ(r.testo, QStringLiteral("T%1").arg(pk.toInt()));
+                chiavi << pk;
+            }
+        }
+        EXPECT_EQ(esito, vmx::NON_TROVATO);
+        EXPECT_EQ(chiavi, perIndice) << conChiaveDa;
+    }
+
     vmx::Valori v;
     QString pk;
     EXPECT_EQ(vmx::Lettura(h, 2, { 6 }).prossimo(pk, v), vmx::ASSENTE) << "an array field";

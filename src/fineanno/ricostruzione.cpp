@@ -82,17 +82,9 @@ struct Piano {
             : posti.find(vista(chiaveConfronto(numero)));
         return it == posti.end() ? kMancante : it->second;
     }
-    // The entries come in key order, so an entry whose key compares equal to another's comes
-    // right after it, and replaces it.
-    void aggiungi(Voce&& v)
-    {
-        QString chiave = chiaveConfronto(v.chiave);
-        if (!voci.empty() && chiave == ultima)
-            voci.back() = std::move(v);
-        else
-            voci.push_back(std::move(v));
-        ultima = std::move(chiave);
-    }
+    // In key order, no two keys alike: the walk checks each key against the one it is stored
+    // under, which is unique.
+    void aggiungi(Voce&& v) { voci.push_back(std::move(v)); }
     // Once every entry is in: the table of places, sized once for them all (grown entry by
     // entry, a large chart's table is built again at every growth).
     void indicizza()
@@ -101,9 +93,6 @@ struct Piano {
         for (qsizetype i = 0; i < qsizetype(voci.size()); ++i)
             posti.emplace(std::u16string(vista(chiaveConfronto(voci[i].chiave))), i);
     }
-
-private:
-    QString ultima; // the key of the last entry added, as compared
 };
 
 // A description of blanks only leaves its entry out of the description index.

@@ -1083,13 +1083,14 @@ bool indiceDelTesto(const char* indice, int nIndice, const char* campo, int nCam
 // Whether the value of index `indice` in column `colIndice` of a query's row is the one a write
 // gives the field in column `colCampo` (the primary key as given, for index 0), the index value
 // already fetched: `valore`, `nValore`.
-bool indiceConcorde(const Archivio* a, int indice, const char* valore, int nValore,
-    sqlite3_stmt* s, int colCampo)
+bool indiceConcorde(
+    const Archivio* a, int indice, const char* valore, int nValore, sqlite3_stmt* s, int colCampo)
 {
     const auto testo = [&](int lunghezza) {
         sqlite3_value* v = sqlite3_column_value(s, colCampo);
         const auto* campo = reinterpret_cast<const char*>(sqlite3_value_text(v));
-        return indiceDelTesto(valore, nValore, campo, sqlite3_value_bytes(v), lunghezza, indice == 0);
+        return indiceDelTesto(
+            valore, nValore, campo, sqlite3_value_bytes(v), lunghezza, indice == 0);
     };
     if (indice == 0) return testo(a->lunghezzaChiave);
     const CampoSpec& c = a->spec.campi[indice - 1];
@@ -1282,8 +1283,8 @@ int interroga(Archivio* a, int indice, Istruzione tipo, const QString& v1, qint6
             if (verifica && letti->discorde < 0) {
                 const Cella& v = letti->riga(letti->righe() - 1)[1];
                 if (!testo
-                    || !indiceConcorde(a, indice, letti->testi.constData() + v.inizio,
-                        v.lunghezza, s, indice == 0 ? 1 : 3 + int(campi->size())))
+                    || !indiceConcorde(a, indice, letti->testi.constData() + v.inizio, v.lunghezza,
+                        s, indice == 0 ? 1 : 3 + int(campi->size())))
                     letti->discorde = letti->righe() - 1;
             }
         } else {
@@ -1752,6 +1753,15 @@ struct Lettura::Stato {
         seq = letti.seq.at(r);
     }
 
+    // The rest of the batch dropped: reading goes on from a new batch after the last record
+    // given.
+    void riprendi()
+    {
+        if (prossima > 0) dopo(prossima - 1);
+        letti.svuota();
+        prossima = 0;
+    }
+
     int lotto(Archivio* a)
     {
         prossima = 0;
@@ -1784,9 +1794,7 @@ struct Lettura::Stato {
         if (prossima < letti.righe() && adesso - guardato < std::chrono::milliseconds(1)) return;
         guardato = adesso;
         if (VersioneDi(handle) == versione) return;
-        dopo(prossima - 1);
-        letti.svuota();
-        prossima = 0;
+        riprendi();
     }
 
     // Whether record `r` of the batch is where its index says and past the last one given; if so
@@ -1859,9 +1867,7 @@ void Lettura::fino(const QString& valore)
     Stato& st = *m_stato;
     st.fino = valore;
     // Records of the batch not given yet may lie past the new end.
-    if (st.prossima > 0) st.dopo(st.prossima - 1);
-    st.letti.svuota();
-    st.prossima = 0;
+    st.riprendi();
 }
 
 int Lettura::avanza(QString* chiavePrimaria, const Cella*& celle, const char*& testi)
@@ -1869,11 +1875,7 @@ int Lettura::avanza(QString* chiavePrimaria, const Cella*& celle, const char*& t
     Stato& st = *m_stato;
     st.guarda();
     // A batch read without the keys goes on from a new one once a key is asked.
-    if (chiavePrimaria && !st.letti.chiave && st.prossima > 0 && st.prossima < st.letti.righe()) {
-        st.dopo(st.prossima - 1);
-        st.letti.svuota();
-        st.prossima = 0;
-    }
+    if (chiavePrimaria && !st.letti.chiave && st.prossima < st.letti.righe()) st.riprendi();
     if (st.prossima >= st.letti.righe()) {
         if (st.fase == Stato::Fase::Fine) return NON_TROVATO;
         Archivio* a = daHandle(st.handle);

@@ -4,6 +4,7 @@
 #include "archivio/date.h"
 #include "archivio/errori.h"
 #include "archivio/globali.h"
+#include "piattaforma/ordine.h"
 #include "piattaforma/runtime.h"
 #include "piattaforma/vmx.h"
 #include "piattaforma/vsprinter.h"
@@ -45,7 +46,7 @@ void OrdinaConti(TabellaBilancio& t)
         const QString& ca = t.CodiciBilancio[a];
         const QString& cb = t.CodiciBilancio[b];
         if (ca.isEmpty() || cb.isEmpty()) return !ca.isEmpty() && cb.isEmpty();
-        return ca < cb; // QString compares by UTF-16 code units
+        return vmx::confrontaTesti(ca, cb) < 0;
     });
     const auto riordina = [&ordine](auto& tabella) {
         auto copia = tabella;
@@ -76,29 +77,11 @@ constexpr int kPosizioneGiornale = 3148;
 // The length of the journal's account-and-date index.
 constexpr int kContoData = 13;
 
-// The character at `i` of a value of that index, a blank past its end; `i` moves past it. The
-// index holds UTF-8 text, so values order by character code, not by UTF-16 unit, and a lone half
-// of a pair is stored as the replacement character.
-char32_t carattereIndice(QStringView v, qsizetype& i)
-{
-    if (i >= v.size()) return U' ';
-    const QChar c = v[i++];
-    if (c.isHighSurrogate() && i < v.size() && v[i].isLowSurrogate())
-        return QChar::surrogateToUcs4(c, v[i++]);
-    return c.isSurrogate() ? char32_t(QChar::ReplacementCharacter) : char32_t(c.unicode());
-}
-
-// Compares two values as the account-and-date index orders them: cut at its length, blanks at
-// the end not counted. A value equal to the empty one is not in the index.
+// Compares two values as the account-and-date index orders them. A value equal to the empty one
+// is not in the index.
 int confrontaContoData(QStringView a, QStringView b)
 {
-    qsizetype i = 0, j = 0;
-    for (int n = 0; n < kContoData && (i < a.size() || j < b.size()); ++n) {
-        const char32_t ca = carattereIndice(a, i);
-        const char32_t cb = carattereIndice(b, j);
-        if (ca != cb) return ca < cb ? -1 : 1;
-    }
-    return 0;
+    return vmx::confrontaChiavi(a, b, kContoData);
 }
 
 // A sum of amounts in cents kept to the cent, so that no binary remainder makes a result

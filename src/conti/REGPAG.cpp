@@ -10,6 +10,7 @@
 #include "piattaforma/focus.h"
 #include "piattaforma/lista.h"
 #include "piattaforma/messaggi.h"
+#include "piattaforma/ordine.h"
 #include "piattaforma/vmx.h"
 
 #include <QCheckBox>
@@ -189,6 +190,7 @@ void REGPAG::riempi()
     List1->clear();
     gEsitoArchivio = VmxBOF(hCpag, 1);
     if (gEsitoArchivio != 0) return;
+    List1->ordinaComeIndice(vmx::lunghezzaChiaveIndice(hCpag, 1));
     QString valore, chiave;
     RecCpag r;
     while ((gEsitoArchivio = VmxGet(hCpag, 1, 2, QString(), valore, chiave, r)) == 0)

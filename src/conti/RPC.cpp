@@ -10,6 +10,7 @@
 #include "piattaforma/finestre.h"
 #include "piattaforma/focus.h"
 #include "piattaforma/lista.h"
+#include "piattaforma/ordine.h"
 #include "piattaforma/vmx.h"
 
 #include <QGroupBox>
@@ -123,6 +124,8 @@ void RPC::riempi(ListaOrdinata* lista, const QString& livello)
 {
     QString valore, chiave;
     RecPc r;
+    // The descriptions, in the order of their own index.
+    lista->ordinaComeIndice(vmx::lunghezzaChiaveIndice(hPc, 1));
     gEsitoArchivio = VmxBOF(hPc, 7);
     gEsitoArchivio = VmxGet(hPc, 7, 1, livello, valore, chiave, r);
     if (gEsitoArchivio == 0 && r.livello == livello) lista->AddItem(r.descrizione);

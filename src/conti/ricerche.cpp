@@ -6,6 +6,7 @@
 #include "piattaforma/aspetto.h"
 #include "piattaforma/finestre.h"
 #include "piattaforma/lista.h"
+#include "piattaforma/ordine.h"
 #include "piattaforma/vmx.h"
 #include "shell/ricerca.h"
 
@@ -55,36 +56,32 @@ bool FinestraRicerca::ammesso(const RecPc& r, const QString& valoreIndice) const
     return true;
 }
 
-void FinestraRicerca::aggiungi(const RecPc& r, const QString& valoreIndice)
+QString FinestraRicerca::rigaDi(const RecPc& r, const QString& valoreIndice) const
 {
     switch (m_genere.riga) {
     case Riga::ValoreIndice:
-        List1->AddItem(valoreIndice);
-        break;
+        return valoreIndice;
     case Riga::Descrizione:
-        List1->AddItem(r.descrizione);
-        break;
+        return r.descrizione;
     case Riga::DescrizioneCitta:
-        List1->AddItem(r.descrizione.leftJustified(31) + r.citta);
         break;
     }
+    return r.descrizione.leftJustified(31) + r.citta;
 }
 
-int FinestraRicerca::scorri(int modo, int massimo)
+bool FinestraRicerca::scorri(int modo, int massimo, QStringList& righe)
 {
     QString valore, chiave;
     RecPc r;
-    int aggiunte = 0;
     if (m_genere.scorrimento == Scorrimento::Conteggio) {
         for (int i = 0; i < massimo + 1; ++i) {
             gEsitoArchivio = VmxGet(hPc, m_genere.indice, modo, gChiaveRicerca, valore, chiave, r);
             if (gEsitoArchivio != 0) break;
-            aggiungi(r, valore);
-            ++aggiunte;
+            righe.append(rigaDi(r, valore));
         }
-        return ScansioneCompleta(gEsitoArchivio, catalogo::pc.numero, m_genere.posizione) ? aggiunte
-                                                                                          : -1;
+        return ScansioneCompleta(gEsitoArchivio, catalogo::pc.numero, m_genere.posizione);
     }
+    int aggiunte = 0;
     while (aggiunte < massimo) {
         gEsitoArchivio = VmxGet(hPc, m_genere.indice, modo, gChiaveRicerca, valore, chiave, r);
         if (gEsitoArchivio != 0) break;
@@ -92,11 +89,10 @@ int FinestraRicerca::scorri(int modo, int massimo)
             if (m_genere.scorrimento == Scorrimento::Classe) break;
             continue;
         }
-        aggiungi(r, valore);
+        righe.append(rigaDi(r, valore));
         ++aggiunte;
     }
-    return ScansioneCompleta(gEsitoArchivio, catalogo::pc.numero, m_genere.posizione) ? aggiunte
-                                                                                      : -1;
+    return ScansioneCompleta(gEsitoArchivio, catalogo::pc.numero, m_genere.posizione);
 }
 
 void FinestraRicerca::Form_Load()
@@ -105,6 +101,9 @@ void FinestraRicerca::Form_Load()
     gEsitoArchivio = VmxBOF(hPc, m_genere.indice);
     SegnalaErroreArchivio(OpLettura, catalogo::pc.numero, m_genere.posizione);
     gChiaveRicerca = m_genere.classe + gChiaveRicerca;
+    // Every line begins with the description as the index holds it behind the class.
+    List1->ordinaComeIndice(
+        vmx::lunghezzaChiaveIndice(hPc, m_genere.indice) - int(m_genere.classe.size()));
 
     const int n = rParam.maxricerca;
     QString valore, chiave;
@@ -116,17 +115,23 @@ void FinestraRicerca::Form_Load()
             != EsitoChiave::Fallita;
     };
     if (!posiziona()) return;
-    if (gEsitoArchivio == 0 && ammesso(r, valore)) aggiungi(r, valore);
+    QStringList dopo;
+    if (gEsitoArchivio == 0 && ammesso(r, valore)) dopo.append(rigaDi(r, valore));
 
-    int precedenti = 0;
-    if (rParam.descrprec == 1) precedenti = scorri(4, n);
+    QStringList prima;
     // Entries around a gap the chart could not be read in are no list to choose from.
-    if (precedenti < 0 || !posiziona() || scorri(2, n) < 0) {
-        List1->clear();
+    if ((rParam.descrprec == 1 && !scorri(4, n, prima)) || !posiziona() || !scorri(2, n, dopo))
         return;
-    }
 
-    if (precedenti < List1->count()) List1->setCurrentRow(precedenti);
+    // Added in the index's order, the lines keep it also where the list holds equal ones; the
+    // entry at the key typed, or the first after it, is chosen as itself, not by its place.
+    for (auto i = prima.crbegin(); i != prima.crend(); ++i) List1->AddItem(*i);
+    QListWidgetItem* scelta = nullptr;
+    for (const QString& d : std::as_const(dopo)) {
+        const int posto = List1->AddItem(d);
+        if (!scelta) scelta = List1->item(posto);
+    }
+    if (scelta) List1->setCurrentItem(scelta);
 }
 
 void FinestraRicerca::List1_DblClick()

@@ -9,6 +9,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 
 class ListaOrdinata;
 struct RecPc;
@@ -52,10 +53,10 @@ protected:
 private:
     void Form_Load();
     bool ammesso(const RecPc& r, const QString& valoreIndice) const;
-    void aggiungi(const RecPc& r, const QString& valoreIndice);
-    // Reads on in one direction (mode 2 or 4); returns the lines added, -1 when a read failed
-    // (reported).
-    int scorri(int modo, int massimo);
+    QString rigaDi(const RecPc& r, const QString& valoreIndice) const;
+    // Reads on in one direction (mode 2 or 4), appending the lines in reading order; false when
+    // a read failed (reported).
+    bool scorri(int modo, int massimo, QStringList& righe);
 
     Genere m_genere;
 };

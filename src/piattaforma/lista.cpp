@@ -1,5 +1,7 @@
 #include "piattaforma/lista.h"
 
+#include "piattaforma/ordine.h"
+
 #include <QEvent>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -21,13 +23,22 @@ int ListaOrdinata::AddItem(const QString& riga)
     int alto = count();
     while (basso < alto) {
         const int mezzo = (basso + alto) / 2;
-        if (item(mezzo)->text() <= riga)
+        const QString testo = item(mezzo)->text();
+        const int ordine = m_lunghezzaChiave < 0
+            ? vmx::confrontaTesti(testo, riga)
+            : vmx::confrontaChiavi(testo, riga, m_lunghezzaChiave);
+        if (ordine <= 0)
             basso = mezzo + 1;
         else
             alto = mezzo;
     }
     insertItem(basso, riga);
     return basso;
+}
+
+void ListaOrdinata::ordinaComeIndice(int lunghezza)
+{
+    m_lunghezzaChiave = lunghezza;
 }
 
 QString ListaOrdinata::Text() const

@@ -1,7 +1,7 @@
 #pragma once
 // A list box that keeps its lines in ascending text order whatever the order they are added
-// in. The order is binary on the text, as the record manager's indexes keep it, so a list
-// filled from an index shows its lines in the index's order. Beside it, how any list box is
+// in. The order is the record manager's (code point order), so a list filled from an index shows
+// its lines in the index's order. Beside it, how any list box is
 // made one the user picks a line from, how a window hears of the line chosen, and how lines
 // are taken away.
 
@@ -16,11 +16,18 @@ class ListaOrdinata : public QListWidget {
 public:
     explicit ListaOrdinata(QWidget* parent = nullptr);
 
-    // Adds the line at its place; returns its row.
+    // Adds the line at its place, after the lines equal to it; returns its row.
     int AddItem(const QString& riga);
+    // Lines that stand for the values of an index compare as its keys of length `lunghezza` do:
+    // what lies past it and blanks at the end do not count. Lines added in the index's order then
+    // keep it, equal values included. A negative length: the whole line compares.
+    void ordinaComeIndice(int lunghezza);
     // The selected line; empty when no line is selected.
     QString Text() const;
     QStringList righe() const;
+
+private:
+    int m_lunghezzaChiave = -1; // none: the whole line compares
 };
 
 namespace lista {

@@ -6,6 +6,7 @@
 #include "piattaforma/bloccoarchivio.h"
 #include "piattaforma/codici.h"
 #include "piattaforma/messaggi.h"
+#include "piattaforma/ordine.h"
 #include "piattaforma/tracciato.h"
 #include "piattaforma/vfs.h"
 
@@ -1030,30 +1031,12 @@ void posiziona(const Archivio* a, int indice, Riga& r, QString&& valore, Posizio
     }
 }
 
-// Texts in the order SQLite gives them (binary on UTF-8, which is code point order): a surrogate
-// stands for a code point past every other UTF-16 unit.
-int confronta(const QString& x, const QString& y)
-{
-    const qsizetype n = std::min(x.size(), y.size());
-    for (qsizetype i = 0; i < n; ++i) {
-        char16_t a = x[i].unicode();
-        char16_t b = y[i].unicode();
-        if (a == b) continue;
-        if (a >= 0xd800 && b >= 0xd800) {
-            a = char16_t(a >= 0xe000 ? a - 0x800 : a + 0x2000);
-            b = char16_t(b >= 0xe000 ? b - 0x800 : b + 0x2000);
-        }
-        return a < b ? -1 : 1;
-    }
-    return x.size() == y.size() ? 0 : x.size() < y.size() ? -1 : 1;
-}
-
 // Whether a record of value `valore` comes after the place in mode 2, before it in mode 4. A walk
 // that met it anyway would read a record again, or skip some: its index is damaged.
 bool oltre(const Posizione& pos, int modo, const QString& valore, qint64 seq)
 {
     if (pos.stato != Stato::Su && pos.stato != Stato::Mancato) return true;
-    int c = confronta(valore, pos.valore);
+    int c = confrontaTesti(valore, pos.valore);
     if (c == 0 && pos.stato == Stato::Su) c = seq < pos.seq ? -1 : seq > pos.seq ? 1 : 0;
     return modo == 2 ? c > 0 : c < 0;
 }
@@ -1548,6 +1531,53 @@ LetturaUnica::~LetturaUnica()
 {
     if (m_db && sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+namespace {
+
+// The character of a text at `i`, as SQLite holds it in UTF-8; `i` moves past it.
+char32_t carattereArchiviato(QStringView v, qsizetype& i)
+{
+    const QChar c = v[i++];
+    if (c.isHighSurrogate() && i < v.size() && v[i].isLowSurrogate())
+        return QChar::surrogateToUcs4(c, v[i++]);
+    return c.isSurrogate() ? char32_t(QChar::ReplacementCharacter) : char32_t(c.unicode());
+}
+
+} // namespace
+
+int confrontaTesti(QStringView a, QStringView b)
+{
+    // Equal units are equal characters: only from the first difference on are characters made.
+    // A high surrogate always begins a character, so a pair split there is read whole.
+    const qsizetype n = std::min(a.size(), b.size());
+    qsizetype i = 0;
+    while (i < n && a[i] == b[i]) ++i;
+    if (i > 0 && a[i - 1].isHighSurrogate()) --i;
+    qsizetype j = i;
+    while (i < a.size() && j < b.size()) {
+        const char32_t x = carattereArchiviato(a, i);
+        const char32_t y = carattereArchiviato(b, j);
+        if (x != y) return x < y ? -1 : 1;
+    }
+    return i < a.size() ? 1 : j < b.size() ? -1 : 0;
+}
+
+int confrontaChiavi(QStringView a, QStringView b, int lunghezza)
+{
+    qsizetype i = 0, j = 0;
+    for (int n = 0; n < lunghezza && (i < a.size() || j < b.size()); ++n) {
+        const char32_t x = i < a.size() ? carattereArchiviato(a, i) : U' ';
+        const char32_t y = j < b.size() ? carattereArchiviato(b, j) : U' ';
+        if (x != y) return x < y ? -1 : 1;
+    }
+    return 0;
+}
+
+int lunghezzaChiaveIndice(qint32 handle, int indice)
+{
+    const Archivio* a = daHandle(handle);
+    return a ? lunghezzaValore(a, indice) : -1;
 }
 
 std::optional<Versione> VersioneDi(qint32 handle)

@@ -5,9 +5,11 @@
 #include "archivio/globali.h"
 #include "archivio/progressivi.h"
 #include "piattaforma/messaggi.h"
+#include "piattaforma/ordine.h"
 #include "piattaforma/runtime.h"
 
 #include <QSet>
+#include <algorithm>
 #include <optional>
 
 QString gRegistrazione;
@@ -213,7 +215,8 @@ private:
     {
         m_daBloccare.removeAll(QString());
         m_daBloccare.removeDuplicates();
-        m_daBloccare.sort();
+        std::sort(m_daBloccare.begin(), m_daBloccare.end(),
+            [](const QString& a, const QString& b) { return vmx::confrontaTesti(a, b) < 0; });
         for (const QString& k : std::as_const(m_daBloccare)) {
             gEsitoArchivio = vmx::BloccaRecord(hPc, k);
             if (gEsitoArchivio != 0) {

@@ -94,7 +94,7 @@ TabellaBilancio tabellaDi(std::initializer_list<Riga> righe)
 {
     TabellaBilancio t;
     for (const Riga& r : righe)
-        t.aggiungi(QString::fromLatin1(r.conto), r.saldo, QString::fromLatin1(r.codice));
+        t.aggiungi(QString::fromLatin1(r.conto), r.saldo, QString::fromUtf8(r.codice));
     return t;
 }
 
@@ -261,6 +261,9 @@ TEST(OrdinaConti, AscendenteStabileConIVuotiInFondo)
             4,
             tabellaDi({ { "00004", 4, "9" }, { "00003", 3, "B" }, { "00002", 2, "B1" },
                 { "00001", 1, "a" } }) },
+        { "by code point: a fullwidth letter before a character past U+FFFF",
+            tabellaDi({ { "00001", 1, "\U0001F600" }, { "00002", 2, "\uFF21" } }), 2,
+            tabellaDi({ { "00002", 2, "\uFF21" }, { "00001", 1, "\U0001F600" } }) },
         { "entries above the count untouched",
             tabellaDi({ { "00003", 3, "C" }, { "00002", 2, "B" }, { "00009", 9, "0" },
                 { "00001", 1, "A" } }),

@@ -10,11 +10,16 @@
 #include "piattaforma/campi.h"
 #include "piattaforma/lista.h"
 #include "piattaforma/modale.h"
+#include "piattaforma/programma.h"
+#include "shell/Parges.h"
 #include "shell/ricerca.h"
 #include "support/azienda.h"
 #include "support/chiusura.h"
+#include "support/tastiera.h"
 
+#include <QCheckBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 #include <algorithm>
 #include <functional>
@@ -182,6 +187,71 @@ TEST_F(Ricerche, UnClienteDiDodiciCaratteriTornaConGliSpaziEIlCampoLoRitrova)
     campo.setText(QStringLiteral("Zeta"));
     QTest::keyClick(&campo, Qt::Key_F5);
     EXPECT_EQ(campo.text(), kTrenta);
+}
+
+// A fullwidth name and a name with a character past U+FFFF: the chart's walk reads the first
+// before the second (code point order), and so does the list. With the entries before the text
+// listed too, F5 on "Zeta 😀" opens on "Zeta 😀 Sorriso", and Enter takes it.
+TEST_F(Ricerche, LaVoceSceltaEQuellaDelTestoAncheFuoriDalPianoBase)
+{
+    using namespace tastiera;
+    const QString larga = QStringLiteral("Zeta \uFF21\uFF22 Larga");
+    const QString sorriso = QStringLiteral("Zeta \U0001F600 Sorriso");
+    const QString m1 = QStringLiteral("00001"), c5 = QStringLiteral("00005");
+    scriviVoce("00062", vocePiano(sorriso, "c", m1, c5, "Lodi"));
+    scriviVoce("00061", vocePiano(larga, "c", m1, c5, "Como"));
+
+    programma::ImpostaCartella(installazione->cartella());
+    const QPointer<Parges> parametri = new Parges;
+    mostraAttiva(parametri);
+    tabFino(parametri->Check9);
+    tasto(Qt::Key_Space);
+    tabFino(parametri->Command1);
+    tasto(Qt::Key_Space);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(parametri.isNull()) << "saved and closed";
+    delete parametri;
+    programma::ImpostaCartella(QString());
+    ASSERT_EQ(rParam.descrprec, 1);
+
+    const QString rigaLarga = cliente(larga, "Como"), rigaSorriso = cliente(sorriso, "Lodi");
+    const struct {
+        const char* finestra;
+        QStringList seguite; // lines that follow each other in the list
+        QString scelta;
+        QString campo; // what the field receives
+    } casi[] = {
+        { "ricerca1", { kTrenta, larga, sorriso }, sorriso, sorriso },
+        { "ricerca2", { kTrenta + QStringLiteral(" Bari"), rigaLarga, rigaSorriso }, rigaSorriso,
+            rigaSorriso.left(30) },
+        { "ricerca7", { kTrenta + QStringLiteral(" Bari"), rigaLarga, rigaSorriso }, rigaSorriso,
+            rigaSorriso.left(30) },
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.finestra);
+        CampoTesto campo;
+        campo.setMaxLength(30);
+        ricerca::Collega(&campo, QLatin1String(c.finestra));
+        mostraAttiva(&campo);
+        // The character past U+FFFF comes as one key, as a keyboard or an input method sends it.
+        scrivi(QStringLiteral("Zeta "));
+        QTest::sendKeyEvent(
+            QTest::Click, fuoco(), Qt::Key_unknown, QStringLiteral("\U0001F600"), Qt::NoModifier);
+        ASSERT_EQ(campo.text(), QStringLiteral("Zeta \U0001F600"));
+        ModaleProva m;
+        m.quandoAperta([&c](QWidget* finestra) {
+            auto* w = qobject_cast<FinestraRicerca*>(finestra);
+            ASSERT_NE(w, nullptr);
+            const QStringList righe = w->List1->righe();
+            EXPECT_EQ(righe.mid(righe.indexOf(c.seguite.first()), c.seguite.size()), c.seguite);
+            EXPECT_EQ(w->List1->Text(), c.scelta);
+            invio();
+        });
+        tasto(Qt::Key_F5);
+        EXPECT_EQ(campo.text(), c.campo);
+        EXPECT_EQ(numeroDi(campo.text()), QStringLiteral("00062"));
+    }
+    EXPECT_TRUE(risponditore.boxes().isEmpty());
 }
 
 TEST_F(Ricerche, DoppioClicFrecceEscEPulsanteDiChiusura)

@@ -262,3 +262,38 @@ TEST(ListaSalti, UnaPaginaAllaVolta)
     tasto(Qt::Key_PageUp);
     EXPECT_EQ(l->currentRow(), 0);
 }
+
+// A sorted list orders its lines as the archive's indexes do; one that stands for an index keeps
+// the lines that index holds as equal in the order they came.
+TEST(ListaOrdinataOrdine, ComeGliIndiciDellArchivio)
+{
+    const QString zeta = QStringLiteral("Zeta \uFF21\uFF22 Larga"),
+                  sorriso = QStringLiteral("Zeta \U0001F600 Sorriso");
+    struct Caso {
+        const char* caso;
+        int lunghezza;
+        QStringList aggiunte;
+        QStringList righe;
+    } casi[] = {
+        { "code point order", -1, { sorriso, zeta, QStringLiteral("Zeta") },
+            { QStringLiteral("Zeta"), zeta, sorriso } },
+        { "accented after unaccented, case counts", -1,
+            { QStringLiteral("Citt\u00E0"), QStringLiteral("citta"), QStringLiteral("Citta") },
+            { QStringLiteral("Citta"), QStringLiteral("Citt\u00E0"), QStringLiteral("citta") } },
+        { "whole lines: a blank at the end counts", -1,
+            { QStringLiteral("Rossi "), QStringLiteral("Rossi") },
+            { QStringLiteral("Rossi"), QStringLiteral("Rossi ") } },
+        { "as an index: equal keys in the order added", 5,
+            { QStringLiteral("Rossi Roma"), QStringLiteral("Bianchi"), QStringLiteral("Rossi "),
+                QStringLiteral("Rossi Asti") },
+            { QStringLiteral("Bianchi"), QStringLiteral("Rossi Roma"), QStringLiteral("Rossi "),
+                QStringLiteral("Rossi Asti") } },
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.caso);
+        ListaOrdinata l;
+        l.ordinaComeIndice(c.lunghezza);
+        for (const QString& r : c.aggiunte) l.AddItem(r);
+        EXPECT_EQ(l.righe(), c.righe);
+    }
+}

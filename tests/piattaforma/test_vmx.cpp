@@ -1,7 +1,8 @@
 #include "piattaforma/attesa.h"
-#include "piattaforma/bloccoarchivio.h"
 #include "piattaforma/blocchi.h"
+#include "piattaforma/bloccoarchivio.h"
 #include "piattaforma/istantanea.h"
+#include "piattaforma/ordine.h"
 #include "piattaforma/tracciato.h"
 #include "piattaforma/vmx.h"
 #include "support/danni.h"
@@ -470,6 +471,78 @@ TEST_F(Vmx, ChiaviConfrontateAllaLunghezzaDellIndice)
     EXPECT_EQ(VmxPut(h, QStringLiteral(" 17 "), r, 1), vmx::DUPLICATO);
     EXPECT_EQ(VmxPut(h, QStringLiteral(" 1799"), r, 1), 0) << "five characters are compared";
     EXPECT_EQ(VmxPut(h, QStringLiteral(" 17999"), r, 1), vmx::DUPLICATO);
+}
+
+// Lists, sorts and walks share the indexes' order: code point order, which is not the order of
+// UTF-16 units where a character past U+FFFF meets one from U+E000 to U+FFFF.
+TEST_F(Vmx, ITestiSiConfrontanoNellOrdineDegliIndici)
+{
+    struct Caso {
+        const char16_t* a;
+        const char16_t* b;
+        int lunghezza; // -1: the whole texts
+        int esito;
+    } casi[] = {
+        { u"Zeta \uFF21\uFF22", u"Zeta \U0001F600", -1, -1 }, // fullwidth before astral
+        { u"\uE000", u"\U0001F600", -1, -1 },
+        { u"\uFFFF", u"\U00010000", -1, -1 },
+        { u"\uD7FF", u"\U0001F600", -1, -1 },
+        { u"\U0001F600", u"\U0001F601", -1, -1 }, // differing in the second unit
+        { u"\U0001F600", u"\U0001F600", -1, 0 },
+        { u"Citt\u00E0", u"Citta", -1, 1 }, // accented letters after every unaccented one
+        { u"Citt\u00E0", u"Cittb", -1, 1 },
+        { u"\u00C9", u"e", -1, 1 },
+        { u"a", u"B", -1, 1 }, // case counts
+        { u"Rossi", u"Rossi ", -1, -1 }, // whole texts: a prefix first
+        { u"\xD83D", u"\uFFFD", -1, 0 }, // a lone half is the replacement character
+        { u"\xD83D", u"\U0001F600", -1, -1 },
+        { u"\xD83D"
+          u"A",
+            u"\uFFFE", -1, -1 },
+        { u"Rossi", u"Rossi   ", 8, 0 }, // blanks at the end do not count
+        { u"Rossi", u"Rossi\t", 8, 1 }, // a tab is less than the blank filling the key
+        { u"ABCDEFGHX", u"ABCDEFGHY", 8, 0 }, // past the key length nothing is compared
+        { u"AB\U0001F600X", u"AB\U0001F600Y", 3, 0 }, // a pair is one character
+        { u"AB\U0001F600X", u"AB\U0001F600Y", 4, -1 },
+        { u"\uFF21", u"\U0001F600", 1, -1 },
+        { u"", u"   ", 5, 0 },
+    };
+    for (const Caso& c : casi) {
+        const QString a = QStringView(c.a).toString(), b = QStringView(c.b).toString();
+        SCOPED_TRACE(testing::Message()
+            << a.toStdString() << " / " << b.toStdString() << " at " << c.lunghezza);
+        const auto confronta = [&c](const QString& x, const QString& y) {
+            return c.lunghezza < 0 ? vmx::confrontaTesti(x, y)
+                                   : vmx::confrontaChiavi(x, y, c.lunghezza);
+        };
+        EXPECT_EQ(confronta(a, b), c.esito);
+        EXPECT_EQ(confronta(b, a), -c.esito);
+    }
+
+    // The walk of an index agrees: texts written in any order come back as the comparison at the
+    // index's length sorts them, equal ones in the order they were written.
+    const QStringList testi { QStringLiteral("\U0001F600"), QStringLiteral("Zeta"),
+        QStringLiteral("\uFF21"), QStringLiteral("Citt\u00E0"), QStringLiteral("ABCDEFGHX"),
+        QStringLiteral("\uE000"), QStringLiteral("Citta"), QStringLiteral("citta"),
+        QStringLiteral("Zeta  "), QStringLiteral("ABCDEFGHA"), QStringLiteral("Zeta\t"),
+        QStringView(u"Y\xD83D").toString(), QStringLiteral("Y\uFFFD"), QStringLiteral("Y\uFFFE") };
+    QList<int> ordine;
+    for (int i = 0; i < testi.size(); ++i) {
+        metti(QString::number(i), testi[i]);
+        ordine << i;
+    }
+    const int lunghezza = vmx::lunghezzaChiaveIndice(h, 1);
+    ASSERT_EQ(lunghezza, 8);
+    std::stable_sort(ordine.begin(), ordine.end(),
+        [&](int x, int y) { return vmx::confrontaChiavi(testi[x], testi[y], lunghezza) < 0; });
+    QStringList attese;
+    for (const int i : ordine) attese << QString::number(i);
+    ASSERT_EQ(VmxBOF(h, 1), 0);
+    EXPECT_EQ(scorri(1, 2), attese);
+    EXPECT_EQ(vmx::lunghezzaChiaveIndice(h, 0), 5);
+    EXPECT_EQ(vmx::lunghezzaChiaveIndice(h, 3), -1) << "no index on field 3";
+    VmxClose(h);
+    EXPECT_EQ(vmx::lunghezzaChiaveIndice(h, 1), -1) << "a closed handle";
 }
 
 TEST_F(Vmx, CampiIndicizzatiVuotiNonStannoNellIndice)

@@ -2,6 +2,7 @@
 
 #include "archivio/catalogo.h"
 #include "archivio/globali.h"
+#include "piattaforma/bloccoarchivio.h"
 #include "piattaforma/messaggi.h"
 #include "piattaforma/runtime.h"
 #include "piattaforma/vmx.h"
@@ -34,6 +35,10 @@ void SegnalaErroreArchivio(int operazione, int archivio, int posizione)
 {
     const int codice = gEsitoArchivio;
     if (codice == 0 || !vmx::DaSegnalare()) return;
+    if (codice == vmx::ALTRA_VERSIONE) {
+        SegnalaAltraVersione();
+        return;
+    }
     Beep();
     const QString cr(QChar(13));
     const QString testo = QStringLiteral("Errore: ") + Str(codice) + cr
@@ -54,6 +59,15 @@ void SegnalaErroreArchivio(int operazione, int archivio, int posizione)
         }
     }
     MsgBox(testo, vbExclamation, QStringLiteral("Errore durante operazione sugli archivi"));
+}
+
+void SegnalaAltraVersione()
+{
+    Beep();
+    MsgBox(QStringLiteral("Su un'altra postazione è in uso una versione diversa del programma "
+                          "sugli stessi archivi: operazione non consentita finché tutte le "
+                          "postazioni non usano la stessa versione."),
+        vbCritical, QStringLiteral("Versione diversa del programma"));
 }
 
 bool ScansioneCompleta(int esito, int archivio, int posizione)

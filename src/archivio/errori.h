@@ -3,7 +3,13 @@
 
 #include <QString>
 
+// A code of another version of the program at work in the data directory is told by
+// SegnalaAltraVersione instead.
 void SegnalaErroreArchivio(int operazione, int archivio, int posizione);
+
+// Tells the user that a process of another version of the program works in the data directory,
+// whose locks this one may not see: the job (or the start on that directory) is refused.
+void SegnalaAltraVersione();
 
 QString TestoOperazioneArchivio(int operazione);
 QString NomeArchivioErrore(int archivio);

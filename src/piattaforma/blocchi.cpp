@@ -1,5 +1,6 @@
 #include "piattaforma/blocchi.h"
 
+#include "piattaforma/bloccoarchivio.h"
 #include "piattaforma/codici.h"
 
 #include <QFile>
@@ -15,9 +16,17 @@ namespace vmx::blocchi {
 
 namespace {
 
-constexpr qint64 kBaseArchivi = qint64(1) << 32;
+// The version of the lock protocol. Every process shows it, from its first use of a data
+// directory on, with a shared lock on the byte of that number among the file's first kVersioni:
+// whoever meets a lock on another of them meets a process of another protocol.
+constexpr qint64 kVersione = 1;
+constexpr qint64 kVersioni = qint64(1) << 16;
 constexpr qint64 kBaseRecord = qint64(1) << 33;
 constexpr qint64 kAmpiezza = qint64(1) << 31;
+// The builds before the versions marked their open archives here, and always have one open while
+// they work in a directory: a mark here is theirs, since this protocol marks right after.
+constexpr qint64 kBaseAntichi = qint64(1) << 32;
+constexpr qint64 kBaseArchivi = kBaseAntichi + kAmpiezza;
 // One byte per archive after the record bytes. A job that keeps everybody else off an archive's
 // records holds it exclusive; a process holds it shared while it holds any record of the
 // archive. One lock instead of one per record: the kernel checks each new lock against every
@@ -126,6 +135,7 @@ FileBlocchi apri(const QByteArray& nome)
         f.dev = st.st_dev;
         f.ino = st.st_ino;
     }
+    if (f.fd >= 0) imposta(f.fd, F_RDLCK, kVersione);
     return f;
 }
 
@@ -180,15 +190,34 @@ QList<int> tuttiIFile(const FileBlocchi& f)
     return file + f.vecchi;
 }
 
-// True when another process holds a record lock or an archive on the file.
-bool altriTengono(int fd)
+// True when another process holds a lock on a byte of the range; locks of this process's own
+// descriptor never conflict, so only others' show up. Also true when the file cannot be asked.
+bool tenutoAltrove(int fd, qint64 inizio, qint64 lunghezza)
 {
     struct flock fl { };
     fl.l_type = F_WRLCK;
     fl.l_whence = SEEK_SET;
-    fl.l_start = kBaseRecord;
-    fl.l_len = 2 * kAmpiezza;
+    fl.l_start = inizio;
+    fl.l_len = lunghezza;
     return ::fcntl(fd, F_OFD_GETLK, &fl) != 0 || fl.l_type != F_UNLCK;
+}
+
+// True when another process holds a record lock or an archive on the file.
+bool altriTengono(int fd)
+{
+    return tenutoAltrove(fd, kBaseRecord, 2 * kAmpiezza);
+}
+
+// True when a process of another protocol works on the lock file, or on one it replaced.
+bool altroProtocollo(const FileBlocchi& f)
+{
+    for (const int fd : tuttiIFile(f)) {
+        if (tenutoAltrove(fd, 0, kVersione)
+            || tenutoAltrove(fd, kVersione + 1, kVersioni - kVersione - 1)
+            || tenutoAltrove(fd, kBaseAntichi, kAmpiezza))
+            return true;
+    }
+    return false;
 }
 
 // Sets a byte to `tipo` on the lock file and on each replaced one still open; false when another
@@ -243,9 +272,9 @@ qint64 byteRecord(const QString& archivio, const QString& chiave)
     return kBaseRecord + qint64(h % quint64(kAmpiezza));
 }
 
-qint64 byteArchivio(const QString& archivio)
+qint64 byteArchivio(const QString& archivio, qint64 base = kBaseArchivi)
 {
-    return kBaseArchivi + qint64(fnv(archivio) % quint64(kAmpiezza));
+    return base + qint64(fnv(archivio) % quint64(kAmpiezza));
 }
 
 // Drops one hold of a byte; the last one releases it.
@@ -367,6 +396,11 @@ int BloccaArchivio(const QString& cartella, const QString& archivio, bool* altro
         if (in.intero == 0) ++gByteRecord[cartella];
     }
     ++in.intero;
+    // Asked once held, so that a process that came while this one waited is seen too.
+    if (AltroProtocollo(cartella)) {
+        SbloccaArchivio(cartella, archivio);
+        return ALTRA_VERSIONE;
+    }
     return 0;
 }
 
@@ -427,14 +461,15 @@ bool InUsoAltrove(const QString& cartella, const QString& archivio)
 {
     const int fd = descrittore(cartella);
     if (fd < 0) return false;
-    struct flock fl { };
-    fl.l_type = F_WRLCK;
-    fl.l_whence = SEEK_SET;
-    fl.l_start = byteArchivio(archivio);
-    fl.l_len = 1;
-    // Locks of this process's own descriptor never conflict, so only others' show up.
-    if (::fcntl(fd, F_OFD_GETLK, &fl) != 0) return false;
-    return fl.l_type != F_UNLCK;
+    return tenutoAltrove(fd, byteArchivio(archivio), 1)
+        || tenutoAltrove(fd, byteArchivio(archivio, kBaseAntichi), 1);
+}
+
+bool AltroProtocollo(const QString& cartella)
+{
+    descrittore(cartella);
+    const auto it = gDescrittori.constFind(cartella);
+    return it != gDescrittori.cend() && it->fd >= 0 && altroProtocollo(*it);
 }
 
 } // namespace vmx::blocchi

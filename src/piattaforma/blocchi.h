@@ -2,7 +2,9 @@
 // Record locks, locks of a whole archive and archive-in-use marks shared by every process that uses
 // a data directory: open-file-description locks on one lock file per directory, one byte per hash.
 // A folder that holds no registry is no data directory: it gets no lock file, and its locks and
-// marks are this process's alone.
+// marks are this process's alone. Every process shows the version of its lock protocol on the
+// file from its first use of the directory on, so that processes of two protocols, whose locks
+// may miss each other, do not work there together unnoticed.
 
 #include <QString>
 
@@ -20,9 +22,10 @@ int Blocca(const QString& cartella, const QString& archivio, const QString& chia
 void Sblocca(const QString& cartella, const QString& archivio, const QString& chiave);
 // The archive whole, for a job that must keep every other process off all its records: 0 when
 // granted (also when this process holds it already), 13 when another process holds a record of
-// it or the archive itself (`altrove` then set), or the code of the reason why the lock file
-// cannot be opened. One lock whatever the archive's size; while another process holds it, none
-// of the archive's records can be locked there. This process may still lock the archive's
+// it or the archive itself (`altrove` then set), ALTRA_VERSIONE (nothing then held) when a
+// process of another lock protocol works in the directory, or the code of the reason why the
+// lock file cannot be opened. One lock whatever the archive's size; while another process holds it,
+// none of the archive's records can be locked there. This process may still lock the archive's
 // records: they take nothing on the lock file while the archive is held.
 int BloccaArchivio(const QString& cartella, const QString& archivio, bool* altrove = nullptr);
 // Releases one hold of the archive; the records this process still holds of it keep their locks.
@@ -39,5 +42,9 @@ void SegnaAperto(const QString& cartella, const QString& archivio);
 void SegnaChiuso(const QString& cartella, const QString& archivio);
 // True when another process has the archive open.
 bool InUsoAltrove(const QString& cartella, const QString& archivio);
+
+// True when a process of another lock protocol (an earlier build, or a later one with another
+// version) works in the data directory.
+bool AltroProtocollo(const QString& cartella);
 
 } // namespace vmx::blocchi

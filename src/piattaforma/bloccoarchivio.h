@@ -5,12 +5,25 @@
 // the archive; it is granted only while no other process holds one. This process may still lock
 // the archive's records meanwhile. Inside a unit it is let go, like a record lock, when the unit
 // ends, and the unit takes the archive's write lock with it: a failure there fails the unit.
+// Such a job relies on every process of the directory knowing that lock: it is refused while a
+// process of another version of the program, whose locks may miss it, works there.
 
+#include <QString>
 #include <QtGlobal>
 
 namespace vmx {
 
+// What BloccaArchivio returns, holding nothing, when a process of another version works in the
+// archive's data directory; and what the end of the unit that took it returns, having written
+// nothing, when one came there meanwhile.
+inline constexpr int ALTRA_VERSIONE = 19;
+
 int BloccaArchivio(qint32 handle);
 int SbloccaArchivio(qint32 handle);
+
+// True when a process of another version of the program, whose locks this one may not see, works
+// in the data directory (a folder ending with "/"); from then on this process shows its own
+// version there.
+bool AltraVersione(const QString& cartella);
 
 } // namespace vmx

@@ -1378,6 +1378,10 @@ int commitUnita()
     // process has changed since.
     for (const QString& cartella : std::as_const(gUnita.cartelle))
         if (const int c = blocchi::TenuteIntatte(cartella)) return c;
+    // A job over an archive whole relies on every process of its directory knowing that lock: one
+    // of another version that came while it ran may have read what it rewrites, to write it back.
+    for (const Rilascio& r : std::as_const(gUnita.presi))
+        if (r.intero && blocchi::AltroProtocollo(r.cartella)) return ALTRA_VERSIONE;
     // A reader that never lets go gets the same wait as any busy archive, not one per try.
     const Attesa attesa;
     for (;;) {
@@ -1518,6 +1522,11 @@ int BloccaArchivio(qint32 handle)
 int SbloccaArchivio(qint32 handle)
 {
     return sblocca(handle, nullptr);
+}
+
+bool AltraVersione(const QString& cartella)
+{
+    return blocchi::AltroProtocollo(cartella);
 }
 
 LetturaUnica::LetturaUnica(qint32 handle)

@@ -8,6 +8,7 @@
 #include "piattaforma/attesa.h"
 #include "piattaforma/avanzi.h"
 #include "piattaforma/barrastato.h"
+#include "piattaforma/bloccoarchivio.h"
 #include "piattaforma/clessidra.h"
 #include "piattaforma/colori.h"
 #include "piattaforma/messaggi.h"
@@ -93,6 +94,11 @@ void MDIForm1::MDIForm_Load()
 {
     show();
     gPercorsoDati = cartellaDati();
+    // Another version's locks may miss this one's: its directory is left as it is.
+    if (vmx::AltraVersione(gPercorsoDati)) {
+        SegnalaAltraVersione();
+        programma::Termina(1);
+    }
     Clessidra clessidra;
     {
         // The company choice puts back what a failed restore kept aside, waiting for a held

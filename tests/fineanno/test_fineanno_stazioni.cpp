@@ -5,16 +5,19 @@
 #include "stazioni.h"
 
 #include "archivio/creazione.h"
+#include "fineanno/CHE.h"
 #include "fineanno/RICO.h"
 #include "fineanno/agg.h"
 #include "fineanno/annoprecedente.h"
 #include "fineanno/ricostruzione.h"
 #include "primanota/archivi.h"
 #include "primanota/registrazione.h"
+#include "support/altraversione.h"
 #include "support/figlio.h"
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QThread>
 
@@ -109,6 +112,16 @@ TEST(FineAnnoFiglio, RicostruisceFermandosi)
 
 class FineAnnoStazioni : public ChiusureProva {
 protected:
+    // The boxes that pressing OK in a window shows.
+    template <class Finestra> static QList<BoxRegistrato> boxDiOk()
+    {
+        RisponditoreProva risponditore;
+        Finestra finestra;
+        mostraAttiva(&finestra);
+        finestra.Command1_Click();
+        return risponditore.boxes();
+    }
+
     QProcessEnvironment ambiente(bool via) const
     {
         QProcessEnvironment env;
@@ -194,6 +207,17 @@ protected:
             ASSERT_EQ(VmxPut(h, k, v, 0), 0);
         }
         VmxClose(h);
+    }
+    // The previous year, ten journal lines and progressives that a rebuild changes: work for each
+    // job over the chart.
+    static void lavoroSulPiano()
+    {
+        annoPrecedenteA1000();
+        if (::testing::Test::HasFatalFailure()) return;
+        giornale(10);
+        auto voci = records<RecPc>(catalogo::pc);
+        for (auto& [k, r] : voci) r.progdare = 7;
+        riscriviPiano(voci);
     }
     static void ricostruisci()
     {
@@ -320,12 +344,8 @@ TEST_F(FineAnnoStazioni, UnaRicostruzioneTieneTuttoIlPianoENullAltro)
 // writing; the holder's death lets them on.
 TEST_F(FineAnnoStazioni, UnContoTenutoAltroveFermaIlLavoroSulPianoFinoAllaFine)
 {
-    annoPrecedenteA1000();
+    lavoroSulPiano();
     if (HasFatalFailure()) return;
-    giornale(10);
-    auto voci = records<RecPc>(catalogo::pc);
-    for (auto& [k, r] : voci) r.progdare = 7;
-    riscriviPiano(voci);
     for (const char* lavoro : { "FineAnnoFiglio.Ricostruisce", "FineAnnoFiglio.Aggiorna" }) {
         SCOPED_TRACE(lavoro);
         const QStringList prima = piano();
@@ -341,4 +361,75 @@ TEST_F(FineAnnoStazioni, UnContoTenutoAltroveFermaIlLavoroSulPianoFinoAllaFine)
         EXPECT_EQ(esitoFiglio(*figlio), QStringLiteral("1"));
         EXPECT_NE(piano(), prima);
     }
+}
+
+// A workstation of another version that works in the directory meanwhile (one of an earlier build
+// holding Banca, whose lock a job over the whole chart does not meet, or one of a later protocol)
+// keeps the rebuild, the update of the opening balances and the closing from starting: the box
+// says why, and nothing is written. Once it has gone, the rebuild runs.
+TEST_F(FineAnnoStazioni, UnAltraVersioneAlLavoroFermaILavoriSulPiano)
+{
+    lavoroSulPiano();
+    if (HasFatalFailure()) return;
+    const auto archivi = [] {
+        QStringList out = piano();
+        for (const auto& [k, r] : records<RecMc>(catalogo::mc)) out << k;
+        const RecCt ct = stato();
+        out << ct.apertura << ct.chiusuraeco
+            << QString::number(contatore(QStringLiteral("mc")).numero);
+        return out;
+    };
+    const QString pc = QFileInfo(nomeArchivio(catalogo::pc)).fileName();
+    const struct {
+        const char* nome;
+        QList<Marchio> marchi;
+    } altre[] = {
+        { "an earlier build", { apertoPrima(pc), recordPrima(pc, QStringLiteral("00060")) } },
+        { "a later protocol", { versione(kVersioneQui + 1) } },
+    };
+    const QStringList prima = archivi();
+    for (const auto& a : altre) {
+        SCOPED_TRACE(a.nome);
+        auto altra = altraVersione(gPercorsoDati, a.marchi);
+        ASSERT_TRUE(altra);
+        for (const auto& [lavoro, boxes] : { std::pair { "rebuild", boxDiOk<RICO>() },
+                 std::pair { "opening balances", boxDiOk<agg>() },
+                 std::pair { "closing", boxDiOk<CHE>() } }) {
+            SCOPED_TRACE(lavoro);
+            ASSERT_FALSE(boxes.isEmpty());
+            EXPECT_EQ(boxes.first().prompt, kAltraVersione);
+            EXPECT_EQ(boxes.first().stile, vbCritical);
+            EXPECT_EQ(boxes.first().titolo, kTitoloAltraVersione);
+        }
+        EXPECT_EQ(archivi(), prima);
+        fineAltraVersione(*altra);
+    }
+    ricostruisci();
+    EXPECT_NE(archivi(), prima);
+}
+
+// A workstation of an earlier build that starts while a rebuild runs, and may read an entry the
+// rebuild rewrites to write it back later, is noticed as the rebuild ends: nothing of the rebuild
+// is written, and the box says why.
+TEST_F(FineAnnoStazioni, UnAltraVersioneGiuntaDuranteLaRicostruzioneLaAnnulla)
+{
+    lavoroSulPiano();
+    if (HasFatalFailure()) return;
+    const QStringList prima = piano();
+    const QString pc = QFileInfo(nomeArchivio(catalogo::pc)).fileName();
+    std::unique_ptr<QProcess> altra;
+    AvanzamentoRicostruzione avanzamento;
+    avanzamento.letti = [&](double) {
+        if (!altra)
+            altra = altraVersione(gPercorsoDati,
+                { apertoPrima(QStringLiteral("dataz")), apertoPrima(pc),
+                    recordPrima(pc, QStringLiteral("00060")) });
+    };
+    EXPECT_FALSE(RicostruisciProgressivi(avanzamento));
+    ASSERT_TRUE(altra);
+    ASSERT_FALSE(risponditore.boxes().isEmpty());
+    EXPECT_EQ(risponditore.boxes().first().prompt, kAltraVersione);
+    EXPECT_EQ(risponditore.boxes().first().titolo, kTitoloAltraVersione);
+    EXPECT_EQ(piano(), prima);
+    fineAltraVersione(*altra);
 }

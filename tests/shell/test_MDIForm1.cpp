@@ -11,6 +11,7 @@
 #include "shell/globali_shell.h"
 #include "shell/menu.h"
 #include "shell/stampa.h"
+#include "support/altraversione.h"
 #include "support/disco.h"
 #include "support/tenuta.h"
 
@@ -232,6 +233,50 @@ TEST_F(AvvioMDIForm1, UnaCartellaSenzaRegistroNonVieneToccata)
         EXPECT_EQ(box.testi().last(), kNonProseguire);
         EXPECT_EQ(file(), prima);
     }
+}
+
+// A workstation of another version at work in the data directory, whose locks this build may not
+// see: the program says so and ends before it opens or writes anything there, even the originals
+// a restore cut short kept aside.
+TEST_F(AvvioMDIForm1, UnAltraVersioneAlLavoroNellaCartellaFermaIlProgramma)
+{
+    RipristinoUcciso(inst.cartella(), { QStringLiteral("cpag.isd") });
+    vmx::ChiudiTutto();
+    const auto contenuto = [this] {
+        QStringList out;
+        const QDir d(inst.cartella());
+        for (const QString& f : d.entryList(QDir::Files | QDir::Hidden, QDir::Name))
+            out << f + QLatin1Char('=') + QString::fromLatin1(leggiFile(d.filePath(f)).toHex());
+        return out;
+    };
+    const QStringList prima = contenuto();
+    const struct {
+        const char* nome;
+        QList<Marchio> marchi;
+    } casi[] = {
+        { "an earlier build", { apertoPrima(QStringLiteral("dataz")) } },
+        { "a later protocol", { versione(kVersioneQui + 1) } },
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        auto altra = altraVersione(inst.cartella(), c.marchi);
+        ASSERT_TRUE(altra);
+        RisponditoreProva box;
+        MDIForm1 f;
+        EXPECT_EQ(avviaFinoAllaFine(f), 1);
+        ASSERT_EQ(box.boxes().size(), 1) << box.testi().join('|').toStdString();
+        EXPECT_EQ(box.ultimo().prompt, kAltraVersione);
+        EXPECT_EQ(box.ultimo().stile, vbCritical);
+        EXPECT_EQ(box.ultimo().titolo, kTitoloAltraVersione);
+        EXPECT_TRUE(modali.finestre().isEmpty());
+        EXPECT_FALSE(vmx::ApertoQui(nomeArchivio(catalogo::dataz)));
+        EXPECT_EQ(contenuto(), prima);
+        fineAltraVersione(*altra);
+    }
+    RisponditoreProva box;
+    MDIForm1 f;
+    avvia(f);
+    EXPECT_EQ(scelta.azienda, kProva) << "once it has gone the program starts there";
 }
 
 TEST_F(AvvioMDIForm1, SenzaRegistroAziendeIlProgrammaFinisce)

@@ -1,11 +1,15 @@
-// The rebuild of the progressives from a journal of 100,000 lines with charts of 1,000 to 50,000
-// accounts, each beside the floor it cannot beat in the same run (SQLite alone: the four values of
-// each line summed by account, then every chart entry's key, levels, nature and opening balance
-// read and its three amounts rewritten in one transaction), and the update of a chart's opening
-// balances from the previous year. Goals: the rebuild at most 1.5 times its floor at every size,
-// its peak memory at 50,000 accounts within 50 MB of its peak at 1,000 (counter picco_MB); the
-// update at 50,000 accounts at most 12 times its time at 5,000. The charts past 5,000 accounts
-// run when ZELVO_BENCH_CONTI says up to how many (50000).
+// The rebuild of the progressives beside the floor it cannot beat, both timed in one process turn
+// by turn (CPU ms each, and their ratio as the counter `rapporto`): journals of 100,000 lines with
+// the sample chart of some 200 accounts and with charts of 1,000 to 50,000 accounts, and one of
+// 20,000 lines with 20,000 accounts, where the chart is most of the job. The floor is SQLite alone:
+// the four values of each line of the year summed by account, then every chart entry's key, levels,
+// nature and opening balance read and its three amounts rewritten in the table's order in one
+// transaction (over the sample chart the lines alone). Goals: the rebuild at most 1.3 times its
+// floor from 5,000 accounts up and 1.5 times the pass over the lines on the sample chart, its peak
+// memory at 50,000 accounts within 50 MB of its peak at 1,000 (counter picco_MB). Also the update
+// of a chart's opening balances from the previous year, at 50,000 accounts at most 12 times its
+// time at 5,000. The charts past 5,000 accounts run when ZELVO_BENCH_CONTI says up to how many
+// (50000).
 
 #include "giornale_prova.h"
 
@@ -21,8 +25,11 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+#include <ctime>
+#include <map>
 #include <memory>
 #include <sqlite3.h>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -60,24 +67,34 @@ double piccoMemoria()
     return picco / 1024;
 }
 
-// The year both the rebuild and its floor go through, filled once for all their runs (the fill
-// takes longer than either) and its chart grown as the sizes go up: the rebuild of an unchanged
-// year gives the same values each time.
+// This thread's CPU time in ms: the rebuild and its floor run on it alone.
+double cpuMs()
+{
+    timespec t {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// A year both the rebuild and its floor go through, one for each length of journal, filled once
+// for all their runs (the fill takes longer than either) and its chart grown as the sizes go up:
+// the rebuild of an unchanged year gives the same values each time.
 class Anno {
 public:
-    // The year as the current company with a chart of `conti` accounts beside the journal's, its
-    // archives open again when another benchmark moved on to a company of its own; null when it
-    // could not be prepared.
-    static const Anno* Corrente(int conti)
+    // The year of `righe` journal lines as the current company with a chart of `conti` accounts
+    // beside the journal's, its archives open again when another benchmark moved on to a company
+    // of its own; null when it could not be prepared.
+    static const Anno* Corrente(int righe, int conti)
     {
-        static std::unique_ptr<Anno> anno;
+        static std::map<int, std::unique_ptr<Anno>> anni;
+        std::unique_ptr<Anno>& anno = anni[righe];
         if (!anno) {
             anno = std::make_unique<Anno>();
             anno->m_pronto = giornale_prova::PreparaAzienda(anno->m_dir)
-                && giornale_prova::RiempiGiornale(giornale_prova::RigheAnno());
+                && giornale_prova::RiempiGiornale(righe);
             anno->m_percorso = gPercorsoDati;
             anno->m_anno = gAnnoLavoro;
         } else if (anno->m_pronto && gPercorsoDati != anno->m_percorso) {
+            vmx::ChiudiTutto();
             gPercorsoDati = anno->m_percorso;
             gCodAzienda = QStringLiteral("AB");
             gAnnoLavoro = anno->m_anno;
@@ -102,68 +119,84 @@ private:
     bool m_pronto = false;
 };
 
-void BM_Ricostruzione100000Righe(benchmark::State& st)
-{
-    giornale_prova::NessunBox silenzio;
-    if (!Anno::Corrente(int(st.range(0)))) {
-        st.SkipWithError("the company could not be prepared");
-        return;
-    }
-    double picco = 0;
-    for (auto _ : st) {
-        st.PauseTiming();
-        piccoMemoria();
-        st.ResumeTiming();
-        const bool ok = RicostruisciProgressivi({});
-        st.PauseTiming();
-        picco = std::max(picco, piccoMemoria());
-        st.ResumeTiming();
-        if (!ok) {
-            st.SkipWithError("the rebuild failed");
-            break;
-        }
-    }
-    st.counters["picco_MB"] = picco;
-}
-
 // The floor of the rebuild: each line of the year read once through SQLite alone, on the journal's
-// date index from the year on as the rebuild reads it, and its amounts added to its account; then
-// every chart entry's key, levels, nature and opening balance read and its three amounts
-// rewritten, in one transaction on a connection set up as the record manager sets up its own.
-void BM_RicostruzioneNuda100000Righe(benchmark::State& st)
-{
-    if (!Anno::Corrente(int(st.range(0)))) {
-        st.SkipWithError("the company could not be prepared");
-        return;
+// date index from the year on as the rebuild reads it, and its amounts added to its account; then,
+// unless only the lines are asked, every chart entry's key, levels, nature and opening balance read
+// and its three amounts rewritten in the table's order, in one transaction on a connection set up
+// as the record manager sets up its own.
+class Pavimento {
+public:
+    explicit Pavimento(bool conPiano)
+        : m_conPiano(conPiano)
+    {
+        const QByteArray fileMc = (nomeArchivio(catalogo::mc) + QStringLiteral(".isd")).toUtf8();
+        const QByteArray filePc = (nomeArchivio(catalogo::pc) + QStringLiteral(".isd")).toUtf8();
+        m_anno = gAnnoLavoro.toUtf8();
+        m_pronto = sqlite3_open_v2(fileMc.constData(), &m_giornale, SQLITE_OPEN_READONLY, nullptr)
+                == SQLITE_OK
+            && sqlite3_prepare_v2(m_giornale,
+                   "SELECT c1,c5,c6,c7 FROM dati WHERE k12>=?1 ORDER BY k12", -1, &m_righe, nullptr)
+                == SQLITE_OK
+            && sqlite3_open_v2(filePc.constData(), &m_piano, SQLITE_OPEN_READWRITE, nullptr)
+                == SQLITE_OK;
+        if (m_pronto) vmx::ImpostaConnessione(m_piano);
+        m_pronto = m_pronto
+            && sqlite3_prepare_v2(m_piano, "SELECT chiave,c6,c7,c8,c9,c17 FROM dati ORDER BY seq",
+                   -1, &m_voci, nullptr)
+                == SQLITE_OK
+            && sqlite3_prepare_v2(m_piano, "UPDATE dati SET c10=?1,c11=?2,c12=?3 WHERE chiave=?4",
+                   -1, &m_importi, nullptr)
+                == SQLITE_OK;
     }
-    sqlite3* giornale = nullptr;
-    sqlite3* piano = nullptr;
-    sqlite3_stmt* righe = nullptr;
-    sqlite3_stmt* voci = nullptr;
-    sqlite3_stmt* importi = nullptr;
-    const QByteArray fileMc = (nomeArchivio(catalogo::mc) + QStringLiteral(".isd")).toUtf8();
-    const QByteArray filePc = (nomeArchivio(catalogo::pc) + QStringLiteral(".isd")).toUtf8();
-    const QByteArray anno = gAnnoLavoro.toUtf8();
-    const bool aperti
-        = sqlite3_open_v2(fileMc.constData(), &giornale, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK
-        && sqlite3_prepare_v2(giornale, "SELECT c1,c5,c6,c7 FROM dati WHERE k12>=?1 ORDER BY k12",
-               -1, &righe, nullptr)
-            == SQLITE_OK
-        && sqlite3_open_v2(filePc.constData(), &piano, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK;
-    if (aperti) vmx::ImpostaConnessione(piano);
-    if (!aperti
-        || sqlite3_prepare_v2(
-               piano, "SELECT chiave,c6,c7,c8,c9,c17 FROM dati ORDER BY chiave", -1, &voci, nullptr)
-            != SQLITE_OK
-        || sqlite3_prepare_v2(
-               piano, "UPDATE dati SET c10=?1,c11=?2,c12=?3 WHERE chiave=?4", -1, &importi, nullptr)
-            != SQLITE_OK) {
-        st.SkipWithError("the archives could not be read");
-        for (sqlite3_stmt* s : { righe, voci, importi }) sqlite3_finalize(s);
-        sqlite3_close(giornale);
-        sqlite3_close(piano);
-        return;
+    ~Pavimento()
+    {
+        for (sqlite3_stmt* s : { m_righe, m_voci, m_importi }) sqlite3_finalize(s);
+        sqlite3_close(m_giornale);
+        sqlite3_close(m_piano);
     }
+    Pavimento(const Pavimento&) = delete;
+    Pavimento& operator=(const Pavimento&) = delete;
+
+    bool pronto() const { return m_pronto; }
+
+    bool giro()
+    {
+        std::unordered_map<std::string, Somme> conti;
+        std::string conto;
+        sqlite3_bind_text(m_righe, 1, m_anno.constData(), int(m_anno.size()), SQLITE_STATIC);
+        while (sqlite3_step(m_righe) == SQLITE_ROW) {
+            const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(m_righe, 0));
+            if (sqlite3_column_bytes(m_righe, 0) < 4
+                || std::string_view(data, 4) != m_anno.constData())
+                continue;
+            conto = testo(m_righe, 1);
+            Somme& somme = conti[conto];
+            somme.dare += sqlite3_column_double(m_righe, 2);
+            somme.avere += sqlite3_column_double(m_righe, 3);
+        }
+        sqlite3_reset(m_righe);
+        benchmark::DoNotOptimize(conti);
+        if (!m_conPiano) return true;
+
+        sqlite3_exec(m_piano, "BEGIN", nullptr, nullptr, nullptr);
+        std::vector<Voce> lette;
+        while (sqlite3_step(m_voci) == SQLITE_ROW)
+            lette.push_back({ testo(m_voci, 0), testo(m_voci, 1), testo(m_voci, 2),
+                testo(m_voci, 3), testo(m_voci, 5), sqlite3_column_double(m_voci, 4) });
+        sqlite3_reset(m_voci);
+        for (const Voce& v : lette) {
+            const Somme somme = conti.count(v.chiave) ? conti[v.chiave] : Somme {};
+            sqlite3_bind_double(m_importi, 1, somme.dare);
+            sqlite3_bind_double(m_importi, 2, somme.avere);
+            sqlite3_bind_double(m_importi, 3, v.saldoiniz + somme.dare - somme.avere);
+            sqlite3_bind_text(m_importi, 4, v.chiave.data(), int(v.chiave.size()), SQLITE_STATIC);
+            sqlite3_step(m_importi);
+            sqlite3_reset(m_importi);
+        }
+        return sqlite3_exec(m_piano, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+
+private:
     struct Somme {
         double dare = 0;
         double avere = 0;
@@ -172,59 +205,93 @@ void BM_RicostruzioneNuda100000Righe(benchmark::State& st)
         std::string chiave, mastro, livello, natura, conto;
         double saldoiniz = 0;
     };
-    const auto testo = [](sqlite3_stmt* s, int c) {
+    static std::string testo(sqlite3_stmt* s, int c)
+    {
         return std::string(
             reinterpret_cast<const char*>(sqlite3_column_text(s, c)), sqlite3_column_bytes(s, c));
+    }
+
+    bool m_conPiano;
+    bool m_pronto = false;
+    QByteArray m_anno;
+    sqlite3* m_giornale = nullptr;
+    sqlite3* m_piano = nullptr;
+    sqlite3_stmt* m_righe = nullptr;
+    sqlite3_stmt* m_voci = nullptr;
+    sqlite3_stmt* m_importi = nullptr;
+};
+
+// The rebuild over `righe` lines and `conti` accounts beside the sample chart's, and its floor
+// (over the sample chart alone, the pass over the lines), turn by turn, each first in every other
+// turn: the time reported is the rebuild's.
+void BM_Ricostruzione(benchmark::State& st, int righe, int conti)
+{
+    giornale_prova::NessunBox silenzio;
+    if (!Anno::Corrente(righe, conti)) {
+        st.SkipWithError("the company could not be prepared");
+        return;
+    }
+    Pavimento pavimento(conti > 0);
+    if (!pavimento.pronto()) {
+        st.SkipWithError("the archives could not be read");
+        return;
+    }
+    double picco = 0;
+    double ricostruzione = 0;
+    double pavimentoMs = 0;
+    int giri = 0;
+    const auto pavimentoMisurato = [&] {
+        const double t = cpuMs();
+        const bool ok = pavimento.giro();
+        pavimentoMs += cpuMs() - t;
+        return ok;
     };
     for (auto _ : st) {
-        std::unordered_map<std::string, Somme> conti;
-        std::string conto;
-        sqlite3_bind_text(righe, 1, anno.constData(), int(anno.size()), SQLITE_STATIC);
-        while (sqlite3_step(righe) == SQLITE_ROW) {
-            const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(righe, 0));
-            if (sqlite3_column_bytes(righe, 0) < 4 || std::string_view(data, 4) != anno.constData())
-                continue;
-            conto = testo(righe, 1);
-            Somme& somme = conti[conto];
-            somme.dare += sqlite3_column_double(righe, 2);
-            somme.avere += sqlite3_column_double(righe, 3);
-        }
-        sqlite3_reset(righe);
-
-        sqlite3_exec(piano, "BEGIN", nullptr, nullptr, nullptr);
-        std::vector<Voce> lette;
-        while (sqlite3_step(voci) == SQLITE_ROW)
-            lette.push_back({ testo(voci, 0), testo(voci, 1), testo(voci, 2), testo(voci, 3),
-                testo(voci, 5), sqlite3_column_double(voci, 4) });
-        sqlite3_reset(voci);
-        for (const Voce& v : lette) {
-            const Somme somme = conti.count(v.chiave) ? conti[v.chiave] : Somme {};
-            sqlite3_bind_double(importi, 1, somme.dare);
-            sqlite3_bind_double(importi, 2, somme.avere);
-            sqlite3_bind_double(importi, 3, v.saldoiniz + somme.dare - somme.avere);
-            sqlite3_bind_text(importi, 4, v.chiave.data(), int(v.chiave.size()), SQLITE_STATIC);
-            sqlite3_step(importi);
-            sqlite3_reset(importi);
-        }
-        if (sqlite3_exec(piano, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        st.PauseTiming();
+        const bool primaIlPavimento = giri % 2 == 1;
+        if (primaIlPavimento && !pavimentoMisurato()) {
             st.SkipWithError("the chart could not be written");
             break;
         }
-        benchmark::DoNotOptimize(conti);
+        piccoMemoria();
+        st.ResumeTiming();
+        const double t = cpuMs();
+        const bool ok = RicostruisciProgressivi({});
+        ricostruzione += cpuMs() - t;
+        st.PauseTiming();
+        picco = std::max(picco, piccoMemoria());
+        const bool pavimentoOk = primaIlPavimento || pavimentoMisurato();
+        st.ResumeTiming();
+        ++giri;
+        if (!ok || !pavimentoOk) {
+            st.SkipWithError(ok ? "the chart could not be written" : "the rebuild failed");
+            break;
+        }
     }
-    for (sqlite3_stmt* s : { righe, voci, importi }) sqlite3_finalize(s);
-    sqlite3_close(giornale);
-    sqlite3_close(piano);
+    st.counters["picco_MB"] = picco;
+    if (giri > 0) {
+        st.counters["ricostruzione_ms"] = ricostruzione / giri;
+        st.counters["pavimento_ms"] = pavimentoMs / giri;
+        st.counters["rapporto"] = ricostruzione / pavimentoMs;
+    }
 }
 
-// Each size's rebuild beside its floor, the sizes from the smallest up.
+void registra(const std::string& nome, int righe, int conti, int giri)
+{
+    benchmark::RegisterBenchmark(nome.c_str(), BM_Ricostruzione, righe, conti)
+        ->Iterations(giri)
+        ->Unit(benchmark::kMillisecond);
+}
+
+// The sizes from the smallest up, the longer journal first.
 const bool kRicostruzioni = [] {
-    for (const int conti : giornale_prova::DimensioniPiano({ 1000, 5000, 20000, 50000 })) {
-        giornale_prova::Registra(
-            "BM_Ricostruzione100000Righe", BM_Ricostruzione100000Righe, conti, 1);
-        giornale_prova::Registra(
-            "BM_RicostruzioneNuda100000Righe", BM_RicostruzioneNuda100000Righe, conti, 1);
-    }
+    const int righe = giornale_prova::RigheAnno();
+    const std::string nome = "BM_Ricostruzione" + std::to_string(righe) + "Righe";
+    registra(nome + "/piano_di_prova", righe, 0, 5);
+    for (const int conti : giornale_prova::DimensioniPiano({ 1000, 5000, 20000, 50000 }))
+        registra(nome + "/conti:" + std::to_string(conti), righe, conti, conti < 20000 ? 5 : 3);
+    for (const int conti : giornale_prova::DimensioniPiano({ 20000 }))
+        registra("BM_Ricostruzione20000Righe/conti:" + std::to_string(conti), 20000, conti, 5);
     return true;
 }();
 

@@ -8,6 +8,7 @@
 #include "archivio/riscritturapc.h"
 #include "fineanno/statofineanno.h"
 #include "piattaforma/bloccoarchivio.h"
+#include "piattaforma/ordinearchivio.h"
 #include "piattaforma/vmx.h"
 
 #include <cmath>
@@ -27,10 +28,12 @@ constexpr qsizetype kMancante = -2;
 // The chart held for the run: every entry reset, posted to and written once at the end (a year's
 // journal posts each entry thousands of times). A line is added to its own account only; its
 // mastro and conto receive the account's sums once the journal is read. Of an entry only what the
-// run reads or writes back is held: a chart of tens of thousands of customers is read whole.
+// run reads or writes back is held: a chart of tens of thousands of customers is read whole. Its
+// numbers are held in strings of their own, which keep a short number inside them: the fields they
+// come from are read again into the same buffers, entry after entry, and nothing is allocated.
 struct Voce {
-    QString chiave; // as stored
-    QString numeroMastro, numeroConto; // as read, until they are found
+    std::u16string chiave; // as stored
+    std::u16string numeroMastro, numeroConto; // as read, until they are found
     bool inDescrizione = false; // in the description index: the entries the reset reaches
     bool patrimoniale = false;
     bool postata = false;
@@ -51,9 +54,10 @@ struct Voce {
     qint64 ultimaComeLivello = -1;
 };
 
-// Entries in key order (the order of the walk that reads them), found by key compared at its
-// length. A year's lines look their accounts up once each: a plain hash of the key's characters
-// costs several times less than QHash's seeded one.
+// Entries in the order the chart keeps them (the order of the walk that reads them: the file's
+// pages one after another), found by key compared at its length. A year's lines look their accounts
+// up once each: a plain hash of the key's characters costs several times less than QHash's seeded
+// one.
 struct Piano {
     struct Hash {
         using is_transparent = void;
@@ -69,21 +73,24 @@ struct Piano {
     {
         return { reinterpret_cast<const char16_t*>(s.constData()), size_t(s.size()) };
     }
-    static QString chiaveConfronto(const QString& numero)
+    // A number as keys compare: its first characters up to the key's length, blanks after.
+    static std::u16string chiaveConfronto(std::u16string_view numero)
     {
-        return numero.left(catalogo::pc.lunghezzaChiave)
-            .leftJustified(catalogo::pc.lunghezzaChiave, QLatin1Char(' '));
+        const size_t lunghezza = size_t(catalogo::pc.lunghezzaChiave);
+        std::u16string chiave(numero.substr(0, lunghezza));
+        chiave.resize(lunghezza, u' ');
+        return chiave;
     }
-    qsizetype trova(const QString& numero) const
+    qsizetype trova(std::u16string_view numero) const
     {
-        if (numero.isEmpty()) return kNessuna;
-        const auto it = numero.size() == catalogo::pc.lunghezzaChiave
-            ? posti.find(vista(numero))
-            : posti.find(vista(chiaveConfronto(numero)));
+        if (numero.empty()) return kNessuna;
+        const auto it = numero.size() == size_t(catalogo::pc.lunghezzaChiave)
+            ? posti.find(numero)
+            : posti.find(chiaveConfronto(numero));
         return it == posti.end() ? kMancante : it->second;
     }
-    // In key order, no two keys alike: the walk checks each key against the one it is stored
-    // under, which is unique.
+    qsizetype trova(const QString& numero) const { return trova(vista(numero)); }
+    // No two keys alike: each is the one its entry is stored under, which is unique.
     void aggiungi(Voce&& v) { voci.push_back(std::move(v)); }
     // Once every entry is in: the table of places, sized once for them all (grown entry by
     // entry, a large chart's table is built again at every growth).
@@ -91,7 +98,7 @@ struct Piano {
     {
         posti.reserve(voci.size());
         for (qsizetype i = 0; i < qsizetype(voci.size()); ++i)
-            posti.emplace(std::u16string(vista(chiaveConfronto(voci[i].chiave))), i);
+            posti.emplace(chiaveConfronto(voci[i].chiave), i);
     }
 };
 
@@ -180,8 +187,8 @@ void somma(Piano& piano, bool apertura)
     }
 }
 
-// Every entry the run changed, in key order, each once: only its three amounts move (a chart
-// record is some kilobytes long).
+// Every entry the run changed, in the chart's own order (its pages one after another), each once:
+// only its three amounts move (a chart record is some kilobytes long).
 bool scrivi(const Piano& piano)
 {
     RecPc importi;
@@ -193,7 +200,10 @@ bool scrivi(const Piano& piano)
         campi[0].second = v.progdare;
         campi[1].second = v.progavere;
         campi[2].second = v.saldo;
-        gEsitoArchivio = RiscriviCampiPc(v.chiave, campi);
+        gEsitoArchivio
+            = RiscriviCampiPc(QString::fromRawData(reinterpret_cast<const QChar*>(v.chiave.data()),
+                                  qsizetype(v.chiave.size())),
+                campi);
         SegnalaErroreArchivio(OpScrittura, catalogo::pc.numero, 1087);
         if (gEsitoArchivio != 0) return false;
         VmxFlush(hPc);
@@ -201,18 +211,19 @@ bool scrivi(const Piano& piano)
     return true;
 }
 
-// The chart in key order, each entry with what the run needs of it.
+// The chart in its own order, each entry with what the run needs of it: the entries are found by
+// key through the table of places, and nothing the user sees follows this order.
 bool leggiPiano(Piano& piano)
 {
-    vmx::Lettura lettura(hPc, 0, { 1, 6, 8, 9, 10, 11, 17 });
+    vmx::Lettura lettura(hPc, vmx::kOrdineArchivio, { 1, 6, 8, 9, 10, 11, 17 });
     QString chiave;
     RecPcTesta r;
     int esito = 0;
     while ((esito = lettura.prossimo(chiave, r)) == 0) {
         Voce v;
-        v.chiave = chiave;
-        v.numeroMastro = r.mastro;
-        v.numeroConto = r.conto;
+        v.chiave = Piano::vista(chiave);
+        v.numeroMastro = Piano::vista(r.mastro);
+        v.numeroConto = Piano::vista(r.conto);
         v.inDescrizione = inDescrizione(r.descrizione);
         v.patrimoniale = r.natura == QLatin1String("p");
         v.saldoiniz = r.saldoiniz;
@@ -255,8 +266,8 @@ bool RicostruisciProgressivi(const AvanzamentoRicostruzione& avanzamento)
         for (Voce& v : piano.voci) {
             v.mastro = piano.trova(v.numeroMastro);
             v.conto = piano.trova(v.numeroConto);
-            v.numeroMastro = QString();
-            v.numeroConto = QString();
+            v.numeroMastro = {};
+            v.numeroConto = {};
             if (!v.inDescrizione) continue;
             v.progdare = 0;
             v.progavere = 0;

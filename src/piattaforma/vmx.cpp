@@ -7,6 +7,7 @@
 #include "piattaforma/codici.h"
 #include "piattaforma/messaggi.h"
 #include "piattaforma/ordine.h"
+#include "piattaforma/ordinearchivio.h"
 #include "piattaforma/tracciato.h"
 #include "piattaforma/vfs.h"
 
@@ -958,6 +959,10 @@ constexpr quint32 kLimitata = 0x80;
 // ?4, so that SQLite reads nothing past it.
 QString sqlLettura(Istruzione tipo, int indice, bool fino = false)
 {
+    // The archive's own order: a batch goes on after the last record's place.
+    if (indice == kOrdineArchivio)
+        return tipo == LeggiPrimo ? QStringLiteral("ORDER BY seq LIMIT ?3")
+                                  : QStringLiteral("WHERE seq>?2 ORDER BY seq LIMIT ?3");
     const QString k = indice == 0 ? QStringLiteral("chiave") : colonnaIndice(indice);
     const QString limite = fino ? QStringLiteral(" AND %1<=?4").arg(k) : QString();
     // Only the primary key is unique; equal values of an index come in write order.
@@ -1216,12 +1221,15 @@ int interroga(Archivio* a, int indice, Istruzione tipo, const QString& v1, qint6
 {
     const Accesso acc = accesso(a);
     // A walk checks each record's index value against its field: a record out of its place would
-    // make it read records again or skip them.
-    const bool verifica = tipo != LeggiUguale;
+    // make it read records again or skip them. The archive's own order has no index to check.
+    const bool ordineArchivio = indice == kOrdineArchivio;
+    const bool verifica = tipo != LeggiUguale && !ordineArchivio;
     sqlite3_stmt* s = nullptr;
     if (campi) {
         const auto testo = [&] {
-            QStringList colonne { indice == 0 ? QStringLiteral("chiave") : colonnaIndice(indice) };
+            QStringList colonne { ordineArchivio ? QStringLiteral("NULL")
+                    : indice == 0                ? QStringLiteral("chiave")
+                                                 : colonnaIndice(indice) };
             for (const int c : *campi) colonne << colonna(c - 1);
             if (verifica && indice != 0) colonne << colonna(indice - 1);
             // The key of a record of index 0 is also its index's field.
@@ -1248,11 +1256,12 @@ int interroga(Archivio* a, int indice, Istruzione tipo, const QString& v1, qint6
         return codice == OK ? ERRORE_DOS : codice;
     }
     Passo passo(s);
-    if (tipo != LeggiPrimo && tipo != LeggiUltimo) {
+    if (tipo != LeggiPrimo && tipo != LeggiUltimo && !ordineArchivio) {
         const QByteArray t = v1.toUtf8();
         sqlite3_bind_text(s, 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
     }
-    if (tipo == LeggiUgualeDopoSeq || tipo == LeggiUgualePrimaSeq) sqlite3_bind_int64(s, 2, seq);
+    if (tipo == LeggiUgualeDopoSeq || tipo == LeggiUgualePrimaSeq || ordineArchivio)
+        sqlite3_bind_int64(s, 2, seq);
     if (tipo != LeggiUguale) sqlite3_bind_int(s, 3, lotto);
     if (fino) {
         const QByteArray t = fino->toUtf8();
@@ -1299,7 +1308,7 @@ int cerca(Archivio* a, int indice, Istruzione tipo, const QString& v1, qint64 se
         righe.reserve(lotto);
     }
     const auto contati = [&] { return letti ? letti->righe() : righe.size(); };
-    if (tipo != LeggiDopoSeq && tipo != LeggiPrimaSeq)
+    if ((tipo != LeggiDopoSeq && tipo != LeggiPrimaSeq) || indice == kOrdineArchivio)
         return interroga(a, indice, tipo, v1, seq, lotto, righe, campi, letti, fino);
     const bool avanti = tipo == LeggiDopoSeq;
     int esito = interroga(a, indice, avanti ? LeggiUgualeDopoSeq : LeggiUgualePrimaSeq, v1, seq,
@@ -1920,8 +1929,10 @@ int Lettura::avanza(QString* chiavePrimaria, const Cella*& celle, const char*& t
         Archivio* a = daHandle(st.handle);
         if (!a) return ASSENTE;
         if (const int g = guasto(Chiamata::Get, a->nome)) return g;
-        const int lunghezza = lunghezzaValore(a, st.indice);
-        if (lunghezza < 0) return ASSENTE;
+        const bool ordineArchivio = st.indice == kOrdineArchivio;
+        const int lunghezza = ordineArchivio ? 0 : lunghezzaValore(a, st.indice);
+        if (lunghezza < 0 || (ordineArchivio && (st.fase == Stato::Fase::Da || st.fino)))
+            return ASSENTE;
         for (const int c : std::as_const(st.campi))
             if (c < 1 || c > a->spec.campi.size() || a->spec.campi[c - 1].elementi > 1)
                 return ASSENTE;

@@ -86,6 +86,30 @@ protected:
         EXPECT_EQ(r.saldo, saldo);
     }
 
+    // Every entry of the chart with the sums of the lines that reach it as their account, mastro or
+    // conto, and its opening balance plus them (no opening entry posted).
+    static void progressiviDelleRighe(const QList<Riga>& lista)
+    {
+        struct Somme {
+            double dare = 0;
+            double avere = 0;
+        };
+        QMap<QString, Somme> attese;
+        for (const Riga& r : lista) {
+            const RecPc conto = contoPc(QLatin1String(r.conto));
+            for (const QString& voce :
+                { QString::fromLatin1(r.conto), conto.mastro, conto.conto }) {
+                attese[voce].dare += r.dare;
+                attese[voce].avere += r.avere;
+            }
+        }
+        for (const auto& [chiave, r] : records<RecPc>(catalogo::pc)) {
+            const Somme s = attese.value(chiave.trimmed());
+            progressivi(
+                chiave.toLatin1().constData(), s.dare, s.avere, r.saldoiniz + s.dare - s.avere);
+        }
+    }
+
     std::unique_ptr<RICO> finestra;
     int m_righe = 0;
 };
@@ -184,25 +208,44 @@ TEST_F(Ricostruzione, OgniLivelloHaLeSommeDelleRigheCheLoRaggiungono)
         { "20010410", "00065", 6, 1 },
     };
     righe(lista);
-    struct Somme {
-        double dare = 0;
-        double avere = 0;
-    };
-    QMap<QString, Somme> attese;
-    for (const Riga& r : lista) {
-        const RecPc conto = contoPc(QLatin1String(r.conto));
-        for (const QString& voce : { QString::fromLatin1(r.conto), conto.mastro, conto.conto }) {
-            attese[voce].dare += r.dare;
-            attese[voce].avere += r.avere;
-        }
-    }
     ok();
     EXPECT_TRUE(chiusa());
     EXPECT_TRUE(risponditore.sequenza().isEmpty()) << risponditore.testi().join('|').toStdString();
-    for (const auto& [chiave, r] : records<RecPc>(catalogo::pc)) {
-        const Somme s = attese.value(chiave.trimmed());
-        progressivi(chiave.toLatin1().constData(), s.dare, s.avere, r.saldoiniz + s.dare - s.avere);
-    }
+    progressiviDelleRighe(lista);
+}
+
+// A chart whose entries were written out of their keys' order (accounts before their levels, a
+// low key last, a level deleted and written again) gives every entry the sums of the lines that
+// reach it, as the same chart written in order would, and a missing level is reported for each
+// line in the journal's order.
+TEST_F(Ricostruzione, UnPianoScrittoFuoriOrdineHaLeStesseSomme)
+{
+    scriviVoce({ "00095", "Cliente ultimo", "s", "p", "00090", "00091", 5, 0, 0 });
+    scriviVoce({ "00092", "Spesa", "s", "e", "00090", "00091", 0, 7, 7 });
+    scriviVoce({ "00091", "Clienti", "cc", "p", "00090", "", 0, 0, 0 });
+    scriviVoce({ "00090", "Crediti diversi", "m", "p", "00090", "", 20, 0, 0 });
+    scriviVoce({ "00093", "Senza conto", "s", "p", "00090", "00089", 0, 0, 0 });
+    scriviVoce({ "00030", "Cliente primo", "s", "p", "00090", "00091", -3, 0, 0 });
+    ASSERT_EQ(VmxDelete(hPc, QStringLiteral("00091")), 0);
+    scriviVoce({ "00091", "Clienti", "cc", "p", "00090", "", 0, 0, 0 });
+    const QList<Riga> lista {
+        { "20010110", "00095", 30, 0 },
+        { "20010111", "00093", 4, 0 },
+        { "20010115", "00030", 0, 12 },
+        { "20010120", "00092", 9, 0 },
+        { "20010201", "00060", 0, 40 },
+        { "20010205", "00093", 0, 1 },
+        { "20010210", "00095", 0, 10 },
+    };
+    righe(lista);
+    ok();
+    EXPECT_TRUE(chiusa());
+    QStringList posizioni;
+    for (const BoxRegistrato& b : risponditore.boxes())
+        if (b.titolo == QLatin1String("Errore durante operazione sugli archivi"))
+            posizioni << b.prompt.section(QStringLiteral("Posizione: "), -1);
+    EXPECT_EQ(posizioni, QStringList({ Str(1093), Str(1093) }));
+    progressiviDelleRighe(lista);
 }
 
 // A mastro or conto missing from the chart is reported for each line that would reach it; the

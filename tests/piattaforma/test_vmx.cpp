@@ -3,6 +3,7 @@
 #include "piattaforma/bloccoarchivio.h"
 #include "piattaforma/istantanea.h"
 #include "piattaforma/ordine.h"
+#include "piattaforma/ordinearchivio.h"
 #include "piattaforma/tracciato.h"
 #include "piattaforma/vmx.h"
 #include "support/danni.h"
@@ -82,6 +83,18 @@ protected:
         r.testo = testo;
         r.sigla = sigla;
         ASSERT_EQ(VmxPut(h, chiave, r, 1), 0) << chiave.toStdString();
+    }
+
+    // Records "00001" to "03000", their text "T" and the number on seven digits, the archive then
+    // closed so that a test can damage its file.
+    void riempiChiuso()
+    {
+        ASSERT_EQ(vmx::InizioTransazione(), 0);
+        for (int n = 1; n <= 3000; ++n)
+            metti(QString::number(n).rightJustified(5, QLatin1Char('0')),
+                QStringLiteral("T%1").arg(n, 7, 10, QLatin1Char('0')));
+        ASSERT_EQ(vmx::FineTransazione(), 0);
+        vmx::ChiudiTutto();
     }
 
     // The primary keys returned by a whole scan in mode `modo` from `inizio`.
@@ -991,16 +1004,113 @@ TEST_F(Vmx, UnaLetturaLimitataVedeCiòCheAltriScrivonoPrimaDellaFine)
     }
 }
 
+// A reading in the archive's own order gives every record once, in the order its key was first
+// written (a rewrite keeps the record's place, a deleted record is gone), batch after batch, with
+// or without the keys; what another process writes meanwhile is met, a new record after every
+// other. A start or an end by value has no meaning there and is refused.
+TEST_F(Vmx, LaLetturaNellOrdineDellArchivioSegueLaScrittura)
+{
+    // Keys written in an order of their own, over three batches.
+    QStringList scritte;
+    ASSERT_EQ(vmx::InizioTransazione(), 0);
+    for (int i = 0; i < 2500; ++i) {
+        scritte << QStringLiteral("%1").arg(i * 7919 % 2500, 5, 10, QLatin1Char('0'));
+        metti(scritte.last(), QStringLiteral("T") + scritte.last(),
+            i % 3 ? QStringLiteral("AAA") : QString());
+    }
+    ASSERT_EQ(vmx::FineTransazione(), 0);
+    RecProva riscritto;
+    riscritto.testo = QStringLiteral("RISCRITTO");
+    ASSERT_EQ(VmxPut(h, scritte[10], riscritto, 2), 0);
+    ASSERT_EQ(VmxDelete(h, scritte[20]), 0);
+    QStringList attese = scritte;
+    attese.removeAt(20);
+    QStringList testi;
+    for (const QString& k : std::as_const(attese))
+        testi << (k == scritte[10] ? QStringLiteral("RISCRITTO") : QStringLiteral("T") + k);
+
+    {
+        vmx::Lettura lettura(h, vmx::kOrdineArchivio, { 1 });
+        QStringList chiavi, letti;
+        RecProva r;
+        QString pk;
+        int esito = 0;
+        while ((esito = lettura.prossimo(pk, r)) == 0) {
+            chiavi << pk;
+            letti << r.testo;
+        }
+        EXPECT_EQ(esito, vmx::NON_TROVATO);
+        EXPECT_EQ(chiavi, attese);
+        EXPECT_EQ(letti, testi);
+    }
+    {
+        vmx::Lettura lettura(h, vmx::kOrdineArchivio, { 1 });
+        QStringList letti;
+        RecProva r;
+        while (lettura.prossimo(r) == 0) letti << r.testo;
+        EXPECT_EQ(letti, testi) << "without the keys";
+    }
+    {
+        SCOPED_TRACE("another process writes while the reading goes on");
+        vmx::Lettura lettura(h, vmx::kOrdineArchivio, { 1 });
+        QStringList chiavi, altre;
+        RecProva r;
+        QString pk;
+        for (int i = 0; i < 600; ++i) {
+            ASSERT_EQ(lettura.prossimo(pk, r), 0);
+            chiavi << pk;
+        }
+        // A new record, one rewritten behind the place and one ahead of it.
+        QProcessEnvironment env;
+        env.insert(QStringLiteral("ZELVO_ARCHIVIO"), nome);
+        env.insert(QStringLiteral("ZELVO_CHIAVI"),
+            QStringList { QStringLiteral("99999"), attese[5], attese[2000] }.join(
+                QLatin1Char(',')));
+        auto figlio = avviaFiglio(QStringLiteral("VmxFiglio.ScriveLeChiavi"), env);
+        ASSERT_TRUE(figlioRiuscito(*figlio));
+        int esito = 0;
+        while ((esito = lettura.prossimo(pk, r)) == 0) {
+            chiavi << pk;
+            if (r.testo == QLatin1String("ALTRO")) altre << pk;
+        }
+        EXPECT_EQ(esito, vmx::NON_TROVATO);
+        EXPECT_EQ(chiavi, attese + QStringList { QStringLiteral("99999") });
+        EXPECT_EQ(altre, (QStringList { attese[2000], QStringLiteral("99999") }));
+    }
+
+    RecProva r;
+    QString pk;
+    vmx::Lettura da(h, vmx::kOrdineArchivio, { 1 });
+    da.da(QStringLiteral("01000"));
+    EXPECT_EQ(da.prossimo(pk, r), vmx::ASSENTE);
+    vmx::Lettura fino(h, vmx::kOrdineArchivio, { 1 });
+    fino.fino(QStringLiteral("01000"));
+    EXPECT_EQ(fino.prossimo(pk, r), vmx::ASSENTE);
+}
+
+// A damaged page of the table stops a reading in the archive's own order with the disk's code,
+// never as the archive's end.
+TEST_F(Vmx, UnaPaginaRovinataFermaLaLetturaNellOrdineDellArchivio)
+{
+    riempiChiuso();
+    if (HasFatalFailure()) return;
+    ASSERT_GT(RovinaFoglia(nome + QStringLiteral(".isd"), QStringLiteral("dati")), 0);
+    ASSERT_EQ(VmxOpen(nome, 0, 3, h), 0);
+    vmx::Lettura lettura(h, vmx::kOrdineArchivio, { 1 });
+    RecProva r;
+    QString pk;
+    int lette = 0, esito = 0;
+    while ((esito = lettura.prossimo(pk, r)) == 0) ++lette;
+    EXPECT_EQ(esito, vmx::ERRORE_DISCO);
+    EXPECT_LT(lette, 3000);
+}
+
 // A damaged page past the end of a range stops no reading of the range, however many records it
 // reads ahead, while a reading that went on to the first value past the range meets it.
 TEST_F(Vmx, UnaPaginaRovinataOltreIlLimiteNonFermaLaLettura)
 {
-    ASSERT_EQ(vmx::InizioTransazione(), 0);
-    for (int n = 1; n <= 3000; ++n)
-        metti(QString::number(n).rightJustified(5, QLatin1Char('0')),
-            QStringLiteral("T%1").arg(n, 7, 10, QLatin1Char('0')));
-    ASSERT_EQ(vmx::FineTransazione(), 0);
-    vmx::ChiudiTutto();
+    riempiChiuso();
+    if (HasFatalFailure()) return;
     const QString file = nome + QStringLiteral(".isd");
     const QList<FogliaIndice> foglie = FoglieIndice(file, QStringLiteral("ix1"));
     ASSERT_GE(foglie.size(), 6);

@@ -128,6 +128,7 @@ public:
     {
         voce(testo + QStringLiteral(" Grp=") + QString::number(gruppo));
     }
+    void aggiungi(const Rapporto& altro) { m_voci << altro.m_voci; }
     QString testo() const
     {
         QString t;
@@ -359,13 +360,30 @@ QString normalizzaSql(QString sql)
 }
 
 // The value of field `c` in column `col`, as the record manager reads it.
-QVariant valoreCampo(const Istruzione& s, int col, const vmx::CampoSpec& c)
+QVariant valoreCampo(sqlite3_stmt* s, int col, const vmx::CampoSpec& c)
 {
-    if (c.tipo == QLatin1Char('$')) return s.testo(col);
-    if (c.tipo == QLatin1Char('#')) return sqlite3_column_double(s.s(), col);
-    if (c.tipo == QLatin1Char('%'))
-        return QVariant::fromValue(qint16(sqlite3_column_int(s.s(), col)));
-    return QVariant::fromValue(qint32(sqlite3_column_int(s.s(), col)));
+    if (c.tipo == QLatin1Char('$')) {
+        const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(s, col));
+        return QString::fromUtf8(t ? t : "", sqlite3_column_bytes(s, col));
+    }
+    if (c.tipo == QLatin1Char('#')) return sqlite3_column_double(s, col);
+    if (c.tipo == QLatin1Char('%')) return QVariant::fromValue(qint16(sqlite3_column_int(s, col)));
+    return QVariant::fromValue(qint32(sqlite3_column_int(s, col)));
+}
+
+// The primary key as a field: the key as given, compared at the key's length.
+vmx::CampoSpec campoChiave(int lunghezzaChiave)
+{
+    return { QLatin1Char('$'), lunghezzaChiave, 1, 0 };
+}
+
+// What a write stores in the column an index orders by, for the field `c` in column `col` (the
+// key as given for the primary key): null when the record is in no index.
+QString valoreDerivato(sqlite3_stmt* s, int col, const vmx::CampoSpec& c, bool primaria)
+{
+    const QString v = vmx::ValoreIndicizzato(valoreCampo(s, col, c), c.lunghezzaIndice);
+    // A blank primary key is still a key.
+    return primaria && v.isNull() ? QString(c.lunghezzaIndice, QLatin1Char(' ')) : v;
 }
 
 // A record whose stored value of an index is not the one a write gives its field, and that value
@@ -373,6 +391,11 @@ QVariant valoreCampo(const Istruzione& s, int col, const vmx::CampoSpec& c)
 struct ValoreErrato {
     qint64 seq;
     QString valore;
+};
+
+struct Confronto {
+    QList<ValoreErrato> errati;
+    bool chiaviRipetute = false; // two records whose own keys are one key
 };
 
 // The column the index of field `f` orders by: the primary key's for 0.
@@ -385,48 +408,64 @@ QString colonnaOrdine(int f)
 // field is the key as given) is wrong: written outside the record manager, they stand out of
 // their place and a walk along the index would read records again or skip some. nullopt when the
 // table cannot be read.
-std::optional<QList<ValoreErrato>> valoriErrati(
+std::optional<Confronto> valoriErrati(
     sqlite3* db, const vmx::Spec& spec, int lunghezzaChiave, int f)
 {
-    const vmx::CampoSpec chiave { QLatin1Char('$'), lunghezzaChiave, 1, 0 };
+    const vmx::CampoSpec chiave = campoChiave(lunghezzaChiave);
     const vmx::CampoSpec& c = f == 0 ? chiave : spec.campi[f - 1];
     Istruzione s(db,
         QStringLiteral("SELECT seq,%1,%2 FROM dati NOT INDEXED")
             .arg(f == 0 ? QStringLiteral("chiavet") : vmx::colonna(f - 1), colonnaOrdine(f)));
-    QList<ValoreErrato> errati;
+    Confronto out;
+    QSet<QString> chiavi;
     int rc;
     while ((rc = s.passo()) == SQLITE_ROW) {
-        QString atteso = vmx::ValoreIndicizzato(valoreCampo(s, 1, c), c.lunghezzaIndice);
-        // A blank primary key is still a key.
-        if (f == 0 && atteso.isNull()) atteso = QString(lunghezzaChiave, QLatin1Char(' '));
+        const QString atteso = valoreDerivato(s.s(), 1, c, f == 0);
         const bool giusto = atteso.isNull()
             ? s.nullo(2)
             : sqlite3_column_type(s.s(), 2) == SQLITE_TEXT && s.testo(2) == atteso;
-        if (!giusto) errati.append({ s.intero(0), atteso });
+        if (!giusto) out.errati.append({ s.intero(0), atteso });
+        if (f == 0) {
+            const qsizetype prima = chiavi.size();
+            chiavi.insert(atteso);
+            out.chiaviRipetute = out.chiaviRipetute || chiavi.size() == prima;
+        }
     }
     if (rc != SQLITE_DONE) return std::nullopt;
-    return errati;
+    return out;
 }
 
 // Writes again the stored values of the indexes of `campi` (0: the primary key) that are not
-// their fields'. Two records that would then share a primary key are damaged records.
+// their fields', whatever their places: swapped, rotated or moved. SQLITE_CONSTRAINT when two
+// records would then share a primary key.
 int correggiValori(sqlite3* db, const vmx::Spec& spec, int lunghezzaChiave, const QList<int>& campi)
 {
     for (const int f : campi) {
-        const std::optional<QList<ValoreErrato>> errati
-            = valoriErrati(db, spec, lunghezzaChiave, f);
-        if (!errati) return SQLITE_CORRUPT;
+        const std::optional<Confronto> confronto = valoriErrati(db, spec, lunghezzaChiave, f);
+        if (!confronto) return SQLITE_CORRUPT;
+        if (confronto->chiaviRipetute) return SQLITE_CONSTRAINT;
         Istruzione scrivi(
             db, QStringLiteral("UPDATE dati SET %1=?1 WHERE seq=?2").arg(colonnaOrdine(f)));
-        for (const ValoreErrato& e : *errati) {
+        const auto scrivere = [&](const ValoreErrato& e, const QString& valore) {
             scrivi.azzera();
-            if (e.valore.isNull())
+            if (valore.isNull())
                 sqlite3_bind_null(scrivi.s(), 1);
             else
-                scrivi.lega(1, e.valore);
+                scrivi.lega(1, valore);
             scrivi.lega(2, e.seq);
-            const int rc = scrivi.passo();
-            if ((rc & 0xff) == SQLITE_CONSTRAINT) return SQLITE_CORRUPT;
+            return scrivi.passo();
+        };
+        // The primary key is unique at every step: the wrong keys first make room, each taking a
+        // value longer than any key, so that none stands on a key another record is given back.
+        if (f == 0) {
+            for (const ValoreErrato& e : confronto->errati) {
+                const int rc = scrivere(
+                    e, QString(lunghezzaChiave, QLatin1Char('\x01')) + QString::number(e.seq));
+                if (rc != SQLITE_DONE) return rc;
+            }
+        }
+        for (const ValoreErrato& e : confronto->errati) {
+            const int rc = scrivere(e, e.valore);
             if (rc != SQLITE_DONE) return rc;
         }
     }
@@ -513,10 +552,13 @@ void diagnostica(sqlite3* db, Diagnosi& d)
         }
         for (int f = 0; !d.record && f <= spec.campi.size(); ++f) {
             if (f > 0 && (spec.campi[f - 1].lunghezzaIndice == 0 || d.indici.contains(f))) continue;
-            const std::optional<QList<ValoreErrato>> errati = valoriErrati(db, spec, lunghezza, f);
-            if (!errati)
+            const std::optional<Confronto> confronto = valoriErrati(db, spec, lunghezza, f);
+            if (!confronto)
                 segnala0(d, QStringLiteral("record danneggiati"), true);
-            else if (errati->isEmpty())
+            else if (confronto->chiaviRipetute)
+                // Only a copy of the records can leave one of them out.
+                segnala0(d, QStringLiteral("record con la stessa chiave"), true);
+            else if (confronto->errati.isEmpty())
                 continue;
             else if (f == 0)
                 segnala0(
@@ -590,11 +632,13 @@ int ricreaIndici(sqlite3* db, const vmx::Spec& spec, int lunghezzaChiave, const 
         if (rc != SQLITE_OK) esegui(db, QStringLiteral("ROLLBACK"));
         return rc;
     };
-    int rc = prova(false);
+    int rc = prova(false) & 0xff;
     if (rc == SQLITE_CORRUPT) {
-        rc = prova(true);
+        rc = prova(true) & 0xff;
         if (rc == SQLITE_OK) rc = esegui(db, QStringLiteral("VACUUM"));
     }
+    // Records that would share a primary key are for a copy of the records to sort out.
+    if (rc == SQLITE_CONSTRAINT) return RECORD_DANNEGGIATI;
     return rc == SQLITE_OK ? SANO : codiceDa(rc);
 }
 
@@ -614,21 +658,52 @@ QString cartellaConservazione(const QString& percorso)
     return cartella + QLatin1Char('/');
 }
 
+// A column of the fresh table that the record's own fields determine: the primary key from the
+// key as given, an index's value from its field.
+struct Derivata {
+    int colonna;
+    int campo; // the column it comes from
+    vmx::CampoSpec spec;
+    bool primaria;
+};
+
 struct Copia {
     sqlite3* vecchio;
     sqlite3* nuovo;
     QStringList colonne; // of the fresh table, seq first
+    QList<Derivata> derivate;
     bool perso = false;
     int errore = SQLITE_OK; // a failure that stops the salvage
     QSet<qint64> copiati;
 };
 
-// Inserts the row the statement stands on; a row the fresh table refuses counts as lost.
+// The columns of the fresh table the copy computes again rather than takes as stored.
+QList<Derivata> colonneDerivate(const QStringList& colonne, const vmx::Spec& spec, int lunghezza)
+{
+    QList<Derivata> out { { int(colonne.indexOf(QStringLiteral("chiave"))),
+        int(colonne.indexOf(QStringLiteral("chiavet"))), campoChiave(lunghezza), true } };
+    for (int f = 1; f <= spec.campi.size(); ++f) {
+        if (spec.campi[f - 1].lunghezzaIndice > 0)
+            out.append({ int(colonne.indexOf(vmx::colonnaIndice(f))),
+                int(colonne.indexOf(vmx::colonna(f - 1))), spec.campi[f - 1], false });
+    }
+    return out;
+}
+
+// Inserts the row the statement stands on, its keys and index values as its fields give them; a
+// row the fresh table refuses (a key another record took) counts as lost.
 void inserisci(Copia& c, Istruzione& da, Istruzione& in)
 {
     in.azzera();
     for (int i = 0; i < c.colonne.size(); ++i)
         sqlite3_bind_value(in.s(), i + 1, sqlite3_column_value(da.s(), i));
+    for (const Derivata& d : std::as_const(c.derivate)) {
+        const QString v = valoreDerivato(da.s(), d.campo, d.spec, d.primaria);
+        if (v.isNull())
+            sqlite3_bind_null(in.s(), d.colonna + 1);
+        else
+            in.lega(d.colonna + 1, v);
+    }
     const int rc = in.passo();
     if (rc == SQLITE_CONSTRAINT) {
         c.perso = true;
@@ -810,7 +885,7 @@ int salva(const QString& percorso, Rapporto& rapporto)
     };
     if (const int c = VmxCreate(nuovoNome, lunghezza, 0, 0, 0, testoSpec)) return annulla(c);
 
-    Copia copia { vecchio.db, nullptr, {}, false, SQLITE_OK, {} };
+    Copia copia { vecchio.db, nullptr, {}, {}, false, SQLITE_OK, {} };
     {
         Connessione nuovo;
         const QByteArray p = QFile::encodeName(nuovoFile);
@@ -821,6 +896,7 @@ int salva(const QString& percorso, Rapporto& rapporto)
         copia.colonne << QStringLiteral("seq") << QStringLiteral("chiave")
                       << QStringLiteral("chiavet");
         for (const vmx::ColonnaTracciato& c : vmx::ColonneTracciato(spec)) copia.colonne << c.nome;
+        copia.derivate = colonneDerivate(copia.colonne, spec, lunghezza);
         int rc = esegui(nuovo.db, QStringLiteral("BEGIN"));
         if (rc == SQLITE_OK) {
             copiaRecord(copia, colonneVecchie, indiciDati(oggetti(vecchio.db)));
@@ -861,6 +937,66 @@ int salva(const QString& percorso, Rapporto& rapporto)
     return copia.perso ? RIPARATO_CON_PERDITE : SANO;
 }
 
+// Opens an archive file for a rebuild, reading the create spec and key length stored in it.
+int apriConSpec(const QString& percorso, Connessione& c, vmx::Spec& spec, int& lunghezza)
+{
+    QString testo;
+    const int codice = apri(percorso, c);
+    if (codice != SANO) return codice;
+    return specArchiviata(c.db, testo, lunghezza, spec) ? SANO : int(RECORD_DANNEGGIATI);
+}
+
+// Verifies the file as VTVal does, adding an item for each fault found; nothing when sound.
+int verificaFile(const QString& percorso, Rapporto& rapporto)
+{
+    Connessione c;
+    int codice = apri(percorso, c);
+    // One read transaction, so that every check sees the same file.
+    if (codice == SANO) {
+        const int rc = esegui(c.db, QStringLiteral("BEGIN"));
+        if (rc != SQLITE_OK) codice = codiceDa(rc);
+    }
+    if (codice == SANO) {
+        Diagnosi d;
+        diagnostica(c.db, d);
+        esegui(c.db, QStringLiteral("COMMIT"));
+        if (!d.cause0.isEmpty()) rapporto.gruppo(d.cause0, 0);
+        for (auto it = d.indici.cbegin(); it != d.indici.cend(); ++it)
+            rapporto.gruppo(it.value(), it.key());
+        return d.record                                  ? RECORD_DANNEGGIATI
+            : !d.cause0.isEmpty() || !d.indici.isEmpty() ? INDICI_DANNEGGIATI
+                                                         : SANO;
+    }
+    if (codice == RECORD_DANNEGGIATI)
+        rapporto.gruppo(testoEsito(codice), 0);
+    else
+        rapporto.voce(testoEsito(codice));
+    return codice;
+}
+
+// The answer of a rebuild or repair whose work ended with `codice`: when the work was done, 0 (or
+// the loss of records) only if a verification of the result calls the archive sound, and `fatto`
+// in the report; otherwise the verification's code. A failed work keeps its code. Either way, past
+// a damage, the report lists what the verification still finds.
+int concludi(const QString& percorso, int codice, const QString& fatto, const QString& nonFatto,
+    Rapporto& rapporto)
+{
+    const bool eseguito = codice == SANO || codice == RIPARATO_CON_PERDITE;
+    if (!eseguito && codice != RECORD_DANNEGGIATI && codice != INDICI_DANNEGGIATI) {
+        rapporto.voce(testoEsito(codice));
+        return codice;
+    }
+    Rapporto resto(percorso);
+    const int verifica = verificaFile(percorso, resto);
+    if (eseguito && verifica == SANO) {
+        rapporto.voce(fatto);
+        return codice;
+    }
+    rapporto.voce(eseguito ? QStringLiteral("archivio ancora danneggiato") : nonFatto);
+    rapporto.aggiungi(resto);
+    return eseguito ? verifica : codice;
+}
+
 } // namespace
 
 SpecDelCatalogo ImpostaCatalogo(SpecDelCatalogo catalogo)
@@ -897,29 +1033,8 @@ int VTVal(const QString& nome, QString& report, int, qint32&)
 {
     const QString percorso = percorsoFile(nome);
     Rapporto rapporto(percorso);
-    Connessione c;
-    int codice = apri(percorso, c);
-    // One read transaction, so that every check sees the same file.
-    if (codice == SANO) {
-        const int rc = esegui(c.db, QStringLiteral("BEGIN"));
-        if (rc != SQLITE_OK) codice = codiceDa(rc);
-    }
-    if (codice == SANO) {
-        Diagnosi d;
-        diagnostica(c.db, d);
-        esegui(c.db, QStringLiteral("COMMIT"));
-        if (!d.cause0.isEmpty()) rapporto.gruppo(d.cause0, 0);
-        for (auto it = d.indici.cbegin(); it != d.indici.cend(); ++it)
-            rapporto.gruppo(it.value(), it.key());
-        codice = d.record                                ? RECORD_DANNEGGIATI
-            : !d.cause0.isEmpty() || !d.indici.isEmpty() ? INDICI_DANNEGGIATI
-                                                         : SANO;
-        if (codice == SANO) rapporto.voce(testoEsito(SANO));
-    } else if (codice == RECORD_DANNEGGIATI) {
-        rapporto.gruppo(testoEsito(codice), 0);
-    } else {
-        rapporto.voce(testoEsito(codice));
-    }
+    const int codice = verificaFile(percorso, rapporto);
+    if (codice == SANO) rapporto.voce(testoEsito(SANO));
     report = rapporto.testo();
     return codice;
 }
@@ -928,46 +1043,46 @@ int VTRebuild(const QString& nome, QString& report, int, qint32&, qint32&)
 {
     const QString percorso = percorsoFile(nome);
     Rapporto rapporto(percorso);
-    Connessione c;
-    int codice = apri(percorso, c);
-    QString testoSpec;
-    int lunghezza = 0;
-    vmx::Spec spec;
-    if (codice == SANO && !specArchiviata(c.db, testoSpec, lunghezza, spec))
-        codice = RECORD_DANNEGGIATI;
-    if (codice == SANO) {
-        // Normally only a stray or wrong index goes; when an index's pages are damaged every
-        // one is made again.
-        Indici normali, forzati;
-        QSet<int> buoni;
-        for (const Oggetto& o : indiciDati(oggetti(c.db))) {
-            if (o.nome == kChiavePrimaria) continue;
-            forzati.togli << o.nome;
-            const int n = campoDellIndice(o.nome, &spec);
-            if (n && normalizzaSql(o.sql) == normalizzaSql(vmx::SqlIndice(n)))
-                buoni.insert(n);
-            else
-                normali.togli << o.nome;
+    int codice;
+    {
+        Connessione c;
+        int lunghezza = 0;
+        vmx::Spec spec;
+        codice = apriConSpec(percorso, c, spec, lunghezza);
+        if (codice == SANO) {
+            // Normally only a stray or wrong index goes; when an index's pages are damaged every
+            // one is made again.
+            Indici normali, forzati;
+            QSet<int> buoni;
+            for (const Oggetto& o : indiciDati(oggetti(c.db))) {
+                if (o.nome == kChiavePrimaria) continue;
+                forzati.togli << o.nome;
+                const int n = campoDellIndice(o.nome, &spec);
+                if (n && normalizzaSql(o.sql) == normalizzaSql(vmx::SqlIndice(n)))
+                    buoni.insert(n);
+                else
+                    normali.togli << o.nome;
+            }
+            for (int f = 1; f <= spec.campi.size(); ++f) {
+                if (spec.campi[f - 1].lunghezzaIndice == 0) continue;
+                forzati.crea << f;
+                if (!buoni.contains(f)) normali.crea << f;
+            }
+            codice = ricreaIndici(
+                c.db, spec, lunghezza, QList<int> { 0 } + forzati.crea, normali, forzati, true);
         }
-        for (int f = 1; f <= spec.campi.size(); ++f) {
-            if (spec.campi[f - 1].lunghezzaIndice == 0) continue;
-            forzati.crea << f;
-            if (!buoni.contains(f)) normali.crea << f;
+        if (codice == SANO) {
+            const auto esito = controllo(c.db, QStringLiteral("PRAGMA quick_check"));
+            // Pages an earlier repair left unused are given back.
+            if (esito && !esito->isEmpty()
+                && std::all_of(esito->begin(), esito->end(), inutilizzata)) {
+                const int rc = esegui(c.db, QStringLiteral("VACUUM"));
+                if (rc != SQLITE_OK) codice = codiceDa(rc);
+            }
         }
-        codice = ricreaIndici(
-            c.db, spec, lunghezza, QList<int> { 0 } + forzati.crea, normali, forzati, true);
     }
-    if (codice == SANO) {
-        auto esito = controllo(c.db, QStringLiteral("PRAGMA quick_check"));
-        // Pages an earlier repair left unused are given back.
-        if (esito && !esito->isEmpty() && std::all_of(esito->begin(), esito->end(), inutilizzata)) {
-            const int rc = esegui(c.db, QStringLiteral("VACUUM"));
-            if (rc != SQLITE_OK) codice = codiceDa(rc);
-            esito = controllo(c.db, QStringLiteral("PRAGMA quick_check"));
-        }
-        if (codice == SANO && (!esito || !esito->isEmpty())) codice = RECORD_DANNEGGIATI;
-    }
-    rapporto.voce(codice == SANO ? QStringLiteral("indici ricostruiti") : testoEsito(codice));
+    codice = concludi(percorso, codice, QStringLiteral("indici ricostruiti"),
+        QStringLiteral("indici non ricostruiti"), rapporto);
     report = rapporto.testo();
     return codice;
 }
@@ -977,12 +1092,11 @@ int VTRepair(const QString& nome, QString& report, int, qint32 gruppo)
     const QString percorso = percorsoFile(nome);
     Rapporto rapporto(percorso);
     const auto fine = [&](int codice) {
-        if (codice == SANO)
-            rapporto.voce(QStringLiteral("gruppo %1 riparato").arg(gruppo));
-        else if (codice == RIPARATO_CON_PERDITE)
-            rapporto.voce(QStringLiteral("gruppo %1 riparato con perdita di record").arg(gruppo));
-        else
-            rapporto.voce(testoEsito(codice));
+        codice = concludi(percorso, codice,
+            codice == RIPARATO_CON_PERDITE
+                ? QStringLiteral("gruppo %1 riparato con perdita di record").arg(gruppo)
+                : QStringLiteral("gruppo %1 riparato").arg(gruppo),
+            QStringLiteral("gruppo %1 non riparato").arg(gruppo), rapporto);
         report = rapporto.testo();
         return codice;
     };
@@ -995,15 +1109,19 @@ int VTRepair(const QString& nome, QString& report, int, qint32 gruppo)
     if (gruppo < 0) return fine(GRUPPO_ASSENTE);
     if (gruppo == 0) return fine(salva(percorso, rapporto));
 
-    Connessione c;
-    if (const int codice = apri(percorso, c)) return fine(codice);
-    QString testoSpec;
-    int lunghezza = 0;
-    vmx::Spec spec;
-    if (!specArchiviata(c.db, testoSpec, lunghezza, spec)) return fine(RECORD_DANNEGGIATI);
-    if (gruppo > spec.campi.size() || spec.campi[gruppo - 1].lunghezzaIndice == 0)
-        return fine(GRUPPO_ASSENTE);
-    const QString indice = vmx::NomeIndice(gruppo);
-    const Indici uno { { indice }, { gruppo } };
-    return fine(ricreaIndici(c.db, spec, lunghezza, { gruppo }, uno, uno, false));
+    int codice;
+    {
+        Connessione c;
+        int lunghezza = 0;
+        vmx::Spec spec;
+        codice = apriConSpec(percorso, c, spec, lunghezza);
+        if (codice == SANO
+            && (gruppo > spec.campi.size() || spec.campi[gruppo - 1].lunghezzaIndice == 0))
+            codice = GRUPPO_ASSENTE;
+        if (codice == SANO) {
+            const Indici uno { { vmx::NomeIndice(gruppo) }, { gruppo } };
+            codice = ricreaIndici(c.db, spec, lunghezza, { gruppo }, uno, uno, false);
+        }
+    }
+    return fine(codice);
 }

@@ -48,9 +48,14 @@ bool ArchivioConforme(const QString& file, const QString& spec, int lunghezzaChi
 
 // Checks the file: integrity, the layout against the spec stored in it, the layer's invariants.
 int VTVal(const QString& nome, QString& report, int, qint32& extra);
-// Creates again the indexes the stored spec asks for and rebuilds them all.
+// Writes again every stored key and index value the records' own fields determine, creates again
+// the indexes the stored spec asks for and rebuilds them all. Nothing is written when records
+// would then share a key.
 int VTRebuild(const QString& nome, QString& report, int, qint32& extra1, qint32& extra2);
-// Group n >= 1: rebuilds the index of field n. Group 0: copies every readable record into a
-// fresh file that takes the archive's place, the damaged one kept aside; 7 when records were
-// lost. Refuses an archive that is open elsewhere.
+// Group n >= 1: rebuilds the index of field n. Group 0: copies every readable record, its key
+// and index values taken from its fields, into a fresh file that takes the archive's place, the
+// damaged one kept aside; 7 when records were lost. Refuses an archive that is open elsewhere.
+//
+// Both answer 0 (or 7) only when a verification of the result calls the archive sound; otherwise
+// they answer its code, and the report lists what is left as the verification's items.
 int VTRepair(const QString& nome, QString& report, int, qint32 gruppo);

@@ -36,6 +36,19 @@ protected:
             out << QStringLiteral("OK archivio ") + cartella() + QLatin1String(n);
         return out;
     }
+
+    // A run of the index rebuild, started with Enter, after which every archive is sound.
+    void ricostruzioneRiuscita()
+    {
+        RisponditoreProva box;
+        VALL2 f;
+        f.show();
+        QTest::keyClick(&f, Qt::Key_Return);
+        EXPECT_EQ(righe(f.List1), tuttiOk());
+        EXPECT_EQ(box.testi(),
+            QStringList { QStringLiteral("La ricostruzione degli indici è stata effettuata") });
+        EXPECT_TRUE(cinqueAperti());
+    }
 };
 
 TEST(RigaEsito, ScriveIlCodiceComeStr)
@@ -174,16 +187,7 @@ TEST_F(ControlloArchivi, UnIndiceScrittoAManoSiNominaELaRicostruzioneLoRimette)
                 RisponditoreProva::kBeep, QStringLiteral("Ci sono errori negli archivi") }));
         EXPECT_TRUE(cinqueAperti());
     }
-    {
-        RisponditoreProva box;
-        VALL2 f;
-        f.show();
-        QTest::keyClick(&f, Qt::Key_Return);
-        EXPECT_EQ(righe(f.List1), tuttiOk());
-        EXPECT_EQ(box.testi(),
-            QStringList { QStringLiteral("La ricostruzione degli indici è stata effettuata") });
-        EXPECT_TRUE(cinqueAperti());
-    }
+    ricostruzioneRiuscita();
     QString report;
     qint32 extra = 0;
     EXPECT_EQ(VTVal(nomeArchivio(catalogo::pc), report, 0, extra), 0) << report.toStdString();
@@ -198,6 +202,125 @@ TEST_F(ControlloArchivi, UnIndiceScrittoAManoSiNominaELaRicostruzioneLoRimette)
     EXPECT_EQ(letti, sqlite3_column_int(s, 0));
     sqlite3_finalize(s);
     sqlite3_close(db);
+}
+
+class ChiaviDelGiornale : public ControlloArchivi {
+protected:
+    void SetUp() override
+    {
+        ControlloArchivi::SetUp();
+        mc = nomeArchivio(catalogo::mc);
+        qint32 h = 0;
+        ASSERT_EQ(VmxOpen(mc, 0, 3, h), 0);
+        for (int i = 1; i <= 6; ++i) {
+            RecMc r;
+            r.datareg = QStringLiteral("1999031%1").arg(i);
+            r.conto = QStringLiteral("1000%1").arg(i);
+            r.numreg = chiaveMc(i);
+            r.descrizione = QStringLiteral("Riga %1").arg(i);
+            r.dare = i;
+            ASSERT_EQ(VmxPut(h, chiaveMc(i), r, 1), 0);
+        }
+        VmxClose(h);
+        prima = record(mc);
+    }
+
+    // The code a walk along the journal's keys ends with, and the lines it read.
+    int percorri(QList<std::pair<QString, vmx::Valori>>& letti) const
+    {
+        letti.clear();
+        qint32 h = 0;
+        if (const int c = VmxOpen(mc, 0, 3, h)) return c;
+        QString valore, chiave;
+        vmx::Valori r;
+        int esito;
+        while ((esito = VmxGet(h, 0, 2, QString(), valore, chiave, r)) == 0)
+            letti.append({ chiave, r });
+        VmxClose(h);
+        return esito;
+    }
+
+    QString fileMc() const { return mc + QStringLiteral(".isd"); }
+    QStringList conRiga(int posto, const QString& riga) const
+    {
+        QStringList out = tuttiOk();
+        out[posto] = riga;
+        return out;
+    }
+
+    QString mc;
+    QList<std::pair<QString, vmx::Valori>> prima;
+};
+
+// Journal lines whose stored keys another program wrote over, each line's own key intact: the
+// walk along the keys stops at the first, the verification names the journal, the index rebuild
+// gives every line its own key back, and then the walk is whole and the verification finds
+// nothing.
+TEST_F(ChiaviDelGiornale, LaRicostruzioneRidaAOgniRigaLaSuaChiave)
+{
+    struct Caso {
+        const char* nome;
+        const char* sql;
+    } casi[] = {
+        { "due scambiate",
+            "UPDATE dati SET chiave='x' WHERE chiavet='00000002';"
+            "UPDATE dati SET chiave='00000002' WHERE chiavet='00000005';"
+            "UPDATE dati SET chiave='00000005' WHERE chiavet='00000002';" },
+        { "tre in giro",
+            "UPDATE dati SET chiave='x' WHERE chiavet='00000001';"
+            "UPDATE dati SET chiave='00000001' WHERE chiavet='00000004';"
+            "UPDATE dati SET chiave='00000004' WHERE chiavet='00000006';"
+            "UPDATE dati SET chiave='00000006' WHERE chiavet='00000001';" },
+        { "una spostata dove nessuna sta",
+            "UPDATE dati SET chiave='00000099' WHERE chiavet='00000003'" },
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        ASSERT_TRUE(EseguiSql(fileMc(), c.sql));
+        QList<std::pair<QString, vmx::Valori>> letti;
+        EXPECT_EQ(percorri(letti), vmx::ERRORE_DISCO);
+        EXPECT_LT(letti.size(), prima.size());
+        {
+            RisponditoreProva box;
+            VALL1 f;
+            f.show();
+            QTest::keyClick(&f, Qt::Key_Return);
+            EXPECT_EQ(righe(f.List1), conRiga(6, QStringLiteral("ERRORE  4  su archivio ") + mc));
+            EXPECT_EQ(box.sequenza(),
+                (QStringList {
+                    RisponditoreProva::kBeep, QStringLiteral("Ci sono errori negli archivi") }));
+        }
+        ricostruzioneRiuscita();
+        EXPECT_EQ(percorri(letti), vmx::NON_TROVATO);
+        EXPECT_EQ(letti, prima);
+        RisponditoreProva box;
+        VALL1 f;
+        f.show();
+        QTest::keyClick(&f, Qt::Key_Return);
+        EXPECT_EQ(righe(f.List1), tuttiOk());
+        EXPECT_EQ(box.testi(), QStringList { QStringLiteral("Gli archivi sono corretti") });
+    }
+}
+
+// Two journal lines that another program gave one key: no rebuild can keep both, so the journal
+// is left as it was and its line tells the error; the summary says there are errors.
+TEST_F(ChiaviDelGiornale, DueRigheConUnaChiaveNonSiDiconoRicostruite)
+{
+    ASSERT_TRUE(EseguiSql(fileMc(), "UPDATE dati SET chiavet='00000002' WHERE chiavet='00000003'"));
+    const QByteArray rovinato = LeggiFile(fileMc());
+    VALL2 f;
+    f.show();
+    QTest::keyClick(&f, Qt::Key_Return);
+    EXPECT_EQ(righe(f.List1), conRiga(6, QStringLiteral("ERRORE  3  su archivio ") + mc));
+    EXPECT_EQ(risposte.sequenza(),
+        (QStringList { RisponditoreProva::kBeep, QStringLiteral("Ci sono errori negli archivi") }));
+    EXPECT_TRUE(cinqueAperti());
+    EXPECT_EQ(LeggiFile(fileMc()), rovinato);
+
+    QString report;
+    qint32 extra = 0;
+    EXPECT_EQ(VTVal(mc, report, 0, extra), 3);
+    EXPECT_EQ(report, QStringLiteral("1999ABmc.isd: record con la stessa chiave Grp=0,"));
 }
 
 TEST_F(ControlloArchivi, EscChiudeSenzaToccareGliArchivi)

@@ -152,6 +152,39 @@ TEST_F(Riparazione, UnaPaginaDiRecordSiSalvaMaLaRigaResta)
     EXPECT_EQ(righe(f.List1), QStringList { QStringLiteral("1999ABmc.isd: archivio corretto") });
 }
 
+// Two journal lines whose stored keys another program swapped, and an index taken away: the
+// index alone does not mend the journal, so its line stays and the walk along the keys still
+// stops; the repair of the keys mends the journal, whose line goes, and the walk is whole.
+TEST_F(Riparazione, LeChiaviScambiateSiRiparanoEUnIndiceDaSoloNonBasta)
+{
+    ASSERT_TRUE(EseguiSql(fileMc,
+        "UPDATE dati SET chiave='x' WHERE chiavet='00000007';"
+        "UPDATE dati SET chiave='00000007' WHERE chiavet='00000700';"
+        "UPDATE dati SET chiave='00000700' WHERE chiavet='00000007'; DROP INDEX ix8;"));
+    ASSERT_LT(record(mc).size(), prima.size()) << "the walk stops";
+    const QString chiavi
+        = QStringLiteral("1999ABmc.isd: chiavi registrate diverse dalle chiavi dei record Grp=0");
+    const QString indice = QStringLiteral("1999ABmc.isd: indice del campo 8 mancante Grp=8");
+    VALL3 f;
+    sfoglia(f, fileMc);
+    ASSERT_EQ(righe(f.List1), (QStringList { chiavi, indice }));
+
+    ripara(f, 1);
+    EXPECT_EQ(righe(f.List1), (QStringList { chiavi, indice })) << "not mended: the line stays";
+    EXPECT_LT(record(mc).size(), prima.size()) << "the walk still stops";
+    EXPECT_TRUE(cinqueAperti());
+
+    ripara(f, 0);
+    EXPECT_EQ(righe(f.List1), QStringList { indice });
+    EXPECT_EQ(record(mc), prima);
+    ripara(f, 0);
+    EXPECT_EQ(f.List1->count(), 0);
+    sfoglia(f, fileMc);
+    EXPECT_EQ(righe(f.List1), QStringList { QStringLiteral("1999ABmc.isd: archivio corretto") });
+    EXPECT_EQ(record(mc), prima);
+    EXPECT_TRUE(risposte.boxes().isEmpty());
+}
+
 TEST_F(Riparazione, UnArchivioTenutoApertoSiRiparaERiapre)
 {
     const QString pc = nomeArchivio(catalogo::pc) + QStringLiteral(".isd");

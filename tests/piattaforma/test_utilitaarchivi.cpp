@@ -333,6 +333,133 @@ TEST_F(Utilita, LaRiparazioneDiUnIndiceLoRendeSano)
     EXPECT_EQ(VTRepair(nome, report, 0, -1), 6);
 }
 
+// Stored keys and index values another program wrote over, each record's own key and fields
+// intact: the verification names the group, and both the index rebuild and the repair of that
+// group give every record back its own values, so that every walk is whole again.
+TEST_F(Utilita, ChiaviEValoriFuoriPostoTornanoQuelliDeiCampi)
+{
+    const QMap<QString, RecProva> prima = leggiTutto();
+    vmx::ChiudiTutto();
+    struct Caso {
+        const char* nome;
+        const char* sql;
+        int gruppo;
+    } casi[] = {
+        { "due chiavi scambiate",
+            "UPDATE dati SET chiave='x' WHERE seq=10; UPDATE dati SET chiave='00010' WHERE seq=20;"
+            "UPDATE dati SET chiave='00020' WHERE seq=10;",
+            0 },
+        { "tre chiavi in giro",
+            "UPDATE dati SET chiave='x' WHERE seq=10; UPDATE dati SET chiave='00010' WHERE seq=30;"
+            "UPDATE dati SET chiave='00030' WHERE seq=20; UPDATE dati SET chiave='00020' WHERE "
+            "seq=10;",
+            0 },
+        { "una chiave spostata dove nessuno sta", "UPDATE dati SET chiave='99990' WHERE seq=10",
+            0 },
+        { "due valori scambiati",
+            "UPDATE dati SET k1=(SELECT c1 FROM dati WHERE seq=20) WHERE seq=10;"
+            "UPDATE dati SET k1=(SELECT c1 FROM dati WHERE seq=10) WHERE seq=20;",
+            1 },
+        { "tre valori in giro, uno dentro l'indice e uno fuori",
+            "UPDATE dati SET k2=CASE seq WHEN 10 THEN 'S4 ' WHEN 11 THEN 'S5 ' ELSE NULL END "
+            "WHERE seq IN (10,11,12)",
+            2 },
+    };
+    for (const Caso& c : casi) {
+        for (const bool ripara : { false, true }) {
+            SCOPED_TRACE(std::string(c.nome) + (ripara ? ", riparazione" : ", ricostruzione"));
+            TearDown();
+            QFile::remove(file);
+            SetUp();
+            ASSERT_TRUE(EseguiSql(file, c.sql));
+            QString report;
+            EXPECT_EQ(val(&report), 4) << report.toStdString();
+            EXPECT_EQ(gruppi(report), QList<int> { c.gruppo }) << report.toStdString();
+
+            qint32 e1 = 0, e2 = 0;
+            if (ripara) {
+                EXPECT_EQ(VTRepair(nome, report, 0, c.gruppo), 0) << report.toStdString();
+                EXPECT_TRUE(report.endsWith(
+                    QStringLiteral("1999ABzz.isd: gruppo %1 riparato,").arg(c.gruppo)))
+                    << report.toStdString();
+            } else {
+                EXPECT_EQ(VTRebuild(nome, report, 0, e1, e2), 0) << report.toStdString();
+                EXPECT_EQ(report, QStringLiteral("1999ABzz.isd: indici ricostruiti,"));
+            }
+            EXPECT_EQ(val(&report), 0) << report.toStdString();
+            EXPECT_EQ(leggiTutto(), prima);
+            indiciCoerenti();
+            vmx::ChiudiTutto();
+        }
+    }
+}
+
+// Two records that another program gave one key: no index rebuild can keep both, so it writes
+// nothing and says so; a repair of an index leaves that damage and does not call the archive
+// mended; the copy of the records keeps the first and says one was lost.
+TEST_F(Utilita, DueRecordConUnaChiaveNonSiDiconoRiparati)
+{
+    ASSERT_TRUE(EseguiSql(file, "UPDATE dati SET chiavet='00010' WHERE seq=20"));
+    const QByteArray rovinato = impronta(file);
+    QString report;
+    EXPECT_EQ(val(&report), 3) << report.toStdString();
+    EXPECT_EQ(report, QStringLiteral("1999ABzz.isd: record con la stessa chiave Grp=0,"));
+
+    qint32 e1 = 0, e2 = 0;
+    EXPECT_EQ(VTRebuild(nome, report, 0, e1, e2), 3);
+    EXPECT_EQ(report,
+        QStringLiteral("1999ABzz.isd: indici non ricostruiti,"
+                       "1999ABzz.isd: record con la stessa chiave Grp=0,"));
+    EXPECT_EQ(impronta(file), rovinato);
+
+    EXPECT_EQ(VTRepair(nome, report, 0, 1), 3);
+    EXPECT_EQ(report,
+        QStringLiteral("1999ABzz.isd: archivio ancora danneggiato,"
+                       "1999ABzz.isd: record con la stessa chiave Grp=0,"));
+    EXPECT_EQ(val(&report), 3) << report.toStdString();
+
+    EXPECT_EQ(VTRepair(nome, report, 0, 0), 7) << report.toStdString();
+    EXPECT_TRUE(report.endsWith(QStringLiteral("gruppo 0 riparato con perdita di record,")))
+        << report.toStdString();
+    EXPECT_EQ(val(&report), 0) << report.toStdString();
+    const QMap<QString, RecProva> dopo = leggiTutto();
+    EXPECT_EQ(dopo.size(), kRecord - 1);
+    EXPECT_EQ(dopo.value(chiave(10)), recordDi(10));
+    EXPECT_FALSE(dopo.contains(chiave(20)));
+    indiciCoerenti();
+}
+
+// A repair of an index whose archive has its keys out of place mends that index only: it answers
+// what is left, and the walk along the keys still stops.
+TEST_F(Utilita, LaRiparazioneDiUnIndiceNonCopreIlRestoDellArchivio)
+{
+    ASSERT_TRUE(EseguiSql(file,
+        "UPDATE dati SET chiave='x' WHERE seq=10; UPDATE dati SET chiave='00010' WHERE seq=20;"
+        "UPDATE dati SET chiave='00020' WHERE seq=10; DROP INDEX ix1;"));
+    QString report;
+    EXPECT_EQ(val(&report), 4) << report.toStdString();
+    EXPECT_EQ(gruppi(report), (QList<int> { 0, 1 })) << report.toStdString();
+
+    EXPECT_EQ(VTRepair(nome, report, 0, 1), 4);
+    EXPECT_EQ(report,
+        QStringLiteral("1999ABzz.isd: archivio ancora danneggiato,"
+                       "1999ABzz.isd: chiavi registrate diverse dalle chiavi dei record Grp=0,"));
+    qint32 h = 0;
+    ASSERT_EQ(VmxOpen(nome, 0, 3, h), 0);
+    RecProva r;
+    QString vi, pk;
+    int esito = 0, letti = 0;
+    while ((esito = VmxGet(h, 0, 2, QString(), vi, pk, r)) == 0) ++letti;
+    EXPECT_EQ(esito, vmx::ERRORE_DISCO);
+    EXPECT_LT(letti, kRecord);
+    vmx::ChiudiTutto();
+
+    EXPECT_EQ(VTRepair(nome, report, 0, 0), 0) << report.toStdString();
+    EXPECT_EQ(val(&report), 0) << report.toStdString();
+    EXPECT_EQ(leggiTutto().size(), kRecord);
+    indiciCoerenti();
+}
+
 TEST_F(Utilita, LaRiparazioneDeiRecordSalvaQuelliLeggibili)
 {
     const QMap<QString, RecProva> prima = leggiTutto();

@@ -30,6 +30,32 @@ void avvisa(const QString& testo)
     MsgBox(testo, vbExclamation, QStringLiteral("ATTENZIONE"));
 }
 
+bool scriviSegno(const QString& chiave, const SegnoStampa& nuovo,
+    const std::function<bool(const SegnoStampa& memorizzato)>& nonIndietro, PosizioniContatore pos)
+{
+    bool memorizzato = false;
+    gEsitoArchivio = vmx::BloccaRecord(hPr, chiave);
+    SegnalaErroreArchivio(OpLettura, catalogo::pr.numero, pos.lettura);
+    if (gEsitoArchivio == 0) {
+        QString valoreIndice, chiavePrimaria;
+        gEsitoArchivio = VmxGet(hPr, 0, 1, chiave, valoreIndice, chiavePrimaria, rPr);
+        SegnalaErroreArchivio(OpLettura, catalogo::pr.numero, pos.lettura);
+        if (gEsitoArchivio == 0 && nonIndietro(SegnoStampa { rPr.testo, rPr.numero })) {
+            wPr = rPr;
+            wPr.testo = nuovo.testo;
+            wPr.numero = nuovo.numero;
+            gEsitoArchivio = VmxPut(hPr, chiave, wPr, 0);
+            SegnalaErroreArchivio(OpScrittura, catalogo::pr.numero, pos.scrittura);
+            if (gEsitoArchivio == 0) {
+                VmxFlush(hPr);
+                memorizzato = true;
+            }
+        }
+        VmxUnlock(hPr, chiave);
+    }
+    return memorizzato;
+}
+
 } // namespace
 
 void ControllaGiornale(const QString& data)
@@ -60,29 +86,54 @@ void SegnalaStampaNonMemorizzata()
         QStringLiteral("Errore"));
 }
 
-bool MemorizzaStampaDefinitiva(const QString& chiave, const SegnoStampa& nuovo,
-    const std::function<bool(const SegnoStampa& memorizzato)>& nonIndietro, PosizioniContatore pos)
+void ImprontaStampa::accoda(QString& testo, const QString& campo)
 {
-    bool memorizzato = false;
-    gEsitoArchivio = vmx::BloccaRecord(hPr, chiave);
-    SegnalaErroreArchivio(OpLettura, catalogo::pr.numero, pos.lettura);
-    if (gEsitoArchivio == 0) {
-        QString valoreIndice, chiavePrimaria;
-        gEsitoArchivio = VmxGet(hPr, 0, 1, chiave, valoreIndice, chiavePrimaria, rPr);
-        SegnalaErroreArchivio(OpLettura, catalogo::pr.numero, pos.lettura);
-        if (gEsitoArchivio == 0 && nonIndietro(SegnoStampa { rPr.testo, rPr.numero })) {
-            wPr = rPr;
-            wPr.testo = nuovo.testo;
-            wPr.numero = nuovo.numero;
-            gEsitoArchivio = VmxPut(hPr, chiave, wPr, 0);
-            SegnalaErroreArchivio(OpScrittura, catalogo::pr.numero, pos.scrittura);
-            if (gEsitoArchivio == 0) {
-                VmxFlush(hPr);
-                memorizzato = true;
-            }
-        }
-        VmxUnlock(hPr, chiave);
+    testo += campo;
+    testo += QChar(0x1f);
+}
+
+void ImprontaStampa::accoda(QString& testo, double campo)
+{
+    testo += QString::number(campo, 'g', 17);
+    testo += QChar(0x1f);
+}
+
+void ImprontaStampa::aggiungi(const QString& chiave, const QString& testo)
+{
+    const auto letta = m_righe.constFind(chiave);
+    if (letta == m_righe.cend())
+        m_righe.insert(chiave, testo);
+    else if (*letta != testo)
+        m_discorde = true;
+}
+
+bool MemorizzaSeStampataTutta(
+    const VerificaStampa& verifica, const std::function<bool()>& memorizza, int posizione)
+{
+    gEsitoArchivio = BloccaRegistrazione();
+    SegnalaErroreArchivio(OpLettura, catalogo::pr.numero, posizione);
+    if (gEsitoArchivio != 0) return false;
+    ImprontaStampa ora;
+    const bool letta = verifica.rileggi(ora);
+    const bool tutta = letta && ora == verifica.stampata;
+    const bool riuscito = tutta && memorizza();
+    SbloccaRegistrazione();
+    // Told once the other workstations may register again.
+    if (letta && !tutta) {
+        Beep();
+        MsgBox(QStringLiteral("Durante la stampa sono state registrate o modificate operazioni "
+                              "del periodo stampato, che la stampa non comprende"),
+            vbExclamation, QStringLiteral("Errore"));
     }
+    return riuscito;
+}
+
+bool MemorizzaStampaDefinitiva(const QString& chiave, const SegnoStampa& nuovo,
+    const std::function<bool(const SegnoStampa& memorizzato)>& nonIndietro, PosizioniContatore pos,
+    const VerificaStampa& verifica)
+{
+    const bool memorizzato = MemorizzaSeStampataTutta(
+        verifica, [&] { return scriviSegno(chiave, nuovo, nonIndietro, pos); }, pos.lettura);
     if (!memorizzato) SegnalaStampaNonMemorizzata();
     return memorizzato;
 }

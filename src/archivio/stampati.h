@@ -4,6 +4,7 @@
 
 #include "archivio/contatori.h"
 
+#include <QHash>
 #include <QString>
 #include <QtGlobal>
 
@@ -23,13 +24,59 @@ struct SegnoStampa {
     qint32 numero = 0;
 };
 
+// The lines a final print read of what its mark or balance covers: each by its archive and primary
+// key, with the fields the print used. Read again just before the mark is stored, the lines tell
+// whether a registration saved meanwhile is missing from the print, whatever the order in which it
+// met the print's reading.
+class ImprontaStampa {
+public:
+    template <class... Campi>
+    void Aggiungi(const char* archivio, const QString& chiave, const Campi&... campi)
+    {
+        QString testo;
+        (accoda(testo, campi), ...);
+        aggiungi(QLatin1String(archivio) + QLatin1Char('/') + chiave, testo);
+    }
+    // The same lines, each with the same fields. A print that read one line twice and found it
+    // changed in between equals no reading.
+    bool operator==(const ImprontaStampa& altra) const
+    {
+        return !m_discorde && !altra.m_discorde && m_righe == altra.m_righe;
+    }
+
+private:
+    static void accoda(QString& testo, const QString& campo);
+    static void accoda(QString& testo, double campo);
+    void aggiungi(const QString& chiave, const QString& testo);
+
+    QHash<QString, QString> m_righe;
+    bool m_discorde = false;
+};
+
+// What a final print read, and how to read the same lines again.
+struct VerificaStampa {
+    ImprontaStampa stampata;
+    // The lines as the archives hold them now; false when a read failed (reported).
+    std::function<bool(ImprontaStampa& ora)> rileggi;
+};
+
+// Runs `memorizza` under the registration lock on "mc", which every save that writes journal or
+// register lines holds to the end of its unit, once `verifica` finds the lines as the print read
+// them: while it runs no registration can slip in. When they differ the user is told, "mc" is let
+// go and nothing is run. False then, and when the lock (reported at `posizione`), the reading or
+// `memorizza` failed.
+bool MemorizzaSeStampataTutta(
+    const VerificaStampa& verifica, const std::function<bool()>& memorizza, int posizione);
+
 // Stores the mark of a final print that reached a printer. Under the counter's own lock the mark
 // is read again and `nuovo` is written only when `nonIndietro(stored)` holds, so a book's mark
 // never goes backwards even when another workstation printed meanwhile. Only testo and numero are
 // written. False when the lock, the read or the write failed (reported at `pos`) or the stored mark
-// is already past `nuovo`; every failure ends with SegnalaStampaNonMemorizzata().
+// is already past `nuovo`, or `verifica` found lines the print did not hold (see
+// MemorizzaSeStampataTutta); every failure ends with SegnalaStampaNonMemorizzata().
 bool MemorizzaStampaDefinitiva(const QString& chiave, const SegnoStampa& nuovo,
-    const std::function<bool(const SegnoStampa& memorizzato)>& nonIndietro, PosizioniContatore pos);
+    const std::function<bool(const SegnoStampa& memorizzato)>& nonIndietro, PosizioniContatore pos,
+    const VerificaStampa& verifica);
 
 // "La stampa definitiva non è stata memorizzata": also for a print whose scan failed, which
 // stores nothing.

@@ -3,6 +3,7 @@
 
 #include "archivio/contatori.h"
 #include "archivio/stampati.h"
+#include "piattaforma/blocchi.h"
 
 #include <gtest/gtest.h>
 
@@ -35,6 +36,25 @@ protected:
         r.testo = QString::fromLatin1(testo);
         metti(hPr, QString::fromLatin1(contatore), r);
     }
+};
+
+// Whether this process holds the registration lock on "mc".
+bool mcTenuto()
+{
+    return vmx::blocchi::Bloccato(gPercorsoDati,
+        nomeArchivio(catalogo::pr).mid(gPercorsoDati.size()),
+        QStringLiteral("mc").leftJustified(catalogo::pr.lunghezzaChiave));
+}
+
+// Remembers whether a box came while "mc" was held.
+class RisponditoreMc : public RisponditoreProva {
+public:
+    int msgBox(const QString& prompt, int stile, const QString& titolo) override
+    {
+        tenutoNelBox = tenutoNelBox || mcTenuto();
+        return RisponditoreProva::msgBox(prompt, stile, titolo);
+    }
+    bool tenutoNelBox = false;
 };
 
 // The one warning expected, or none when `testo` is null.
@@ -156,8 +176,10 @@ TEST_F(PeriodiStampati, MemorizzaStampaDefinitiva)
         segna("giornale", caso.prima);
         if (caso.codice) vmx::prova::Fallisci(caso.guasto, QStringLiteral("pr"), caso.codice);
         RisponditoreProva risposte;
-        EXPECT_EQ(MemorizzaStampaDefinitiva(QStringLiteral("giornale"),
-                      SegnoStampa { QStringLiteral("20000331"), 250 }, giornale, { 61, 62 }),
+        const VerificaStampa verifica { {}, [](ImprontaStampa&) { return true; } };
+        EXPECT_EQ(
+            MemorizzaStampaDefinitiva(QStringLiteral("giornale"),
+                SegnoStampa { QStringLiteral("20000331"), 250 }, giornale, { 61, 62 }, verifica),
             caso.riuscita);
         vmx::prova::Azzera();
         const auto letto = leggi<RecPr>(hPr, QStringLiteral("giornale"));
@@ -174,6 +196,76 @@ TEST_F(PeriodiStampati, MemorizzaStampaDefinitiva)
         // The lock is always given back.
         EXPECT_EQ(vmx::BloccaRecord(hPr, QStringLiteral("giornale")), 0);
         VmxUnlock(hPr, QStringLiteral("giornale"));
+    }
+}
+
+// The lines of a reading, whatever order they came in; a line read twice that changed in between
+// leaves a reading equal to none.
+TEST(ImprontaStampa, StesseRigheInQualsiasiOrdine)
+{
+    const auto impronta = [](std::initializer_list<std::pair<const char*, double>> righe) {
+        ImprontaStampa i;
+        for (const auto& [chiave, importo] : righe)
+            i.Aggiungi("mc", QString::fromLatin1(chiave), QStringLiteral("20000315"), importo);
+        return i;
+    };
+    const ImprontaStampa stampata = impronta({ { "1", 10 }, { "2", 20 } });
+    EXPECT_TRUE(stampata == impronta({ { "2", 20 }, { "1", 10 } }));
+    EXPECT_TRUE(stampata == impronta({ { "1", 10 }, { "2", 20 }, { "1", 10 } }));
+    EXPECT_FALSE(stampata == impronta({ { "1", 10 } })) << "a line more";
+    EXPECT_FALSE(stampata == impronta({ { "1", 10 }, { "2", 20 }, { "3", 5 } })) << "a line less";
+    EXPECT_FALSE(stampata == impronta({ { "1", 10 }, { "2", 21 } })) << "a line changed";
+    EXPECT_FALSE(stampata == impronta({ { "1", 10 }, { "2", 20 }, { "2", 21 } }))
+        << "read twice, changed in between";
+    ImprontaStampa altroArchivio;
+    altroArchivio.Aggiungi("iv", QStringLiteral("1"), QStringLiteral("20000315"), 10.0);
+    altroArchivio.Aggiungi("iv", QStringLiteral("2"), QStringLiteral("20000315"), 20.0);
+    EXPECT_FALSE(stampata == altroArchivio);
+}
+
+// Under "mc" the lines are read again: as printed, the mark is stored; otherwise the user is told
+// why and nothing is stored; a reading that failed (reported by it) stores nothing either. "mc" is
+// let go in every case, before the box.
+TEST_F(PeriodiStampati, MemorizzaSoloLeRigheStampate)
+{
+    ImprontaStampa stampata;
+    stampata.Aggiungi("mc", QStringLiteral("1"), QStringLiteral("20000315"), 10.0);
+    const QString cambiate = QStringLiteral("Durante la stampa sono state registrate o modificate "
+                                            "operazioni del periodo stampato, che la stampa non "
+                                            "comprende");
+    const QString nonMemorizzata = QStringLiteral("La stampa definitiva non è stata memorizzata");
+    const struct {
+        const char* nome;
+        double importo; // of the line read again; 0: the reading fails
+        bool riuscita;
+        QStringList boxes;
+    } casi[] = {
+        { "come stampate", 10, true, {} },
+        { "cambiate", 11, false, { cambiate, nonMemorizzata } },
+        { "rilettura fallita", 0, false, { nonMemorizzata } },
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        segna("giornale", "20000131");
+        RisponditoreMc risposte;
+        bool tenutoRileggendo = false;
+        const VerificaStampa verifica { stampata, [&](ImprontaStampa& ora) {
+                                           tenutoRileggendo = mcTenuto();
+                                           if (caso.importo == 0) return false;
+                                           ora.Aggiungi("mc", QStringLiteral("1"),
+                                               QStringLiteral("20000315"), caso.importo);
+                                           return true;
+                                       } };
+        EXPECT_EQ(MemorizzaStampaDefinitiva(
+                      QStringLiteral("giornale"), SegnoStampa { QStringLiteral("20000331"), 250 },
+                      [](const SegnoStampa&) { return true; }, { 61, 62 }, verifica),
+            caso.riuscita);
+        EXPECT_TRUE(tenutoRileggendo) << "read again under the registration lock";
+        EXPECT_EQ(leggi<RecPr>(hPr, QStringLiteral("giornale")).testo,
+            caso.riuscita ? QStringLiteral("20000331") : QStringLiteral("20000131"));
+        EXPECT_EQ(risposte.testi(), caso.boxes);
+        EXPECT_FALSE(risposte.tenutoNelBox) << "no box while the other workstations wait";
+        EXPECT_FALSE(mcTenuto());
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "archivio/catalogo.h"
 #include "archivio/globali.h"
+#include "archivio/stampati.h"
 #include "iva/liquidazione/saldiiva.h"
 #include "piattaforma/campi.h"
 #include "piattaforma/finestre.h"
@@ -156,16 +157,23 @@ void LIQIVA::Command1_Click()
         = { kPosizioneAcquisti, kPosizioneVendite, kPosizioneCorrispettivi, kPosizioneVentilazione,
               r.periodo.tipo == Periodo::Tipo::Mensile ? 995 : 995 + r.periodo.trimestre };
     r.note = QStringList { Text1->text(), Text2->text() };
+    VerificaStampa verifica;
+    if (definitiva) r.impronta = &verifica.stampata;
     const std::optional<EsitoStampaLiquidazione> esito = StampaLiquidazione(r);
     if (!esito) return;
     // Only a settlement that reached paper carries its balance.
     if (definitiva && !esito->letta) {
         SegnalaSaldoNonMemorizzato();
     } else if (definitiva && esito->stampato) {
-        if (!esito->integra
-            || !saldiiva::Cambia(r.periodo.Casella(),
+        verifica.rileggi = [&r](ImprontaStampa& ora) {
+            return ImprontaLiquidazione(r.periodo, r.ventilazione.has_value(), r.posizioni, ora);
+        };
+        const auto memorizza = [&] {
+            return saldiiva::Cambia(r.periodo.Casella(),
                 SaldoRiportato(esito->saldo, rParam.minimoiva),
-                { kPosizioneSi, kPosizioneScritturaSi }))
+                { kPosizioneSi, kPosizioneScritturaSi });
+        };
+        if (!esito->integra || !MemorizzaSeStampataTutta(verifica, memorizza, kPosizioneSi))
             SegnalaSaldoNonMemorizzato();
     }
     ChiudiFinestra(this);

@@ -66,7 +66,7 @@ std::optional<EsitoStampaLiquidazione> StampaLiquidazione(const RichiestaLiquida
     pagina.Testata();
     const EsitoLiquidazione corpo = CorpoLiquidazione(pagina, r.periodo, tabella,
         saldiiva::Valore(si, r.periodo.CasellaPrecedente()),
-        r.ventilazione ? &*r.ventilazione : nullptr, r.posizioni);
+        r.ventilazione ? &*r.ventilazione : nullptr, r.posizioni, r.impronta);
     esito.saldo = corpo.saldo;
     esito.integra &= corpo.integra;
     esito.letta = corpo.letta;

@@ -46,6 +46,7 @@ struct RichiestaLiquidazione {
     int posizioneSi = 0;
     PosizioniLiquidazione posizioni {};
     QStringList note; // lines printed after the balance
+    ImprontaStampa* impronta = nullptr; // a final run's: the lines the body reads go there
 };
 
 struct EsitoStampaLiquidazione {

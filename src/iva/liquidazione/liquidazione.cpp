@@ -3,6 +3,7 @@
 #include "archivio/catalogo.h"
 #include "archivio/errori.h"
 #include "archivio/globali.h"
+#include "archivio/stampati.h"
 #include "iva/arrotondamento.h"
 #include "piattaforma/messaggi.h"
 #include "piattaforma/runtime.h"
@@ -71,17 +72,17 @@ int leggi(RegistroIva r, RigaRegistroIva& riga)
     case RegistroIva::Acquisti:
         esito = VmxGet(hIa, 0, 2, QString(), valore, chiave, rIa);
         if (esito == vmx::OK)
-            riga = { rIa.mese, rIa.codiva, rIa.registro, rIa.imponibile, rIa.importoiva };
+            riga = { rIa.mese, rIa.codiva, rIa.registro, rIa.imponibile, rIa.importoiva, chiave };
         break;
     case RegistroIva::Vendite:
         esito = VmxGet(hIv, 0, 2, QString(), valore, chiave, rIv);
         if (esito == vmx::OK)
-            riga = { rIv.mese, rIv.codiva, rIv.registro, rIv.imponibile, rIv.importoiva };
+            riga = { rIv.mese, rIv.codiva, rIv.registro, rIv.imponibile, rIv.importoiva, chiave };
         break;
     case RegistroIva::Corrispettivi:
         esito = VmxGet(hIc, 0, 2, QString(), valore, chiave, rIc);
         if (esito == vmx::OK)
-            riga = { rIc.mese, rIc.codiva, rIc.registro, rIc.imponibile, rIc.importoiva };
+            riga = { rIc.mese, rIc.codiva, rIc.registro, rIc.imponibile, rIc.importoiva, chiave };
         break;
     }
     return esito;
@@ -114,11 +115,24 @@ bool ScorriRegistro(
 
 namespace {
 
+// A line a final settlement of `periodo` rests on, into `impronta` when there is one.
+void improntaRiga(ImprontaStampa* impronta, RegistroIva registro, const Periodo& periodo,
+    const RigaRegistroIva& r)
+{
+    if (!impronta || !periodo.FinoAFine(r.mese)) return;
+    const char* archivio = registro == RegistroIva::Acquisti
+        ? catalogo::ia.codice
+        : (registro == RegistroIva::Vendite ? catalogo::iv.codice : catalogo::ic.codice);
+    impronta->Aggiungi(
+        archivio, r.chiave, r.mese, r.codiva, r.registro, r.imponibile, r.importoiva);
+}
+
 bool totalizza(RegistroIva registro, const Periodo& periodo, const QString* numero,
-    TabellaIva& tabella, int posizione)
+    TabellaIva& tabella, int posizione, ImprontaStampa* impronta = nullptr)
 {
     tabella.Azzera();
     return ScorriRegistro(registro, posizione, [&](const RigaRegistroIva& r) {
+        improntaRiga(impronta, registro, periodo, r);
         if (numero && r.registro != *numero) return;
         if (periodo.Comprende(r.mese)) tabella.Aggiungi(r.codiva, r.imponibile, r.importoiva);
     });
@@ -139,12 +153,13 @@ bool TotalizzaRegistro(RegistroIva registro, const Periodo& periodo, const QStri
 }
 
 bool AcquistiVentilati(const Periodo& periodo, const std::array<QString, 5>& esclusi,
-    TabellaIva& tabella, int posizioneRicerca, int posizioneScansione)
+    TabellaIva& tabella, int posizioneRicerca, int posizioneScansione, ImprontaStampa* impronta)
 {
     tabella.Azzera();
     LettureRapporto ricerche;
     const bool letto
         = ScorriRegistro(RegistroIva::Acquisti, posizioneScansione, [&](const RigaRegistroIva& r) {
+              improntaRiga(impronta, RegistroIva::Acquisti, periodo, r);
               // After a failed look-up the split is unknown: nothing more is looked up or told.
               if (ricerche.Fallita() || !periodo.FinoAFine(r.mese)) return;
               QString valore, chiave;
@@ -357,28 +372,28 @@ double PaginaLiquidazione::Saldo(
 
 EsitoLiquidazione CorpoLiquidazione(PaginaLiquidazione& pagina, const Periodo& periodo,
     TabellaIva& tabella, double precedente, const SceltaVentilazione* ventilazione,
-    const PosizioniLiquidazione& posizioni)
+    const PosizioniLiquidazione& posizioni, ImprontaStampa* impronta)
 {
     EsitoLiquidazione esito;
     const auto fallita = [&esito] {
         esito.integra = esito.letta = false;
         return esito;
     };
-    if (!TotalizzaRegistro(RegistroIva::Acquisti, periodo, tabella, posizioni.acquisti))
+    if (!totalizza(RegistroIva::Acquisti, periodo, nullptr, tabella, posizioni.acquisti, impronta))
         return fallita();
     double acquisti = pagina.SezioneAcquisti(tabella);
-    if (!TotalizzaRegistro(RegistroIva::Vendite, periodo, tabella, posizioni.vendite))
+    if (!totalizza(RegistroIva::Vendite, periodo, nullptr, tabella, posizioni.vendite, impronta))
         return fallita();
     double vendite = pagina.SezioneVendite(tabella);
     double corrispettivi = 0;
     if (!ventilazione) {
-        if (!TotalizzaRegistro(
-                RegistroIva::Corrispettivi, periodo, tabella, posizioni.corrispettivi))
+        if (!totalizza(RegistroIva::Corrispettivi, periodo, nullptr, tabella,
+                posizioni.corrispettivi, impronta))
             return fallita();
         corrispettivi = pagina.Corrispettivi(tabella);
     } else {
         if (!AcquistiVentilati(periodo, ventilazione->esclusi, tabella,
-                posizioni.ricercaVentilazione, posizioni.ventilazione))
+                posizioni.ricercaVentilazione, posizioni.ventilazione, impronta))
             return fallita();
         corrispettivi = pagina.BloccoVentilazione(Ventila(tabella, ventilazione->importo));
     }
@@ -387,6 +402,18 @@ EsitoLiquidazione CorpoLiquidazione(PaginaLiquidazione& pagina, const Periodo& p
     corrispettivi = ArrotondaMigliaia(corrispettivi);
     esito.saldo = pagina.Saldo(precedente, acquisti, vendite, corrispettivi);
     return esito;
+}
+
+bool ImprontaLiquidazione(const Periodo& periodo, bool ventilazione,
+    const PosizioniLiquidazione& posizioni, ImprontaStampa& impronta)
+{
+    const auto scorri = [&](RegistroIva registro, int posizione) {
+        return ScorriRegistro(registro, posizione,
+            [&](const RigaRegistroIva& r) { improntaRiga(&impronta, registro, periodo, r); });
+    };
+    return scorri(RegistroIva::Acquisti, posizioni.acquisti)
+        && scorri(RegistroIva::Vendite, posizioni.vendite)
+        && (ventilazione || scorri(RegistroIva::Corrispettivi, posizioni.corrispettivi));
 }
 
 bool ImportoVentilazioneInserito(bool ventilazione, double importo)

@@ -11,6 +11,7 @@
 #include <array>
 #include <functional>
 
+class ImprontaStampa;
 class VsPrinter;
 
 enum class RegistroIva { Acquisti, Vendite, Corrispettivi };
@@ -22,6 +23,7 @@ struct RigaRegistroIva {
     QString registro;
     double imponibile = 0;
     double importoiva = 0;
+    QString chiave; // its primary key
 };
 
 // Reads every line of the year's register in primary-key order and hands each to `riga`:
@@ -56,9 +58,11 @@ struct Ventilazione {
 // line's code looked up in civa by its index (a code missing or the first failure reported at
 // posizioneRicerca; nothing is looked up after a failure); a line counts when its code is
 // deductible, has a rate and is none of the excluded codes (compared exactly). False when a scan
-// read, the open or a lookup failed with a code other than 1.
+// read, the open or a lookup failed with a code other than 1. With `impronta`, the lines read go
+// into it as ImprontaLiquidazione takes them.
 bool AcquistiVentilati(const Periodo& periodo, const std::array<QString, 5>& esclusi,
-    TabellaIva& tabella, int posizioneRicerca, int posizioneScansione);
+    TabellaIva& tabella, int posizioneRicerca, int posizioneScansione,
+    ImprontaStampa* impronta = nullptr);
 
 // The receipts amount split over the table's rows in proportion to their purchases. A row whose
 // taxable total is 0 or less gets no entry; with gross purchases of 0 no row does.
@@ -132,9 +136,16 @@ struct EsitoLiquidazione {
 // The body of a settlement after its heading: the purchases and sales sections, the receipts by
 // code or (with `ventilazione`) their ventilation, the three VAT figures brought to thousands and
 // the closing lines from `precedente`. The table's accumulators are reused for each register.
+// With `impronta`, the lines read go into it as ImprontaLiquidazione takes them.
 EsitoLiquidazione CorpoLiquidazione(PaginaLiquidazione& pagina, const Periodo& periodo,
     TabellaIva& tabella, double precedente, const SceltaVentilazione* ventilazione,
-    const PosizioniLiquidazione& posizioni);
+    const PosizioniLiquidazione& posizioni, ImprontaStampa* impronta = nullptr);
+
+// What a final settlement of `periodo` read, as the registers hold it now: the lines from January
+// to the period's end of the purchases, the sales and, without the ventilation, the receipts.
+// False when a register did not open or a read failed (reported as the body reports it).
+bool ImprontaLiquidazione(const Periodo& periodo, bool ventilazione,
+    const PosizioniLiquidazione& posizioni, ImprontaStampa& impronta);
 
 // False, after "Non è stato inserito l'importo", when the ventilation is asked without a
 // receipts amount to split.

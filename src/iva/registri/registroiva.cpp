@@ -67,9 +67,9 @@ struct RigaRegistro {
 using Tipo = StampaRegistroIva::Tipo;
 
 // Receipts are read by document date, the others by document or protocol number.
-int leggi(Tipo tipo, int modo, const QString& chiave, RigaRegistro& r)
+int leggi(Tipo tipo, int modo, const QString& chiave, RigaRegistro& r, QString& primaria)
 {
-    QString valore, primaria;
+    QString valore;
     if (tipo == StampaRegistroIva::Corrispettivi) {
         const int esito = VmxGet(hIc, 3, modo, chiave, valore, primaria, rIc);
         if (esito == vmx::OK)
@@ -90,6 +90,69 @@ int leggi(Tipo tipo, int modo, const QString& chiave, RigaRegistro& r)
         r = { rIv.mese, rIv.numdoc, rIv.numdoc, rIv.datadoc, rIv.cliente, rIv.imponibile,
             rIv.codiva, rIv.aliquota, rIv.importoiva, rIv.registro, rIv.datareg };
     return esito;
+}
+
+const Archivio& archivioDi(Tipo tipo)
+{
+    return tipo == StampaRegistroIva::Acquisti
+        ? catalogo::ia
+        : (tipo == StampaRegistroIva::Vendite ? catalogo::iv : catalogo::ic);
+}
+
+void apriRegistro(Tipo tipo)
+{
+    if (tipo == StampaRegistroIva::Acquisti)
+        ApriIa();
+    else if (tipo == StampaRegistroIva::Vendite)
+        ApriIv();
+    else
+        ApriIc();
+}
+
+void chiudiRegistro(Tipo tipo)
+{
+    if (tipo == StampaRegistroIva::Acquisti)
+        ChiudiIa();
+    else if (tipo == StampaRegistroIva::Vendite)
+        ChiudiIv();
+    else
+        ChiudiIc();
+}
+
+// The lines of register `registro` and month `testoMese` in the register's order, each added to
+// `impronta` (when given) and then handed to `riga`, which returns false to stop. Returns the code
+// that ended the reading (OK when `riga` stopped it).
+int righeMese(Tipo tipo, const QString& registro, const QString& testoMese,
+    ImprontaStampa* impronta, const std::function<bool(const RigaRegistro&)>& riga)
+{
+    RigaRegistro r;
+    QString primaria;
+    gEsitoArchivio = leggi(tipo, 1,
+        tipo == StampaRegistroIva::Corrispettivi ? QStringLiteral("0") : QStringLiteral("00000"), r,
+        primaria);
+    int esito;
+    while ((esito = leggi(tipo, 2, QString(), r, primaria)) == vmx::OK) {
+        if (r.registro != registro || r.mese != testoMese) continue;
+        if (impronta)
+            impronta->Aggiungi(archivioDi(tipo).codice, primaria, r.mese, r.numero, r.numdoc,
+                r.datadoc, r.parte, r.imponibile, r.codiva, r.aliquota, r.importoiva, r.registro,
+                r.datareg);
+        if (!riga(r)) break;
+    }
+    return esito;
+}
+
+// What a final print of the month read, as the register holds it now; false when the register
+// did not open or a read failed (reported at `posizione`).
+bool improntaMese(Tipo tipo, const QString& registro, const QString& testoMese,
+    ImprontaStampa& impronta, int posizione)
+{
+    apriRegistro(tipo);
+    if (gEsitoArchivio != vmx::OK) return false;
+    const int esito
+        = righeMese(tipo, registro, testoMese, &impronta, [](const RigaRegistro&) { return true; });
+    chiudiRegistro(tipo);
+    return ScansioneCompleta(esito, archivioDi(tipo).numero, posizione);
 }
 
 // A text in its column: cut where wider, padded where narrower.
@@ -335,7 +398,7 @@ void totaliAcquisti(VsPrinter& vs, const TabellaIva& tabella)
 } // namespace
 
 StampaRegistroIva::Esito StampaRegistroIva::Stampa(VsPrinter& vs, const Registro& p,
-    const QString& registro, int mese, bool intestazione, int salto)
+    const QString& registro, int mese, bool intestazione, int salto, ImprontaStampa* impronta)
 {
     const int pos = p.primaPosizione;
     const bool corrispettivi = p.tipo == Corrispettivi;
@@ -346,34 +409,24 @@ StampaRegistroIva::Esito StampaRegistroIva::Stampa(VsPrinter& vs, const Registro
     if (tabella.Carica(pos) == EsitoChiave::Fallita) return { false };
     Pagine pagine(vs, p, registro, mese, intestazione, salto);
 
-    if (p.tipo == Acquisti)
-        ApriIa();
-    else if (p.tipo == Vendite)
-        ApriIv();
-    else
-        ApriIc();
+    apriRegistro(p.tipo);
     const bool aperto = gEsitoArchivio == vmx::OK;
     const QString testoMese = QStringLiteral("%1").arg(mese, 2, 10, QLatin1Char('0'));
-    RigaRegistro r;
-    gEsitoArchivio
-        = leggi(p.tipo, 1, corrispettivi ? QStringLiteral("0") : QStringLiteral("00000"), r);
     QString precedente = QStringLiteral("0");
     LettureRapporto letture;
-    int esito;
-    while ((esito = leggi(p.tipo, 2, QString(), r)) == vmx::OK) {
-        if (r.registro != registro || r.mese != testoMese) continue;
+    const int esito = righeMese(p.tipo, registro, testoMese, impronta, [&](const RigaRegistro& r) {
         if (corrispettivi) {
             const std::optional<QString> nota = descrizioneCodice(letture, r.codiva, posCodice);
-            if (!nota) break;
+            if (!nota) return false;
             tabella.Aggiungi(r.codiva, r.imponibile, r.importoiva);
             pagine.riga(rigaCorrispettivo(r, *nota));
             pagine.provaPagina();
-            continue;
+            return true;
         }
         const std::optional<QString> nome = nomeParte(letture, r.parte, pos + PosParte);
-        if (!nome) break;
+        if (!nome) return false;
         const std::optional<QString> nota = descrizioneCodice(letture, r.codiva, posCodice);
-        if (!nota) break;
+        if (!nota) return false;
         tabella.Aggiungi(r.codiva, r.imponibile, r.importoiva);
         if (r.numero == precedente) {
             pagine.riga(Space(p.rientro + 30) + importi(p, r, *nota));
@@ -389,13 +442,9 @@ StampaRegistroIva::Esito StampaRegistroIva::Stampa(VsPrinter& vs, const Registro
                 vbInformation, QStringLiteral("Zelvo"));
         precedente = r.numero;
         pagine.provaPagina();
-    }
-    if (p.tipo == Acquisti)
-        ChiudiIa();
-    else if (p.tipo == Vendite)
-        ChiudiIv();
-    else
-        ChiudiIc();
+        return true;
+    });
+    chiudiRegistro(p.tipo);
     gEsitoArchivio = esito;
     // Reported by the look-up: the register stops there, without totals.
     if (letture.Fallita()) return { false };
@@ -413,9 +462,7 @@ StampaRegistroIva::Esito StampaRegistroIva::Stampa(VsPrinter& vs, const Registro
         totaliPerCodice(vs, tabella, true);
     }
     // A register that did not open was reported by the open.
-    const Archivio& archivio
-        = p.tipo == Acquisti ? catalogo::ia : (p.tipo == Vendite ? catalogo::iv : catalogo::ic);
-    return { aperto && ScansioneCompleta(esito, archivio.numero, pos) };
+    return { aperto && ScansioneCompleta(esito, archivioDi(p.tipo).numero, pos) };
 }
 
 StampaRegistroIva::StampaRegistroIva(const Registro& registro)
@@ -582,10 +629,11 @@ void StampaRegistroIva::Command1_Click()
     }
 
     Esito esito;
+    VerificaStampa verifica;
     const bool stampato = ANTEP::Stampa(
         QString::fromUtf8(m_registro.documento), Check2->isChecked(), [&](VsPrinter& vs) {
-            esito = Stampa(
-                vs, m_registro, Text1->text(), m, Check3->isChecked(), int(text40->Value()));
+            esito = Stampa(vs, m_registro, Text1->text(), m, Check3->isChecked(),
+                int(text40->Value()), definitiva ? &verifica.stampata : nullptr);
             return esito.completo;
         });
     if (!esito.completo) {
@@ -595,10 +643,18 @@ void StampaRegistroIva::Command1_Click()
         return;
     }
 
-    if (definitiva && stampato)
-        MemorizzaStampaDefinitiva(chiave(), SegnoStampa { testoMese, 0 },
+    if (definitiva && stampato) {
+        const Tipo tipo = m_registro.tipo;
+        const QString registro = Text1->text();
+        const int posLettura = m_registro.primaPosizione;
+        verifica.rileggi = [&](ImprontaStampa& ora) {
+            return improntaMese(tipo, registro, testoMese, ora, posLettura);
+        };
+        MemorizzaStampaDefinitiva(
+            chiave(), SegnoStampa { testoMese, 0 },
             [&testoMese](const SegnoStampa& memorizzato) { return memorizzato.testo <= testoMese; },
-            { posMemorizza, posMemorizza });
+            { posMemorizza, posMemorizza }, verifica);
+    }
     ChiudiFinestra(this);
 }
 

@@ -11,6 +11,7 @@
 #include <array>
 
 class CampoNumero;
+class ImprontaStampa;
 class QCheckBox;
 class QFrame;
 class QGroupBox;
@@ -77,9 +78,10 @@ public:
         bool completo = false;
     };
     // The pages of register `registro` for month `mese` (1 to 12) on the surface, from the first
-    // heading to the totals; the caller begins and ends the document.
+    // heading to the totals; the caller begins and ends the document. With `impronta`, every line
+    // of the register and month read is added to it.
     static Esito Stampa(VsPrinter& vs, const Registro& r, const QString& registro, int mese,
-        bool intestazione, int salto);
+        bool intestazione, int salto, ImprontaStampa* impronta = nullptr);
 
 protected:
     explicit StampaRegistroIva(const Registro& registro);

@@ -70,7 +70,7 @@ void errore(const QString& testo)
 } // namespace
 
 qint32 STGC::Stampa(VsPrinter& vs, const QString& inizio, const QString& fine, qint32 numero,
-    bool intestazione, bool& completa)
+    bool intestazione, bool& completa, ImprontaStampa* impronta)
 {
     ApriMc();
     giornale::ContiStampa conti(kPosizioneConto);
@@ -78,18 +78,21 @@ qint32 STGC::Stampa(VsPrinter& vs, const QString& inizio, const QString& fine, q
     const QStringList righeTesta = testa(intestazione);
     giornale::PagineGiornale pagine(vs, [&](int) { return righeTesta; });
     double dare = 0, avere = 0;
-    const int esito = giornale::LeggiAnno(hMc, fine, [&](const RecMc& riga) {
-        dare += riga.dare;
-        avere += riga.avere;
-        if (riga.datareg < inizio) return true;
-        const std::optional<QString> conto = conti.Descrizione(riga.conto);
-        if (!conto) return false;
-        ++numero;
-        // Seven digits with leading zeros, as the picture "0000000" gives them.
-        const QString capo = QStringLiteral("%1 ").arg(numero, 7, 10, QLatin1Char('0'));
-        pagine.Riga(giornale::RigaStampaA(capo, riga), riga, *conto);
-        return true;
-    });
+    const int esito = giornale::LeggiAnno(
+        hMc, fine,
+        [&](const RecMc& riga) {
+            dare += riga.dare;
+            avere += riga.avere;
+            if (riga.datareg < inizio) return true;
+            const std::optional<QString> conto = conti.Descrizione(riga.conto);
+            if (!conto) return false;
+            ++numero;
+            // Seven digits with leading zeros, as the picture "0000000" gives them.
+            const QString capo = QStringLiteral("%1 ").arg(numero, 7, 10, QLatin1Char('0'));
+            pagine.Riga(giornale::RigaStampaA(capo, riga), riga, *conto);
+            return true;
+        },
+        impronta);
     // A journal that did not open was reported by the open, an account that could not be read by
     // its look-up.
     completa = aperto && giornale::LetturaCompleta(esito, kPosizioneLettura) && !conti.Fallita();
@@ -199,14 +202,21 @@ void STGC::Command1_Click()
     const bool intestazione = Check3->isChecked();
     qint32 ultimo = 0;
     bool completa = false;
+    VerificaStampa verifica;
     const bool stampato
         = ANTEP::Stampa(QStringLiteral("Giornale"), Check2->isChecked(), [&](VsPrinter& vs) {
-              ultimo = Stampa(vs, inizio, fine, primo - 1, intestazione, completa);
+              ultimo = Stampa(vs, inizio, fine, primo - 1, intestazione, completa,
+                  definitiva ? &verifica.stampata : nullptr);
               return completa;
           });
-    if (definitiva && stampato)
-        MemorizzaStampaDefinitiva(kContatore, SegnoStampa { fine, ultimo },
+    if (definitiva && stampato) {
+        verifica.rileggi = [&fine](ImprontaStampa& ora) {
+            return giornale::ImprontaAnno(fine, ora, kPosizioneLettura);
+        };
+        MemorizzaStampaDefinitiva(
+            kContatore, SegnoStampa { fine, ultimo },
             [&](const SegnoStampa& m) { return fine >= m.testo && ultimo >= m.numero; },
-            { kPosizioneContatore, kPosizioneMemorizza });
+            { kPosizioneContatore, kPosizioneMemorizza }, verifica);
+    }
     ChiudiFinestra(this);
 }

@@ -7,6 +7,7 @@
 
 class CampoData;
 class CampoNumero;
+class ImprontaStampa;
 class QCheckBox;
 class QLabel;
 class VsPrinter;
@@ -39,9 +40,10 @@ public:
     // numbered from `numero` + 1, from the first heading to the totals; the caller begins and ends
     // the document. Returns the number of the last line printed (`numero` when none was), and in
     // `completa` whether the journal opened and was read without a failure (a failed read is
-    // reported, and the totals are left out).
+    // reported, and the totals are left out). With `impronta`, every line read (those before
+    // `inizio` too, whose amounts the totals hold) is added to it.
     static qint32 Stampa(VsPrinter& vs, const QString& inizio, const QString& fine, qint32 numero,
-        bool intestazione, bool& completa);
+        bool intestazione, bool& completa, ImprontaStampa* impronta = nullptr);
 
 private:
     void Form_Load() override;

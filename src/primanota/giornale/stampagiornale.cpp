@@ -6,6 +6,7 @@
 #include "archivio/errori.h"
 #include "archivio/globali.h"
 #include "archivio/rigascheda.h"
+#include "archivio/stampati.h"
 #include "piattaforma/campi.h"
 #include "piattaforma/finestre.h"
 #include "piattaforma/messaggi.h"
@@ -190,7 +191,8 @@ void EscChiudeVMC(QWidget* campo)
     campo->installEventFilter(new FiltroEsc(campo));
 }
 
-int LeggiAnno(qint32 handle, const QString& fine, const std::function<bool(const RecMc&)>& riga)
+int LeggiAnno(qint32 handle, const QString& fine, const std::function<bool(const RecMc&)>& riga,
+    ImprontaStampa* impronta)
 {
     // From the date to the description: what the prints show and sum.
     vmx::Lettura lettura(handle, 12, { 1, 2, 3, 4, 5, 6, 7, 8, 9 });
@@ -200,8 +202,24 @@ int LeggiAnno(qint32 handle, const QString& fine, const std::function<bool(const
     for (;;) {
         gEsitoArchivio = lettura.prossimo(chiave, letta);
         if (gEsitoArchivio != 0) return gEsitoArchivio;
-        if (letta.datareg > fine || !riga(letta)) return 0;
+        if (letta.datareg > fine) return 0;
+        if (impronta)
+            impronta->Aggiungi(catalogo::mc.codice, chiave, letta.datareg, letta.numdoc,
+                letta.datadoc, letta.protocollo, letta.conto, letta.dare, letta.avere, letta.numreg,
+                letta.descrizione);
+        if (!riga(letta)) return 0;
     }
+}
+
+bool ImprontaAnno(const QString& fine, ImprontaStampa& impronta, int posizione)
+{
+    ApriMc();
+    if (gEsitoArchivio != 0) return false;
+    const int esito = LeggiAnno(
+        hMc, fine, [](const RecMc&) { return true; }, &impronta);
+    const bool letta = LetturaCompleta(esito, posizione);
+    ChiudiMc();
+    return letta;
 }
 
 bool LetturaCompleta(int esito, int posizione)

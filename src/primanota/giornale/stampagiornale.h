@@ -14,6 +14,7 @@
 #include <optional>
 
 class CampoTesto;
+class ImprontaStampa;
 class QWidget;
 class VsPrinter;
 
@@ -89,8 +90,13 @@ private:
 // its fields from the date to the description (the others stay empty); `riga` returns false to
 // stop the reading. Returns the code that ended the reading: 0 at a line past `fine` or when
 // `riga` stopped it, 1 at the end of the journal, any other a failed read (the reading stops
-// there).
-int LeggiAnno(qint32 handle, const QString& fine, const std::function<bool(const RecMc&)>& riga);
+// there). With `impronta`, each line is added to it before `riga` has it.
+int LeggiAnno(qint32 handle, const QString& fine, const std::function<bool(const RecMc&)>& riga,
+    ImprontaStampa* impronta = nullptr);
+// What the general journal's final print to `fine` read, as the journal holds it now: every line
+// from the start of the year, as LeggiAnno adds them. False when the journal did not open or a
+// read failed (reported at `posizione`).
+bool ImprontaAnno(const QString& fine, ImprontaStampa& impronta, int posizione);
 
 // Whether a reading of the journal ended as LeggiAnno's or a scan to its end ends when nothing
 // failed; a failed read is reported at `posizione` (operation "lettura dati", archive mc).

@@ -496,6 +496,50 @@ TEST_F(Liquidazione, DueStazioni)
     EXPECT_EQ(dopo.saldo[2], 600000) << "the store came after the other workstation's lock";
 }
 
+// Another workstation saves a sale while the final settlement of March is shown (the child
+// RigaIvaAltrove.Scrive of the register tests): a sale of March is not in the settlement, so its
+// balance is not carried and the user is told why; a sale of April leaves it whole.
+TEST_F(Liquidazione, UnaVenditaRegistrataAltroveDuranteLaStampa)
+{
+    const struct {
+        const char* mese;
+        double slot; // March's carried balance afterwards
+        QStringList boxes;
+    } casi[] = {
+        { "03", 5,
+            { u"Durante la stampa sono state registrate o modificate operazioni del periodo "
+              u"stampato, che la stampa non comprende"_s,
+                kNonMemorizzato } },
+        { "04", 600000, {} },
+    };
+    int numero = 0;
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.mese);
+        RecSi si;
+        si.saldo[1] = 600000;
+        si.saldo[2] = 5;
+        scriviSi(si);
+        RisponditoreProva r;
+        bool scritta = false;
+        modale.quandoAperta([&](QWidget* a) {
+            QProcessEnvironment env;
+            env.insert(u"ZELVO_FIGLIO_DATI"_s, gPercorsoDati);
+            env.insert(u"ZELVO_FIGLIO_ANNO"_s, gAnnoLavoro);
+            env.insert(u"ZELVO_FIGLIO_ARCHIVIO"_s, u"iv"_s);
+            env.insert(u"ZELVO_FIGLIO_REGISTRO"_s, u"1"_s);
+            env.insert(u"ZELVO_FIGLIO_MESE"_s, QLatin1String(c.mese));
+            env.insert(u"ZELVO_FIGLIO_NUMERO"_s, QString::number(++numero));
+            auto figlio = avviaFiglio(u"RigaIvaAltrove.Scrive"_s, env);
+            scritta = figlioRiuscito(*figlio);
+            QTest::mouseClick(qobject_cast<ANTEP*>(a)->Command1, Qt::LeftButton);
+        });
+        ASSERT_TRUE(esegui({ .definitiva = true, .anteprima = true }));
+        EXPECT_TRUE(scritta);
+        EXPECT_EQ(leggiSi().saldo[2], c.slot);
+        EXPECT_EQ(r.testi(), c.boxes);
+    }
+}
+
 // The other workstation of the test above; runs only when a parent started it.
 TEST(LiquidazioneFiglio, Stazione)
 {

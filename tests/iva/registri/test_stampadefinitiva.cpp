@@ -386,6 +386,114 @@ TEST_F(StampaDefinitiva, DueStazioni)
     EXPECT_EQ(casa->pdf().size(), 1) << "A's register was printed all the same";
 }
 
+const QString kCambiate = QStringLiteral("Durante la stampa sono state registrate o modificate "
+                                         "operazioni del periodo stampato, che la stampa non "
+                                         "comprende");
+
+// Another workstation saves a register line while the final print's preview is open. A line of
+// the register and month printed is not in the print: the month is not stored and the user is
+// told why. A line of another month or register leaves the print whole.
+TEST_F(StampaDefinitiva, UnaRigaRegistrataAltroveDuranteLaStampa)
+{
+    const struct {
+        const char* nome;
+        const char* registro;
+        const char* mese;
+        bool memorizzato;
+    } casi[] = {
+        { "stesso registro e mese", "2", "03", false },
+        { "altro mese", "2", "04", true },
+        { "altro registro", "3", "03", true },
+    };
+    for (const bool acquisti : { false, true }) {
+        int numero = 1;
+        const QString contatore = acquisti ? QStringLiteral("regia2") : QStringLiteral("regiv2");
+        scrivi(acquisti,
+            { { "2", "03", "00001", acquisti ? "00070" : "00060", 1000, "20", " 20", 200 } });
+        for (const auto& c : casi) {
+            SCOPED_TRACE(std::string(acquisti ? "acquisti " : "vendite ") + c.nome);
+            segna(contatore, "02");
+            RisponditoreProva r;
+            ModaleProva m;
+            bool scritta = false;
+            m.quandoAperta([&](QWidget* f) {
+                auto* a = qobject_cast<ANTEP*>(f);
+                ASSERT_NE(a, nullptr);
+                QProcessEnvironment env;
+                env.insert(QStringLiteral("ZELVO_FIGLIO_DATI"), gPercorsoDati);
+                env.insert(QStringLiteral("ZELVO_FIGLIO_ANNO"), gAnnoLavoro);
+                env.insert(QStringLiteral("ZELVO_FIGLIO_ARCHIVIO"),
+                    acquisti ? QStringLiteral("ia") : QStringLiteral("iv"));
+                env.insert(QStringLiteral("ZELVO_FIGLIO_REGISTRO"), QLatin1String(c.registro));
+                env.insert(QStringLiteral("ZELVO_FIGLIO_MESE"), QLatin1String(c.mese));
+                env.insert(QStringLiteral("ZELVO_FIGLIO_NUMERO"), QString::number(++numero));
+                auto figlio = avviaFiglio(QStringLiteral("RigaIvaAltrove.Scrive"), env);
+                scritta = figlioRiuscito(*figlio);
+                QTest::mouseClick(a->Command1, Qt::LeftButton);
+            });
+            Scelte s;
+            s.registro = QStringLiteral("2");
+            s.definitiva = true;
+            s.anteprima = true;
+            EXPECT_TRUE(stampa(acquisti, s));
+            EXPECT_TRUE(scritta);
+            EXPECT_EQ(
+                segnato(contatore), c.memorizzato ? QStringLiteral("03") : QStringLiteral("02"));
+            EXPECT_EQ(r.testi(),
+                c.memorizzato ? QStringList() : (QStringList { kCambiate, kNonMemorizzata }));
+        }
+    }
+}
+
+// The other workstation of the register and settlement tests: one line of 1000 at 20% (200) into
+// the sales or purchase register, with the register, month and number given.
+TEST(RigaIvaAltrove, Scrive)
+{
+    const QString cartella = qEnvironmentVariable("ZELVO_FIGLIO_DATI");
+    if (cartella.isEmpty()) GTEST_SKIP() << "runs only as another workstation of a VAT test";
+    gPercorsoDati = cartella;
+    gCodAzienda = QStringLiteral("AB");
+    gAnnoLavoro = qEnvironmentVariable("ZELVO_FIGLIO_ANNO");
+    const bool acquisti = qEnvironmentVariable("ZELVO_FIGLIO_ARCHIVIO") == QLatin1String("ia");
+    const QString registro = qEnvironmentVariable("ZELVO_FIGLIO_REGISTRO");
+    const QString mese = qEnvironmentVariable("ZELVO_FIGLIO_MESE");
+    const QString numero = qEnvironmentVariable("ZELVO_FIGLIO_NUMERO").rightJustified(5, '0');
+    const QString chiave = QStringLiteral("9") + numero.rightJustified(7, '0');
+    qint32 h = 0;
+    ASSERT_EQ(VmxOpen(nomeArchivio(acquisti ? catalogo::ia : catalogo::iv), 0, 3, h), 0);
+    if (acquisti) {
+        RecIa r;
+        r.mese = mese;
+        r.protocollo = numero;
+        r.numdoc = QStringLiteral("77");
+        r.datadoc = QStringLiteral("10/") + mese + QStringLiteral("/") + gAnnoLavoro;
+        r.fornitore = QStringLiteral("00070");
+        r.imponibile = 1000;
+        r.codiva = QStringLiteral("20");
+        r.aliquota = QStringLiteral(" 20");
+        r.importoiva = 200;
+        r.registro = registro;
+        r.regprot = registro + numero;
+        r.datareg = r.datadoc;
+        ASSERT_EQ(VmxPut(h, chiave, r, 1), 0);
+    } else {
+        RecIv r;
+        r.mese = mese;
+        r.numdoc = numero;
+        r.datadoc = QStringLiteral("10/") + mese + QStringLiteral("/") + gAnnoLavoro;
+        r.cliente = QStringLiteral("00060");
+        r.imponibile = 1000;
+        r.codiva = QStringLiteral("20");
+        r.aliquota = QStringLiteral(" 20");
+        r.importoiva = 200;
+        r.registro = registro;
+        r.regnum = registro + numero;
+        r.datareg = r.datadoc;
+        ASSERT_EQ(VmxPut(h, chiave, r, 1), 0);
+    }
+    vmx::ChiudiTutto();
+}
+
 // Workstation B of the test above: a direct final print of April, purchase register 2.
 TEST(RegistriIvaFiglio, StampaAprile)
 {

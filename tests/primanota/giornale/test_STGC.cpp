@@ -1,5 +1,6 @@
 #include "primanota/giornale/STGC.h"
 
+#include "archivio/date.h"
 #include "archivio/stampati.h"
 #include "piattaforma/campi.h"
 #include "primanota/giornale/VMC.h"
@@ -13,6 +14,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QTest>
+#include <QThread>
 
 namespace {
 
@@ -454,6 +456,145 @@ TEST(StampaGiornaleFiglio, Stazione)
     delete ANTEP::Caricata();
     vmx::ChiudiTutto();
     EXPECT_TRUE(risponditore.boxes().isEmpty()) << righe(risponditore.testi());
+}
+
+const QString kCambiate = QStringLiteral("Durante la stampa sono state registrate o modificate "
+                                         "operazioni del periodo stampato, che la stampa non "
+                                         "comprende");
+const QString kNonMemorizzata = QStringLiteral("La stampa definitiva non è stata memorizzata");
+
+// The pages' lines that carry the date ("dd/mm/yyyy") of a journal line.
+int righeDel(const QList<QStringList>& pagine, const QString& data)
+{
+    int n = 0;
+    for (const QStringList& p : pagine)
+        for (const QString& r : p) n += r.mid(8, 10) == data ? 1 : 0;
+    return n;
+}
+
+// Another workstation saves a registration of two lines while the final print of March walks the
+// journal: it is told of the account of 20/03 the chart lacks, and before that box is answered
+// the other workstation writes. A registration behind the walk is not printed, so the mark stays
+// where it was and the user is told; one past the period changes nothing.
+TEST_F(StampaGiornale, LeRegistrazioniSalvateDuranteLaLetturaNonFinisconoSottoIlSegno)
+{
+    const struct {
+        const char* nome;
+        const char* data;
+        bool memorizzata;
+        qint32 numero; // the last line number stored
+    } casi[] = {
+        { "dietro la lettura", "20010315", false, 246 },
+        // Twelve registrations of two lines, the line of the unknown account and the two lines
+        // of 15/03.
+        { "dopo il periodo", "20010405", true, 246 + 24 + 1 + 2 },
+    };
+    marzo(12);
+    RigaProva ignoto;
+    ignoto.datareg = QStringLiteral("20010320");
+    ignoto.numreg = QStringLiteral("50");
+    ignoto.conto = QStringLiteral("00099");
+    riga(ignoto);
+    int altra = 900;
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        segna(QStringLiteral("20010228"), 246);
+        RigaProva p;
+        p.datareg = QString::fromLatin1(c.data);
+        p.numreg = QString::number(altra);
+        p.conto = QStringLiteral("00050");
+        p.dare = 7000;
+        RigaProva q = p;
+        q.conto = QStringLiteral("00051");
+        q.dare = 0;
+        q.avere = 7000;
+        AltraPostazione altrove({ { ++altra, p }, { ++altra, q } });
+        const qsizetype pdf = casa.pdf().size();
+        stampa({ "0103", "3103", nullptr, true });
+        EXPECT_TRUE(altrove.riuscita);
+        EXPECT_EQ(casa.pdf().size(), pdf + 1) << "printed all the same";
+        EXPECT_EQ(righeDel(pagine(), DataConBarre(DataDaArchivio(p.datareg))), 0);
+        const RecPr dopo = segno();
+        EXPECT_EQ(
+            dopo.testo, c.memorizzata ? QStringLiteral("20010331") : QStringLiteral("20010228"));
+        EXPECT_EQ(dopo.numero, c.numero);
+        QStringList attesi { altrove.testi().value(0) };
+        if (!c.memorizzata) attesi << kCambiate << kNonMemorizzata;
+        EXPECT_EQ(altrove.testi(), attesi);
+        EXPECT_TRUE(altrove.testi().value(0).endsWith(QStringLiteral("Posizione:  773")));
+    }
+}
+
+// The other workstation is in the middle of saving a registration of 15/03 (its lines written in
+// its unit, "mc" held) when the final print of March has reached the printer: the mark waits for
+// "mc", then finds the registration the print does not hold, stays where it was and says why.
+TEST_F(StampaGiornale, UnaRegistrazioneInCorsoAltroveFermaIlSegno)
+{
+    marzo(2);
+    segna(QStringLiteral("20010228"), 246);
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("ZELVO_FIGLIO_DATI"), gPercorsoDati);
+    env.insert(QStringLiteral("ZELVO_FIGLIO_ANNO"), gAnnoLavoro);
+    std::unique_ptr<QProcess> figlio;
+    bool preso = false;
+    ModaleProva m;
+    m.quandoAperta([&](QWidget* f) {
+        auto* a = qobject_cast<ANTEP*>(f);
+        ASSERT_NE(a, nullptr);
+        figlio = avviaFiglio(QStringLiteral("StampaGiornaleRegistrazione.TieneMc"), env);
+        preso = attendiRiga(figlio.get(), "PRESO");
+        QTest::mouseClick(a->Command1, Qt::LeftButton);
+    });
+    Scelte s;
+    s.definitiva = true;
+    s.anteprima = true;
+    stampa(s);
+    ASSERT_TRUE(figlio);
+    EXPECT_TRUE(preso);
+    EXPECT_TRUE(figlioRiuscito(*figlio));
+    EXPECT_EQ(righeDel(pagine(), QStringLiteral("15/03/2001")), 0);
+    const RecPr dopo = segno();
+    EXPECT_EQ(dopo.testo, QStringLiteral("20010228"));
+    EXPECT_EQ(dopo.numero, 246);
+    EXPECT_EQ(risponditore.testi(), (QStringList { kCambiate, kNonMemorizzata }));
+
+    // Printed again, the journal holds it and the mark covers it.
+    stampa({ "0103", "3103", nullptr, true });
+    EXPECT_EQ(righeDel(pagine(), QStringLiteral("15/03/2001")), 2);
+    EXPECT_EQ(segno().testo, QStringLiteral("20010331"));
+    EXPECT_EQ(segno().numero, 246 + 6);
+}
+
+// The other workstation of the test above: a registration of two lines of 15/03 in a unit under
+// "mc", committed a while after it says "PRESO".
+TEST(StampaGiornaleRegistrazione, TieneMc)
+{
+    const QString cartella = qEnvironmentVariable("ZELVO_FIGLIO_DATI");
+    if (cartella.isEmpty()) GTEST_SKIP() << "runs only as the child of a journal print test";
+    gPercorsoDati = cartella;
+    gCodAzienda = QStringLiteral("AB");
+    gAnnoLavoro = qEnvironmentVariable("ZELVO_FIGLIO_ANNO");
+    qint32 pr = 0, mc = 0;
+    ASSERT_EQ(VmxOpen(nomeArchivio(catalogo::pr), 0, 3, pr), 0);
+    ASSERT_EQ(VmxOpen(nomeArchivio(catalogo::mc), 0, 3, mc), 0);
+    ASSERT_EQ(vmx::InizioTransazione(), 0);
+    ASSERT_EQ(vmx::BloccaRecord(pr, QStringLiteral("mc")), 0);
+    RigaProva p;
+    p.datareg = QStringLiteral("20010315");
+    p.numreg = QStringLiteral("800");
+    p.conto = QStringLiteral("00050");
+    p.dare = 3000;
+    ASSERT_EQ(VmxPut(mc, chiaveMc(801), RecordProva(p), 1), 0);
+    p.conto = QStringLiteral("00051");
+    p.dare = 0;
+    p.avere = 3000;
+    ASSERT_EQ(VmxPut(mc, chiaveMc(802), RecordProva(p), 1), 0);
+    std::printf("PRESO\n");
+    std::fflush(stdout);
+    QThread::msleep(500);
+    VmxUnlock(pr, QStringLiteral("mc"));
+    ASSERT_EQ(vmx::FineTransazione(), 0);
+    vmx::ChiudiTutto();
 }
 
 // Esc in "Dalla data:" closes the journal browse when it is open and leaves the print window

@@ -420,7 +420,7 @@ TEST_F(StampaSchede, LaDataEIlConto)
 }
 
 // "Dalla data" not valid, "&Annulla" pressed and let go of off it, then Tab, which wraps round the
-// window onto "Sottoconto": the date is checked on the way, and OK prints nothing past it.
+// window onto "Sottoconto": the date is checked on the way, and nothing is printed.
 TEST_F(StampaSchede, UnaDataErrataSiControllaAncheGirandoDallaFine)
 {
     STSCHED* w = cassa();
@@ -435,8 +435,11 @@ TEST_F(StampaSchede, UnaDataErrataSiControllaAncheGirandoDallaFine)
     const QString data = QStringLiteral("La data inserita non è valida");
     EXPECT_EQ(risponditore.testi(), QStringList({ data }));
     EXPECT_EQ(QApplication::focusWidget(), w->text2);
+    // Back in the field the date is prepared afresh; OK then stops at "Alla data".
+    EXPECT_EQ(w->text2->Text(), QStringLiteral("__/__/2001"));
     QTest::mouseClick(w->Command1, Qt::LeftButton);
     EXPECT_EQ(risponditore.testi(), QStringList({ data, data }));
+    EXPECT_EQ(QApplication::focusWidget(), w->text3);
     EXPECT_EQ(vs.TestoPagina(1), QStringList({ QStringLiteral("prima") }));
 }
 

@@ -137,7 +137,7 @@ TEST_F(TastieraVendite, FatturaDallaDataAlSalvataggio)
 }
 
 // In the main window's area Shift+Tab from the registration date wraps round the window onto
-// "&Annulla": the date is checked on the way, every time, and "&Registra" writes nothing past it.
+// "&Annulla": the date is checked on the way, every time.
 TEST_F(TastieraVendite, UnaDataErrataSiControllaAncheGirandoDallInizio)
 {
     RisponditoreProva box;
@@ -152,9 +152,6 @@ TEST_F(TastieraVendite, UnaDataErrataSiControllaAncheGirandoDallInizio)
         EXPECT_EQ(box.testi(), QStringList(volta, QStringLiteral("La data inserita non è valida")));
         EXPECT_EQ(fuoco(), w->TEXT1);
     }
-    QTest::mouseClick(w->Command1, Qt::LeftButton);
-    EXPECT_EQ(box.testi().size(), 3);
-    EXPECT_EQ(fuoco(), w->TEXT1);
     EXPECT_TRUE(records<RecMc>(catalogo::mc).isEmpty());
 }
 

@@ -260,7 +260,6 @@ void MCIF::costruisci()
         return;
     }
     focus::ImpostaPulsanti(this, nullptr, Command4);
-    focus::Azione(Command1);
     auto* f6 = new QShortcut(QKeySequence(Qt::Key_F6), this);
     f6->setContext(Qt::WidgetWithChildrenShortcut);
     connect(f6, &QShortcut::activated, this, &MCIF::F6);

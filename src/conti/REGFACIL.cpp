@@ -73,6 +73,8 @@ REGFACIL::REGFACIL()
     connect(Command2, &QPushButton::clicked, this, &REGFACIL::Command2_Click);
     connect(Command3, &QPushButton::clicked, this, &REGFACIL::Command3_Click);
     focus::ImpostaPulsanti(this, nullptr, Command3);
+    focus::Azione(Command1);
+    focus::Azione(Command2);
     campi::VirgolaDalTastierino(this);
 
     Form_Load();

@@ -55,6 +55,7 @@ Anagrafica::Anagrafica(const Parte& parte)
     connect(Command1, &QPushButton::clicked, this, &Anagrafica::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &Anagrafica::Command2_Click);
     focus::ImpostaPulsanti(this, nullptr, Command2);
+    focus::Azione(Command1);
 }
 
 void Anagrafica::showEvent(QShowEvent* e)
@@ -74,14 +75,12 @@ void Anagrafica::List1_DblClick()
 
 void Anagrafica::TEXT1_LostFocus()
 {
-    m_rifiutataUscendo = false;
     if (text1->text().isEmpty()) return;
     QString numero;
     const EsitoChiave esito = pianoconti::CercaDescrizione(text1->text(), numero, kPosizioneUscita);
     if (esito == EsitoChiave::Assente) return;
     // A chart that could not be read says nothing of the name: it is not taken as free.
     if (esito == EsitoChiave::Trovata) pianoconti::Errore(QStringLiteral("Già registrato"));
-    m_rifiutataUscendo = true;
     text1->setFocus();
 }
 
@@ -101,7 +100,6 @@ void Anagrafica::componi(const QString& chiave)
 
 void Anagrafica::Command1_Click()
 {
-    if (std::exchange(m_rifiutataUscendo, false)) return;
     if (text1->text().isEmpty()) {
         Beep();
         MsgBox(QStringLiteral("Non è stata inserita la ragione sociale"), vbExclamation);

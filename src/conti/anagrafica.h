@@ -42,6 +42,4 @@ private:
     void svuota();
     Parte m_parte;
     bool m_caricata = false;
-    // The name was refused as the field was left: the click that left it registers nothing.
-    bool m_rifiutataUscendo = false;
 };

@@ -110,6 +110,7 @@ anpc::anpc()
     connect(Command1, &QPushButton::clicked, this, &anpc::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &anpc::Command2_Click);
     focus::ImpostaPulsanti(this, nullptr, Command2);
+    focus::Azione(Command1);
 }
 
 void anpc::showEvent(QShowEvent* e)
@@ -154,17 +155,12 @@ bool anpc::controlla()
 void anpc::TEXT1_LostFocus()
 {
     CancellaSuggerimentoF5();
-    m_rifiutataUscendo = false;
     if (text1->text().isEmpty()) return;
-    if (!controlla()) {
-        m_rifiutataUscendo = true;
-        text1->setFocus();
-    }
+    if (!controlla()) text1->setFocus();
 }
 
 void anpc::Command1_Click()
 {
-    if (std::exchange(m_rifiutataUscendo, false)) return;
     if (text1->text().isEmpty()) {
         close();
         return;

@@ -35,7 +35,4 @@ private:
     // The entry check after F5 and on leaving the field; false when it refused.
     bool controlla();
     bool m_caricata = false;
-    // The click that took the focus from the field whose check refused does not go on: the
-    // user has already been told why.
-    bool m_rifiutataUscendo = false;
 };

@@ -85,6 +85,7 @@ VariazioneScheda::VariazioneScheda(const Parte& parte)
     connect(Command1, &QPushButton::clicked, this, &VariazioneScheda::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &VariazioneScheda::Command2_Click);
     focus::ImpostaPulsanti(this, nullptr, Command2);
+    focus::Azione(Command1);
 
     text17->setText(std::exchange(gNomeTrovato, QString()));
     SSTab1->setEnabled(false);

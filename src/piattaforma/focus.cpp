@@ -226,6 +226,9 @@ bool altroTastoSuLista(const QObject* o, const QEvent* e)
         && static_cast<const QMouseEvent*>(e)->button() != Qt::LeftButton;
 }
 
+void sciogliRinviati(int motivo);
+void tornaNelCampo(QWidget* w);
+
 // A widget's focus policy as it was before a right click took its click focus away.
 struct Politica {
     QPointer<QWidget> w;
@@ -240,8 +243,12 @@ protected:
     {
         switch (e->type()) {
         case QEvent::FocusIn:
+            seguiFocus(o, e);
+            if (o->isWidgetType()) tornaNelCampo(static_cast<QWidget*>(o));
+            return false;
         case QEvent::FocusOut:
             seguiFocus(o, e);
+            if (o->isWidgetType()) sciogliRinviati(static_cast<QFocusEvent*>(e)->reason());
             return false;
         case QEvent::WindowStateChange:
             return cambioDiStato(o, e);
@@ -380,15 +387,41 @@ bool traControlli(QWidget* campo, QEvent* e)
 // Set on a button that closes its window whatever its fields hold.
 constexpr char kSenzaControlli[] = "senzaControlli";
 
-// The leave handler of the field left for such a button, held back until the button is pressed
-// (then it never runs) or the focus moves on from it to another control (then it runs): a press
-// that the mouse let go of off the button leaves no field unchecked.
+// Where the focus went from a field of a window.
+enum class Meta {
+    Campo, // the field itself, or a part of it
+    Finestra, // another control of the window, or of the main window that holds it
+    Cornice, // the frame of the window's child window of the MDI area: Qt passes the focus
+             // through it as it wraps round the window's ends, on its way to the control
+             // at the other end
+    Altra, // another window
+};
+
+Meta meta(const QWidget* campo, QWidget* finestra, QWidget* nuovo)
+{
+    if (nuovo == campo || campo->isAncestorOf(nuovo)) return Meta::Campo;
+    if (nuovo == finestra->parentWidget() && qobject_cast<QMdiSubWindow*>(nuovo))
+        return Meta::Cornice;
+    if (qobject_cast<QMdiSubWindow*>(nuovo)) return Meta::Altra;
+    QWidget* sua = FinestraDi(nuovo);
+    return sua == finestra || sua->isAncestorOf(finestra) ? Meta::Finestra : Meta::Altra;
+}
+
+// A leave handler held back: for the field left for a button that closes its window, until the
+// button is pressed (then it never runs), and for a field left for the frame of its window, until
+// the focus gets where it is going. Whatever else the focus does next, except coming back into
+// the field, runs it: a press that the mouse let go of off the button, or a Tab that wraps round
+// the window, leaves no field unchecked. While the focus is in another window the handler waits.
 struct Rinviato {
     QPointer<QWidget> campo;
+    QPointer<QWidget> finestra;
     QPointer<QAbstractButton> pulsante;
     std::function<void()> gestore;
 };
-Rinviato gRinviato;
+QList<Rinviato> gRinviati;
+
+// Per window, the field whose leave handler kept the focus in it the last time it ran.
+QHash<const QWidget*, QPointer<QWidget>> gRifiutati;
 
 // Runs a leave handler of a window; the focus changes it causes in the window run no other.
 void esegui(const QWidget* finestra, const std::function<void()>& gestore)
@@ -401,6 +434,74 @@ void esegui(const QWidget* finestra, const std::function<void()>& gestore)
     // The handler may delete the field, and the filter that calls it with it.
     const std::function<void()> copia = gestore;
     copia();
+}
+
+// Runs the leave handler of a field and notes whether it kept the focus in the field.
+void controlla(QWidget* finestra, QWidget* campo, const std::function<void()>& gestore)
+{
+    const QPointer<QWidget> f(finestra);
+    const QPointer<QWidget> c(campo);
+    esegui(finestra, gestore);
+    if (!f) return;
+    gRifiutati.removeIf([](const auto& voce) { return voce.value().isNull(); });
+    if (c && c->window()->focusWidget() == c)
+        gRifiutati.insert(f, c);
+    else if (gRifiutati.value(f) == c)
+        gRifiutati.remove(f);
+}
+
+// A button that closes its window reached with a click or its access key.
+bool chiude(QWidget* nuovo, int motivo)
+{
+    auto* pulsante = qobject_cast<QAbstractButton*>(nuovo);
+    return pulsante && pulsante->property(kSenzaControlli).toBool()
+        && (motivo == Qt::MouseFocusReason || motivo == Qt::ShortcutFocusReason);
+}
+
+// The focus moves from one control to another: the handlers held back whose field it leaves
+// behind run, before the control reached hears of it.
+void sciogliRinviati(int motivo)
+{
+    if (Passeggero(motivo)) return;
+    QWidget* nuovo = QApplication::focusWidget();
+    if (!nuovo) return;
+    for (qsizetype i = 0; i < gRinviati.size();) {
+        Rinviato& r = gRinviati[i];
+        if (!r.campo || !r.finestra) {
+            gRinviati.removeAt(i);
+            continue;
+        }
+        if (inTransizione(r.finestra) || gOccupate.contains(r.finestra)) {
+            ++i;
+            continue;
+        }
+        const Meta dove = meta(r.campo, r.finestra, nuovo);
+        // The window activated again gets back the control it had.
+        const bool restituito
+            = motivo == Qt::OtherFocusReason && gEntrati.value(r.finestra) == nuovo;
+        if (dove == Meta::Cornice || dove == Meta::Altra || restituito) {
+            ++i;
+            continue;
+        }
+        if (dove == Meta::Finestra && FinestraDi(nuovo) == r.finestra && chiude(nuovo, motivo)) {
+            r.pulsante = static_cast<QAbstractButton*>(nuovo);
+            ++i;
+            continue;
+        }
+        const Rinviato tolto = gRinviati.takeAt(i);
+        if (dove == Meta::Finestra) {
+            // The focus changes the handler causes settle the rest.
+            controlla(tolto.finestra, tolto.campo, tolto.gestore);
+            return;
+        }
+    }
+}
+
+// The focus is back in a field, however it came: nothing is left to check until it is left again.
+void tornaNelCampo(QWidget* w)
+{
+    gRinviati.removeIf(
+        [w](const Rinviato& r) { return r.campo == w || (r.campo && r.campo->isAncestorOf(w)); });
 }
 
 class Uscita : public QObject {
@@ -418,17 +519,25 @@ protected:
         if (e->type() != QEvent::FocusOut || !traControlli(m_campo, e)) return false;
         // Qt has already moved the focus when the control that loses it hears of it.
         QWidget* nuovo = QApplication::focusWidget();
-        if (!nuovo || nuovo == m_campo || m_campo->isAncestorOf(nuovo)) return false;
         QWidget* finestra = FinestraDi(m_campo);
-        if (FinestraDi(nuovo) != finestra || gOccupate.contains(finestra)) return false;
+        if (!nuovo || gOccupate.contains(finestra)) return false;
         const int motivo = static_cast<QFocusEvent*>(e)->reason();
-        auto* pulsante = qobject_cast<QAbstractButton*>(nuovo);
-        if (pulsante && pulsante->property(kSenzaControlli).toBool()
-            && (motivo == Qt::MouseFocusReason || motivo == Qt::ShortcutFocusReason)) {
-            gRinviato = { m_campo, pulsante, m_gestore };
+        switch (meta(m_campo, finestra, nuovo)) {
+        case Meta::Campo:
+        case Meta::Altra:
+            return false;
+        case Meta::Cornice:
+            gRinviati.append({ m_campo, finestra, nullptr, m_gestore });
+            return false;
+        case Meta::Finestra:
+            break;
+        }
+        if (FinestraDi(nuovo) == finestra && chiude(nuovo, motivo)) {
+            gRinviati.append(
+                { m_campo, finestra, static_cast<QAbstractButton*>(nuovo), m_gestore });
             return false;
         }
-        esegui(finestra, m_gestore);
+        controlla(finestra, m_campo, m_gestore);
         return false;
     }
 
@@ -437,32 +546,31 @@ private:
     std::function<void()> m_gestore;
 };
 
-// On a button that closes its window: runs the leave handler held back for it when the focus
-// moves on from it to another control of the window than the field.
-class Chiusura : public QObject {
+// Set on a button that prints or saves.
+constexpr char kAzione[] = "azione";
+
+// On a button that prints or saves: a press that a field's leave handler kept the focus from
+// reaching it presses nothing, nor does one while a held handler of its window keeps the focus
+// in its field.
+class Guardia : public QObject {
 public:
-    explicit Chiusura(QAbstractButton* pulsante)
+    explicit Guardia(QAbstractButton* pulsante)
         : QObject(pulsante)
         , m_pulsante(pulsante)
     {
-        connect(pulsante, &QAbstractButton::clicked, this, [this] {
-            if (gRinviato.pulsante == m_pulsante) gRinviato = {};
-        });
     }
 
 protected:
     bool eventFilter(QObject*, QEvent* e) override
     {
-        if (e->type() != QEvent::FocusOut || gRinviato.pulsante != m_pulsante
-            || !traControlli(m_pulsante, e))
+        if ((e->type() != QEvent::MouseButtonPress && e->type() != QEvent::MouseButtonDblClick)
+            || static_cast<QMouseEvent*>(e)->button() != Qt::LeftButton)
             return false;
-        const Rinviato r = std::exchange(gRinviato, {});
-        QWidget* nuovo = QApplication::focusWidget();
-        if (!r.campo || !nuovo || nuovo == r.campo || r.campo->isAncestorOf(nuovo)) return false;
         QWidget* finestra = FinestraDi(m_pulsante);
-        if (FinestraDi(nuovo) != finestra || gOccupate.contains(finestra)) return false;
-        esegui(finestra, r.gestore);
-        return false;
+        if (!(m_pulsante->focusPolicy() & Qt::ClickFocus)) return !ControlliEseguiti(finestra);
+        // Qt has given the focus on the press before the button hears of it.
+        QWidget* fuoco = QApplication::focusWidget();
+        return fuoco && fuoco != m_pulsante && gRifiutati.value(finestra) == fuoco;
     }
 
 private:
@@ -522,6 +630,13 @@ protected:
             if (invioSenzaPulsanti) return true;
             auto* fuoco = qobject_cast<QPushButton*>(QApplication::focusWidget());
             b = fuoco && FinestraDi(fuoco) == m_finestra ? fuoco : predefinito.data();
+            // A field that its check refused is checked again as it is left for the button.
+            QWidget* campo = QApplication::focusWidget();
+            if (b && b != campo && b->property(kAzione).toBool() && campo
+                && gRifiutati.value(m_finestra) == campo) {
+                if (b->isVisible() && b->isEnabled()) premi(b, Qt::TabFocusReason);
+                return true;
+            }
             break;
         }
         default:
@@ -596,6 +711,7 @@ void ImpostaPulsanti(QWidget* finestra, QAbstractButton* predefinito, QAbstractB
     p->predefinito = predefinito;
     p->annulla = annulla;
     if (annulla) SenzaControlli(annulla);
+    if (predefinito) Azione(predefinito);
     if (auto* b = qobject_cast<QPushButton*>(predefinito)) b->setDefault(true);
 }
 
@@ -615,7 +731,32 @@ void SenzaControlli(QAbstractButton* pulsante)
     InstallaRegole();
     if (pulsante->property(kSenzaControlli).toBool()) return;
     pulsante->setProperty(kSenzaControlli, true);
-    pulsante->installEventFilter(new Chiusura(pulsante));
+    QObject::connect(pulsante, &QAbstractButton::clicked, pulsante, [pulsante] {
+        gRinviati.removeIf([pulsante](const Rinviato& r) { return r.pulsante == pulsante; });
+    });
+}
+
+void Azione(QAbstractButton* pulsante)
+{
+    InstallaRegole();
+    if (pulsante->property(kAzione).toBool()) return;
+    pulsante->setProperty(kAzione, true);
+    pulsante->installEventFilter(new Guardia(pulsante));
+}
+
+bool ControlliEseguiti(QWidget* finestra)
+{
+    for (qsizetype i = 0; i < gRinviati.size();) {
+        if (gRinviati[i].finestra != finestra || !gRinviati[i].campo) {
+            ++i;
+            continue;
+        }
+        const Rinviato r = gRinviati.takeAt(i);
+        controlla(finestra, r.campo, r.gestore);
+        i = 0;
+    }
+    QWidget* fuoco = finestra->window()->focusWidget();
+    return !fuoco || gRifiutati.value(finestra) != fuoco;
 }
 
 void CellaColTastoDestro(QAbstractItemView* vista)

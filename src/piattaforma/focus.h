@@ -1,11 +1,14 @@
 #pragma once
 // The focus rules every window relies on.
 //
-// - A leave-field handler (SuUscita) runs only when the focus moves from its field to another
-//   control of the same window: not when a message box, a modal window or a pop-up menu opens,
-//   not when another window is activated, and not on a right click, which never moves the
-//   focus. While a handler runs, the focus changes it causes in its window (a box it shows, the
-//   focus it sets back to its field) run no other leave handler of that window.
+// - A leave-field handler (SuUscita) runs whenever the focus moves from its field to another
+//   control: of the same window, at either end of it as Tab and Shift+Tab wrap round (through the
+//   frame of its child window of the MDI area), a tab strip, or a control of the main window
+//   that holds it. It does not run when a message box, a modal window or a pop-up menu opens,
+//   nor when another window is activated, nor on a right click, which never moves the focus.
+//   While a handler runs, the focus changes it causes in its window (a box it shows, the focus it
+//   sets back to its field) run no other leave handler of that window. A handler that sets the
+//   focus back to its field has refused what the field holds.
 // - A child window of the MDI area that is minimised, maximised, restored or activated again
 //   runs neither kind of handler: its controls only lose the focus, and the control it had gets
 //   it back.
@@ -13,13 +16,20 @@
 //   it, at once: the leave handler of the field left runs before the click, and when it keeps
 //   the focus in its field the button is not pressed. A button that closes its window whatever
 //   its fields hold (SenzaControlli: the cancel button of ImpostaPulsanti, "&Annulla") is the
-//   exception: reached with a click or its access key, it runs no leave handler of the field
-//   left, which runs only if the focus then moves on from the button unpressed. In the active
-//   window a control's access key wins over the main window's menu bar (Alt+V presses
-//   "&Variazione", not the menu "I&va"), also while the control is disabled, when the key does
-//   nothing; a key no control of the window uses opens the menu. An Alt+letter that neither a
-//   control of the window nor a menu uses beeps and types nothing into the control that has the
-//   focus; a character typed with AltGr ("@", "[", "€") types as ever.
+//   exception: reached with a click or its access key, it holds back the leave handler of the
+//   field left, which never runs if the button is then pressed, and otherwise runs at the next
+//   move of the focus anywhere but back into the field (waiting while another window is in
+//   front). No handler is ever dropped on the way. In the active window a control's access key
+//   wins over the main window's menu bar (Alt+V presses "&Variazione", not the menu "I&va"),
+//   also while the control is disabled, when the key does nothing; a key no control of the window
+//   uses opens the menu. An Alt+letter that neither a control of the window nor a menu uses
+//   beeps and types nothing into the control that has the focus; a character typed with AltGr
+//   ("@", "[", "€") types as ever.
+// - A button that prints or saves (Azione: the default button of ImpostaPulsanti) never acts past
+//   a leave handler of its window: a click whose focus a field's handler kept in the field
+//   presses nothing, and Enter in a field that its handler refused checks it again, as leaving
+//   it for the button, before the button is pressed. An action that starts elsewhere asks
+//   ControlliEseguiti first.
 // - The option buttons of one group are one stop for Tab and Shift+Tab, at the option chosen; an
 //   arrow key moves to the next or previous option of the group and chooses it, as a click does.
 // - A list (any item view) chooses by the left button or from the keyboard: a click or a double
@@ -32,7 +42,7 @@
 //   In a window where Enter presses no button (InvioSenzaPulsanti), not even the push button
 //   that has the focus is pressed by it: Space or its access key press that one.
 //
-// The first five rules are program-wide: InstallaRegole puts them in place once the
+// The first six rules are program-wide: InstallaRegole puts them in place once the
 // QApplication exists; SuUscita, SuEntrata and ImpostaPulsanti call it, and so may the program at
 // start-up.
 //
@@ -68,12 +78,22 @@ void SuUscita(QWidget* campo, std::function<void()> gestore);
 void SuEntrata(QWidget* campo, std::function<void()> gestore);
 
 // A button that closes its window whatever its fields hold: reaching it with a click or its
-// access key runs no leave handler, so that no field's check keeps the window open or reports
-// what no longer matters. Tab still checks the field it leaves.
+// access key holds back the leave handler of the field left, and pressing it drops that handler,
+// so that no field's check keeps the window open or reports what no longer matters. Tab still
+// checks the field it leaves.
 void SenzaControlli(QAbstractButton* pulsante);
 
-// predefinito: pressed by Enter; annulla: pressed by Esc, and SenzaControlli; either may be
-// nullptr.
+// A button that prints or saves: it is not pressed while a leave handler of its window keeps the
+// focus in its field.
+void Azione(QAbstractButton* pulsante);
+
+// Before an action that prints or saves: runs the leave handlers of the window held back, and
+// tells whether the action may go on: false when one of them keeps the focus in its field, or
+// the focus is in a field whose handler refused it and that has not been left since.
+bool ControlliEseguiti(QWidget* finestra);
+
+// predefinito: pressed by Enter, and Azione; annulla: pressed by Esc, and SenzaControlli; either
+// may be nullptr.
 void ImpostaPulsanti(QWidget* finestra, QAbstractButton* predefinito, QAbstractButton* annulla);
 // Enter presses no button of the window, whichever has the focus; for its push buttons as they
 // are when called.

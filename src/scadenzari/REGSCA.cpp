@@ -163,6 +163,7 @@ REGSCA::REGSCA()
     focus::SuEntrata(text5, [this] { text5_GotFocus(); });
     focus::SuUscita(text5, [this] { Text5_LostFocus(); });
     focus::ImpostaPulsanti(this, nullptr, Command2);
+    focus::Azione(Command1);
     campi::VirgolaDalTastierino(this);
     connect(Command1, &QPushButton::clicked, this, &REGSCA::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &REGSCA::Command2_Click);

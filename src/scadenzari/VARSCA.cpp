@@ -104,6 +104,8 @@ VARSCA::VARSCA()
     focus::SuUscita(TEXT1, [this] { TEXT1_LostFocus(); });
     focus::SuUscita(text3, [this] { text3_LostFocus(); });
     focus::ImpostaPulsanti(this, nullptr, Command3);
+    focus::Azione(Command1);
+    focus::Azione(Command2);
     campi::VirgolaDalTastierino(this);
 }
 

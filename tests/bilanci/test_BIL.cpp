@@ -4,6 +4,7 @@
 #include "piattaforma/campi.h"
 #include "shell/MDIForm1.h"
 #include "shell/menu.h"
+#include "support/tastiera.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -34,14 +35,19 @@ protected:
         mostraAttiva(&principale);
         return w;
     }
-    // Types a date over the field's text and leaves the field with Tab.
-    static void digitaData(BIL* w, const QString& data)
+    // Types a date over the field's text.
+    static void scriviData(BIL* w, const QString& data)
     {
         w->TEXT1->setFocus();
         w->TEXT1->selectAll();
         QTest::keyClick(w->TEXT1, Qt::Key_Backspace);
         w->TEXT1->setCursorPosition(0);
         QTest::keyClicks(w->TEXT1, data);
+    }
+    // Types a date over the field's text and leaves the field with Tab.
+    static void digitaData(BIL* w, const QString& data)
+    {
+        scriviData(w, data);
         QTest::keyClick(w->TEXT1, Qt::Key_Tab);
     }
     // Presses OK and waits for the window to unload.
@@ -106,6 +112,36 @@ TEST_F(FinestraBilancio, LaDataSiControllaAllUscitaDalCampo)
         }
     }
     EXPECT_EQ(risponditore.beeps(), 4);
+}
+
+// A date not valid, "&Annulla" pressed and let go of off it, then Tab, which wraps round the
+// window: the date is checked on the way, and neither OK nor Enter prints past it. Mended, Enter
+// prints.
+TEST_F(FinestraBilancio, UnaDataErrataSiControllaAncheGirandoDallaFine)
+{
+    QPointer<BIL> w = apri();
+    scriviData(w, QStringLiteral("31022001"));
+    tastiera::premiELasciaFuori(w->Command2);
+    EXPECT_TRUE(risponditore.boxes().isEmpty());
+
+    QTest::keyClick(w->Command2, Qt::Key_Tab);
+    EXPECT_EQ(risponditore.testi(), QStringList({ kData }));
+    EXPECT_EQ(QApplication::focusWidget(), w->TEXT1);
+    QTest::mouseClick(w->Command1, Qt::LeftButton);
+    QTest::keyClick(w->TEXT1, Qt::Key_Return);
+    EXPECT_EQ(risponditore.testi(), QStringList({ kData, kData, kData }));
+    EXPECT_EQ(QApplication::focusWidget(), w->TEXT1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(w.isNull());
+    EXPECT_TRUE(casa.pdf().isEmpty());
+
+    scriviData(w, QStringLiteral("15032001"));
+    QTest::keyClick(w->TEXT1, Qt::Key_Return);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w.isNull());
+    EXPECT_EQ(risponditore.boxes().size(), 3);
+    EXPECT_EQ(casa.pdf().size(), 1);
+    EXPECT_EQ(documento().size(), 4);
 }
 
 // OK checks nothing: the proposed date, outside the working year, goes to the heading.

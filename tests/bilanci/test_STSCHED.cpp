@@ -5,6 +5,7 @@
 #include "shell/menu.h"
 #include "shell/ricerca.h"
 #include "support/risponditore.h"
+#include "support/tastiera.h"
 #include "support/tenuta.h"
 
 #include <QApplication>
@@ -113,6 +114,19 @@ protected:
         EXPECT_NE(sotto, nullptr);
         mostraAttiva(&principale);
         return qobject_cast<STSCHED*>(sotto->widget());
+    }
+    // The window open with the account "Cassa" typed in, and a line on the print surface that
+    // any print would replace.
+    STSCHED* cassa()
+    {
+        conto(QStringLiteral("00060"), QStringLiteral("Cassa"), QStringLiteral("s"));
+        STSCHED* w = apri();
+        VsPrinter& vs = *ANTEP::Istanza().vsPrinter;
+        vs.Azione(VsPrinter::InizioDoc);
+        vs.RigaTesto(QStringLiteral("prima"));
+        w->text1->setFocus();
+        QTest::keyClicks(w->text1, QStringLiteral("Cassa"));
+        return w;
     }
     // Types the period into the two date fields, day and month over the year in place.
     static void periodo(STSCHED* w, const QString& dal, const QString& al)
@@ -364,15 +378,10 @@ TEST_F(StampaSchede, SelezioneVuotaEInEuro)
 
 TEST_F(StampaSchede, LaDataEIlConto)
 {
-    conto(QStringLiteral("00060"), QStringLiteral("Cassa"), QStringLiteral("s"));
-    STSCHED* w = apri();
+    STSCHED* w = cassa();
     VsPrinter& vs = *ANTEP::Istanza().vsPrinter;
-    vs.Azione(VsPrinter::InizioDoc);
-    vs.RigaTesto(QStringLiteral("prima"));
 
     // "Alla data" not valid.
-    w->text1->setFocus();
-    QTest::keyClicks(w->text1, QStringLiteral("Cassa"));
     periodo(w, QStringLiteral("0102"), QStringLiteral("3102"));
     QTest::mouseClick(w->Command1, Qt::LeftButton);
     EXPECT_EQ(
@@ -408,6 +417,30 @@ TEST_F(StampaSchede, LaDataEIlConto)
     // "Dalla data" left untouched takes today.
     QTest::keyClick(w->text2, Qt::Key_Tab);
     EXPECT_EQ(w->text2->Text(), QStringLiteral("15/06/2001"));
+}
+
+// "Dalla data" not valid, "&Annulla" pressed and let go of off it, then Tab, which wraps round the
+// window onto "Sottoconto": the date is checked on the way, and nothing is printed.
+TEST_F(StampaSchede, UnaDataErrataSiControllaAncheGirandoDallaFine)
+{
+    STSCHED* w = cassa();
+    VsPrinter& vs = *ANTEP::Istanza().vsPrinter;
+    QTest::keyClick(w->text1, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), w->text2);
+    QTest::keyClicks(w->text2, QStringLiteral("3102"));
+    tastiera::premiELasciaFuori(w->Command2);
+    EXPECT_TRUE(risponditore.boxes().isEmpty());
+
+    QTest::keyClick(w->Command2, Qt::Key_Tab);
+    const QString data = QStringLiteral("La data inserita non è valida");
+    EXPECT_EQ(risponditore.testi(), QStringList({ data }));
+    EXPECT_EQ(QApplication::focusWidget(), w->text2);
+    // Back in the field the date is prepared afresh; OK then stops at "Alla data".
+    EXPECT_EQ(w->text2->Text(), QStringLiteral("__/__/2001"));
+    QTest::mouseClick(w->Command1, Qt::LeftButton);
+    EXPECT_EQ(risponditore.testi(), QStringList({ data, data }));
+    EXPECT_EQ(QApplication::focusWidget(), w->text3);
+    EXPECT_EQ(vs.TestoPagina(1), QStringList({ QStringLiteral("prima") }));
 }
 
 // The year-end status held by another workstation beyond the wait: it is told once, and no card

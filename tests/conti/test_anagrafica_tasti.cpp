@@ -4,10 +4,15 @@
 #include "conti/RCLIENTE.h"
 #include "conti/regforn.h"
 #include "piattaforma/campi.h"
+#include "shell/MDIForm1.h"
 #include "support/azienda.h"
 #include "support/tastiera.h"
 
+#include <QMdiArea>
 #include <QPointer>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 
 namespace {
 
@@ -35,6 +40,33 @@ TEST_F(AnagraficaTasti, UnNomeGiaRegistratoSiSegnalaUnaVoltaSola)
         tastiera::scrivi(QStringLiteral("Crediti"));
         tastiera::alt(Qt::Key_R);
         EXPECT_EQ(box.testi(), QStringList { QStringLiteral("Già registrato") });
+        EXPECT_EQ(tastiera::fuoco(), w->text1);
+        EXPECT_EQ(contatore(QStringLiteral("conto")).numero, conto);
+    }
+}
+
+// In the main window's area: "&Annulla" pressed and let go of off it, then Tab, which wraps round
+// the window onto the tab strip "Anagrafica". The name is checked on the way, and "&Registra"
+// registers nothing past it.
+TEST_F(AnagraficaTasti, UnNomeGiaRegistratoSiControllaAncheGirandoSulleSchede)
+{
+    for (const bool cliente : { true, false }) {
+        SCOPED_TRACE(cliente ? "RCLIENTE" : "regforn");
+        MDIForm1 principale;
+        w = cliente ? static_cast<Anagrafica*>(new RCLIENTE) : new regforn;
+        principale.area()->addSubWindow(w);
+        mostraAttiva(&principale);
+        const qint32 conto = contatore(QStringLiteral("conto")).numero;
+        RisponditoreProva box;
+        ASSERT_EQ(tastiera::fuoco(), w->text1);
+        tastiera::scrivi(QStringLiteral("Crediti"));
+        tastiera::premiELasciaFuori(w->Command2);
+        EXPECT_TRUE(box.testi().isEmpty());
+        tastiera::tab();
+        EXPECT_EQ(box.testi(), QStringList { QStringLiteral("Già registrato") });
+        EXPECT_EQ(tastiera::fuoco(), w->text1);
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        EXPECT_EQ(box.testi().size(), 2);
         EXPECT_EQ(tastiera::fuoco(), w->text1);
         EXPECT_EQ(contatore(QStringLiteral("conto")).numero, conto);
     }

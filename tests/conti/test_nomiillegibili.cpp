@@ -17,11 +17,13 @@
 #include "piattaforma/campi.h"
 #include "scadenzari/REGSCA.h"
 #include "scadenzari/scadenzari.h"
+#include "shell/MDIForm1.h"
 #include "support/tastiera.h"
 #include "support/tenuta.h"
 
 #include <QLabel>
 #include <QListWidget>
+#include <QMdiArea>
 #include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
@@ -94,6 +96,22 @@ protected:
 
     static QString cliente(int n) { return QStringLiteral("Cliente %1").arg(n); }
 
+    // Damages a page of the chart; the name of a customer on it, empty when none is found.
+    QString rovinaUnCliente()
+    {
+        if (rovinaFoglia(catalogo::pc) <= 0) {
+            ADD_FAILURE() << "no page damaged";
+            return QString();
+        }
+        for (int n = 1200; n < 1600; ++n) {
+            RecPc r;
+            QString valore, chiave;
+            if (VmxGet(hPc, 0, 1, chiavePc(n), valore, chiave, r) == vmx::ERRORE_DISCO)
+                return cliente(n);
+        }
+        return QString();
+    }
+
     // Everything the chart and the counters hold, byte by byte.
     static QByteArray archivi()
     {
@@ -135,14 +153,7 @@ protected:
 // taken), the name kept; the customer's card shows no card as if the customer had none.
 TEST_F(NomiIllegibili, UnaPaginaRovinataSiSegnalaENonSiScriveNulla)
 {
-    ASSERT_GT(rovinaFoglia(catalogo::pc), 0);
-    QString rovinato;
-    for (int n = 1200; n < 1600 && rovinato.isEmpty(); ++n) {
-        RecPc r;
-        QString valore, chiave;
-        if (VmxGet(hPc, 0, 1, chiavePc(n), valore, chiave, r) == vmx::ERRORE_DISCO)
-            rovinato = cliente(n);
-    }
+    const QString rovinato = rovinaUnCliente();
     ASSERT_FALSE(rovinato.isEmpty()) << "a customer on the damaged page";
     const qint32 conto = contatore(QStringLiteral("conto")).numero;
 
@@ -182,6 +193,31 @@ TEST_F(NomiIllegibili, UnaPaginaRovinataSiSegnalaENonSiScriveNulla)
         segnalataUnaVolta(box, kFinestre[0], r->text1, rovinato, 3421);
         EXPECT_EQ(contatore(QStringLiteral("conto")).numero, conto);
     }
+}
+
+// The same name in the supplier registration in the main window's area: "&Annulla" pressed and
+// let go of off it, then Tab round the window onto the tab strip. The failed read is told as the
+// name is left, and "&Registra" writes nothing past it.
+TEST_F(NomiIllegibili, UnaPaginaRovinataSiSegnalaAncheGirandoSulleSchede)
+{
+    const QString rovinato = rovinaUnCliente();
+    ASSERT_FALSE(rovinato.isEmpty()) << "a customer on the damaged page";
+    MDIForm1 principale;
+    auto* f = new regforn;
+    w = f;
+    principale.area()->addSubWindow(f);
+    mostraAttiva(&principale);
+    RisponditoreProva box;
+    const QByteArray prima = archivi();
+    tastiera::scrivi(rovinato);
+    tastiera::premiELasciaFuori(f->Command2);
+    EXPECT_TRUE(box.testi().isEmpty());
+    tastiera::tab();
+    segnalataUnaVolta(box, kFinestre[1], f->text1, rovinato, 3421);
+    QTest::mouseClick(f->Command1, Qt::LeftButton);
+    EXPECT_EQ(SegnalazioniArchivio(box).size(), 2);
+    EXPECT_EQ(tastiera::fuoco(), f->text1);
+    EXPECT_TRUE(archivi() == prima) << "nothing written";
 }
 
 // The chart held by another workstation longer than the program waits: an account typed in any

@@ -18,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 #include <QTextEdit>
@@ -702,4 +703,232 @@ TEST(FocusAlt, ITastiAltUsatiFannoCiòCheFacevano)
     EXPECT_EQ(d.log, QStringList({ "text1", "Command2" }));
     EXPECT_EQ(r.beeps(), 2);
     EXPECT_TRUE(r.boxes().isEmpty());
+}
+
+namespace {
+
+// The window of the test in a child window of the main window's area, as the program shows its
+// windows; its date field refuses what it holds until told otherwise.
+class InArea : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        principale.setCentralWidget(area);
+        principale.resize(800, 600);
+        area->addSubWindow(w);
+        focus::ImpostaPulsanti(w, w->Command1, w->Command2);
+        w->text1_LostFocus = [this] {
+            if (accetta) return;
+            MsgBox(QStringLiteral("La data inserita non è valida"), vbExclamation);
+            w->text1->setFocus();
+        };
+        mostraAttiva(&principale);
+        w->text1->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), w->text1);
+    }
+
+    // Presses the cancel button and lets go of the mouse off it: nothing is pressed.
+    void premiELasciaFuori()
+    {
+        QTest::mousePress(w->Command2, Qt::LeftButton);
+        QTest::mouseRelease(w->Command2, Qt::LeftButton, {}, QPoint(-20, -20));
+        ASSERT_EQ(QApplication::focusWidget(), w->Command2);
+        ASSERT_TRUE(w->log.isEmpty()) << w->log.join(' ').toStdString();
+    }
+
+    RisponditoreProva r;
+    QMainWindow principale;
+    QMdiArea* area = new QMdiArea(&principale);
+    Maschera<QWidget>* w = new Maschera<QWidget>;
+    bool accetta = false;
+};
+
+} // namespace
+
+// Tab and Shift+Tab at the window's ends wrap round through the frame of its child window: the
+// field left is checked all the same, and one that refuses keeps the focus.
+TEST_F(InArea, IlControlloCorreQuandoIlFocusGiraAgliEstremi)
+{
+    QTest::keyClick(w->text1, Qt::Key_Backtab);
+    EXPECT_EQ(w->log, QStringList({ "text1" }));
+    EXPECT_EQ(r.testi(), QStringList({ "La data inserita non è valida" }));
+    EXPECT_EQ(QApplication::focusWidget(), w->text1);
+
+    accetta = true;
+    QTest::keyClick(w->text1, Qt::Key_Backtab);
+    EXPECT_EQ(w->log, QStringList({ "text1", "text1" }));
+    EXPECT_EQ(QApplication::focusWidget(), w->Command2);
+
+    // The last control a field: Tab from it wraps to the first.
+    QTest::mouseClick(w->text3, Qt::LeftButton);
+    w->Command1->setEnabled(false);
+    w->Command2->setEnabled(false);
+    w->log.clear();
+    QTest::keyClick(w->text3, Qt::Key_Tab);
+    EXPECT_EQ(w->log, QStringList({ "text3" }));
+    EXPECT_EQ(QApplication::focusWidget(), w->text1);
+}
+
+// The check held back for the cancel button, pressed and let go of off it, runs at the next move
+// of the focus whichever way it goes: Tab round the end of the window, Shift+Tab, a click.
+TEST_F(InArea, IlControlloRinviatoCorreAlPassoSuccessivo)
+{
+    const struct {
+        const char* nome;
+        std::function<void(Maschera<QWidget>*)> passo;
+        QWidget* dove;
+    } casi[] = {
+        { "Tab", [](Maschera<QWidget>* m) { QTest::keyClick(m->Command2, Qt::Key_Tab); },
+            w->text1 },
+        { "Maiuscolo+Tab",
+            [](Maschera<QWidget>* m) { QTest::keyClick(m->Command2, Qt::Key_Backtab); },
+            w->Command1 },
+        { "clic", [](Maschera<QWidget>* m) { QTest::mouseClick(m->text3, Qt::LeftButton); },
+            w->text3 },
+    };
+    accetta = true;
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        QTest::mouseClick(w->text2, Qt::LeftButton);
+        w->log.clear();
+        premiELasciaFuori();
+        c.passo(w);
+        EXPECT_EQ(w->log, QStringList({ "text2" }));
+        EXPECT_EQ(QApplication::focusWidget(), c.dove);
+    }
+}
+
+// A tab strip at the start of the window: Tab from the last control wraps round onto it, and the
+// check held back for the cancel button runs.
+TEST(FocusMdi, IlControlloRinviatoCorreSullaStrisciaDelleSchede)
+{
+    RisponditoreProva r;
+    QMainWindow principale;
+    auto* area = new QMdiArea(&principale);
+    principale.setCentralWidget(area);
+    principale.resize(800, 600);
+    auto* w = new QWidget;
+    auto* schede = new QTabWidget(w);
+    auto* pagina = new QWidget;
+    auto* nome = new QLineEdit(pagina);
+    (new QVBoxLayout(pagina))->addWidget(nome);
+    schede->addTab(pagina, QStringLiteral("Anagrafica"));
+    schede->addTab(new QWidget, QStringLiteral("Note"));
+    auto* annulla = new QPushButton(QStringLiteral("&Annulla"), w);
+    auto* l = new QVBoxLayout(w);
+    l->addWidget(schede);
+    l->addWidget(annulla);
+    focus::ImpostaPulsanti(w, nullptr, annulla);
+    int controlli = 0;
+    focus::SuUscita(nome, [&] {
+        ++controlli;
+        MsgBox(QStringLiteral("Già registrato"), vbExclamation);
+        nome->setFocus();
+    });
+    area->addSubWindow(w);
+    mostraAttiva(&principale);
+    nome->setFocus();
+    QTest::mousePress(annulla, Qt::LeftButton);
+    QTest::mouseRelease(annulla, Qt::LeftButton, {}, QPoint(-20, -20));
+    ASSERT_EQ(QApplication::focusWidget(), annulla);
+    EXPECT_EQ(controlli, 0);
+    QTest::keyClick(annulla, Qt::Key_Tab);
+    EXPECT_EQ(controlli, 1);
+    EXPECT_EQ(r.testi(), QStringList({ "Già registrato" }));
+    EXPECT_EQ(QApplication::focusWidget(), nome);
+}
+
+// While another window is in front the held check waits; it runs when the focus moves on in its
+// own window, and is dropped only when the focus comes back into the field.
+TEST_F(InArea, IlControlloRinviatoAspettaLAltraFinestra)
+{
+    auto* altra = new Maschera<QWidget>;
+    QMdiSubWindow* s = area->addSubWindow(altra);
+    s->show();
+    s->move(350, 250);
+    w->text1->setFocus();
+    area->setActiveSubWindow(area->subWindowList().first());
+    w->text1->setFocus();
+    premiELasciaFuori();
+    QTest::mouseClick(altra->text2, Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), altra->text2);
+    EXPECT_TRUE(w->log.isEmpty()) << w->log.join(' ').toStdString();
+    QTest::keyClick(altra->text2, Qt::Key_Tab);
+    EXPECT_TRUE(w->log.isEmpty()) << w->log.join(' ').toStdString();
+    EXPECT_EQ(altra->log, QStringList({ "text2" }));
+
+    // A click on a control of the window brings it back in front and moves the focus on.
+    QTest::mouseClick(w->text3, Qt::LeftButton);
+    EXPECT_EQ(w->log, QStringList({ "text1" }));
+    EXPECT_EQ(r.testi(), QStringList({ "La data inserita non è valida" }));
+    EXPECT_EQ(QApplication::focusWidget(), w->text1);
+
+    // Back into the field: nothing to check until it is left again.
+    w->log.clear();
+    premiELasciaFuori();
+    QTest::mouseClick(w->text1, Qt::LeftButton);
+    accetta = true;
+    QTest::keyClick(w->text1, Qt::Key_Tab);
+    EXPECT_EQ(w->log, QStringList({ "text1" }));
+}
+
+// The cancel button pressed after all: the held check never runs, then or later.
+TEST_F(InArea, LAnnullamentoPremutoSaltaIlControlloRinviato)
+{
+    premiELasciaFuori();
+    QTest::mouseClick(w->Command2, Qt::LeftButton);
+    QTest::keyClick(w->Command2, Qt::Key_Backtab);
+    EXPECT_EQ(w->log, QStringList({ "Command2" }));
+    EXPECT_TRUE(r.boxes().isEmpty());
+}
+
+// The default button prints or saves: it never acts past a check of its window, however it is
+// reached (a click after the check held back for the cancel button, a click from the field, Enter
+// in the refused field, the window's own call before an action of the menus).
+TEST_F(InArea, LAzioneNonPassaUnControlloFallitoORinviato)
+{
+    const struct {
+        const char* nome;
+        std::function<void()> passo;
+        int boxes;
+    } casi[] = {
+        { "clic dopo l'annullamento lasciato",
+            [this] {
+                premiELasciaFuori();
+                QTest::mouseClick(w->Command1, Qt::LeftButton);
+            },
+            1 },
+        { "clic dal campo", [this] { QTest::mouseClick(w->Command1, Qt::LeftButton); }, 1 },
+        { "Invio nel campo rifiutato",
+            [this] {
+                QTest::keyClick(w->text1, Qt::Key_Tab);
+                QTest::keyClick(w->text1, Qt::Key_Return);
+            },
+            2 },
+        { "tasto di accesso",
+            [this] { tastoAllaFinestra(w, Qt::Key_R, QStringLiteral("r"), Qt::AltModifier); }, 1 },
+        { "chiesto dalla finestra",
+            [this] {
+                premiELasciaFuori();
+                EXPECT_FALSE(focus::ControlliEseguiti(w));
+            },
+            1 },
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        RisponditoreProva box;
+        w->log.clear();
+        w->text1->setFocus();
+        c.passo();
+        EXPECT_EQ(w->log, QStringList(c.boxes, QStringLiteral("text1")));
+        EXPECT_EQ(box.boxes().size(), c.boxes);
+        EXPECT_EQ(QApplication::focusWidget(), w->text1);
+    }
+
+    // Mended, the field lets Enter print; the window's call lets the action go on.
+    accetta = true;
+    w->log.clear();
+    QTest::keyClick(w->text1, Qt::Key_Return);
+    EXPECT_EQ(w->log, QStringList({ "text1", "Command1" }));
+    EXPECT_TRUE(focus::ControlliEseguiti(w));
 }

@@ -11,12 +11,14 @@
 #include "primanota/generici/MCXX.h"
 #include "primanota/generici/movimento.h"
 #include "primanota/registrazione.h"
+#include "shell/MDIForm1.h"
 #include "shell/globali_shell.h"
 #include "support/azienda.h"
 #include "support/tastiera.h"
 
 #include <QComboBox>
 #include <QLabel>
+#include <QMdiArea>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -202,6 +204,47 @@ TEST_F(TastieraGenerici, UnaDataErrataSiSegnalaUnaVoltaSola)
         risponditore.testi(), QStringList { QStringLiteral("La data inserita non è valida") });
     EXPECT_EQ(fuoco(), f->TEXT1);
     EXPECT_TRUE(records<RecMc>(catalogo::mc).isEmpty());
+}
+
+// In the main window's area Shift+Tab from the registration date leaves it for the control before
+// it or, in the movement window, wraps round the window onto "&Annulla": the date is checked on the
+// way, and "&Registra" writes nothing past it. (The automated entry prepares the date box afresh
+// as the focus comes back to it.)
+TEST_F(TastieraGenerici, UnaDataErrataSiControllaAncheGirandoDallInizio)
+{
+    for (const bool causale : { false, true }) {
+        SCOPED_TRACE(causale ? "MCXX" : "MCMG");
+        RisponditoreProva box;
+        MDIForm1 principale;
+        QWidget* data = nullptr;
+        QAbstractButton* registra = nullptr;
+        if (causale) {
+            auto* f = new MCXX;
+            w = f;
+            data = f->TEXT1;
+        } else {
+            auto* f = new MCMG;
+            w = f;
+            data = f->TEXT1;
+            registra = f->Command1;
+        }
+        principale.area()->addSubWindow(w);
+        mostraAttiva(&principale);
+        tabFino(data);
+        scrivi(QStringLiteral("31022001"));
+        const int volte = causale ? 1 : 2;
+        for (int volta = 1; volta <= volte; ++volta) {
+            tasto(Qt::Key_Backtab);
+            EXPECT_EQ(
+                box.testi(), QStringList(volta, QStringLiteral("La data inserita non è valida")));
+            EXPECT_EQ(fuoco(), data);
+        }
+        if (!registra) continue;
+        QTest::mouseClick(registra, Qt::LeftButton);
+        EXPECT_EQ(box.testi().size(), 3);
+        EXPECT_EQ(fuoco(), data);
+        EXPECT_TRUE(records<RecMc>(catalogo::mc).isEmpty());
+    }
 }
 
 // "&Annulla" closes the window whatever the date box holds: clicked or pressed with Alt+A, it

@@ -12,9 +12,11 @@
 #include "primanota/vendite/mccv2.h"
 #include "primanota/vendite/mcfv.h"
 #include "primanota/vendite/mcfv2.h"
+#include "shell/MDIForm1.h"
 #include "support/tastiera.h"
 
 #include <QLabel>
+#include <QMdiArea>
 #include <QPushButton>
 
 using namespace tastiera;
@@ -132,6 +134,25 @@ TEST_F(TastieraVendite, FatturaDallaDataAlSalvataggio)
     EXPECT_EQ(records<RecSd>(catalogo::sd).size(), 1);
     EXPECT_EQ(fuoco(), w->TEXT1);
     EXPECT_EQ(w->text2->text(), QString());
+}
+
+// In the main window's area Shift+Tab from the registration date wraps round the window onto
+// "&Annulla": the date is checked on the way, every time.
+TEST_F(TastieraVendite, UnaDataErrataSiControllaAncheGirandoDallInizio)
+{
+    RisponditoreProva box;
+    MDIForm1 principale;
+    w = new mcfv;
+    principale.area()->addSubWindow(w);
+    mostraAttiva(&principale);
+    tabFino(w->TEXT1);
+    scrivi(QStringLiteral("31022001"));
+    for (int volta = 1; volta <= 2; ++volta) {
+        tasto(Qt::Key_Backtab);
+        EXPECT_EQ(box.testi(), QStringList(volta, QStringLiteral("La data inserita non è valida")));
+        EXPECT_EQ(fuoco(), w->TEXT1);
+    }
+    EXPECT_TRUE(records<RecMc>(catalogo::mc).isEmpty());
 }
 
 TEST_F(TastieraVendite, NotaCreditoDallaDataAlSalvataggio)

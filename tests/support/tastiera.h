@@ -49,6 +49,15 @@ inline void invio()
     tasto(Qt::Key_Return);
 }
 
+// The mouse pressed on the button and let go of off it, as a user who thinks better of it: the
+// button has the focus but is not pressed.
+inline void premiELasciaFuori(QAbstractButton* pulsante)
+{
+    QTest::mousePress(pulsante, Qt::LeftButton);
+    QTest::mouseRelease(pulsante, Qt::LeftButton, {}, QPoint(-20, -20));
+    EXPECT_EQ(fuoco(), pulsante);
+}
+
 // An access key: Alt with the underlined letter.
 inline void alt(Qt::Key k)
 {

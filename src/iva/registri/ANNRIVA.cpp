@@ -119,6 +119,7 @@ ANNRIVA::ANNRIVA()
 
     // Enter deletes nothing, not even on "&Elimina": only Esc has a button.
     focus::ImpostaPulsanti(this, nullptr, Command2);
+    focus::Azione(Command1);
     focus::InvioSenzaPulsanti(this);
     suScelta([this] { Option1_Click(); }, [this] { option2_Click(); }, [this] { Option3_Click(); });
     focus::SuUscita(text1, [this] { TEXT1_LostFocus(); });

@@ -103,6 +103,7 @@ RMIVA::RMIVA()
 
     // Enter writes nothing, not even on "&Registra": only Esc has a button.
     focus::ImpostaPulsanti(this, nullptr, Command2);
+    focus::Azione(Command1);
     focus::InvioSenzaPulsanti(this);
     campi::VirgolaDalTastierino(this);
     suScelta([this] { Option1_Click(); }, [this] { option2_Click(); }, [this] { Option3_Click(); });

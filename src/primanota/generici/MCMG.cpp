@@ -181,6 +181,7 @@ void MCMG::costruisci()
     focus::SuUscita(TEXT1, [this] { TEXT1_LostFocus(); });
     focus::SuUscita(text3, [this] { text3_LostFocus(); });
     focus::SenzaControlli(Command4);
+    focus::Azione(Command1);
     if (m_tipo == Tipo::Registrazione) focus::SuEntrata(text3, [this] { text3_GotFocus(); });
     campi::VirgolaDalTastierino(this);
     connect(Spin1, &PulsanteSpin::SpinUp, this, &MCMG::Spin1_SpinUp);

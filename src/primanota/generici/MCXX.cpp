@@ -151,6 +151,7 @@ void MCXX::costruisci()
     focus::SuEntrata(text3, [this] { text3_GotFocus(); });
     focus::SuUscita(text3, [this] { text3_LostFocus(); });
     focus::SenzaControlli(Command3);
+    focus::Azione(Command1);
     connect(Command1, &QPushButton::clicked, this, &MCXX::Command1_Click);
     connect(Command3, &QPushButton::clicked, this, &MCXX::Command3_Click);
 }

@@ -109,6 +109,8 @@ void regxx::costruisci()
     focus::SuEntrata(TEXT1, [this] { TEXT1_GotFocus(); });
     focus::SuUscita(TEXT1, [this] { TEXT1_LostFocus(); });
     focus::ImpostaPulsanti(this, nullptr, Command4);
+    focus::Azione(Command1);
+    focus::Azione(Command2);
     connect(Command1, &QPushButton::clicked, this, &regxx::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &regxx::Command2_Click);
     connect(Command3, &QPushButton::clicked, this, &regxx::Command3_Click);

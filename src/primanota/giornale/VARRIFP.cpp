@@ -90,6 +90,8 @@ VARRIFP::VARRIFP()
     focus::SuEntrata(Text1, [this] { TEXT1_GotFocus(); });
     focus::SuUscita(Text1, [this] { TEXT1_LostFocus(); });
     focus::ImpostaPulsanti(this, nullptr, Command2);
+    focus::Azione(Command1);
+    focus::Azione(Command3);
     campi::VirgolaDalTastierino(this);
     connect(Command1, &QPushButton::clicked, this, &VARRIFP::Command1_Click);
     connect(Command3, &QPushButton::clicked, this, &VARRIFP::Command3_Click);

@@ -156,6 +156,7 @@ annsr::annsr()
     focus::SuEntrata(TEXT1, [this] { TEXT1_GotFocus(); });
     focus::SuUscita(TEXT1, [this] { TEXT1_LostFocus(); });
     focus::ImpostaPulsanti(this, nullptr, Command1);
+    focus::Azione(Command2);
     connect(Command3, &QPushButton::clicked, this, &annsr::Command3_Click);
     connect(Command2, &QPushButton::clicked, this, &annsr::Command2_Click);
     connect(Command1, &QPushButton::clicked, this, &annsr::Command1_Click);

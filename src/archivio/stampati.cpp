@@ -11,6 +11,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace {
 
 // The stored mark of a final print, or nothing when the counter cannot be read (reported) or no
@@ -86,25 +88,30 @@ void SegnalaStampaNonMemorizzata()
         QStringLiteral("Errore"));
 }
 
-void ImprontaStampa::accoda(QString& testo, const QString& campo)
+void ImprontaStampa::aggiungi(quint64 chiave, quint64 contenuto)
 {
-    testo += campo;
-    testo += QChar(0x1f);
+    if (m_ordinate && !m_righe.empty() && m_righe.back().first >= chiave) m_ordinate = false;
+    m_righe.emplace_back(chiave, contenuto);
 }
 
-void ImprontaStampa::accoda(QString& testo, double campo)
+void ImprontaStampa::riordina() const
 {
-    testo += QString::number(campo, 'g', 17);
-    testo += QChar(0x1f);
+    if (m_ordinate) return;
+    std::sort(m_righe.begin(), m_righe.end());
+    auto fine = std::unique(m_righe.begin(), m_righe.end());
+    m_righe.erase(fine, m_righe.end());
+    // What is left twice is one line read twice with other fields.
+    for (size_t i = 1; i < m_righe.size(); ++i) {
+        if (m_righe[i].first == m_righe[i - 1].first) m_discorde = true;
+    }
+    m_ordinate = true;
 }
 
-void ImprontaStampa::aggiungi(const QString& chiave, const QString& testo)
+bool ImprontaStampa::operator==(const ImprontaStampa& altra) const
 {
-    const auto letta = m_righe.constFind(chiave);
-    if (letta == m_righe.cend())
-        m_righe.insert(chiave, testo);
-    else if (*letta != testo)
-        m_discorde = true;
+    riordina();
+    altra.riordina();
+    return !m_discorde && !altra.m_discorde && m_righe == altra.m_righe;
 }
 
 bool MemorizzaSeStampataTutta(

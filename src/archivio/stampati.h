@@ -5,10 +5,13 @@
 #include "archivio/contatori.h"
 
 #include <QHash>
+#include <QHashFunctions>
 #include <QString>
 #include <QtGlobal>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 // Registration date (entry form) against the date up to which the journal was printed.
 void ControllaGiornale(const QString& data);
@@ -27,30 +30,29 @@ struct SegnoStampa {
 // The lines a final print read of what its mark or balance covers: each by its archive and primary
 // key, with the fields the print used. Read again just before the mark is stored, the lines tell
 // whether a registration saved meanwhile is missing from the print, whatever the order in which it
-// met the print's reading.
+// met the print's reading. A line is kept as two hashes, of its key and of its fields, so that a
+// year of a million lines costs a few megabytes.
 class ImprontaStampa {
 public:
     template <class... Campi>
     void Aggiungi(const char* archivio, const QString& chiave, const Campi&... campi)
     {
-        QString testo;
-        (accoda(testo, campi), ...);
-        aggiungi(QLatin1String(archivio) + QLatin1Char('/') + chiave, testo);
+        size_t contenuto = 0;
+        ((contenuto = qHash(campi, contenuto)), ...);
+        aggiungi(qHash(chiave, qHash(QLatin1String(archivio))), contenuto);
     }
     // The same lines, each with the same fields. A print that read one line twice and found it
     // changed in between equals no reading.
-    bool operator==(const ImprontaStampa& altra) const
-    {
-        return !m_discorde && !altra.m_discorde && m_righe == altra.m_righe;
-    }
+    bool operator==(const ImprontaStampa& altra) const;
 
 private:
-    static void accoda(QString& testo, const QString& campo);
-    static void accoda(QString& testo, double campo);
-    void aggiungi(const QString& chiave, const QString& testo);
+    void aggiungi(quint64 chiave, quint64 contenuto);
+    // Sorted by key, each key once.
+    void riordina() const;
 
-    QHash<QString, QString> m_righe;
-    bool m_discorde = false;
+    mutable std::vector<std::pair<quint64, quint64>> m_righe;
+    mutable bool m_ordinate = true;
+    mutable bool m_discorde = false;
 };
 
 // What a final print read, and how to read the same lines again.

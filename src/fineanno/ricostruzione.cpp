@@ -11,11 +11,13 @@
 #include "piattaforma/ordinearchivio.h"
 #include "piattaforma/vmx.h"
 
+#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -32,8 +34,9 @@ constexpr qsizetype kMancante = -2;
 // numbers are held in strings of their own, which keep a short number inside them: the fields they
 // come from are read again into the same buffers, entry after entry, and nothing is allocated.
 struct Voce {
-    std::u16string chiave; // as stored
+    std::u16string chiave; // compared at the key's length: as stored, filled with blanks
     std::u16string numeroMastro, numeroConto; // as read, until they are found
+    qint32 lunghezzaData = 0; // the characters of the key as stored, which a rewrite gives back
     bool inDescrizione = false; // in the description index: the entries the reset reaches
     bool patrimoniale = false;
     bool postata = false;
@@ -55,58 +58,93 @@ struct Voce {
 };
 
 // Entries in the order the chart keeps them (the order of the walk that reads them: the file's
-// pages one after another), found by key compared at its length. A year's lines look their accounts
-// up once each: a plain hash of the key's characters costs several times less than QHash's seeded
-// one.
-struct Piano {
-    struct Hash {
-        using is_transparent = void;
-        size_t operator()(std::u16string_view v) const
-        {
-            return std::hash<std::u16string_view>()(v);
-        }
-    };
+// pages one after another), found by key through a table of places of their own: a year's lines
+// look their accounts up once each, and a chart of tens of thousands of entries is indexed with
+// one allocation, not one per entry.
+class Piano {
+public:
     std::deque<Voce> voci;
-    std::unordered_map<std::u16string, qsizetype, Hash, std::equal_to<>> posti;
 
     static std::u16string_view vista(const QString& s)
     {
         return { reinterpret_cast<const char16_t*>(s.constData()), size_t(s.size()) };
     }
-    // A number as keys compare: its first characters up to the key's length, blanks after.
-    static std::u16string chiaveConfronto(std::u16string_view numero)
+    // An entry as read: its key as stored.
+    void aggiungi(Voce&& v, std::u16string_view chiave)
     {
-        const size_t lunghezza = size_t(catalogo::pc.lunghezzaChiave);
-        std::u16string chiave(numero.substr(0, lunghezza));
-        chiave.resize(lunghezza, u' ');
-        return chiave;
+        v.lunghezzaData = qint32(chiave.size());
+        confronto(chiave, v.chiave);
+        // A key of characters outside the basic plane may be longer than the compared one.
+        if (chiave.size() > v.chiave.size()) m_lunghe.emplace(qsizetype(voci.size()), chiave);
+        voci.push_back(std::move(v));
+    }
+    // Once every entry is in. No two keys alike: each is the one its entry is stored under,
+    // which is unique.
+    void indicizza()
+    {
+        size_t misura = 16;
+        while (misura < voci.size() * 2) misura *= 2;
+        m_maschera = misura - 1;
+        m_posti.assign(misura, 0);
+        for (qsizetype i = 0; i < qsizetype(voci.size()); ++i) {
+            size_t p = dispersione(voci[size_t(i)].chiave) & m_maschera;
+            while (m_posti[p] != 0) p = (p + 1) & m_maschera;
+            m_posti[p] = i + 1;
+        }
     }
     qsizetype trova(std::u16string_view numero) const
     {
         if (numero.empty()) return kNessuna;
-        const auto it = numero.size() == size_t(catalogo::pc.lunghezzaChiave)
-            ? posti.find(numero)
-            : posti.find(chiaveConfronto(numero));
-        return it == posti.end() ? kMancante : it->second;
+        if (numero.size() != size_t(catalogo::pc.lunghezzaChiave)) {
+            confronto(numero, m_cercata);
+            numero = m_cercata;
+        }
+        for (size_t p = dispersione(numero) & m_maschera; m_posti[p] != 0;
+             p = (p + 1) & m_maschera) {
+            const qsizetype posto = m_posti[p] - 1;
+            if (voci[size_t(posto)].chiave == numero) return posto;
+        }
+        return kMancante;
     }
     qsizetype trova(const QString& numero) const { return trova(vista(numero)); }
-    // No two keys alike: each is the one its entry is stored under, which is unique.
-    void aggiungi(Voce&& v) { voci.push_back(std::move(v)); }
-    // Once every entry is in: the table of places, sized once for them all (grown entry by
-    // entry, a large chart's table is built again at every growth).
-    void indicizza()
+    // The key an entry was read under, as a rewrite gives it.
+    QString chiaveData(qsizetype posto) const
     {
-        posti.reserve(voci.size());
-        for (qsizetype i = 0; i < qsizetype(voci.size()); ++i)
-            posti.emplace(chiaveConfronto(voci[i].chiave), i);
+        const Voce& v = voci[size_t(posto)];
+        const std::u16string& chiave
+            = size_t(v.lunghezzaData) > v.chiave.size() ? m_lunghe.at(posto) : v.chiave;
+        return QString::fromRawData(
+            reinterpret_cast<const QChar*>(chiave.data()), qsizetype(v.lunghezzaData));
     }
+
+private:
+    // A number as keys compare: its first characters up to the key's length, blanks after.
+    static void confronto(std::u16string_view numero, std::u16string& chiave)
+    {
+        const size_t lunghezza = size_t(catalogo::pc.lunghezzaChiave);
+        chiave.assign(numero.substr(0, lunghezza));
+        chiave.resize(lunghezza, u' ');
+    }
+    // FNV-1a over the characters: keys are a few characters long.
+    static size_t dispersione(std::u16string_view v)
+    {
+        quint64 h = 14695981039346656037ULL;
+        for (const char16_t c : v) h = (h ^ quint64(c)) * 1099511628211ULL;
+        return size_t(h ^ (h >> 32));
+    }
+
+    std::vector<qsizetype> m_posti; // place + 1 of the entry in each slot, 0 for none
+    std::unordered_map<qsizetype, std::u16string> m_lunghe;
+    size_t m_maschera = 0;
+    mutable std::u16string m_cercata;
 };
 
-// A description of blanks only leaves its entry out of the description index.
-bool inDescrizione(const QString& descrizione)
+// A description of blanks only (UTF-8) leaves its entry out of the description index: its first
+// thirty characters are looked at.
+bool inDescrizione(const char* t, int n)
 {
-    for (const QChar c : QStringView(descrizione).left(30))
-        if (c != QLatin1Char(' ')) return true;
+    for (int i = 0; i < std::min(n, 30); ++i)
+        if (t[i] != ' ') return true;
     return false;
 }
 
@@ -117,45 +155,77 @@ void segnalaAssente(int lettura)
     SegnalaErroreArchivio(OpLettura, catalogo::pc.numero, lettura);
 }
 
-// Date, account and amounts of a journal line: the fields the rebuild reads, the first seven.
-struct RigaGiornale {
-    QString datareg, numdoc, datadoc, protocollo, conto;
-    double dare = 0;
-    double avere = 0;
-
-    template <class V> void campi(V&& v)
-    {
-        v(datareg), v(numdoc), v(datadoc), v(protocollo), v(conto), v(dare), v(avere);
+// A text as the batch holds it (UTF-8), into a key's characters: most are plain ASCII.
+void caratteri(const char* testi, const vmx::Cella& c, std::u16string& out)
+{
+    const char* t = testi + c.inizio;
+    const size_t n = size_t(c.lunghezza);
+    bool ascii = true;
+    for (size_t i = 0; i < n && ascii; ++i) ascii = uchar(t[i]) < 0x80;
+    if (!ascii) {
+        const QString s = QString::fromUtf8(t, qsizetype(n));
+        out.assign(Piano::vista(s));
+        return;
     }
-};
+    out.resize(n);
+    for (size_t i = 0; i < n; ++i) out[i] = char16_t(uchar(t[i]));
+}
 
+// Whether a registration date (UTF-8) begins with the year, as its first four characters.
+bool dellAnno(const char* testi, const vmx::Cella& c, const QString& anno)
+{
+    const char* t = testi + c.inizio;
+    const qsizetype n = std::min<qsizetype>(c.lunghezza, 4);
+    bool ascii = true;
+    for (qsizetype i = 0; i < n; ++i) ascii = ascii && uchar(t[i]) < 0x80;
+    if (!ascii) return QStringView(QString::fromUtf8(t, c.lunghezza)).left(4) == anno;
+    if (anno.size() != n) return false;
+    for (qsizetype i = 0; i < n; ++i)
+        if (anno.at(i).unicode() != uchar(t[i])) return false;
+    return true;
+}
+
+// The year's lines, by date: each is added to its account as it is read. The reports of lines
+// whose accounts cannot be found wait for the end of the pass, in the lines' order.
 bool giornale(Piano& piano, const AvanzamentoRicostruzione& avanzamento)
 {
     ApriMc();
     if (gEsitoArchivio != 0) return false;
+    // Date, account and amounts.
     vmx::Lettura lettura(hMc, 12, { 1, 5, 6, 7 });
     lettura.da(gAnnoLavoro);
-    RigaGiornale riga;
+    std::u16string conto;
+    std::vector<std::pair<int, qint64>> assenti; // position in the report, lines in a row
+    const auto assente = [&](int posizione) {
+        if (!assenti.empty() && assenti.back().first == posizione)
+            ++assenti.back().second;
+        else
+            assenti.emplace_back(posizione, 1);
+    };
     qint64 letti = 0;
-    int esito = 0;
-    while ((esito = lettura.prossimo(riga)) == 0) {
-        if (QStringView(riga.datareg).left(4) == gAnnoLavoro) {
-            const qsizetype posto = piano.trova(riga.conto);
-            if (posto == kMancante) {
-                // A line whose account cannot be read leaves every level alone.
-                segnalaAssente(1089);
-            } else if (posto >= 0) {
-                Voce& v = piano.voci[posto];
-                v.dare += riga.dare;
-                v.avere += riga.avere;
-                v.ultimaRiga = letti;
-                if (v.mastro == kMancante) segnalaAssente(1091);
-                if (v.conto == kMancante) segnalaAssente(1093);
+    const int esito = lettura.visita(
+        false, [&](const vmx::Cella*, const vmx::Cella* campi, const char* testi) {
+            if (dellAnno(testi, campi[0], gAnnoLavoro)) {
+                caratteri(testi, campi[1], conto);
+                const qsizetype posto = piano.trova(conto);
+                if (posto == kMancante) {
+                    // A line whose account cannot be read leaves every level alone.
+                    assente(1089);
+                } else if (posto >= 0) {
+                    Voce& v = piano.voci[size_t(posto)];
+                    v.dare += campi[2].numero;
+                    v.avere += campi[3].numero;
+                    v.ultimaRiga = letti;
+                    if (v.mastro == kMancante) assente(1091);
+                    if (v.conto == kMancante) assente(1093);
+                }
             }
-        }
-        ++letti;
-        if (avanzamento.letti) avanzamento.letti(double(letti));
-    }
+            ++letti;
+            if (avanzamento.letti) avanzamento.letti(double(letti));
+            return true;
+        });
+    for (const auto& [posizione, volte] : assenti)
+        for (qint64 i = 0; i < volte; ++i) segnalaAssente(posizione);
     ChiudiMc();
     return ScansioneCompleta(esito, catalogo::mc.numero, 1088);
 }
@@ -195,15 +265,14 @@ bool scrivi(const Piano& piano)
     // progdare, progavere, saldo, in the record's order.
     vmx::Campi campi
         = vmx::CampiDi(importi, { &importi.progdare, &importi.progavere, &importi.saldo });
-    for (const Voce& v : piano.voci) {
+    for (qsizetype posto = 0; posto < qsizetype(piano.voci.size()); ++posto) {
+        const Voce& v = piano.voci[size_t(posto)];
         if (!v.inDescrizione && !v.postata) continue;
         campi[0].second = v.progdare;
         campi[1].second = v.progavere;
         campi[2].second = v.saldo;
         gEsitoArchivio
-            = RiscriviCampiPc(QString::fromRawData(reinterpret_cast<const QChar*>(v.chiave.data()),
-                                  qsizetype(v.chiave.size())),
-                campi);
+            = RiscriviCampiPc(piano.chiaveData(posto), campi);
         SegnalaErroreArchivio(OpScrittura, catalogo::pc.numero, 1087);
         if (gEsitoArchivio != 0) return false;
         VmxFlush(hPc);
@@ -215,22 +284,23 @@ bool scrivi(const Piano& piano)
 // key through the table of places, and nothing the user sees follows this order.
 bool leggiPiano(Piano& piano)
 {
+    // Description, mastro, nature, opening balance, progressives, conto.
     vmx::Lettura lettura(hPc, vmx::kOrdineArchivio, { 1, 6, 8, 9, 10, 11, 17 });
-    QString chiave;
-    RecPcTesta r;
-    int esito = 0;
-    while ((esito = lettura.prossimo(chiave, r)) == 0) {
-        Voce v;
-        v.chiave = Piano::vista(chiave);
-        v.numeroMastro = Piano::vista(r.mastro);
-        v.numeroConto = Piano::vista(r.conto);
-        v.inDescrizione = inDescrizione(r.descrizione);
-        v.patrimoniale = r.natura == QLatin1String("p");
-        v.saldoiniz = r.saldoiniz;
-        v.progdare = r.progdare;
-        v.progavere = r.progavere;
-        piano.aggiungi(std::move(v));
-    }
+    std::u16string chiave;
+    const int esito
+        = lettura.visita(true, [&](const vmx::Cella* k, const vmx::Cella* c, const char* testi) {
+              Voce v;
+              caratteri(testi, c[1], v.numeroMastro);
+              caratteri(testi, c[6], v.numeroConto);
+              v.inDescrizione = inDescrizione(testi + c[0].inizio, c[0].lunghezza);
+              v.patrimoniale = c[2].lunghezza == 1 && testi[c[2].inizio] == 'p';
+              v.saldoiniz = c[3].numero;
+              v.progdare = c[4].numero;
+              v.progavere = c[5].numero;
+              caratteri(testi, *k, chiave);
+              piano.aggiungi(std::move(v), chiave);
+              return true;
+          });
     piano.indicizza();
     return ScansioneCompleta(esito, catalogo::pc.numero, 1087);
 }

@@ -30,7 +30,11 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <ctime>
+#include <functional>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace vmx {
@@ -282,6 +286,10 @@ struct Archivio {
     int lunghezzaChiave = 0;
     int handle = 0; // open handles
     quint64 generazione = 0; // moves at every write of this process
+    // The fields of the last rewrite of chosen fields, by place and from 1, and their set: a job
+    // rewrites the same fields of thousands of records in a row.
+    QList<int> postiRiscritti, campiRiscritti;
+    quint32 insiemeRiscritto = 0;
 };
 
 enum class Stato { Inizio, Su, Mancato, Fine };
@@ -1052,6 +1060,17 @@ bool oltre(const Posizione& pos, int modo, const QString& valore, qint64 seq)
 bool indiceDelTesto(const char* indice, int nIndice, const char* campo, int nCampo, int lunghezza,
     bool chiavePrimaria)
 {
+    // Most values are as long as their index, in one-byte characters: the index holds them as
+    // they are.
+    if (nCampo == lunghezza && nIndice == nCampo) {
+        bool unByte = true;
+        bool pienoSubito = chiavePrimaria;
+        for (int j = 0; j < nCampo; ++j) {
+            unByte &= uchar(campo[j]) < 0x80;
+            pienoSubito |= campo[j] != ' ';
+        }
+        if (unByte) return pienoSubito && std::memcmp(indice, campo, size_t(nCampo)) == 0;
+    }
     int caratteri = 0;
     int i = 0;
     bool pieno = false;
@@ -1123,26 +1142,34 @@ Riga rigaLetta(sqlite3_stmt* s)
 // is decoded only where it is wanted. Each record: its primary key, its index value, the fields.
 struct Lotto {
     QString tipi; // of the fields asked, one character each
-    QByteArray testi;
-    QList<qint64> seq;
-    QList<Cella> celle;
+    std::string testi;
+    // Plain vectors: a batch appends to them thousands of times, with no sharing to look after.
+    std::vector<qint64> seq;
+    std::vector<Cella> celle;
     qsizetype discorde = -1; // the first record whose index value is not its field's
     bool chiave = true; // whether the primary keys are read
+    // A visit is given each record as it is read, which the batch then drops: it holds one record
+    // at a time. The visit answers whether to go on.
+    const std::function<bool()>* visita = nullptr;
+    qsizetype visitati = 0; // in this batch
+    bool fermata = false;
 
-    qsizetype righe() const { return seq.size(); }
+    qsizetype righe() const { return qsizetype(seq.size()); }
+    // The records this batch has read, given to a visit or held.
+    qsizetype contati() const { return visita ? visitati : righe(); }
     // Empties the batch and keeps its buffers (a list's clear() gives its memory back, and the
     // next batch would grow it again one reallocation after another).
     void svuota()
     {
-        testi.resize(0);
+        testi.clear();
         seq.resize(0);
         celle.resize(0);
         discorde = -1;
     }
-    const Cella* riga(qsizetype r) const { return celle.constData() + r * (2 + tipi.size()); }
+    const Cella* riga(qsizetype r) const { return celle.data() + r * (2 + tipi.size()); }
     QString testo(const Cella& c) const
     {
-        return QString::fromUtf8(testi.constData() + c.inizio, c.lunghezza);
+        return QString::fromUtf8(testi.data() + c.inizio, c.lunghezza);
     }
     // A column's text through its value: one call into the statement instead of two. The
     // connections take no mutex, so the value needs none of the column calls' guarding.
@@ -1150,16 +1177,10 @@ struct Lotto {
     {
         const auto* t = reinterpret_cast<const char*>(sqlite3_value_text(v));
         const int n = sqlite3_value_bytes(v);
-        Cella& c = celle.emplaceBack();
+        Cella& c = celle.emplace_back();
         c.inizio = qint32(testi.size());
         c.lunghezza = n;
-        if (n > 0) {
-            // Grown by half at a time: a batch holds thousands of texts, most of a few bytes.
-            const qsizetype fine = testi.size() + n;
-            if (fine > testi.capacity()) testi.reserve(fine + fine / 2);
-            testi.resize(fine);
-            std::memcpy(testi.data() + c.inizio, t, size_t(n));
-        }
+        if (n > 0) testi.append(t, size_t(n));
         return c;
     }
     // A query's current row: its place and primary key (its first two columns), its index value
@@ -1167,11 +1188,11 @@ struct Lotto {
     // Whether the index value is a text, as stored.
     bool leggi(sqlite3_stmt* s)
     {
-        seq.append(sqlite3_column_int64(s, 0));
+        seq.push_back(sqlite3_column_int64(s, 0));
         if (chiave)
             testoDa(sqlite3_column_value(s, 1));
         else
-            celle.emplaceBack();
+            celle.emplace_back();
         sqlite3_value* indice = sqlite3_column_value(s, 2);
         // Asked before the value is read as text, which would convert it.
         const bool testo = sqlite3_value_type(indice) == SQLITE_TEXT;
@@ -1182,9 +1203,9 @@ struct Lotto {
             if (tipo == QLatin1Char('$')) {
                 testoDa(sqlite3_column_value(s, col));
             } else if (tipo == QLatin1Char('#')) {
-                celle.emplaceBack().numero = sqlite3_column_double(s, col);
+                celle.emplace_back().numero = sqlite3_column_double(s, col);
             } else {
-                Cella& c = celle.emplaceBack();
+                Cella& c = celle.emplace_back();
                 c.intero = tipo == QLatin1Char('%') ? qint16(sqlite3_column_int(s, col))
                                                     : qint32(sqlite3_column_int(s, col));
                 c.numero = double(c.intero);
@@ -1267,7 +1288,7 @@ int interroga(Archivio* a, int indice, Istruzione tipo, const QString& v1, qint6
         const QByteArray t = fino->toUtf8();
         sqlite3_bind_text(s, 4, t.constData(), int(t.size()), SQLITE_TRANSIENT);
     }
-    const qsizetype prima = campi ? letti->righe() : righe.size();
+    const qsizetype prima = campi ? letti->contati() : righe.size();
     int rc;
     while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
         if (campi) {
@@ -1275,9 +1296,18 @@ int interroga(Archivio* a, int indice, Istruzione tipo, const QString& v1, qint6
             if (verifica && letti->discorde < 0) {
                 const Cella& v = letti->riga(letti->righe() - 1)[1];
                 if (!testo
-                    || !indiceConcorde(a, indice, letti->testi.constData() + v.inizio, v.lunghezza,
+                    || !indiceConcorde(a, indice, letti->testi.data() + v.inizio, v.lunghezza,
                         s, indice == 0 ? 1 : 3 + int(campi->size())))
                     letti->discorde = letti->righe() - 1;
+            }
+            if (letti->visita) {
+                ++letti->visitati;
+                const bool avanti = (*letti->visita)();
+                letti->svuota();
+                if (!avanti) {
+                    letti->fermata = true;
+                    return OK;
+                }
             }
         } else {
             Riga& r = righe.emplaceBack(rigaLetta(s));
@@ -1288,7 +1318,7 @@ int interroga(Archivio* a, int indice, Istruzione tipo, const QString& v1, qint6
         }
     }
     if (rc != SQLITE_DONE) return CodiceSqlite(rc);
-    return (campi ? letti->righe() : righe.size()) == prima ? NON_TROVATO : OK;
+    return (campi ? letti->contati() : righe.size()) == prima ? NON_TROVATO : OK;
 }
 
 // Up to `lotto` records in index order. Reading on from a record goes first through the records
@@ -1302,19 +1332,21 @@ int cerca(Archivio* a, int indice, Istruzione tipo, const QString& v1, qint64 se
     righe.clear();
     if (letti) {
         letti->svuota();
+        letti->visitati = 0;
+        letti->fermata = false;
         letti->tipi.resize(0);
         for (const int c : *campi) letti->tipi += a->spec.campi[c - 1].tipo;
     } else {
         righe.reserve(lotto);
     }
-    const auto contati = [&] { return letti ? letti->righe() : righe.size(); };
+    const auto contati = [&] { return letti ? letti->contati() : righe.size(); };
     if ((tipo != LeggiDopoSeq && tipo != LeggiPrimaSeq) || indice == kOrdineArchivio)
         return interroga(a, indice, tipo, v1, seq, lotto, righe, campi, letti, fino);
     const bool avanti = tipo == LeggiDopoSeq;
     int esito = interroga(a, indice, avanti ? LeggiUgualeDopoSeq : LeggiUgualePrimaSeq, v1, seq,
         lotto, righe, campi, letti, fino);
     if (esito != OK && esito != NON_TROVATO) return esito;
-    if (contati() >= lotto) return OK;
+    if (contati() >= lotto || (letti && letti->fermata)) return OK;
     esito = interroga(a, indice, avanti ? LeggiDopo : LeggiPrima, v1, 0, lotto - int(contati()),
         righe, campi, letti, fino);
     if (esito != OK && esito != NON_TROVATO) return esito;
@@ -1773,9 +1805,20 @@ int PauseFatte()
 // ---- reading chosen fields -------------------------------------------------------
 
 // A reading takes no lock between its batches, so another process may commit while it goes on.
-// What it commits where the reading has yet to pass is met, as single reads meet it: once a
-// millisecond has gone by since it last looked, and at the end of each batch, the reading looks
-// whether the archive moved, and if so goes on from a new batch after the last record given.
+// What it commits where the reading has yet to pass is met, as single reads meet it: once the
+// system's coarse clock has moved on since it last looked (a few milliseconds at most), and at the
+// end of each batch, the reading looks whether the archive moved, and if so goes on from a new
+// batch after the last record given. The coarse clock costs a fraction of the precise one, which a
+// walk over a year's lines would ask once a line.
+namespace {
+std::chrono::nanoseconds adessoGrossolano()
+{
+    timespec t {};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &t);
+    return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
+}
+} // namespace
+
 struct Lettura::Stato {
     qint32 handle = 0;
     int indice = 0;
@@ -1788,8 +1831,8 @@ struct Lettura::Stato {
     Lotto letti;
     qsizetype prossima = 0;
     std::optional<Versione> versione; // where the archive stood when the batch was read
-    Orologio::time_point guardato; // when it was last looked at
-    QByteArray ultimo; // the index value of the last record given, as stored
+    std::chrono::nanoseconds guardato {}; // when it was last looked at, on the coarse clock
+    std::string ultimo; // the index value of the last record given, as stored
     qint64 ultimoSeq = 0;
     bool conUltimo = false;
 
@@ -1798,7 +1841,15 @@ struct Lettura::Stato {
     {
         fase = Fase::Dopo;
         valore = letti.testo(letti.riga(r)[1]);
-        seq = letti.seq.at(r);
+        seq = letti.seq[size_t(r)];
+    }
+
+    // Where the next batch starts when the batch holds nothing: after the last record given.
+    void dopoUltimo()
+    {
+        fase = Fase::Dopo;
+        valore = QString::fromUtf8(ultimo.data(), qsizetype(ultimo.size()));
+        seq = ultimoSeq;
     }
 
     // The rest of the batch dropped: reading goes on from a new batch after the last record
@@ -1818,7 +1869,7 @@ struct Lettura::Stato {
                                                      : LeggiDopoSeq;
         // Taken before the query, so that a commit between the two shows as a move.
         versione = VersioneDi(handle);
-        guardato = Orologio::now();
+        guardato = adessoGrossolano();
         const int esito = cerca(a, indice, tipo, valore, seq, kLottoLettura, righe, &campi, &letti,
             fino ? &*fino : nullptr);
         if (esito == NON_TROVATO) fase = Fase::Fine;
@@ -1826,8 +1877,13 @@ struct Lettura::Stato {
             letti.svuota();
             return esito;
         }
-        if (letti.righe() < kLottoLettura)
+        if (letti.fermata) {
+            if (conUltimo) dopoUltimo();
+        }
+        else if (letti.contati() < kLottoLettura)
             fase = Fase::Fine;
+        else if (letti.visita)
+            dopoUltimo();
         else
             dopo(letti.righe() - 1);
         return OK;
@@ -1838,8 +1894,8 @@ struct Lettura::Stato {
     void guarda()
     {
         if (prossima == 0) return;
-        const auto adesso = Orologio::now();
-        if (prossima < letti.righe() && adesso - guardato < std::chrono::milliseconds(1)) return;
+        const auto adesso = adessoGrossolano();
+        if (prossima < letti.righe() && adesso == guardato) return;
         guardato = adesso;
         if (VersioneDi(handle) == versione) return;
         riprendi();
@@ -1851,16 +1907,13 @@ struct Lettura::Stato {
     {
         if (r == letti.discorde) return false;
         const Cella& c = letti.riga(r)[1];
-        const char* valore = letti.testi.constData() + c.inizio;
-        const qint64 s = letti.seq.at(r);
+        const char* valore = letti.testi.data() + c.inizio;
+        const qint64 s = letti.seq[size_t(r)];
         if (conUltimo) {
-            const qsizetype comuni = std::min(qsizetype(c.lunghezza), ultimo.size());
-            int d = comuni > 0 ? std::memcmp(valore, ultimo.constData(), size_t(comuni)) : 0;
-            if (d == 0) d = c.lunghezza < ultimo.size() ? -1 : c.lunghezza > ultimo.size() ? 1 : 0;
+            const int d = std::string_view(valore, size_t(c.lunghezza)).compare(ultimo);
             if (d < 0 || (d == 0 && s <= ultimoSeq)) return false;
         }
-        ultimo.resize(c.lunghezza);
-        if (c.lunghezza > 0) std::memcpy(ultimo.data(), valore, size_t(c.lunghezza));
+        ultimo.assign(valore, size_t(c.lunghezza));
         ultimoSeq = s;
         conUltimo = true;
         return true;
@@ -1918,6 +1971,61 @@ void Lettura::fino(const QString& valore)
     st.riprendi();
 }
 
+int Lettura::nuovoLotto(bool chiavi)
+{
+    Stato& st = *m_stato;
+    if (st.fase == Stato::Fase::Fine) return NON_TROVATO;
+    Archivio* a = daHandle(st.handle);
+    if (!a) return ASSENTE;
+    if (const int g = guasto(Chiamata::Get, a->nome)) return g;
+    const bool ordineArchivio = st.indice == kOrdineArchivio;
+    const int lunghezza = ordineArchivio ? 0 : lunghezzaValore(a, st.indice);
+    if (lunghezza < 0 || (ordineArchivio && (st.fase == Stato::Fase::Da || st.fino)))
+        return ASSENTE;
+    for (const int c : std::as_const(st.campi))
+        if (c < 1 || c > a->spec.campi.size() || a->spec.campi[c - 1].elementi > 1)
+            return ASSENTE;
+    if (st.fase == Stato::Fase::Da) st.valore = normalizza(st.valore, lunghezza);
+    if (st.fino) st.fino = normalizza(*st.fino, lunghezza);
+    // A pass that does not ask for the keys does not read them.
+    st.letti.chiave = chiavi;
+    return st.lotto(a);
+}
+
+int Lettura::visita(bool chiavi, const Visita& visita)
+{
+    Stato& st = *m_stato;
+    // What a reading record by record has read ahead and not given yet comes first, unless it
+    // was read without the keys now asked for.
+    st.guarda();
+    if (chiavi && !st.letti.chiave) st.riprendi();
+    while (st.prossima < st.letti.righe()) {
+        if (!st.passa(st.prossima)) return ERRORE_DISCO;
+        const Cella* riga = st.letti.riga(st.prossima++);
+        if (!visita(chiavi ? riga : nullptr, riga + 2, st.letti.testi.data())) return OK;
+    }
+    st.letti.svuota();
+    st.prossima = 0;
+    int esito = OK;
+    bool avanti = true;
+    const std::function<bool()> passo = [&] {
+        if (!st.passa(0)) {
+            esito = ERRORE_DISCO;
+            return false;
+        }
+        const Cella* riga = st.letti.riga(0);
+        avanti = visita(chiavi ? riga : nullptr, riga + 2, st.letti.testi.data());
+        return avanti;
+    };
+    st.letti.visita = &passo;
+    int letto = OK;
+    while (esito == OK && avanti && letto == OK) letto = nuovoLotto(chiavi);
+    st.letti.visita = nullptr;
+    st.letti.svuota();
+    if (esito != OK) return esito;
+    return avanti ? letto : OK;
+}
+
 int Lettura::avanza(QString* chiavePrimaria, const Cella*& celle, const char*& testi)
 {
     Stato& st = *m_stato;
@@ -1925,27 +2033,11 @@ int Lettura::avanza(QString* chiavePrimaria, const Cella*& celle, const char*& t
     // A batch read without the keys goes on from a new one once a key is asked.
     if (chiavePrimaria && !st.letti.chiave && st.prossima < st.letti.righe()) st.riprendi();
     if (st.prossima >= st.letti.righe()) {
-        if (st.fase == Stato::Fase::Fine) return NON_TROVATO;
-        Archivio* a = daHandle(st.handle);
-        if (!a) return ASSENTE;
-        if (const int g = guasto(Chiamata::Get, a->nome)) return g;
-        const bool ordineArchivio = st.indice == kOrdineArchivio;
-        const int lunghezza = ordineArchivio ? 0 : lunghezzaValore(a, st.indice);
-        if (lunghezza < 0 || (ordineArchivio && (st.fase == Stato::Fase::Da || st.fino)))
-            return ASSENTE;
-        for (const int c : std::as_const(st.campi))
-            if (c < 1 || c > a->spec.campi.size() || a->spec.campi[c - 1].elementi > 1)
-                return ASSENTE;
-        if (st.fase == Stato::Fase::Da) st.valore = normalizza(st.valore, lunghezza);
-        if (st.fino) st.fino = normalizza(*st.fino, lunghezza);
-        // A pass that does not ask for the keys does not read them.
-        st.letti.chiave = chiavePrimaria != nullptr;
-        const int esito = st.lotto(a);
-        if (esito != OK) return esito;
+        if (const int esito = nuovoLotto(chiavePrimaria != nullptr)) return esito;
     }
     if (!st.passa(st.prossima)) return ERRORE_DISCO;
     const Cella* riga = st.letti.riga(st.prossima++);
-    testi = st.letti.testi.constData();
+    testi = st.letti.testi.data();
     if (chiavePrimaria) Assegna(*chiavePrimaria, testi, riga[0]);
     celle = riga + 2;
     return OK;
@@ -2234,6 +2326,23 @@ int scriviPasso(Passo& passo, sqlite3* db, int& cambiati)
 // The primary key as it is compared, then as it was given.
 void legaChiave(sqlite3_stmt* s, const Archivio* a, const QString& chiave, Testi& testi)
 {
+    // A key of plain characters no longer than the key's length: both forms from one buffer,
+    // copied by SQLite.
+    const qsizetype n = chiave.size();
+    if (n <= a->lunghezzaChiave && a->lunghezzaChiave <= 64) {
+        char k[64];
+        bool semplice = true;
+        for (qsizetype i = 0; i < n && semplice; ++i) {
+            semplice = chiave.at(i).unicode() < 0x80;
+            k[i] = char(chiave.at(i).unicode());
+        }
+        if (semplice) {
+            std::memset(k + n, ' ', size_t(a->lunghezzaChiave - n));
+            sqlite3_bind_text(s, 1, k, a->lunghezzaChiave, SQLITE_TRANSIENT);
+            sqlite3_bind_text(s, 2, k, int(n), SQLITE_TRANSIENT);
+            return;
+        }
+    }
     legaTesto(s, 1, normalizza(chiave, a->lunghezzaChiave).toUtf8(), testi);
     legaTesto(s, 2, taglia(chiave, a->lunghezzaChiave).toUtf8(), testi);
 }
@@ -2347,16 +2456,28 @@ int VmxPutCampi(qint32 handle, const QString& chiave, const Campi& campi)
     Archivio* a = daHandle(handle);
     if (!a) return ASSENTE;
     const Spec& spec = a->spec;
-    QList<int> posti;
-    for (const auto& c : campi) posti << c.first;
-    const QList<int> scelti = campiAiPosti(spec, posti); // from 1
-    if (scelti.isEmpty()) return ASSENTE;
-    for (const int f : scelti)
-        if (spec.campi[f - 1].lunghezzaIndice > 0) return ASSENTE;
+    const auto stessiPosti = [&] {
+        if (a->postiRiscritti.size() != campi.size()) return false;
+        for (qsizetype i = 0; i < campi.size(); ++i)
+            if (a->postiRiscritti[i] != campi[i].first) return false;
+        return true;
+    };
+    if (a->campiRiscritti.isEmpty() || !stessiPosti()) {
+        QList<int> posti;
+        for (const auto& c : campi) posti << c.first;
+        const QList<int> scelti = campiAiPosti(spec, posti); // from 1
+        if (scelti.isEmpty()) return ASSENTE;
+        for (const int f : scelti)
+            if (spec.campi[f - 1].lunghezzaIndice > 0) return ASSENTE;
+        a->postiRiscritti = posti;
+        a->campiRiscritti = scelti;
+        a->insiemeRiscritto = numeroInsieme(scelti);
+    }
+    const QList<int>& scelti = a->campiRiscritti;
     const Attesa attesa;
     Accesso acc {};
     if (const int c = primaDiScrivere(a, Chiamata::Put, acc)) return c;
-    const quint32 insieme = numeroInsieme(scelti);
+    const quint32 insieme = a->insiemeRiscritto;
     // The key has 16 bits for it; past that (never seen) the text finds the statement.
     const auto testo = [&] {
         QString sql = QStringLiteral("UPDATE \"%1\".dati SET chiavet=?2").arg(acc.nomeSchema());
@@ -2371,7 +2492,6 @@ int VmxPutCampi(qint32 handle, const QString& chiave, const Campi& campi)
     if (!s) return esitoScrittura(CodiceSqlite(sqlite3_errcode(acc.db)));
     Passo passo(s);
     Testi testi;
-    testi.reserve(size_t(2 + scelti.size()));
     legaChiave(s, a, chiave, testi);
     for (int i = 0; i < scelti.size(); ++i)
         legaValore(s, i + 3, spec.campi[scelti[i] - 1].tipo, campi[i].second, testi);

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVariant>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -214,6 +215,14 @@ public:
     // The same without the primary key, for a pass over many records that needs only the fields.
     template <class R> int prossimo(R& record) { return prossimo(nullptr, record); }
 
+    // The records from here on, each given to a visit as it is read, with no copy kept: its
+    // primary key (null unless `chiavi`), the fields asked in the order asked, and the buffer
+    // their texts lie in, all valid during the call only. The visit answers whether to go on; it
+    // must not call the record manager. NON_TROVATO once every record is given, OK when the visit
+    // stopped, or the code of a failed read (the records given before it stay given).
+    using Visita = std::function<bool(const Cella* chiave, const Cella* campi, const char* testi)>;
+    int visita(bool chiavi, const Visita& visita);
+
 private:
     template <class R> int prossimo(QString* chiavePrimaria, R& record)
     {
@@ -241,6 +250,8 @@ private:
     // Moves to the next record: its primary key (when asked), and its values in the order asked
     // (valid until the next call) with the buffer their texts lie in.
     int avanza(QString* chiavePrimaria, const Cella*& celle, const char*& testi);
+    // Reads the next batch, or gives it to a visit.
+    int nuovoLotto(bool chiavi);
 
     struct Stato;
     std::unique_ptr<Stato> m_stato;

@@ -77,6 +77,15 @@ protected:
         QTest::mouseClick(finestra->Command1, Qt::LeftButton);
     }
     bool chiusa() const { return finestra->isHidden(); }
+    // The positions the archive reports named, in the order they came.
+    QStringList posizioniSegnalate() const
+    {
+        QStringList posizioni;
+        for (const BoxRegistrato& b : risponditore.boxes())
+            if (b.titolo == QLatin1String("Errore durante operazione sugli archivi"))
+                posizioni << b.prompt.section(QStringLiteral("Posizione: "), -1);
+        return posizioni;
+    }
     static void progressivi(const char* conto, double dare, double avere, double saldo)
     {
         SCOPED_TRACE(conto);
@@ -240,11 +249,7 @@ TEST_F(Ricostruzione, UnPianoScrittoFuoriOrdineHaLeStesseSomme)
     righe(lista);
     ok();
     EXPECT_TRUE(chiusa());
-    QStringList posizioni;
-    for (const BoxRegistrato& b : risponditore.boxes())
-        if (b.titolo == QLatin1String("Errore durante operazione sugli archivi"))
-            posizioni << b.prompt.section(QStringLiteral("Posizione: "), -1);
-    EXPECT_EQ(posizioni, QStringList({ Str(1093), Str(1093) }));
+    EXPECT_EQ(posizioniSegnalate(), QStringList({ Str(1093), Str(1093) }));
     progressiviDelleRighe(lista);
 }
 
@@ -273,6 +278,34 @@ TEST_F(Ricostruzione, UnMastroOUnContoMancanteUnAvvisoPerRiga)
     progressivi("00068", 0, 3, -3);
     progressivi("00005", 40, 4, 36);
     progressivi("00001", 30, 3, 527);
+}
+
+// Keys as they were given: shorter than the key's length, of characters past plain ASCII, and
+// reached by lines that give them filled with blanks or cut. Each entry gets its lines and keeps
+// its key as given.
+TEST_F(Ricostruzione, UnaChiaveCortaOAccentataSiTrovaEResta)
+{
+    scriviVoce({ "95", "Cliente corto", "s", "p", "00001", "00005", 0, 0, 0 });
+    scriviVoce({ "\xc8\xe07", "Cliente accentato", "cc", "p", "00001", "", 0, 0, 0 });
+    scriviVoce({ "00096", "Sotto l'accentato", "s", "p", "00001", "\xc8\xe07", 0, 0, 0 });
+    const QList<Riga> lista {
+        { "20010301", "95", 10, 0 },
+        { "20010302", "95   ", 0, 4 },
+        { "20010303", "\xc8\xe07", 6, 0 },
+        { "20010304", "00096", 0, 2 },
+        { "20010305", "95   X", 1, 0 },
+    };
+    righe(lista);
+    ok();
+    EXPECT_TRUE(chiusa());
+    EXPECT_TRUE(posizioniSegnalate().isEmpty());
+    progressivi("95", 11, 4, 7);
+    progressivi("\xc8\xe07", 6, 2, 4);
+    progressivi("00096", 0, 2, -2);
+    QStringList chiavi;
+    for (const auto& [chiave, r] : records<RecPc>(catalogo::pc)) chiavi << chiave;
+    EXPECT_TRUE(chiavi.contains(QStringLiteral("95")));
+    EXPECT_TRUE(chiavi.contains(QString::fromLatin1("\xc8\xe07")));
 }
 
 // With the opening entry posted, an entry that is both a line's account and another account's

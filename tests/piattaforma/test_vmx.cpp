@@ -406,6 +406,76 @@ TEST_F(Vmx, LaLetturaDiCampiSceltiSegueLOrdineDellIndice)
     EXPECT_EQ(v, (vmx::Valori { QVariant::fromValue(qint32(0)), QStringLiteral("BBB") }));
 }
 
+// A visit gives the records a reading gives, in its order and over several batches, each with
+// its own values, its key only when asked; it goes from a start, in the archive's own order too,
+// and ends where the visit says.
+TEST_F(Vmx, UnaVisitaDaIRecordDiUnaLettura)
+{
+    ASSERT_EQ(vmx::InizioTransazione(), 0);
+    for (int i = 0; i < 2500; ++i) {
+        RecProva r;
+        r.testo = QStringLiteral("T%1").arg(i * 7919 % 2500);
+        r.sigla = i % 7 == 0 ? QStringLiteral("BBB") : i < 1800 ? QStringLiteral("AAA") : QString();
+        r.importo = i + 0.5;
+        ASSERT_EQ(VmxPut(h, QString::number(i).rightJustified(5, QLatin1Char('0')), r, 1), 0);
+    }
+    ASSERT_EQ(vmx::FineTransazione(), 0);
+
+    struct Letto {
+        QString chiave, testo;
+        double importo = 0;
+        bool operator==(const Letto&) const = default;
+    };
+    const auto leggi = [this](int indice, const QString& da) {
+        vmx::Lettura lettura(h, indice, { 3, 1 });
+        if (!da.isNull()) lettura.da(da);
+        QList<Letto> letti;
+        RecProva r;
+        QString pk;
+        while (lettura.prossimo(pk, r) == 0) letti.append({ pk, r.testo, r.importo });
+        return letti;
+    };
+    const auto visita = [this](int indice, const QString& da, bool chiavi, qsizetype fine,
+                            int& esito) {
+        vmx::Lettura lettura(h, indice, { 3, 1 });
+        if (!da.isNull()) lettura.da(da);
+        QList<Letto> letti;
+        esito = lettura.visita(
+            chiavi, [&](const vmx::Cella* k, const vmx::Cella* c, const char* testi) {
+                EXPECT_EQ(k != nullptr, chiavi);
+                letti.append({ k ? QString::fromUtf8(testi + k->inizio, k->lunghezza) : QString(),
+                    QString::fromUtf8(testi + c[1].inizio, c[1].lunghezza), c[0].numero });
+                return letti.size() < fine;
+            });
+        return letti;
+    };
+    const struct {
+        int indice;
+        QString da;
+    } casi[] = { { 2, QString() }, { 2, QStringLiteral("AAA") }, { 1, QStringLiteral("T2") },
+        { 0, QStringLiteral("01000") }, { vmx::kOrdineArchivio, QString() } };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(c.indice).arg(c.da).toStdString());
+        const QList<Letto> attesi = leggi(c.indice, c.da);
+        ASSERT_GT(attesi.size(), 1024);
+        int esito = 0;
+        EXPECT_EQ(visita(c.indice, c.da, true, attesi.size() + 1, esito), attesi);
+        EXPECT_EQ(esito, vmx::NON_TROVATO);
+        const QList<Letto> senzaChiavi = visita(c.indice, c.da, false, attesi.size() + 1, esito);
+        ASSERT_EQ(senzaChiavi.size(), attesi.size());
+        for (qsizetype i = 0; i < attesi.size(); ++i)
+            EXPECT_EQ(senzaChiavi[i].testo, attesi[i].testo);
+        EXPECT_EQ(esito, vmx::NON_TROVATO);
+        for (const qsizetype fine : { qsizetype(1), qsizetype(1024), qsizetype(1025) }) {
+            EXPECT_EQ(visita(c.indice, c.da, true, fine, esito), attesi.mid(0, fine));
+            EXPECT_EQ(esito, 0) << "stopped by the visit";
+        }
+    }
+    int esito = 0;
+    EXPECT_TRUE(visita(3, QString(), true, 10, esito).isEmpty());
+    EXPECT_EQ(esito, vmx::ASSENTE) << "no such index";
+}
+
 // A report reads every record into one record: each field gets that record's own value, longer
 // or shorter than the one before, accented or empty, while a copy taken of the last one keeps it.
 TEST_F(Vmx, LaLetturaDiCampiSceltiDaAOgniRecordIlSuo)

@@ -106,6 +106,19 @@ protected:
         return p;
     }
 
+    // The same through a visit from the first record.
+    Percorso visita(int indice)
+    {
+        Percorso p;
+        vmx::Lettura lettura(h, indice, { 1 });
+        p.esito = lettura.visita(true, [&](const vmx::Cella* k, const vmx::Cella*, const char* t) {
+            p.chiavi << QString::fromUtf8(t + k->inizio, k->lunghezza);
+            return p.chiavi.size() < kLettureMassime;
+        });
+        if (p.esito == 0) p.esito = -1;
+        return p;
+    }
+
     QTemporaryDir dir;
     QString nome;
     qint32 h = 0;
@@ -178,6 +191,9 @@ TEST_F(PercorsiVmx, UnValoreDIndiceScrittoAManoFermaIlPercorsoFinoAllaRicostruzi
         const Percorso l = leggi(c.indice);
         EXPECT_EQ(l.esito, vmx::ERRORE_DISCO);
         EXPECT_EQ(l.chiavi, c.avanti);
+        const Percorso v = visita(c.indice);
+        EXPECT_EQ(v.esito, vmx::ERRORE_DISCO);
+        EXPECT_EQ(v.chiavi, c.avanti);
 
         QString report;
         qint32 extra = 0, altro = 0;
@@ -194,6 +210,8 @@ TEST_F(PercorsiVmx, UnValoreDIndiceScrittoAManoFermaIlPercorsoFinoAllaRicostruzi
         EXPECT_EQ(scorri(c.indice, 4).chiavi, rovescio);
         EXPECT_EQ(leggi(c.indice).chiavi, intero);
         EXPECT_EQ(leggi(c.indice).esito, vmx::NON_TROVATO);
+        EXPECT_EQ(visita(c.indice).chiavi, intero);
+        EXPECT_EQ(visita(c.indice).esito, vmx::NON_TROVATO);
     }
 }
 
@@ -232,6 +250,9 @@ TEST_F(PercorsiVmx, UnArchivioSanoSiPercorreInteroConOgniTesto)
         const Percorso l = leggi(indice);
         EXPECT_EQ(l.esito, vmx::NON_TROVATO);
         EXPECT_EQ(l.chiavi, avanti.chiavi);
+        const Percorso v = visita(indice);
+        EXPECT_EQ(v.esito, vmx::NON_TROVATO);
+        EXPECT_EQ(v.chiavi, avanti.chiavi);
     }
     QString report;
     qint32 extra = 0;

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -203,6 +204,9 @@ bool giornale(Piano& piano, const AvanzamentoRicostruzione& avanzamento)
             assenti.emplace_back(posizione, 1);
     };
     qint64 letti = 0;
+    // The whole pass under one read lock, with nothing in it that waits: no other workstation
+    // writes the journal while the registrations are locked.
+    std::optional<vmx::LetturaUnica> insieme(std::in_place, hMc);
     const int esito = lettura.visita(
         false, [&](const vmx::Cella*, const vmx::Cella* campi, const char* testi) {
             if (dellAnno(testi, campi[0], gAnnoLavoro)) {
@@ -224,6 +228,7 @@ bool giornale(Piano& piano, const AvanzamentoRicostruzione& avanzamento)
             if (avanzamento.letti) avanzamento.letti(double(letti));
             return true;
         });
+    insieme.reset();
     for (const auto& [posizione, volte] : assenti)
         for (qint64 i = 0; i < volte; ++i) segnalaAssente(posizione);
     ChiudiMc();

@@ -86,6 +86,7 @@ namespace {
 constexpr const char* kEstensione = ".isd";
 [[maybe_unused]] const bool gStrato = vfs::Installa();
 constexpr int kLottoLettura = 1024; // records of a read of chosen fields per batch
+constexpr int kLottoVisitaSottoBlocco = 65536; // of a visit under a read lock already held
 
 // ---- test seam ---------------------------------------------------------------------
 
@@ -1087,6 +1088,14 @@ bool indiceDelTesto(const char* indice, int nIndice, const char* campo, int nCam
     return true;
 }
 
+// A value's text as UTF-8, its length from sqlite3_value_bytes. Read as bytes, a text stored in
+// the row is given where it lies; read as text, SQLite would first copy it to end it with a nul.
+// A number is given as its text either way.
+const void* testoSenzaCopia(sqlite3_value* v)
+{
+    return sqlite3_value_blob(v);
+}
+
 // Whether the value of index `indice` in column `colIndice` of a query's row is the one a write
 // gives the field in column `colCampo` (the primary key as given, for index 0), the index value
 // already fetched: `valore`, `nValore`.
@@ -1095,7 +1104,7 @@ bool indiceConcorde(
 {
     const auto testo = [&](int lunghezza) {
         sqlite3_value* v = sqlite3_column_value(s, colCampo);
-        const auto* campo = reinterpret_cast<const char*>(sqlite3_value_text(v));
+        const auto* campo = reinterpret_cast<const char*>(testoSenzaCopia(v));
         return indiceDelTesto(
             valore, nValore, campo, sqlite3_value_bytes(v), lunghezza, indice == 0);
     };
@@ -1173,15 +1182,13 @@ struct Lotto {
     }
     // A column's text through its value: one call into the statement instead of two. The
     // connections take no mutex, so the value needs none of the column calls' guarding.
-    Cella& testoDa(sqlite3_value* v)
+    void testoDa(sqlite3_value* v, Cella& c)
     {
-        const auto* t = reinterpret_cast<const char*>(sqlite3_value_text(v));
+        const auto* t = reinterpret_cast<const char*>(testoSenzaCopia(v));
         const int n = sqlite3_value_bytes(v);
-        Cella& c = celle.emplace_back();
         c.inizio = qint32(testi.size());
         c.lunghezza = n;
         if (n > 0) testi.append(t, size_t(n));
-        return c;
     }
     // A query's current row: its place and primary key (its first two columns), its index value
     // and the fields asked (from its fourth column on; the indexed field may follow them).
@@ -1189,25 +1196,26 @@ struct Lotto {
     bool leggi(sqlite3_stmt* s)
     {
         seq.push_back(sqlite3_column_int64(s, 0));
-        if (chiave)
-            testoDa(sqlite3_column_value(s, 1));
-        else
-            celle.emplace_back();
+        // The row's cells at once: a batch reads thousands of rows of a few cells each.
+        const size_t inizio = celle.size();
+        celle.resize(inizio + 2 + size_t(tipi.size()));
+        Cella* riga = celle.data() + inizio;
+        if (chiave) testoDa(sqlite3_column_value(s, 1), riga[0]);
         sqlite3_value* indice = sqlite3_column_value(s, 2);
         // Asked before the value is read as text, which would convert it.
         const bool testo = sqlite3_value_type(indice) == SQLITE_TEXT;
-        testoDa(indice);
+        testoDa(indice, riga[1]);
+        const QChar* tipo = tipi.constData();
         for (qsizetype i = 0; i < tipi.size(); ++i) {
-            const QChar tipo = tipi[i];
             const int col = 3 + int(i);
-            if (tipo == QLatin1Char('$')) {
-                testoDa(sqlite3_column_value(s, col));
-            } else if (tipo == QLatin1Char('#')) {
-                celle.emplace_back().numero = sqlite3_column_double(s, col);
+            Cella& c = riga[2 + i];
+            if (tipo[i] == QLatin1Char('$')) {
+                testoDa(sqlite3_column_value(s, col), c);
+            } else if (tipo[i] == QLatin1Char('#')) {
+                c.numero = sqlite3_column_double(s, col);
             } else {
-                Cella& c = celle.emplace_back();
-                c.intero = tipo == QLatin1Char('%') ? qint16(sqlite3_column_int(s, col))
-                                                    : qint32(sqlite3_column_int(s, col));
+                c.intero = tipo[i] == QLatin1Char('%') ? qint16(sqlite3_column_int(s, col))
+                                                       : qint32(sqlite3_column_int(s, col));
                 c.numero = double(c.intero);
             }
         }
@@ -1870,7 +1878,12 @@ struct Lettura::Stato {
         // Taken before the query, so that a commit between the two shows as a move.
         versione = VersioneDi(handle);
         guardato = adessoGrossolano();
-        const int esito = cerca(a, indice, tipo, valore, seq, kLottoLettura, righe, &campi, &letti,
+        // A visit keeps no records, and under a read lock its caller holds the lock lasts the
+        // whole pass anyway: it goes on in longer batches, each a query started again.
+        const int misura = letti.visita && !sqlite3_get_autocommit(accesso(a).db)
+            ? kLottoVisitaSottoBlocco
+            : kLottoLettura;
+        const int esito = cerca(a, indice, tipo, valore, seq, misura, righe, &campi, &letti,
             fino ? &*fino : nullptr);
         if (esito == NON_TROVATO) fase = Fase::Fine;
         if (esito != OK) {
@@ -1879,13 +1892,13 @@ struct Lettura::Stato {
         }
         if (letti.fermata) {
             if (conUltimo) dopoUltimo();
-        }
-        else if (letti.contati() < kLottoLettura)
+        } else if (letti.contati() < misura) {
             fase = Fase::Fine;
-        else if (letti.visita)
+        } else if (letti.visita) {
             dopoUltimo();
-        else
+        } else {
             dopo(letti.righe() - 1);
+        }
         return OK;
     }
 

@@ -408,7 +408,7 @@ TEST_F(Vmx, LaLetturaDiCampiSceltiSegueLOrdineDellIndice)
 
 // A visit gives the records a reading gives, in its order and over several batches, each with
 // its own values, its key only when asked; it goes from a start, in the archive's own order too,
-// and ends where the visit says.
+// under a read lock held or not, and ends where the visit says.
 TEST_F(Vmx, UnaVisitaDaIRecordDiUnaLettura)
 {
     ASSERT_EQ(vmx::InizioTransazione(), 0);
@@ -461,6 +461,14 @@ TEST_F(Vmx, UnaVisitaDaIRecordDiUnaLettura)
         int esito = 0;
         EXPECT_EQ(visita(c.indice, c.da, true, attesi.size() + 1, esito), attesi);
         EXPECT_EQ(esito, vmx::NON_TROVATO);
+        {
+            const vmx::LetturaUnica insieme(h);
+            EXPECT_EQ(visita(c.indice, c.da, true, attesi.size() + 1, esito), attesi)
+                << "under a read lock held";
+            EXPECT_EQ(esito, vmx::NON_TROVATO);
+            EXPECT_EQ(visita(c.indice, c.da, true, 1030, esito), attesi.mid(0, 1030));
+            EXPECT_EQ(esito, 0);
+        }
         const QList<Letto> senzaChiavi = visita(c.indice, c.da, false, attesi.size() + 1, esito);
         ASSERT_EQ(senzaChiavi.size(), attesi.size());
         for (qsizetype i = 0; i < attesi.size(); ++i)

@@ -32,8 +32,8 @@ constexpr qsizetype kMancante = -2;
 // journal posts each entry thousands of times). A line is added to its own account only; its
 // mastro and conto receive the account's sums once the journal is read. Of an entry only what the
 // run reads or writes back is held: a chart of tens of thousands of customers is read whole. Its
-// numbers are held in strings of their own, which keep a short number inside them: the fields they
-// come from are read again into the same buffers, entry after entry, and nothing is allocated.
+// numbers are held in strings of their own, which keep a short number inside them: they are taken
+// straight from the record as read, and nothing is allocated for them.
 struct Voce {
     std::u16string chiave; // compared at the key's length: as stored, filled with blanks
     std::u16string numeroMastro, numeroConto; // as read, until they are found

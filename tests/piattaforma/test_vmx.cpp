@@ -33,6 +33,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -1181,6 +1182,24 @@ TEST_F(Vmx, UnaPaginaRovinataFermaLaLetturaNellOrdineDellArchivio)
     while ((esito = lettura.prossimo(pk, r)) == 0) ++lette;
     EXPECT_EQ(esito, vmx::ERRORE_DISCO);
     EXPECT_LT(lette, 3000);
+
+    // A visit, also under a read lock held, meets it the same way, having given the records
+    // before it.
+    for (const bool bloccata : { false, true }) {
+        std::optional<vmx::LetturaUnica> insieme;
+        if (bloccata) insieme.emplace(h);
+        int visitate = 0;
+        EXPECT_EQ(vmx::Lettura(h, vmx::kOrdineArchivio, { 1 })
+                      .visita(true,
+                          [&](const vmx::Cella*, const vmx::Cella*, const char*) {
+                              ++visitate;
+                              return true;
+                          }),
+            vmx::ERRORE_DISCO)
+            << bloccata;
+        EXPECT_GE(visitate, lette) << bloccata;
+        EXPECT_LT(visitate, 3000) << bloccata;
+    }
 }
 
 // A damaged page past the end of a range stops no reading of the range, however many records it

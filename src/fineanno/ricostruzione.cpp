@@ -156,36 +156,6 @@ void segnalaAssente(int lettura)
     SegnalaErroreArchivio(OpLettura, catalogo::pc.numero, lettura);
 }
 
-// A text as the batch holds it (UTF-8), into a key's characters: most are plain ASCII.
-void caratteri(const char* testi, const vmx::Cella& c, std::u16string& out)
-{
-    const char* t = testi + c.inizio;
-    const size_t n = size_t(c.lunghezza);
-    bool ascii = true;
-    for (size_t i = 0; i < n && ascii; ++i) ascii = uchar(t[i]) < 0x80;
-    if (!ascii) {
-        const QString s = QString::fromUtf8(t, qsizetype(n));
-        out.assign(Piano::vista(s));
-        return;
-    }
-    out.resize(n);
-    for (size_t i = 0; i < n; ++i) out[i] = char16_t(uchar(t[i]));
-}
-
-// Whether a registration date (UTF-8) begins with the year, as its first four characters.
-bool dellAnno(const char* testi, const vmx::Cella& c, const QString& anno)
-{
-    const char* t = testi + c.inizio;
-    const qsizetype n = std::min<qsizetype>(c.lunghezza, 4);
-    bool ascii = true;
-    for (qsizetype i = 0; i < n; ++i) ascii = ascii && uchar(t[i]) < 0x80;
-    if (!ascii) return QStringView(QString::fromUtf8(t, c.lunghezza)).left(4) == anno;
-    if (anno.size() != n) return false;
-    for (qsizetype i = 0; i < n; ++i)
-        if (anno.at(i).unicode() != uchar(t[i])) return false;
-    return true;
-}
-
 // The year's lines, by date: each is added to its account as it is read. The reports of lines
 // whose accounts cannot be found wait for the end of the pass, in the lines' order.
 bool giornale(Piano& piano, const AvanzamentoRicostruzione& avanzamento)
@@ -195,7 +165,8 @@ bool giornale(Piano& piano, const AvanzamentoRicostruzione& avanzamento)
     // Date, account and amounts.
     vmx::Lettura lettura(hMc, 12, { 1, 5, 6, 7 });
     lettura.da(gAnnoLavoro);
-    std::u16string conto;
+    std::u16string data, conto;
+    const std::u16string_view anno = Piano::vista(gAnnoLavoro);
     std::vector<std::pair<int, qint64>> assenti; // position in the report, lines in a row
     const auto assente = [&](int posizione) {
         if (!assenti.empty() && assenti.back().first == posizione)
@@ -209,8 +180,9 @@ bool giornale(Piano& piano, const AvanzamentoRicostruzione& avanzamento)
     std::optional<vmx::LetturaUnica> insieme(std::in_place, hMc);
     const int esito = lettura.visita(
         false, [&](const vmx::Cella*, const vmx::Cella* campi, const char* testi) {
-            if (dellAnno(testi, campi[0], gAnnoLavoro)) {
-                caratteri(testi, campi[1], conto);
+            vmx::Assegna(data, testi, campi[0]);
+            if (std::u16string_view(data).substr(0, 4) == anno) {
+                vmx::Assegna(conto, testi, campi[1]);
                 const qsizetype posto = piano.trova(conto);
                 if (posto == kMancante) {
                     // A line whose account cannot be read leaves every level alone.
@@ -295,14 +267,14 @@ bool leggiPiano(Piano& piano)
     const int esito
         = lettura.visita(true, [&](const vmx::Cella* k, const vmx::Cella* c, const char* testi) {
               Voce v;
-              caratteri(testi, c[1], v.numeroMastro);
-              caratteri(testi, c[6], v.numeroConto);
+              vmx::Assegna(v.numeroMastro, testi, c[1]);
+              vmx::Assegna(v.numeroConto, testi, c[6]);
               v.inDescrizione = inDescrizione(testi + c[0].inizio, c[0].lunghezza);
               v.patrimoniale = c[2].lunghezza == 1 && testi[c[2].inizio] == 'p';
               v.saldoiniz = c[3].numero;
               v.progdare = c[4].numero;
               v.progavere = c[5].numero;
-              caratteri(testi, *k, chiave);
+              vmx::Assegna(chiave, testi, *k);
               piano.aggiungi(std::move(v), chiave);
               return true;
           });

@@ -1933,23 +1933,42 @@ struct Lettura::Stato {
     }
 };
 
-void Assegna(QString& campo, const char* testi, const Cella& cella)
+namespace {
+// A text cell into a string of UTF-16 characters: plain ASCII widened in place, into the string's
+// own buffer when it is large enough, anything else decoded.
+template <class S> void assegnaTesto(S& campo, const char* testi, const Cella& cella)
 {
     const qsizetype n = cella.lunghezza;
-    if (n == 0) {
-        campo = QString();
-        return;
-    }
     const char* t = testi + cella.inizio;
     for (qsizetype i = 0; i < n; ++i) {
         if (uchar(t[i]) >= 0x80) {
-            campo = QString::fromUtf8(t, n);
+            const QString decodificato = QString::fromUtf8(t, n);
+            if constexpr (std::is_same_v<S, QString>)
+                campo = decodificato;
+            else
+                campo.assign(reinterpret_cast<const char16_t*>(decodificato.constData()),
+                    size_t(decodificato.size()));
             return;
         }
     }
     campo.resize(n);
     char16_t* d = reinterpret_cast<char16_t*>(campo.data());
     for (qsizetype i = 0; i < n; ++i) d[i] = uchar(t[i]);
+}
+} // namespace
+
+void Assegna(QString& campo, const char* testi, const Cella& cella)
+{
+    if (cella.lunghezza == 0) {
+        campo = QString();
+        return;
+    }
+    assegnaTesto(campo, testi, cella);
+}
+
+void Assegna(std::u16string& campo, const char* testi, const Cella& cella)
+{
+    assegnaTesto(campo, testi, cella);
 }
 
 Lettura::Lettura(qint32 handle, int indice, QList<int> campi)

@@ -11,6 +11,7 @@
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <string>
 #include <type_traits>
 #include <utility>
 
@@ -185,6 +186,8 @@ struct Cella {
 // Sets a text field from a cell, into the field's own buffer when it is not shared and large
 // enough: a report reading a year's records into one record then allocates nothing per value.
 void Assegna(QString& campo, const char* testi, const Cella& cella);
+// The same into a string of characters of its own, for a job that holds many texts of a pass.
+void Assegna(std::u16string& campo, const char* testi, const Cella& cella);
 
 // Reads an archive on in the order of one index for a report that goes through many records
 // for a few of their values: only the fields asked are read and decoded. The records come in

@@ -286,12 +286,12 @@ TEST_F(Ricostruzione, UnMastroOUnContoMancanteUnAvvisoPerRiga)
 TEST_F(Ricostruzione, UnaChiaveCortaOAccentataSiTrovaEResta)
 {
     scriviVoce({ "95", "Cliente corto", "s", "p", "00001", "00005", 0, 0, 0 });
-    scriviVoce({ "\xc8\xe07", "Cliente accentato", "cc", "p", "00001", "", 0, 0, 0 });
-    scriviVoce({ "00096", "Sotto l'accentato", "s", "p", "00001", "\xc8\xe07", 0, 0, 0 });
+    scriviVoce({ "\xc8\xe0" "7", "Cliente accentato", "cc", "p", "00001", "", 0, 0, 0 });
+    scriviVoce({ "00096", "Sotto l'accentato", "s", "p", "00001", "\xc8\xe0" "7", 0, 0, 0 });
     const QList<Riga> lista {
         { "20010301", "95", 10, 0 },
         { "20010302", "95   ", 0, 4 },
-        { "20010303", "\xc8\xe07", 6, 0 },
+        { "20010303", "\xc8\xe0" "7", 6, 0 },
         { "20010304", "00096", 0, 2 },
         { "20010305", "95   X", 1, 0 },
     };
@@ -300,12 +300,12 @@ TEST_F(Ricostruzione, UnaChiaveCortaOAccentataSiTrovaEResta)
     EXPECT_TRUE(chiusa());
     EXPECT_TRUE(posizioniSegnalate().isEmpty());
     progressivi("95", 11, 4, 7);
-    progressivi("\xc8\xe07", 6, 2, 4);
+    progressivi("\xc8\xe0" "7", 6, 2, 4);
     progressivi("00096", 0, 2, -2);
     QStringList chiavi;
     for (const auto& [chiave, r] : records<RecPc>(catalogo::pc)) chiavi << chiave;
     EXPECT_TRUE(chiavi.contains(QStringLiteral("95")));
-    EXPECT_TRUE(chiavi.contains(QString::fromLatin1("\xc8\xe07")));
+    EXPECT_TRUE(chiavi.contains(QString::fromLatin1("\xc8\xe0" "7")));
 }
 
 // With the opening entry posted, an entry that is both a line's account and another account's
@@ -478,6 +478,13 @@ TEST_F(Ricostruzione, UnaLetturaCheFallisceNonEIlFondoDellArchivio)
                 ok();
             },
             "Errore:  13", "piano conti", 1087 },
+        // The journal is read under one read lock, which another workstation's write keeps off.
+        { "giornale tenuto da un'altra postazione",
+            [this] {
+                const Tenuta altra(nomeArchivio(catalogo::mc), "BEGIN EXCLUSIVE");
+                ok();
+            },
+            "Errore:  13", "mov. contabili", 1088 },
         { "pagina del giornale rovinata",
             [this] {
                 ASSERT_GT(rovinaFoglia(catalogo::mc), 0);

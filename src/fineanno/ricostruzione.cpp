@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -107,7 +106,6 @@ public:
         }
         return kMancante;
     }
-    qsizetype trova(const QString& numero) const { return trova(vista(numero)); }
     // The key an entry was read under, as a rewrite gives it.
     QString chiaveData(qsizetype posto) const
     {
@@ -175,32 +173,34 @@ bool giornale(Piano& piano, const AvanzamentoRicostruzione& avanzamento)
             assenti.emplace_back(posizione, 1);
     };
     qint64 letti = 0;
-    // The whole pass under one read lock, with nothing in it that waits: no other workstation
-    // writes the journal while the registrations are locked.
-    std::optional<vmx::LetturaUnica> insieme(std::in_place, hMc);
-    const int esito = lettura.visita(
-        false, [&](const vmx::Cella*, const vmx::Cella* campi, const char* testi) {
-            vmx::Assegna(data, testi, campi[0]);
-            if (std::u16string_view(data).substr(0, 4) == anno) {
-                vmx::Assegna(conto, testi, campi[1]);
-                const qsizetype posto = piano.trova(conto);
-                if (posto == kMancante) {
-                    // A line whose account cannot be read leaves every level alone.
-                    assente(1089);
-                } else if (posto >= 0) {
-                    Voce& v = piano.voci[size_t(posto)];
-                    v.dare += campi[2].numero;
-                    v.avere += campi[3].numero;
-                    v.ultimaRiga = letti;
-                    if (v.mastro == kMancante) assente(1091);
-                    if (v.conto == kMancante) assente(1093);
+    int esito = 0;
+    {
+        // The whole pass under one read lock, with nothing in it that waits: no other workstation
+        // writes the journal while the registrations are locked.
+        const vmx::LetturaUnica insieme(hMc);
+        esito = lettura.visita(
+            false, [&](const vmx::Cella*, const vmx::Cella* campi, const char* testi) {
+                vmx::Assegna(data, testi, campi[0]);
+                if (std::u16string_view(data).substr(0, 4) == anno) {
+                    vmx::Assegna(conto, testi, campi[1]);
+                    const qsizetype posto = piano.trova(conto);
+                    if (posto == kMancante) {
+                        // A line whose account cannot be read leaves every level alone.
+                        assente(1089);
+                    } else if (posto >= 0) {
+                        Voce& v = piano.voci[size_t(posto)];
+                        v.dare += campi[2].numero;
+                        v.avere += campi[3].numero;
+                        v.ultimaRiga = letti;
+                        if (v.mastro == kMancante) assente(1091);
+                        if (v.conto == kMancante) assente(1093);
+                    }
                 }
-            }
-            ++letti;
-            if (avanzamento.letti) avanzamento.letti(double(letti));
-            return true;
-        });
-    insieme.reset();
+                ++letti;
+                if (avanzamento.letti) avanzamento.letti(double(letti));
+                return true;
+            });
+    }
     for (const auto& [posizione, volte] : assenti)
         for (qint64 i = 0; i < volte; ++i) segnalaAssente(posizione);
     ChiudiMc();
@@ -248,8 +248,7 @@ bool scrivi(const Piano& piano)
         campi[0].second = v.progdare;
         campi[1].second = v.progavere;
         campi[2].second = v.saldo;
-        gEsitoArchivio
-            = RiscriviCampiPc(piano.chiaveData(posto), campi);
+        gEsitoArchivio = RiscriviCampiPc(piano.chiaveData(posto), campi);
         SegnalaErroreArchivio(OpScrittura, catalogo::pc.numero, 1087);
         if (gEsitoArchivio != 0) return false;
         VmxFlush(hPc);

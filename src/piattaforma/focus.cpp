@@ -6,21 +6,26 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QComboBox>
 #include <QFocusEvent>
 #include <QHash>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QSet>
 #include <QShortcutEvent>
+#include <QTextEdit>
 #include <QWindow>
 #include <QWindowStateChangeEvent>
 #include <algorithm>
+#include <climits>
 #include <memory>
 #include <utility>
 
@@ -82,6 +87,9 @@ void seguiFocus(QObject* o, QEvent* e)
         gEntrati.remove(finestra);
 }
 
+// Set on a button that prints or saves.
+constexpr char kAzione[] = "azione";
+
 // A button's access key moves the focus to the button, then clicks it. A field whose check
 // keeps the focus (having said why) keeps the button from being pressed.
 void premi(QAbstractButton* b, Qt::FocusReason motivo = Qt::ShortcutFocusReason)
@@ -92,7 +100,8 @@ void premi(QAbstractButton* b, Qt::FocusReason motivo = Qt::ShortcutFocusReason)
         // The window's own focus: after a box it may not be active again yet.
         if (!p || p->window()->focusWidget() != p) return;
     }
-    if (p->isEnabled() && p->isVisible()) p->click();
+    if (p->property(kAzione).toBool() && !ControlliEseguiti(FinestraDi(p))) return;
+    if (p && p->isEnabled() && p->isVisible()) p->click();
 }
 
 // An option button: one of a group of which only one is chosen.
@@ -229,6 +238,23 @@ bool altroTastoSuLista(const QObject* o, const QEvent* e)
 void sciogliRinviati(int motivo);
 void tornaNelCampo(QWidget* w);
 
+// Set while the frame of a child window hears of a focus change that did not happen.
+bool gFinto = false;
+
+// The frame of a child window of the MDI area remembers why it last took the focus, and each time
+// the window is activated again (as a box in front of it closes) it moves the focus one control on
+// from where it is when that was Tab or Shift+Tab. Once the focus has passed through it on its way
+// round the window's ends, it is told it was reached otherwise, so that it gives back the control
+// the window has.
+void dimenticaIlGiro(QMdiSubWindow* cornice, int motivo)
+{
+    if (motivo != Qt::TabFocusReason && motivo != Qt::BacktabFocusReason) return;
+    QFocusEvent entrata(QEvent::FocusIn, Qt::OtherFocusReason);
+    gFinto = true;
+    QCoreApplication::sendEvent(cornice, &entrata);
+    gFinto = false;
+}
+
 // A widget's focus policy as it was before a right click took its click focus away.
 struct Politica {
     QPointer<QWidget> w;
@@ -243,11 +269,14 @@ protected:
     {
         switch (e->type()) {
         case QEvent::FocusIn:
+            if (gFinto) return false;
             seguiFocus(o, e);
             if (o->isWidgetType()) tornaNelCampo(static_cast<QWidget*>(o));
             return false;
         case QEvent::FocusOut:
             seguiFocus(o, e);
+            if (auto* cornice = qobject_cast<QMdiSubWindow*>(o))
+                dimenticaIlGiro(cornice, static_cast<QFocusEvent*>(e)->reason());
             if (o->isWidgetType()) sciogliRinviati(static_cast<QFocusEvent*>(e)->reason());
             return false;
         case QEvent::WindowStateChange:
@@ -436,18 +465,85 @@ void esegui(const QWidget* finestra, const std::function<void()>& gestore)
     copia();
 }
 
+// Set on a field whose leave handler refused what it holds the last time it ran, and on one the
+// user changed since its handler last let it go: a refusal belongs to the value, wherever the
+// focus went afterwards.
+constexpr char kRifiutato[] = "campoRifiutato";
+constexpr char kModificato[] = "campoModificato";
+
+bool daControllare(const QWidget* campo)
+{
+    return campo->property(kRifiutato).toBool() || campo->property(kModificato).toBool();
+}
+
+// The control that has the focus, or the field it is part of, is to be checked.
+bool daControllareDa(const QWidget* fuoco)
+{
+    for (const QWidget* w = fuoco; w && !w->isWindow(); w = w->parentWidget())
+        if (daControllare(w)) return true;
+    return false;
+}
+
+// Only the user's changes count: what the window sets into a field is its own.
+void seguiModifiche(QWidget* campo)
+{
+    const auto segna = [c = QPointer<QWidget>(campo)] {
+        if (c) c->setProperty(kModificato, true);
+    };
+    QList<QLineEdit*> righe = campo->findChildren<QLineEdit*>();
+    if (auto* riga = qobject_cast<QLineEdit*>(campo)) righe.prepend(riga);
+    for (QLineEdit* riga : std::as_const(righe))
+        QObject::connect(riga, &QLineEdit::textEdited, campo, segna);
+    if (auto* c = qobject_cast<QComboBox*>(campo))
+        QObject::connect(c, &QComboBox::activated, campo, segna);
+    if (auto* b = qobject_cast<QAbstractButton*>(campo); b && b->isCheckable())
+        QObject::connect(b, &QAbstractButton::clicked, campo, segna);
+    const auto scrivendo = [c = QPointer<QWidget>(campo), segna] {
+        if (c && c->hasFocus()) segna();
+    };
+    if (auto* t = qobject_cast<QTextEdit*>(campo))
+        QObject::connect(t, &QTextEdit::textChanged, campo, scrivendo);
+    if (auto* t = qobject_cast<QPlainTextEdit*>(campo))
+        QObject::connect(t, &QPlainTextEdit::textChanged, campo, scrivendo);
+}
+
 // Runs the leave handler of a field and notes whether it kept the focus in the field.
 void controlla(QWidget* finestra, QWidget* campo, const std::function<void()>& gestore)
 {
     const QPointer<QWidget> f(finestra);
     const QPointer<QWidget> c(campo);
+    // The field is left, whichever way the focus went: coming back to it is reaching it.
+    if (gEntrati.value(finestra) == campo) gEntrati.remove(finestra);
     esegui(finestra, gestore);
+    if (!c) return;
+    const bool rifiutato = c->window()->focusWidget() == c;
+    c->setProperty(kRifiutato, rifiutato);
+    if (!rifiutato) c->setProperty(kModificato, false);
     if (!f) return;
     gRifiutati.removeIf([](const auto& voce) { return voce.value().isNull(); });
-    if (c && c->window()->focusWidget() == c)
+    if (rifiutato)
         gRifiutati.insert(f, c);
     else if (gRifiutati.value(f) == c)
         gRifiutati.remove(f);
+}
+
+// Runs the leave handler of the field that has the focus as if it were left, so that a refusal
+// shows as the focus set back to it; the field gets the focus back when the handler lets it go.
+void controllaSulPosto(QWidget* finestra, QWidget* campo, const std::function<void()>& gestore)
+{
+    const auto senzaControlli = [finestra](QWidget* w) {
+        gOccupate.insert(finestra);
+        w->setFocus(Qt::OtherFocusReason);
+        gOccupate.remove(finestra);
+    };
+    senzaControlli(finestra);
+    const QPointer<QWidget> c(campo);
+    controlla(finestra, campo, gestore);
+    if (!c || c->property(kRifiutato).toBool()) return;
+    if (QApplication::focusWidget() == finestra) {
+        gEntrati.insert(finestra, c);
+        senzaControlli(c);
+    }
 }
 
 // A button that closes its window reached with a click or its access key.
@@ -541,13 +637,39 @@ protected:
         return false;
     }
 
+public:
+    QWidget* campo() const { return m_campo; }
+    const std::function<void()>& gestore() const { return m_gestore; }
+
 private:
     QWidget* m_campo;
     std::function<void()> m_gestore;
 };
 
-// Set on a button that prints or saves.
-constexpr char kAzione[] = "azione";
+// The fields of a window with a leave handler, in the order Tab visits them.
+QList<QPointer<Uscita>> usciteDi(QWidget* finestra)
+{
+    QHash<const QWidget*, int> posto;
+    int n = 0;
+    for (QWidget* w = finestra->nextInFocusChain(); w && w != finestra && n < 100000;
+         w = w->nextInFocusChain())
+        posto.insert(w, ++n);
+    QList<Uscita*> uscite;
+    for (QObject* o : finestra->findChildren<QObject*>()) {
+        if (auto* u = dynamic_cast<Uscita*>(o); u && FinestraDi(u->campo()) == finestra)
+            uscite.append(u);
+    }
+    const auto postoDi = [&posto](const Uscita* u) {
+        QWidget* w = u->campo();
+        while (w->focusProxy()) w = w->focusProxy();
+        return posto.value(w, posto.value(u->campo(), INT_MAX));
+    };
+    std::stable_sort(uscite.begin(), uscite.end(),
+        [&postoDi](const Uscita* a, const Uscita* b) { return postoDi(a) < postoDi(b); });
+    QList<QPointer<Uscita>> out;
+    for (Uscita* u : std::as_const(uscite)) out.append(u);
+    return out;
+}
 
 // On a button that prints or saves: a press that a field's leave handler kept the focus from
 // reaching it presses nothing, nor does one while a held handler of its window keeps the focus
@@ -563,14 +685,27 @@ public:
 protected:
     bool eventFilter(QObject*, QEvent* e) override
     {
+        QWidget* finestra = FinestraDi(m_pulsante);
+        if (e->type() == QEvent::KeyPress) {
+            // The keys that press the button that has the focus.
+            switch (static_cast<QKeyEvent*>(e)->key()) {
+            case Qt::Key_Space:
+            case Qt::Key_Select:
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+                return !static_cast<QKeyEvent*>(e)->isAutoRepeat() && !ControlliEseguiti(finestra);
+            default:
+                return false;
+            }
+        }
         if ((e->type() != QEvent::MouseButtonPress && e->type() != QEvent::MouseButtonDblClick)
             || static_cast<QMouseEvent*>(e)->button() != Qt::LeftButton)
             return false;
-        QWidget* finestra = FinestraDi(m_pulsante);
         if (!(m_pulsante->focusPolicy() & Qt::ClickFocus)) return !ControlliEseguiti(finestra);
         // Qt has given the focus on the press before the button hears of it.
         QWidget* fuoco = QApplication::focusWidget();
-        return fuoco && fuoco != m_pulsante && gRifiutati.value(finestra) == fuoco;
+        if (fuoco && fuoco != m_pulsante && gRifiutati.value(finestra) == fuoco) return true;
+        return !ControlliEseguiti(finestra);
     }
 
 private:
@@ -630,13 +765,16 @@ protected:
             if (invioSenzaPulsanti) return true;
             auto* fuoco = qobject_cast<QPushButton*>(QApplication::focusWidget());
             b = fuoco && FinestraDi(fuoco) == m_finestra ? fuoco : predefinito.data();
-            // A field that its check refused is checked again as it is left for the button.
+            if (!b || !b->property(kAzione).toBool()) break;
+            // A field that its check refused, or that the user changed since it was checked, is
+            // checked again as it is left for the button.
             QWidget* campo = QApplication::focusWidget();
-            if (b && b != campo && b->property(kAzione).toBool() && campo
-                && gRifiutati.value(m_finestra) == campo) {
+            if (b != campo && campo
+                && (gRifiutati.value(m_finestra) == campo || daControllareDa(campo))) {
                 if (b->isVisible() && b->isEnabled()) premi(b, Qt::TabFocusReason);
                 return true;
             }
+            if (!ControlliEseguiti(m_finestra)) return true;
             break;
         }
         default:
@@ -679,6 +817,7 @@ void SuUscita(QWidget* campo, std::function<void()> gestore)
     QWidget* destinatario = campo;
     while (destinatario->focusProxy()) destinatario = destinatario->focusProxy();
     destinatario->installEventFilter(new Uscita(campo, std::move(gestore)));
+    seguiModifiche(campo);
 }
 
 void SuEntrata(QWidget* campo, std::function<void()> gestore)
@@ -753,8 +892,22 @@ bool ControlliEseguiti(QWidget* finestra)
         }
         const Rinviato r = gRinviati.takeAt(i);
         controlla(finestra, r.campo, r.gestore);
+        if (r.campo && r.campo->property(kRifiutato).toBool()) return false;
         i = 0;
     }
+    const QPointer<QWidget> f(finestra);
+    for (const QPointer<Uscita>& u : usciteDi(finestra)) {
+        if (!f) return false;
+        if (!u || !u->campo()->isEnabled() || !daControllare(u->campo())) continue;
+        const QPointer<QWidget> campo(u->campo());
+        const std::function<void()> gestore = u->gestore();
+        if (campo->window()->focusWidget() == campo)
+            controllaSulPosto(finestra, campo, gestore);
+        else
+            controlla(finestra, campo, gestore);
+        if (campo && campo->property(kRifiutato).toBool()) return false;
+    }
+    if (!f) return false;
     QWidget* fuoco = finestra->window()->focusWidget();
     return !fuoco || gRifiutati.value(finestra) != fuoco;
 }

@@ -171,6 +171,7 @@ void FinestraDocumento::collega()
     focus::ImpostaPulsanti(this, nullptr, revisione() ? nullptr : Command4);
     // "&Elimina" acts on the stored registration, never on what the fields hold.
     if (revisione()) focus::SenzaControlli(Command4);
+    focus::Azione(Command1);
     campi::VirgolaDalTastierino(this);
     focus::SuUscita(text1, [this] { TEXT1_LostFocus(); });
     focus::SuEntrata(casellaRegistro, [this] { registro_GotFocus(); });

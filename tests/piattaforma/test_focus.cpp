@@ -1,6 +1,7 @@
 #include "piattaforma/focus.h"
 #include "piattaforma/messaggi.h"
 #include "piattaforma/modale.h"
+#include "support/boxvero.h"
 #include "support/geometria.h"
 #include "support/risponditore.h"
 
@@ -45,6 +46,7 @@ public:
             focus::SuUscita(t, [this, t, nome] {
                 log.append(nome);
                 if (t == text1 && text1_LostFocus) text1_LostFocus();
+                if (lasciato) lasciato(t);
             });
         }
         QObject::connect(Command1, &QPushButton::clicked, this, [this] { log.append("Command1"); });
@@ -57,6 +59,7 @@ public:
     QPushButton* Command1 = new QPushButton(QStringLiteral("&Registra"), this);
     QPushButton* Command2 = new QPushButton(QStringLiteral("&Annulla"), this);
     std::function<void()> text1_LostFocus;
+    std::function<void(QLineEdit*)> lasciato;
     QStringList log;
 };
 
@@ -931,4 +934,62 @@ TEST_F(InArea, LAzioneNonPassaUnControlloFallitoORinviato)
     QTest::keyClick(w->text1, Qt::Key_Return);
     EXPECT_EQ(w->log, QStringList({ "text1", "Command1" }));
     EXPECT_TRUE(focus::ControlliEseguiti(w));
+}
+
+// A refusal as Tab or Shift+Tab wraps round the window's frame keeps the focus in the field once
+// the real box is gone and the window active again, whichever control the wrap was going to, and
+// leaves the field as a plain Tab's refusal does: its enter handler has run again.
+TEST_F(InArea, IlRifiutoAlGiroDellaCorniceTieneIlCampo)
+{
+    QStringList entrate;
+    for (QLineEdit* t : { w->text1, w->text2, w->text3 })
+        focus::SuEntrata(t, [&entrate, t] { entrate.append(t->objectName()); });
+    w->text1->setObjectName("text1");
+    w->text2->setObjectName("text2");
+    w->text3->setObjectName("text3");
+    accetta = true;
+    w->lasciato = [](QLineEdit* t) {
+        if (t->text() != QStringLiteral("31/02/2026")) return;
+        MsgBox(QStringLiteral("La data inserita non è valida"), vbExclamation);
+        t->setFocus();
+    };
+    const struct {
+        const char* nome;
+        QLineEdit* campo;
+        std::function<void(Maschera<QWidget>*)> passi;
+    } casi[] = {
+        { "Maiuscolo+Tab dal primo", w->text1,
+            [](Maschera<QWidget>* m) { QTest::keyClick(m->text1, Qt::Key_Backtab); } },
+        { "Tab dopo l'annullamento lasciato", w->text2,
+            [](Maschera<QWidget>* m) { QTest::keyClick(m->Command2, Qt::Key_Tab); } },
+        { "Maiuscolo+Tab dopo l'annullamento lasciato", w->text2,
+            [](Maschera<QWidget>* m) { QTest::keyClick(m->Command2, Qt::Key_Backtab); } },
+        { "Tab dall'ultimo", w->text3,
+            [](Maschera<QWidget>* m) {
+                m->Command1->setEnabled(false);
+                m->Command2->setEnabled(false);
+                QTest::keyClick(m->text3, Qt::Key_Tab);
+            } },
+        { "Tab semplice", w->text2,
+            [](Maschera<QWidget>* m) { QTest::keyClick(m->text2, Qt::Key_Tab); } },
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        w->Command1->setEnabled(true);
+        w->Command2->setEnabled(true);
+        QTest::mouseClick(c.campo, Qt::LeftButton);
+        QTest::keyClicks(c.campo, QStringLiteral("31/02/2026"));
+        w->log.clear();
+        entrate.clear();
+        if (QString(c.nome).contains("annullamento")) premiELasciaFuori();
+        const QStringList testi = conBoxVero(&principale, [&] { c.passi(w); });
+        QApplication::processEvents();
+        EXPECT_EQ(w->log, QStringList({ c.campo->objectName() }));
+        EXPECT_EQ(testi.size(), 1);
+        EXPECT_EQ(QApplication::focusWidget(), c.campo);
+        EXPECT_EQ(entrate.value(entrate.size() - 1), c.campo->objectName())
+            << entrate.join(' ').toStdString();
+        QTest::keyClick(c.campo, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(c.campo, Qt::Key_Delete);
+    }
 }

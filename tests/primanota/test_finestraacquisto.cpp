@@ -684,8 +684,8 @@ INSTANTIATE_TEST_SUITE_P(Finestre, RegistrazioneDaFinestra,
         Entrata { "mcca3", nuova<mcca3>, false, true }),
     [](const auto& info) { return std::string(info.param.nome); });
 
-// A refused document stays as typed, its date filled, the focus on the faulty box; nothing is
-// written.
+// A refused document stays as typed, the focus on the faulty box; nothing is written. The emptied
+// "Data doc." is refused as "&Registra" is reached, before the save looks at the supplier.
 TEST_F(FinestreAcquisto, UnRifiutoLasciaLaFinestraComEra)
 {
     apri<MCFA>();
@@ -694,16 +694,22 @@ TEST_F(FinestreAcquisto, UnRifiutoLasciaLaFinestraComEra)
     digita(w->text3, QString());
     const QStringList prima = istantanea();
     registra();
+    EXPECT_EQ(risponditore.ultimo().prompt, QStringLiteral("La data inserita non è valida"));
+    EXPECT_EQ(fuoco(), w->text3);
+    EXPECT_TRUE(istantanea() == prima);
+
+    QTest::keyClicks(w->text3, QStringLiteral("10062001"));
+    registra();
     EXPECT_EQ(risponditore.ultimo().prompt, QStringLiteral("NON E' STATO INSERITO IL FORNITORE"));
     EXPECT_EQ(fuoco(), w->text5);
-    EXPECT_EQ(w->text3->Text(), QStringLiteral("15/06/2001"));
+    EXPECT_EQ(w->text3->Text(), QStringLiteral("10/06/2001"));
     EXPECT_EQ(w->text7->text(), QStringLiteral("42"));
     EXPECT_EQ(w->righe->controp[0]->text(), QStringLiteral("Abbuoni su vendite"));
     EXPECT_TRUE(istantanea() == prima);
 }
 
-// A protocol taken meanwhile: No keeps the window and puts the focus on it; Yes saves the
-// document under the next free number.
+// A protocol taken meanwhile: No keeps the window and puts the focus on it, where the number is
+// refused; Yes saves the document under the next free number.
 TEST_F(FinestreAcquisto, IlProtocolloPresoChiedeIlSuccessivo)
 {
     apri<mcca>();
@@ -718,6 +724,18 @@ TEST_F(FinestreAcquisto, IlProtocolloPresoChiedeIlSuccessivo)
     EXPECT_EQ(w->text5->text(), QStringLiteral("Verdi"));
     EXPECT_TRUE(istantanea() == prima);
 
+    // "&Registra" again from the box: leaving it finds the number taken, and nothing is saved.
+    registra();
+    EXPECT_EQ(risponditore.ultimo().prompt, QStringLiteral("Protocollo già registrato"));
+    EXPECT_EQ(fuoco(), w->text7);
+    EXPECT_TRUE(istantanea() == prima);
+}
+
+TEST_F(FinestreAcquisto, IlProtocolloPresoSiRegistraColSuccessivo)
+{
+    apri<mcca>();
+    digitaDocumento();
+    protocolloPreso(QStringLiteral("1"), 42);
     risponditore.rispondi(vbYes);
     registra();
     EXPECT_EQ(risponditore.ultimo().titolo, QStringLiteral("Zelvo"));

@@ -244,7 +244,6 @@ TEST_F(RevisioneVendite, NumeroDelCorrispettivoPresoNelFrattempo)
     const QString numreg = salvaCorrispettivo("5", "2");
     for (const char* n : { "7", "8", "9" }) salvaCorrispettivo(n, "2");
     salvaCorrispettivo("11", "3");
-    const qint32 co2 = numeroContatore(QStringLiteral("co2"));
     apri<mcco2>(numreg);
 
     // Leaving N. doc. with its own number, or one of another register, says nothing.
@@ -258,15 +257,26 @@ TEST_F(RevisioneVendite, NumeroDelCorrispettivoPresoNelFrattempo)
     EXPECT_EQ(risponditore.testi(), QStringList { QStringLiteral("Documento già registrato") });
     EXPECT_EQ(fuoco(), w->text2);
 
-    // Taken after it was left.
-    w->text2->setText(QStringLiteral("7"));
+    // Taken by another workstation after it was left.
+    digita(w->text2, QStringLiteral("6"));
+    lascia();
+    salvaCorrispettivo("6", "2");
     const QStringList prima = tutto();
     risponditore.rispondi(vbNo);
     QTest::mouseClick(w->Command1, Qt::LeftButton);
     EXPECT_EQ(risponditore.ultimo().prompt, kDomanda);
     EXPECT_TRUE(tutto() == prima);
     EXPECT_FALSE(w.isNull());
+    // The number now refused where the focus stands, "&Registra" saves nothing.
+    QTest::mouseClick(w->Command1, Qt::LeftButton);
+    EXPECT_EQ(risponditore.ultimo().prompt, QStringLiteral("Documento già registrato"));
+    EXPECT_EQ(fuoco(), w->text2);
+    EXPECT_TRUE(tutto() == prima);
 
+    digita(w->text2, QStringLiteral("10"));
+    lascia();
+    salvaCorrispettivo("10", "2");
+    const qint32 co2Dopo = numeroContatore(QStringLiteral("co2"));
     risponditore.rispondi(vbYes);
     QTest::mouseClick(w->Command1, Qt::LeftButton);
     chiudiEventi();
@@ -276,15 +286,16 @@ TEST_F(RevisioneVendite, NumeroDelCorrispettivoPresoNelFrattempo)
     for (const auto& [k, m] : righe)
         if (m.registro == QLatin1String("2")) numeri << m.numdoc;
     numeri.removeDuplicates();
+    numeri.sort();
     EXPECT_EQ(numeri,
-        (QStringList { QStringLiteral("000007"), QStringLiteral("000008"), QStringLiteral("000009"),
-            QStringLiteral("000010") }));
+        (QStringList { QStringLiteral("000006"), QStringLiteral("000007"), QStringLiteral("000008"),
+            QStringLiteral("000009"), QStringLiteral("000010"), QStringLiteral("000011") }));
     QStringList registro;
     for (const auto& [k, r] : records<RecIc>(catalogo::ic))
         if (r.registro == QLatin1String("2")) registro << r.numdoc + r.regnum;
-    EXPECT_EQ(registro.last(), QStringLiteral("00010200010"));
-    EXPECT_EQ(registro.size(), 4);
-    EXPECT_EQ(numeroContatore(QStringLiteral("co2")), co2);
+    EXPECT_EQ(registro.last(), QStringLiteral("00011200011"));
+    EXPECT_EQ(registro.size(), 6);
+    EXPECT_EQ(numeroContatore(QStringLiteral("co2")), co2Dopo);
 }
 
 // A credit note revised with other rows: two rows on one account give one debit line, two VAT

@@ -253,6 +253,7 @@ void MCIF::costruisci()
     }
 
     campi::VirgolaDalTastierino(this);
+    focus::Azione(Command1);
     if (m_rev) {
         // "&Elimina" deletes: neither Esc nor Enter may press it, nor "&Registra" by Enter.
         focus::ImpostaPulsanti(this, nullptr, nullptr);

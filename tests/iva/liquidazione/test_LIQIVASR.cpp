@@ -301,8 +301,8 @@ TEST_F(LiquidazioneRegistro, Apertura)
     EXPECT_EQ(ANTEP::Caricata(), nullptr);
 }
 
-// Enter in an emptied "Registro:" reaches OK before the box is left: one beep, the focus kept,
-// nothing printed, the window open. Leaving the emptied box puts "1" back.
+// Leaving an emptied "Registro:" puts "1" back; Enter in it checks it as leaving would, so the box
+// holds "1" before OK acts.
 TEST_F(LiquidazioneRegistro, RegistroVuoto)
 {
     QPointer<LIQIVASR> w = apri();
@@ -311,17 +311,16 @@ TEST_F(LiquidazioneRegistro, RegistroVuoto)
     w->Text3->selectAll();
     QTest::keyClick(w->Text3, Qt::Key_Backspace);
     ASSERT_TRUE(w->Text3->text().isEmpty());
-    QTest::keyClick(w->Text3, Qt::Key_Return);
-    EXPECT_EQ(risponditore.beeps(), 1);
-    EXPECT_TRUE(risponditore.boxes().isEmpty());
-    EXPECT_EQ(QApplication::focusWidget(), w->Text3);
-    EXPECT_EQ(ANTEP::Caricata(), nullptr);
-    EXPECT_TRUE(casa->pdf().isEmpty());
-    ASSERT_FALSE(w.isNull());
-    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-
     QTest::keyClick(w->Text3, Qt::Key_Tab);
     EXPECT_EQ(w->Text3->text(), u"1"_s);
+
+    w->Text3->setFocus();
+    w->Text3->selectAll();
+    QTest::keyClick(w->Text3, Qt::Key_Backspace);
+    QTest::keyClick(w->Text3, Qt::Key_Return);
+    EXPECT_EQ(w->Text3->text(), u"1"_s);
+    EXPECT_EQ(risponditore.beeps(), 0);
+    EXPECT_TRUE(risponditore.boxes().isEmpty());
 }
 
 // With the preview the window waits for it and closes after it.

@@ -218,7 +218,8 @@ TEST_F(RegistroCorrispettivi, Finestra)
     EXPECT_EQ(p.at(7), kColonne);
 }
 
-// Enter with the register field emptied prints under no register: nothing matches.
+// Enter with the register field emptied checks it as leaving it would: register 1 is put back and
+// printed.
 TEST_F(RegistroCorrispettivi, RegistroVuoto)
 {
     corrispettivi({ { "1", "03", "20010310", 1000, "20", " 20", 200 } });
@@ -231,7 +232,9 @@ TEST_F(RegistroCorrispettivi, RegistroVuoto)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(w.isNull());
     const QStringList p = pagine().value(0);
-    ASSERT_EQ(p.size(), 8 + 1 + 5);
+    ASSERT_EQ(p.size(), 16);
     EXPECT_EQ(
-        p.at(1), sp(17) + QStringLiteral("REGISTRO IVA CORRISPETTIVI   Mese: Marzo  Anno: 2001"));
+        p.at(1), sp(17) + QStringLiteral("REGISTRO IVA CORRISPETTIVI  1 Mese: Marzo  Anno: 2001"));
+    EXPECT_EQ(
+        p.at(8), QStringLiteral("10/03/2001        1000   20            200       1200 IVA 20%"));
 }

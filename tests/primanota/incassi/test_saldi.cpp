@@ -676,7 +676,7 @@ TEST_P(FinestraSaldo, ContiRisoltiPrimaDelPrimoNumero)
     EXPECT_EQ(istantanea(), ancora);
 }
 
-// A date refused when its box was left, by the click on "&Registra" itself, is checked again and
+// A date refused when its box was left, by the click on "&Registra" itself, stops the save: it
 // never reaches the books.
 TEST_P(FinestraSaldo, UnaDataRifiutataNonArrivaAllArchivio)
 {
@@ -701,7 +701,7 @@ TEST_P(FinestraSaldo, UnaDataRifiutataNonArrivaAllArchivio)
         const qsizetype n0 = risponditore.boxes().size();
         registra();
         EXPECT_EQ(risponditore.testi().mid(n0),
-            QStringList(2, QStringLiteral("La data inserita non è valida")));
+            QStringList(1, QStringLiteral("La data inserita non è valida")));
         EXPECT_EQ(QApplication::focusWidget(), c.campo());
         EXPECT_EQ(istantanea(), prima);
     }

@@ -993,3 +993,72 @@ TEST_F(InArea, IlRifiutoAlGiroDellaCorniceTieneIlCampo)
         QTest::keyClick(c.campo, Qt::Key_Delete);
     }
 }
+
+// A refusal belongs to the value: a refused field that the focus left without its check (for
+// another window), or a field typed into and not left, is checked again before the default
+// button acts, however it is pressed; what the window itself sets into a field is not checked.
+TEST_F(InArea, LAzioneRicontrollaIlValoreRifiutatoOCambiato)
+{
+    auto* altra = new Maschera<QWidget>;
+    QMdiSubWindow* s = area->addSubWindow(altra);
+    s->show();
+    s->move(350, 250);
+    area->setActiveSubWindow(area->subWindowList().first());
+    const auto lasciaPerLAltra = [&] {
+        QTest::keyClick(w->text1, Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), w->text1);
+        QTest::mouseClick(altra->text2, Qt::LeftButton);
+        ASSERT_EQ(QApplication::focusWidget(), altra->text2);
+        QTest::mouseClick(w->text3, Qt::LeftButton);
+    };
+    const struct {
+        const char* nome;
+        std::function<void()> prima;
+        std::function<void()> azione;
+    } casi[] = {
+        { "clic", lasciaPerLAltra, [this] { QTest::mouseClick(w->Command1, Qt::LeftButton); } },
+        { "Invio in un altro campo", lasciaPerLAltra,
+            [this] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); } },
+        { "tasto di accesso", lasciaPerLAltra,
+            [this] { tastoAllaFinestra(w, Qt::Key_R, QStringLiteral("r"), Qt::AltModifier); } },
+        { "Spazio sul pulsante",
+            [&] {
+                lasciaPerLAltra();
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            },
+            [this] { QTest::keyClick(w->Command1, Qt::Key_Space); } },
+        { "Invio nel campo scritto e non lasciato",
+            [this] {
+                w->text1->setFocus();
+                QTest::keyClicks(w->text1, QStringLiteral("3"));
+            },
+            [this] { QTest::keyClick(w->text1, Qt::Key_Return); } },
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        w->text1->setFocus();
+        w->log.clear();
+        RisponditoreProva box;
+        c.prima();
+        const qsizetype prima = box.boxes().size();
+        w->log.clear();
+        c.azione();
+        EXPECT_EQ(w->log.count("text1"), 1) << w->log.join(' ').toStdString();
+        EXPECT_FALSE(w->log.contains("Command1"));
+        EXPECT_EQ(box.boxes().size(), prima + 1);
+        EXPECT_EQ(QApplication::focusWidget(), w->text1);
+    }
+
+    // Accepted, the field lets the button act; a value the window sets is its own.
+    accetta = true;
+    w->log.clear();
+    QTest::keyClick(w->text1, Qt::Key_Tab);
+    w->text1->setText(QStringLiteral("dalla finestra"));
+    w->text3->setText(QStringLiteral("dalla finestra"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(w->log, QStringList({ "text1", "Command1" }));
+    accetta = false;
+    w->log.clear();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(w->log, QStringList({ "Command1" }));
+}

@@ -4,6 +4,7 @@
 #include "piattaforma/vsprinter.h"
 #include "shell/menu.h"
 #include "shell/ricerca.h"
+#include "support/boxvero.h"
 #include "support/risponditore.h"
 #include "support/tastiera.h"
 #include "support/tenuta.h"
@@ -440,6 +441,30 @@ TEST_F(StampaSchede, UnaDataErrataSiControllaAncheGirandoDallaFine)
     QTest::mouseClick(w->Command1, Qt::LeftButton);
     EXPECT_EQ(risponditore.testi(), QStringList({ data, data }));
     EXPECT_EQ(QApplication::focusWidget(), w->text3);
+    EXPECT_EQ(vs.TestoPagina(1), QStringList({ QStringLiteral("prima") }));
+}
+
+// The same with the real box in front of the main window: once the window is active again the
+// focus is in "Dalla data", prepared afresh, and neither Enter nor a click on OK prints.
+TEST_F(StampaSchede, UnaDataErrataGirandoColBoxVeroNonSiStampa)
+{
+    STSCHED* w = cassa();
+    VsPrinter& vs = *ANTEP::Istanza().vsPrinter;
+    QTest::keyClick(w->text1, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), w->text2);
+    QTest::keyClicks(w->text2, QStringLiteral("3102"));
+    tastiera::premiELasciaFuori(w->Command2);
+    const QStringList testi
+        = conBoxVero(&principale, [w] { QTest::keyClick(w->Command2, Qt::Key_Tab); });
+    QApplication::processEvents();
+    const QString data = QStringLiteral("La data inserita non è valida");
+    EXPECT_EQ(testi, QStringList({ data }));
+    EXPECT_EQ(QApplication::focusWidget(), w->text2);
+    EXPECT_EQ(w->text2->Text(), QStringLiteral("__/__/2001"));
+
+    QTest::keyClicks(w->text2, QStringLiteral("3102"));
+    EXPECT_EQ(conBoxVero(&principale, [] { tastiera::invio(); }), QStringList({ data }));
+    EXPECT_EQ(QApplication::focusWidget(), w->text2);
     EXPECT_EQ(vs.TestoPagina(1), QStringList({ QStringLiteral("prima") }));
 }
 

@@ -227,6 +227,13 @@ const ricerca::Voce kRicerche[] = {
 
 } // namespace
 
+QStringList Nomi()
+{
+    QStringList nomi;
+    for (const moduli::Modulo& m : kModuli) nomi.append(QLatin1String(m.nome));
+    return nomi;
+}
+
 void Registra()
 {
     utilita::ImpostaCatalogo([](const QString& nome, QString& spec, int& lunghezzaChiave) {

@@ -21,6 +21,8 @@
 #include <QPushButton>
 #include <QSet>
 #include <QShortcutEvent>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTextEdit>
 #include <QWindow>
 #include <QWindowStateChangeEvent>
@@ -238,6 +240,37 @@ bool altroTastoSuLista(const QObject* o, const QEvent* e)
 void sciogliRinviati(int motivo);
 void tornaNelCampo(QWidget* w);
 
+// The tab strip a click gave the focus to, on its way out of a field whose check then refused:
+// the press goes no further, so the page does not turn away from the field.
+QPointer<QWidget> gPressioneScartata;
+
+// A click on a tab of a tab strip that turns its page away from the control with the focus: the
+// control is left for the strip first, as Tab onto it would leave it, so that its check runs while
+// it can still take the focus back.
+void lasciaPerLaStriscia(QObject* o, const QEvent* e)
+{
+    auto* barra = qobject_cast<QTabBar*>(o);
+    auto* schede = barra ? qobject_cast<QTabWidget*>(barra->parentWidget()) : nullptr;
+    const auto* m = static_cast<const QMouseEvent*>(e);
+    if (!schede || m->button() != Qt::LeftButton) return;
+    const int scheda = barra->tabAt(m->position().toPoint());
+    QWidget* fuoco = QApplication::focusWidget();
+    QWidget* pagina = schede->currentWidget();
+    if (scheda < 0 || scheda == barra->currentIndex() || !barra->isTabEnabled(scheda) || !fuoco
+        || !pagina || !pagina->isAncestorOf(fuoco))
+        return;
+    barra->setFocus(Qt::MouseFocusReason);
+}
+
+bool scartaPressione(QObject* o)
+{
+    if (!gPressioneScartata || !o->isWidgetType()) return false;
+    auto* w = static_cast<QWidget*>(o);
+    if (w != gPressioneScartata && !gPressioneScartata->isAncestorOf(w)) return false;
+    gPressioneScartata = nullptr;
+    return true;
+}
+
 // Set while the frame of a child window hears of a focus change that did not happen.
 bool gFinto = false;
 
@@ -283,6 +316,8 @@ protected:
             return cambioDiStato(o, e);
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
+            lasciaPerLaStriscia(o, e);
+            if (scartaPressione(o)) return true;
             if (e->spontaneous() && o->isWindowType()
                 && static_cast<QMouseEvent*>(e)->button() == Qt::RightButton
                 && !QApplication::activePopupWidget())
@@ -527,6 +562,22 @@ void controlla(QWidget* finestra, QWidget* campo, const std::function<void()>& g
         gRifiutati.remove(f);
 }
 
+// Runs the leave handler of a field left for `nuovo`, as `motivo` says it was.
+void controllaUscita(QWidget* finestra, QWidget* campo, const std::function<void()>& gestore,
+    QWidget* nuovo, int motivo)
+{
+    const QPointer<QWidget> c(campo);
+    const QPointer<QWidget> verso(nuovo);
+    controlla(finestra, campo, gestore);
+    if (motivo != Qt::MouseFocusReason || !c || !c->property(kRifiutato).toBool()
+        || !qobject_cast<QTabBar*>(verso))
+        return;
+    gPressioneScartata = verso;
+    // Only the press under way: what brought the focus here otherwise does not stay pending.
+    QMetaObject::invokeMethod(
+        qApp, [] { gPressioneScartata = nullptr; }, Qt::QueuedConnection);
+}
+
 // Runs the leave handler of the field that has the focus as if it were left, so that a refusal
 // shows as the focus set back to it; the field gets the focus back when the handler lets it go.
 void controllaSulPosto(QWidget* finestra, QWidget* campo, const std::function<void()>& gestore)
@@ -587,7 +638,7 @@ void sciogliRinviati(int motivo)
         const Rinviato tolto = gRinviati.takeAt(i);
         if (dove == Meta::Finestra) {
             // The focus changes the handler causes settle the rest.
-            controlla(tolto.finestra, tolto.campo, tolto.gestore);
+            controllaUscita(tolto.finestra, tolto.campo, tolto.gestore, nuovo, motivo);
             return;
         }
     }
@@ -633,7 +684,7 @@ protected:
                 { m_campo, finestra, static_cast<QAbstractButton*>(nuovo), m_gestore });
             return false;
         }
-        controlla(finestra, m_campo, m_gestore);
+        controllaUscita(finestra, m_campo, m_gestore, nuovo, motivo);
         return false;
     }
 
@@ -910,6 +961,36 @@ bool ControlliEseguiti(QWidget* finestra)
     if (!f) return false;
     QWidget* fuoco = finestra->window()->focusWidget();
     return !fuoco || gRifiutati.value(finestra) != fuoco;
+}
+
+QList<QWidget*> CampiControllati(QWidget* finestra)
+{
+    QList<QWidget*> campi;
+    for (const QPointer<Uscita>& u : usciteDi(finestra))
+        if (!campi.contains(u->campo())) campi.append(u->campo());
+    return campi;
+}
+
+namespace {
+
+QList<QAbstractButton*> pulsantiCon(QWidget* finestra, const char* proprieta)
+{
+    QList<QAbstractButton*> pulsanti;
+    for (QAbstractButton* b : finestra->findChildren<QAbstractButton*>())
+        if (b->property(proprieta).toBool() && FinestraDi(b) == finestra) pulsanti.append(b);
+    return pulsanti;
+}
+
+} // namespace
+
+QList<QAbstractButton*> Azioni(QWidget* finestra)
+{
+    return pulsantiCon(finestra, kAzione);
+}
+
+QList<QAbstractButton*> Annullamenti(QWidget* finestra)
+{
+    return pulsantiCon(finestra, kSenzaControlli);
 }
 
 void CellaColTastoDestro(QAbstractItemView* vista)

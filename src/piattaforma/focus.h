@@ -50,6 +50,7 @@
 // click with the right button must do so through the window (QTest's QWindow overloads):
 // QTest's QWidget overloads hand the click straight to the widget, past every rule.
 
+#include <QList>
 #include <functional>
 
 class QAbstractButton;
@@ -91,6 +92,13 @@ void Azione(QAbstractButton* pulsante);
 // tells whether the action may go on: false when one of them keeps the focus in its field, or
 // the focus is in a field whose handler refused it and that has not been left since.
 bool ControlliEseguiti(QWidget* finestra);
+
+// The fields of the window that have a leave handler, in the order Tab visits them, and its
+// buttons that print or save: what a walk over every window looks at.
+QList<QWidget*> CampiControllati(QWidget* finestra);
+QList<QAbstractButton*> Azioni(QWidget* finestra);
+// Its buttons that close it whatever its fields hold (SenzaControlli).
+QList<QAbstractButton*> Annullamenti(QWidget* finestra);
 
 // predefinito: pressed by Enter, and Azione; annulla: pressed by Esc, and SenzaControlli; either
 // may be nullptr.

@@ -19,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -801,44 +802,62 @@ TEST_F(InArea, IlControlloRinviatoCorreAlPassoSuccessivo)
     }
 }
 
+namespace {
+
+// A window of the area whose tab strip comes first, its page "Anagrafica" holding a name field
+// that refuses what it holds while told to, then "&Annulla".
+struct ConSchede {
+    ConSchede()
+    {
+        principale.setCentralWidget(area);
+        principale.resize(800, 600);
+        schede->addTab(pagina, QStringLiteral("Anagrafica"));
+        schede->addTab(new QWidget, QStringLiteral("Note"));
+        (new QVBoxLayout(pagina))->addWidget(nome);
+        // After the pages, so that Tab from it wraps round onto the strip.
+        annulla = new QPushButton(QStringLiteral("&Annulla"), w);
+        auto* l = new QVBoxLayout(w);
+        l->addWidget(schede);
+        l->addWidget(annulla);
+        focus::ImpostaPulsanti(w, nullptr, annulla);
+        focus::SuUscita(nome, [this] {
+            ++controlli;
+            if (!rifiuta) return;
+            MsgBox(QStringLiteral("Già registrato"), vbExclamation);
+            nome->setFocus();
+        });
+        area->addSubWindow(w);
+        mostraAttiva(&principale);
+        nome->setFocus();
+    }
+
+    RisponditoreProva r;
+    QMainWindow principale;
+    QMdiArea* area = new QMdiArea(&principale);
+    QWidget* w = new QWidget;
+    QTabWidget* schede = new QTabWidget(w);
+    QWidget* pagina = new QWidget;
+    QLineEdit* nome = new QLineEdit(pagina);
+    QPushButton* annulla = nullptr;
+    int controlli = 0;
+    bool rifiuta = true;
+};
+
+} // namespace
+
 // A tab strip at the start of the window: Tab from the last control wraps round onto it, and the
 // check held back for the cancel button runs.
 TEST(FocusMdi, IlControlloRinviatoCorreSullaStrisciaDelleSchede)
 {
-    RisponditoreProva r;
-    QMainWindow principale;
-    auto* area = new QMdiArea(&principale);
-    principale.setCentralWidget(area);
-    principale.resize(800, 600);
-    auto* w = new QWidget;
-    auto* schede = new QTabWidget(w);
-    auto* pagina = new QWidget;
-    auto* nome = new QLineEdit(pagina);
-    (new QVBoxLayout(pagina))->addWidget(nome);
-    schede->addTab(pagina, QStringLiteral("Anagrafica"));
-    schede->addTab(new QWidget, QStringLiteral("Note"));
-    auto* annulla = new QPushButton(QStringLiteral("&Annulla"), w);
-    auto* l = new QVBoxLayout(w);
-    l->addWidget(schede);
-    l->addWidget(annulla);
-    focus::ImpostaPulsanti(w, nullptr, annulla);
-    int controlli = 0;
-    focus::SuUscita(nome, [&] {
-        ++controlli;
-        MsgBox(QStringLiteral("Già registrato"), vbExclamation);
-        nome->setFocus();
-    });
-    area->addSubWindow(w);
-    mostraAttiva(&principale);
-    nome->setFocus();
-    QTest::mousePress(annulla, Qt::LeftButton);
-    QTest::mouseRelease(annulla, Qt::LeftButton, {}, QPoint(-20, -20));
-    ASSERT_EQ(QApplication::focusWidget(), annulla);
-    EXPECT_EQ(controlli, 0);
-    QTest::keyClick(annulla, Qt::Key_Tab);
-    EXPECT_EQ(controlli, 1);
-    EXPECT_EQ(r.testi(), QStringList({ "Già registrato" }));
-    EXPECT_EQ(QApplication::focusWidget(), nome);
+    ConSchede f;
+    QTest::mousePress(f.annulla, Qt::LeftButton);
+    QTest::mouseRelease(f.annulla, Qt::LeftButton, {}, QPoint(-20, -20));
+    ASSERT_EQ(QApplication::focusWidget(), f.annulla);
+    EXPECT_EQ(f.controlli, 0);
+    QTest::keyClick(f.annulla, Qt::Key_Tab);
+    EXPECT_EQ(f.controlli, 1);
+    EXPECT_EQ(f.r.testi(), QStringList({ "Già registrato" }));
+    EXPECT_EQ(QApplication::focusWidget(), f.nome);
 }
 
 // While another window is in front the held check waits; it runs when the focus moves on in its
@@ -1061,4 +1080,23 @@ TEST_F(InArea, LAzioneRicontrollaIlValoreRifiutatoOCambiato)
     w->log.clear();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_EQ(w->log, QStringList({ "Command1" }));
+}
+
+// A click on another tab of the strip leaves the field for the strip: a refusal keeps the page and
+// the focus in the field; a value let go of turns the page.
+TEST(FocusMdi, IlClicSuUnAltraSchedaControllaIlCampo)
+{
+    ConSchede f;
+    QTabBar* barra = f.schede->tabBar();
+    const QPoint note = barra->tabRect(1).center();
+    QTest::mouseClick(barra, Qt::LeftButton, {}, note);
+    EXPECT_EQ(f.r.testi(), QStringList({ QStringLiteral("Già registrato") }));
+    EXPECT_EQ(f.schede->currentIndex(), 0);
+    EXPECT_EQ(QApplication::focusWidget(), f.nome);
+
+    f.rifiuta = false;
+    QTest::mouseClick(barra, Qt::LeftButton, {}, note);
+    EXPECT_EQ(f.schede->currentIndex(), 1);
+    EXPECT_EQ(f.controlli, 2);
+    EXPECT_EQ(f.r.boxes().size(), 1);
 }

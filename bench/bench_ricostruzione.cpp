@@ -4,12 +4,14 @@
 // 20,000 lines with 20,000 accounts, where the chart is most of the job. The floor is SQLite alone:
 // the four values of each line of the year summed by account, then every chart entry's key, levels,
 // nature and opening balance read and its three amounts rewritten in the table's order in one
-// transaction (over the sample chart the lines alone). Goals: the rebuild at most 1.3 times its
-// floor from 5,000 accounts up and 1.5 times the pass over the lines on the sample chart, its peak
-// memory at 50,000 accounts within 50 MB of its peak at 1,000 (counter picco_MB). Also the update
-// of a chart's opening balances from the previous year, at 50,000 accounts at most 12 times its
-// time at 5,000. The charts past 5,000 accounts run when ZELVO_BENCH_CONTI says up to how many
-// (50000).
+// transaction (over the sample chart the lines alone). Each run starts from a chart whose amounts
+// are all wrong (made so untimed), so that the rebuild rewrites every entry as its floor does: the
+// counters `scritti` and `pavimento_scritti` say how many each rewrote. Goals: the rebuild at
+// most 1.3 times its floor from 5,000 accounts up and 1.5 times the pass over the lines on the
+// sample chart, its peak memory at 50,000 accounts within 50 MB of its peak at 1,000 (counter
+// picco_MB). Also the update of a chart's opening balances from the previous year, at 50,000
+// accounts at most 12 times its time at 5,000. The charts past 5,000 accounts run when
+// ZELVO_BENCH_CONTI says up to how many (50000).
 
 #include "giornale_prova.h"
 
@@ -25,6 +27,7 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+#include <cstdlib>
 #include <ctime>
 #include <map>
 #include <memory>
@@ -73,6 +76,17 @@ double cpuMs()
     timespec t {};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// The chart's file on a connection of this benchmark's own, set up as the record manager sets up
+// its own.
+bool apriPiano(sqlite3*& db)
+{
+    const QByteArray file = (nomeArchivio(catalogo::pc) + QStringLiteral(".isd")).toUtf8();
+    if (sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+        return false;
+    vmx::ImpostaConnessione(db);
+    return true;
 }
 
 // A year both the rebuild and its floor go through, one for each length of journal, filled once
@@ -130,17 +144,13 @@ public:
         : m_conPiano(conPiano)
     {
         const QByteArray fileMc = (nomeArchivio(catalogo::mc) + QStringLiteral(".isd")).toUtf8();
-        const QByteArray filePc = (nomeArchivio(catalogo::pc) + QStringLiteral(".isd")).toUtf8();
         m_anno = gAnnoLavoro.toUtf8();
         m_pronto = sqlite3_open_v2(fileMc.constData(), &m_giornale, SQLITE_OPEN_READONLY, nullptr)
                 == SQLITE_OK
             && sqlite3_prepare_v2(m_giornale,
                    "SELECT c1,c5,c6,c7 FROM dati WHERE k12>=?1 ORDER BY k12", -1, &m_righe, nullptr)
                 == SQLITE_OK
-            && sqlite3_open_v2(filePc.constData(), &m_piano, SQLITE_OPEN_READWRITE, nullptr)
-                == SQLITE_OK;
-        if (m_pronto) vmx::ImpostaConnessione(m_piano);
-        m_pronto = m_pronto
+            && apriPiano(m_piano)
             && sqlite3_prepare_v2(m_piano, "SELECT chiave,c6,c7,c8,c9,c17 FROM dati ORDER BY seq",
                    -1, &m_voci, nullptr)
                 == SQLITE_OK
@@ -221,9 +231,71 @@ private:
     sqlite3_stmt* m_importi = nullptr;
 };
 
+// The chart's three amounts made wrong before each timed run, so that the run rewrites every entry
+// it reaches instead of finding it right and writing nothing (SQLite leaves a page unwritten when a
+// rewrite gives it the same bytes); afterwards, how many entries the run rewrote. Half a lira is an
+// amount no run leaves: amounts are whole lire.
+class ImportiSbagliati {
+public:
+    ImportiSbagliati()
+    {
+        m_pronto = apriPiano(m_piano)
+            && sqlite3_prepare_v2(
+                   m_piano, "UPDATE dati SET c10=-0.5,c11=-0.5,c12=-0.5", -1, &m_sbaglia, nullptr)
+                == SQLITE_OK
+            && sqlite3_prepare_v2(m_piano,
+                   "SELECT count(*) FROM dati WHERE c10<>-0.5 OR c11<>-0.5 OR c12<>-0.5", -1,
+                   &m_contaRiscritte, nullptr)
+                == SQLITE_OK
+            && sqlite3_exec(
+                   m_piano, "SELECT count(*) FROM dati",
+                   [](void* voci, int, char** valori, char**) {
+                       *static_cast<int*>(voci) = std::atoi(valori[0]);
+                       return 0;
+                   },
+                   &m_voci, nullptr)
+                == SQLITE_OK;
+    }
+    ~ImportiSbagliati()
+    {
+        for (sqlite3_stmt* s : { m_sbaglia, m_contaRiscritte }) sqlite3_finalize(s);
+        sqlite3_close(m_piano);
+    }
+    ImportiSbagliati(const ImportiSbagliati&) = delete;
+    ImportiSbagliati& operator=(const ImportiSbagliati&) = delete;
+
+    bool pronto() const { return m_pronto; }
+    int voci() const { return m_voci; }
+
+    bool sbaglia()
+    {
+        const bool ok = sqlite3_step(m_sbaglia) == SQLITE_DONE;
+        sqlite3_reset(m_sbaglia);
+        return ok;
+    }
+    // Adds the entries rewritten since sbaglia() to `somma`; false when the chart could not be
+    // read.
+    bool contaRiscritte(double& somma)
+    {
+        const bool letto = sqlite3_step(m_contaRiscritte) == SQLITE_ROW;
+        if (letto) somma += sqlite3_column_int(m_contaRiscritte, 0);
+        sqlite3_reset(m_contaRiscritte);
+        return letto;
+    }
+
+private:
+    bool m_pronto = false;
+    int m_voci = 0;
+    sqlite3* m_piano = nullptr;
+    sqlite3_stmt* m_sbaglia = nullptr;
+    sqlite3_stmt* m_contaRiscritte = nullptr;
+};
+
 // The rebuild over `righe` lines and `conti` accounts beside the sample chart's, and its floor
 // (over the sample chart alone, the pass over the lines), turn by turn, each first in every other
-// turn: the time reported is the rebuild's.
+// turn, each from a chart whose amounts are all wrong: the time reported is the rebuild's, and the
+// counters `scritti` and `pavimento_scritti` tell how many entries each rewrote per turn, out of
+// the chart's `voci`.
 void BM_Ricostruzione(benchmark::State& st, int righe, int conti)
 {
     giornale_prova::NessunBox silenzio;
@@ -232,25 +304,29 @@ void BM_Ricostruzione(benchmark::State& st, int righe, int conti)
         return;
     }
     Pavimento pavimento(conti > 0);
-    if (!pavimento.pronto()) {
+    ImportiSbagliati importi;
+    if (!pavimento.pronto() || !importi.pronto()) {
         st.SkipWithError("the archives could not be read");
         return;
     }
     double picco = 0;
     double ricostruzione = 0;
     double pavimentoMs = 0;
+    double scritti = 0;
+    double pavimentoScritti = 0;
     int giri = 0;
     const auto pavimentoMisurato = [&] {
+        if (!importi.sbaglia()) return false;
         const double t = cpuMs();
         const bool ok = pavimento.giro();
         pavimentoMs += cpuMs() - t;
-        return ok;
+        return ok && importi.contaRiscritte(pavimentoScritti);
     };
     for (auto _ : st) {
         st.PauseTiming();
         const bool primaIlPavimento = giri % 2 == 1;
-        if (primaIlPavimento && !pavimentoMisurato()) {
-            st.SkipWithError("the chart could not be written");
+        if ((primaIlPavimento && !pavimentoMisurato()) || !importi.sbaglia()) {
+            st.SkipWithError("the chart could not be read or written");
             break;
         }
         piccoMemoria();
@@ -260,19 +336,23 @@ void BM_Ricostruzione(benchmark::State& st, int righe, int conti)
         ricostruzione += cpuMs() - t;
         st.PauseTiming();
         picco = std::max(picco, piccoMemoria());
+        const bool contati = importi.contaRiscritte(scritti);
         const bool pavimentoOk = primaIlPavimento || pavimentoMisurato();
         st.ResumeTiming();
         ++giri;
-        if (!ok || !pavimentoOk) {
-            st.SkipWithError(ok ? "the chart could not be written" : "the rebuild failed");
+        if (!ok || !contati || !pavimentoOk) {
+            st.SkipWithError(ok ? "the chart could not be read or written" : "the rebuild failed");
             break;
         }
     }
     st.counters["picco_MB"] = picco;
+    st.counters["voci"] = importi.voci();
     if (giri > 0) {
         st.counters["ricostruzione_ms"] = ricostruzione / giri;
         st.counters["pavimento_ms"] = pavimentoMs / giri;
         st.counters["rapporto"] = ricostruzione / pavimentoMs;
+        st.counters["scritti"] = scritti / giri;
+        st.counters["pavimento_scritti"] = pavimentoScritti / giri;
     }
 }
 

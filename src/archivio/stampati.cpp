@@ -88,13 +88,13 @@ void SegnalaStampaNonMemorizzata()
         QStringLiteral("Errore"));
 }
 
-void ImprontaStampa::aggiungi(quint64 chiave, quint64 contenuto)
+void ImprontaStampa::Righe::aggiungi(std::pair<quint64, quint64> riga)
 {
-    if (m_ordinate && !m_righe.empty() && m_righe.back().first >= chiave) m_ordinate = false;
-    m_righe.emplace_back(chiave, contenuto);
+    if (m_ordinate && !m_righe.empty() && m_righe.back().first >= riga.first) m_ordinate = false;
+    m_righe.push_back(riga);
 }
 
-void ImprontaStampa::riordina() const
+void ImprontaStampa::Righe::riordina() const
 {
     if (m_ordinate) return;
     std::sort(m_righe.begin(), m_righe.end());
@@ -107,11 +107,21 @@ void ImprontaStampa::riordina() const
     m_ordinate = true;
 }
 
-bool ImprontaStampa::operator==(const ImprontaStampa& altra) const
+bool ImprontaStampa::Righe::operator==(const Righe& altre) const
 {
     riordina();
-    altra.riordina();
-    return !m_discorde && !altra.m_discorde && m_righe == altra.m_righe;
+    altre.riordina();
+    return !m_discorde && !altre.m_discorde && m_righe == altre.m_righe;
+}
+
+bool ImprontaStampa::operator==(const ImprontaStampa& altra) const
+{
+    return m_periodo == altra.m_periodo && m_precedenti == altra.m_precedenti;
+}
+
+bool ImprontaStampa::StessoPeriodo(const ImprontaStampa& altra) const
+{
+    return m_periodo == altra.m_periodo;
 }
 
 bool MemorizzaSeStampataTutta(
@@ -127,9 +137,12 @@ bool MemorizzaSeStampataTutta(
     SbloccaRegistrazione();
     // Told once the other workstations may register again.
     if (letta && !tutta) {
+        const bool soloPrecedenti
+            = !verifica.precedenti.isEmpty() && ora.StessoPeriodo(verifica.stampata);
         Beep();
-        MsgBox(QStringLiteral("Durante la stampa sono state registrate o modificate operazioni "
-                              "del periodo stampato, che la stampa non comprende"),
+        MsgBox(QStringLiteral("Durante la stampa sono state registrate o modificate operazioni ")
+                + (soloPrecedenti ? verifica.precedenti : QStringLiteral("del periodo stampato"))
+                + QStringLiteral(", che la stampa non comprende"),
             vbExclamation, QStringLiteral("Errore"));
     }
     return riuscito;

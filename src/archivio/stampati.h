@@ -37,22 +37,47 @@ public:
     template <class... Campi>
     void Aggiungi(const char* archivio, const QString& chiave, const Campi&... campi)
     {
-        size_t contenuto = 0;
-        ((contenuto = qHash(campi, contenuto)), ...);
-        aggiungi(qHash(chiave, qHash(QLatin1String(archivio))), contenuto);
+        m_periodo.aggiungi(riga(archivio, chiave, campi...));
+    }
+    // A line before the printed period that the print rests on all the same (the months before
+    // a settlement's own), kept apart so that a change among them alone can be told as such.
+    template <class... Campi>
+    void AggiungiPrecedente(const char* archivio, const QString& chiave, const Campi&... campi)
+    {
+        m_precedenti.aggiungi(riga(archivio, chiave, campi...));
     }
     // The same lines, each with the same fields. A print that read one line twice and found it
     // changed in between equals no reading.
     bool operator==(const ImprontaStampa& altra) const;
+    // The same, for the lines of the printed period alone.
+    bool StessoPeriodo(const ImprontaStampa& altra) const;
 
 private:
-    void aggiungi(quint64 chiave, quint64 contenuto);
-    // Sorted by key, each key once.
-    void riordina() const;
+    template <class... Campi>
+    static std::pair<quint64, quint64> riga(
+        const char* archivio, const QString& chiave, const Campi&... campi)
+    {
+        size_t contenuto = 0;
+        ((contenuto = qHash(campi, contenuto)), ...);
+        return { qHash(chiave, qHash(QLatin1String(archivio))), contenuto };
+    }
 
-    mutable std::vector<std::pair<quint64, quint64>> m_righe;
-    mutable bool m_ordinate = true;
-    mutable bool m_discorde = false;
+    class Righe {
+    public:
+        void aggiungi(std::pair<quint64, quint64> riga);
+        bool operator==(const Righe& altre) const;
+
+    private:
+        // Sorted by key, each key once.
+        void riordina() const;
+
+        mutable std::vector<std::pair<quint64, quint64>> m_righe;
+        mutable bool m_ordinate = true;
+        mutable bool m_discorde = false;
+    };
+
+    Righe m_periodo;
+    Righe m_precedenti;
 };
 
 // What a final print read, and how to read the same lines again.
@@ -60,6 +85,9 @@ struct VerificaStampa {
     ImprontaStampa stampata;
     // The lines as the archives hold them now; false when a read failed (reported).
     std::function<bool(ImprontaStampa& ora)> rileggi;
+    // How the user is told of a change found only among the lines before the period
+    // ("dei mesi precedenti"), for a print that reads them.
+    QString precedenti;
 };
 
 // Runs `memorizza` under the registration lock on "mc", which every save that writes journal or

@@ -162,7 +162,11 @@ std::optional<QColor> ScegliColore(QWidget* parent, const QColor& iniziale)
 std::optional<FontColore> ScegliCarattere(QWidget* parent, const FontColore& iniziale)
 {
     if (auto* i = modale::gIntercettore) return i->sceltaCarattere(iniziale);
+    return modale::DialogoCarattere(parent, iniziale);
+}
 
+std::optional<FontColore> modale::DialogoCarattere(QWidget* parent, const FontColore& iniziale)
+{
     // Qt's font dialog has no colour: it is embedded with a colour button beside it.
     QDialog d(parent);
     d.setWindowTitle(QStringLiteral("Carattere"));
@@ -182,6 +186,8 @@ std::optional<FontColore> ScegliCarattere(QWidget* parent, const FontColore& ini
     });
     QObject::connect(pulsanti, &QDialogButtonBox::accepted, &d, &QDialog::accept);
     QObject::connect(pulsanti, &QDialogButtonBox::rejected, &d, &QDialog::reject);
+    // Esc inside the font part rejects that part alone, which would leave an empty frame open.
+    QObject::connect(font, &QDialog::rejected, &d, &QDialog::reject);
     if (MostraModale(&d) != QDialog::Accepted) return std::nullopt;
     return FontColore { font->currentFont(), scelto };
 }

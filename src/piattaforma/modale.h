@@ -76,6 +76,10 @@ public:
     virtual bool sceltaStampante(QPrinter* stampante) = 0;
 };
 
+// The font dialog itself, shown through MostraModale whatever the interceptor would choose, so
+// that a test can drive the real one with the user's keys.
+std::optional<FontColore> DialogoCarattere(QWidget* parent, const FontColore& iniziale);
+
 // nullptr restores the real windows and dialogs.
 void ImpostaIntercettore(Intercettore* i);
 Intercettore* IntercettoreCorrente();

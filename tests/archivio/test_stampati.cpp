@@ -223,6 +223,27 @@ TEST(ImprontaStampa, StesseRigheInQualsiasiOrdine)
     EXPECT_FALSE(stampata == altroArchivio);
 }
 
+// The lines before the period count in the whole reading, and only there.
+TEST(ImprontaStampa, LeRighePrecedentiAParte)
+{
+    const auto impronta = [](double periodo, double precedente) {
+        ImprontaStampa i;
+        i.Aggiungi("iv", QStringLiteral("1"), QStringLiteral("03"), periodo);
+        i.AggiungiPrecedente("iv", QStringLiteral("2"), QStringLiteral("02"), precedente);
+        return i;
+    };
+    const ImprontaStampa stampata = impronta(10, 20);
+    EXPECT_TRUE(stampata == impronta(10, 20));
+    EXPECT_FALSE(stampata == impronta(10, 21));
+    EXPECT_TRUE(impronta(10, 21).StessoPeriodo(stampata));
+    EXPECT_FALSE(impronta(11, 20).StessoPeriodo(stampata));
+    ImprontaStampa tutteNelPeriodo;
+    tutteNelPeriodo.Aggiungi("iv", QStringLiteral("1"), QStringLiteral("03"), 10.0);
+    tutteNelPeriodo.Aggiungi("iv", QStringLiteral("2"), QStringLiteral("02"), 20.0);
+    EXPECT_FALSE(stampata == tutteNelPeriodo);
+    EXPECT_FALSE(tutteNelPeriodo.StessoPeriodo(stampata));
+}
+
 // Under "mc" the lines are read again: as printed, the mark is stored; otherwise the user is told
 // why and nothing is stored; a reading that failed (reported by it) stores nothing either. "mc" is
 // let go in every case, before the box.

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFontDialog>
 #include <QLineEdit>
 #include <QPrinter>
 #include <QPushButton>
@@ -150,6 +151,52 @@ TEST(DialoghiComuni, RestituisconoLaSceltaPreparataOLAnnullamento)
     EXPECT_EQ(p.copyCount(), 2);
     EXPECT_FALSE(ScegliStampante(nullptr, &p));
     EXPECT_EQ(p.copyCount(), 2);
+}
+
+// The real font dialog: Esc pressed where the user types, in the font part, closes the whole
+// dialog as Annulla does, every time; OK still gives the font and the colour.
+TEST(DialoghiComuni, EscChiudeIlDialogoDeiCaratteriComeAnnulla)
+{
+    ModaleProva m;
+    QFont serif(QStringLiteral("Liberation Serif"), 14);
+    serif.setItalic(true);
+    const FontColore iniziale { serif, QColor(Qt::blue) };
+    const auto pulsante = [](QWidget* w, const QString& testo) {
+        for (auto* p : w->findChildren<QPushButton*>())
+            if (p->isVisible() && p->text() == testo) return p;
+        return static_cast<QPushButton*>(nullptr);
+    };
+    enum class Tasto { Esc, Annulla, Ok };
+    for (const Tasto t : { Tasto::Esc, Tasto::Annulla, Tasto::Esc, Tasto::Ok }) {
+        SCOPED_TRACE(int(t));
+        bool chiusoDalTasto = false;
+        m.sceglieCarattereDalDialogo();
+        m.quandoAperta([&](QWidget* w) {
+            auto* font = w->findChild<QFontDialog*>();
+            ASSERT_TRUE(font);
+            QWidget* fuoco = QApplication::focusWidget();
+            ASSERT_TRUE(fuoco && font->isAncestorOf(fuoco));
+            if (t == Tasto::Esc)
+                QTest::keyClick(fuoco, Qt::Key_Escape);
+            else
+                QTest::mouseClick(
+                    pulsante(w, t == Tasto::Ok ? QStringLiteral("OK") : QStringLiteral("Annulla")),
+                    Qt::LeftButton);
+            chiusoDalTasto = !w->isVisible();
+        });
+        const std::optional<FontColore> scelto = ScegliCarattere(nullptr, iniziale);
+        EXPECT_TRUE(chiusoDalTasto);
+        if (t != Tasto::Ok) {
+            EXPECT_EQ(scelto, std::nullopt);
+            continue;
+        }
+        ASSERT_TRUE(scelto);
+        EXPECT_EQ(scelto->font.family(), serif.family());
+        EXPECT_EQ(scelto->font.pointSize(), 14);
+        EXPECT_TRUE(scelto->font.italic());
+        EXPECT_EQ(scelto->colore, QColor(Qt::blue));
+    }
+    EXPECT_EQ(m.finestre(), QStringList(4, QStringLiteral("Carattere")));
 }
 
 TEST(DialoghiComuni, UnDialogoInattesoFallisceIlTestEValeComeAnnullato)

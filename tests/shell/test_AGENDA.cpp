@@ -8,10 +8,16 @@
 #include "support/tenuta.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QFontDialog>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QPointer>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTableView>
 #include <QTest>
 #include <QTextBlock>
@@ -312,6 +318,54 @@ TEST_F(Agenda, UnCarattereAnnullatoNonCambiaNulla)
     QTest::mouseClick(agenda->CSCmdBtn1, Qt::LeftButton);
     EXPECT_EQ(nota(kOggi), prima);
     EXPECT_EQ(agenda->RichTextBox1->textCursor().charFormat().fontWeight(), QFont::Normal);
+}
+
+// The real font dialog from the agenda's font button: Esc where the user types closes it as
+// cancelled and changes nothing, a second time as well; OK with the underline ticked applies it.
+TEST_F(Agenda, EscNelDialogoDeiCaratteriNonCambiaNulla)
+{
+    scriviNota(kOggi, QStringLiteral("testo"));
+    const RecGg prima = nota(kOggi);
+    apri();
+    agenda->RichTextBox1->selectAll();
+    for (const bool conferma : { false, false, true }) {
+        SCOPED_TRACE(conferma);
+        bool chiusoDalTasto = false;
+        modali.sceglieCarattereDalDialogo();
+        modali.quandoAperta([&](QWidget* w) {
+            auto* font = w->findChild<QFontDialog*>();
+            ASSERT_TRUE(font);
+            if (!conferma) {
+                // In the family's field, where the user types a font's name.
+                QLineEdit* famiglia = font->findChild<QLineEdit*>();
+                ASSERT_TRUE(famiglia);
+                QTest::mouseClick(famiglia, Qt::LeftButton);
+                QTest::keyClick(famiglia, Qt::Key_Escape);
+            } else {
+                // Qt's font dialog makes its strikeout box first, then its underline box.
+                const auto effetti = font->findChildren<QCheckBox*>();
+                ASSERT_EQ(effetti.size(), 2);
+                QStyleOptionButton opzioni;
+                opzioni.initFrom(effetti[1]);
+                const QRect casella = effetti[1]->style()->subElementRect(
+                    QStyle::SE_CheckBoxIndicator, &opzioni, effetti[1]);
+                QTest::mouseClick(effetti[1], Qt::LeftButton, {}, casella.center());
+                for (auto* p : w->findChildren<QPushButton*>())
+                    if (p->isVisible() && p->text() == QStringLiteral("OK"))
+                        QTest::mouseClick(p, Qt::LeftButton);
+            }
+            chiusoDalTasto = !w->isVisible();
+        });
+        QTest::mouseClick(agenda->CSCmdBtn1, Qt::LeftButton);
+        EXPECT_TRUE(chiusoDalTasto);
+        QTextCursor c(agenda->RichTextBox1->document());
+        c.movePosition(QTextCursor::NextCharacter);
+        EXPECT_EQ(c.charFormat().fontUnderline(), conferma);
+        if (!conferma) EXPECT_EQ(nota(kOggi), prima);
+    }
+    EXPECT_NE(nota(kOggi).testorich, prima.testorich);
+    EXPECT_EQ(nota(kOggi).testo, QStringLiteral("testo"));
+    EXPECT_TRUE(risposte.boxes().isEmpty()) << risposte.testi().join('|').toStdString();
 }
 
 TEST_F(Agenda, EscChiudeESalva)

@@ -2,6 +2,7 @@
 
 #include "piattaforma/vmx.h"
 
+#include <QApplication>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
@@ -139,7 +140,13 @@ void ModaleProva::sceglieColore(std::optional<QColor> colore)
 }
 void ModaleProva::sceglieCarattere(std::optional<FontColore> carattere)
 {
-    m_caratteri.push_back(std::move(carattere));
+    m_caratteri.push_back([carattere](const FontColore&) { return carattere; });
+}
+void ModaleProva::sceglieCarattereDalDialogo()
+{
+    m_caratteri.push_back([](const FontColore& iniziale) {
+        return modale::DialogoCarattere(QApplication::activeWindow(), iniziale);
+    });
 }
 void ModaleProva::sceglieStampante(bool conferma, std::function<void(QPrinter*)> impostazione)
 {
@@ -181,8 +188,11 @@ std::optional<FontColore> ModaleProva::sceltaCarattere(const FontColore& inizial
 {
     m_caratteriProposti.append(iniziale);
     auto c = prossimo(m_caratteri);
-    if (!c) ADD_FAILURE() << "dialogo dei caratteri inatteso";
-    return c.value_or(std::nullopt);
+    if (!c) {
+        ADD_FAILURE() << "dialogo dei caratteri inatteso";
+        return std::nullopt;
+    }
+    return (*c)(iniziale);
 }
 
 bool ModaleProva::sceltaStampante(QPrinter* stampante)

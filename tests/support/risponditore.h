@@ -99,6 +99,8 @@ public:
     void sceglieFile(const QString& file, int tipo);
     void sceglieColore(std::optional<QColor> colore);
     void sceglieCarattere(std::optional<FontColore> carattere);
+    // The next font dialog is the real one, driven as a window by the next quandoAperta action.
+    void sceglieCarattereDalDialogo();
     // impostazione, when given, changes the printer's settings before the choice is confirmed.
     void sceglieStampante(bool conferma, std::function<void(QPrinter*)> impostazione = {});
 
@@ -119,7 +121,7 @@ private:
     std::deque<std::function<void(QWidget*)>> m_azioni;
     std::deque<std::optional<modale::FileScelto>> m_file;
     std::deque<std::optional<QColor>> m_colori;
-    std::deque<std::optional<FontColore>> m_caratteri;
+    std::deque<std::function<std::optional<FontColore>(const FontColore&)>> m_caratteri;
     std::deque<std::pair<bool, std::function<void(QPrinter*)>>> m_stampanti;
     QStringList m_finestre;
     QList<modale::RichiestaFile> m_richiesteFile;

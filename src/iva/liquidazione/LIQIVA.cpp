@@ -168,6 +168,9 @@ void LIQIVA::Command1_Click()
         verifica.rileggi = [&r](ImprontaStampa& ora) {
             return ImprontaLiquidazione(r.periodo, r.ventilazione.has_value(), r.posizioni, ora);
         };
+        verifica.precedenti = r.periodo.tipo == Periodo::Tipo::Trimestrale
+            ? QStringLiteral("dei trimestri precedenti")
+            : QStringLiteral("dei mesi precedenti");
         const auto memorizza = [&] {
             return saldiiva::Cambia(r.periodo.Casella(),
                 SaldoRiportato(esito->saldo, rParam.minimoiva),

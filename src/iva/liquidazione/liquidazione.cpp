@@ -123,8 +123,12 @@ void improntaRiga(ImprontaStampa* impronta, RegistroIva registro, const Periodo&
     const char* archivio = registro == RegistroIva::Acquisti
         ? catalogo::ia.codice
         : (registro == RegistroIva::Vendite ? catalogo::iv.codice : catalogo::ic.codice);
-    impronta->Aggiungi(
-        archivio, r.chiave, r.mese, r.codiva, r.registro, r.imponibile, r.importoiva);
+    if (periodo.Comprende(r.mese))
+        impronta->Aggiungi(
+            archivio, r.chiave, r.mese, r.codiva, r.registro, r.imponibile, r.importoiva);
+    else
+        impronta->AggiungiPrecedente(
+            archivio, r.chiave, r.mese, r.codiva, r.registro, r.imponibile, r.importoiva);
 }
 
 bool totalizza(RegistroIva registro, const Periodo& periodo, const QString* numero,

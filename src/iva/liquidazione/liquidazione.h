@@ -142,8 +142,9 @@ EsitoLiquidazione CorpoLiquidazione(PaginaLiquidazione& pagina, const Periodo& p
     const PosizioniLiquidazione& posizioni, ImprontaStampa* impronta = nullptr);
 
 // What a final settlement of `periodo` read, as the registers hold it now: the lines from January
-// to the period's end of the purchases, the sales and, without the ventilation, the receipts.
-// False when a register did not open or a read failed (reported as the body reports it).
+// to the period's end of the purchases, the sales and, without the ventilation, the receipts, those
+// of the months before the period apart. False when a register did not open or a read failed
+// (reported as the body reports it).
 bool ImprontaLiquidazione(const Periodo& periodo, bool ventilazione,
     const PosizioniLiquidazione& posizioni, ImprontaStampa& impronta);
 

@@ -496,28 +496,40 @@ TEST_F(Liquidazione, DueStazioni)
     EXPECT_EQ(dopo.saldo[2], 600000) << "the store came after the other workstation's lock";
 }
 
-// Another workstation saves a sale while the final settlement of March is shown (the child
-// RigaIvaAltrove.Scrive of the register tests): a sale of March is not in the settlement, so its
-// balance is not carried and the user is told why; a sale of April leaves it whole.
+// Another workstation saves a sale while a final settlement is shown (the child
+// RigaIvaAltrove.Scrive of the register tests): a sale of the period, or of a month before it that
+// the settlement rests on, is not in the settlement, so its balance is not carried and the user is
+// told which operations it misses; a sale after the period leaves it whole.
 TEST_F(Liquidazione, UnaVenditaRegistrataAltroveDuranteLaStampa)
 {
+    const QString nelPeriodo = u"Durante la stampa sono state registrate o modificate operazioni "
+                               u"del periodo stampato, che la stampa non comprende"_s;
+    const QString neiMesiPrecedenti = u"Durante la stampa sono state registrate o modificate "
+                                      u"operazioni dei mesi precedenti, che la stampa non "
+                                      u"comprende"_s;
+    const QString neiTrimestriPrecedenti = u"Durante la stampa sono state registrate o modificate "
+                                           u"operazioni dei trimestri precedenti, che la stampa "
+                                           u"non comprende"_s;
     const struct {
-        const char* mese;
-        double slot; // March's carried balance afterwards
+        bool trimestrale; // else March
+        const char* mese; // of the sale
+        double slot; // the period's carried balance afterwards
         QStringList boxes;
     } casi[] = {
-        { "03", 5,
-            { u"Durante la stampa sono state registrate o modificate operazioni del periodo "
-              u"stampato, che la stampa non comprende"_s,
-                kNonMemorizzato } },
-        { "04", 600000, {} },
+        { false, "03", 5, { nelPeriodo, kNonMemorizzato } },
+        { false, "02", 5, { neiMesiPrecedenti, kNonMemorizzato } },
+        { false, "04", 600000, {} },
+        { true, "05", 5, { nelPeriodo, kNonMemorizzato } },
+        { true, "02", 5, { neiTrimestriPrecedenti, kNonMemorizzato } },
     };
     int numero = 0;
     for (const auto& c : casi) {
-        SCOPED_TRACE(c.mese);
+        SCOPED_TRACE(std::string(c.trimestrale ? "Q2 " : "March ") + c.mese);
+        // March's slot, or the second quarter's, after the one it carries from.
+        const int casella = c.trimestrale ? 1 : 2;
         RecSi si;
-        si.saldo[1] = 600000;
-        si.saldo[2] = 5;
+        si.saldo[casella - 1] = 600000;
+        si.saldo[casella] = 5;
         scriviSi(si);
         RisponditoreProva r;
         bool scritta = false;
@@ -533,9 +545,12 @@ TEST_F(Liquidazione, UnaVenditaRegistrataAltroveDuranteLaStampa)
             scritta = figlioRiuscito(*figlio);
             QTest::mouseClick(qobject_cast<ANTEP*>(a)->Command1, Qt::LeftButton);
         });
-        ASSERT_TRUE(esegui({ .definitiva = true, .anteprima = true }));
+        ASSERT_TRUE(esegui({ .trimestrale = c.trimestrale,
+            .trimestre = 2,
+            .definitiva = true,
+            .anteprima = true }));
         EXPECT_TRUE(scritta);
-        EXPECT_EQ(leggiSi().saldo[2], c.slot);
+        EXPECT_EQ(leggiSi().saldo[casella], c.slot);
         EXPECT_EQ(r.testi(), c.boxes);
     }
 }

@@ -126,11 +126,12 @@ bool EsisteQualcheArchivioAnno(const QString& azienda, const QString& anno, bool
     return false;
 }
 
-bool ArchiviAnnoInUsoAltrove(const QString& azienda, const QString& anno, bool archiviAzienda)
+bool ArchiviAnnoInUsoAltrove(
+    const QString& azienda, const QString& anno, bool archiviAzienda, QString* motivo)
 {
-    if (vmx::InUsoAltrove(nomeArchivio(catalogo::ct, azienda, anno))) return true;
+    if (vmx::InUsoAltrove(nomeArchivio(catalogo::ct, azienda, anno), motivo)) return true;
     for (const ArchivioNuovo& n : CreazioneNuovaAzienda(archiviAzienda).archivi)
-        if (vmx::InUsoAltrove(nomeArchivio(*n.archivio, azienda, anno))) return true;
+        if (vmx::InUsoAltrove(nomeArchivio(*n.archivio, azienda, anno), motivo)) return true;
     return false;
 }
 

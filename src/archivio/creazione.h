@@ -60,5 +60,7 @@ bool EsisteQualcheArchivioAnno(const QString& azienda, const QString& anno, bool
 // Removes every archive of that company year (and with `archiviAzienda` the company's).
 void RimuoviArchiviAnno(const QString& azienda, const QString& anno, bool archiviAzienda);
 
-// True when another process has any archive of that company year open.
-bool ArchiviAnnoInUsoAltrove(const QString& azienda, const QString& anno, bool archiviAzienda);
+// True when another process has any archive of that company year open, or when nobody can tell:
+// then `motivo` names the data directory's lock file and why it cannot be opened.
+bool ArchiviAnnoInUsoAltrove(
+    const QString& azienda, const QString& anno, bool archiviAzienda, QString* motivo = nullptr);

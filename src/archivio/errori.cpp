@@ -5,9 +5,11 @@
 #include "piattaforma/bloccoarchivio.h"
 #include "piattaforma/messaggi.h"
 #include "piattaforma/runtime.h"
+#include "piattaforma/sostituzione.h"
 #include "piattaforma/vmx.h"
 
 #include <array>
+#include <optional>
 #include <utility>
 
 QString TestoOperazioneArchivio(int operazione)
@@ -31,12 +33,36 @@ QString NomeArchivioErrore(int archivio)
     return QString::fromUtf8(nomi[archivio - 1]);
 }
 
+namespace {
+
+// Names the archives whose originals the restore cut short keeps aside, when its list says them.
+void segnalaOriginaleDaRimettere()
+{
+    const std::optional<QStringList> file = sostituzione::InSospeso(gPercorsoDati);
+    const QString quali = file && !file->isEmpty()
+        ? QStringLiteral(" (") + file->join(QStringLiteral(", ")) + QLatin1Char(')')
+        : QString();
+    Beep();
+    MsgBox(QStringLiteral("I dati non sono stati registrati: alcuni archivi originali, messi da "
+                          "parte da un ripristino non riuscito, non sono ancora stati rimessi al "
+                          "loro posto")
+            + quali
+            + QStringLiteral(". Scegliere di nuovo l'azienda per rimetterli al loro posto."),
+        vbExclamation, QStringLiteral("Errore"));
+}
+
+} // namespace
+
 void SegnalaErroreArchivio(int operazione, int archivio, int posizione)
 {
     const int codice = gEsitoArchivio;
     if (codice == 0 || !vmx::DaSegnalare()) return;
     if (codice == vmx::ALTRA_VERSIONE) {
         SegnalaAltraVersione();
+        return;
+    }
+    if (codice == vmx::ORIGINALE_DA_RIMETTERE) {
+        segnalaOriginaleDaRimettere();
         return;
     }
     Beep();

@@ -112,7 +112,8 @@ void APANNO::ApriAnnoInEuro()
 void APANNO::apri(bool euro)
 {
     Clessidra clessidra;
-    const EsitoNuovoAnno esito = ApriNuovoAnno(m_nuovoAnno, euro);
+    QString ignoto;
+    const EsitoNuovoAnno esito = ApriNuovoAnno(m_nuovoAnno, euro, &ignoto);
     clessidra.fine();
     switch (esito) {
     case EsitoNuovoAnno::Aperto:
@@ -123,7 +124,12 @@ void APANNO::apri(bool euro)
         reject();
         break;
     case EsitoNuovoAnno::InUso:
-        giaAperti();
+        if (ignoto.isEmpty()) {
+            giaAperti();
+        } else {
+            Beep();
+            MsgBox(ignoto, vbExclamation, QStringLiteral("Errore"));
+        }
         break;
     case EsitoNuovoAnno::NonAperto:
         Beep();

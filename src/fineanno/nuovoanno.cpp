@@ -158,7 +158,7 @@ RecPc ContoNuovoAnno(const RecPc& vecchio, bool euro)
     return n;
 }
 
-EsitoNuovoAnno ApriNuovoAnno(const QString& anno, bool euro)
+EsitoNuovoAnno ApriNuovoAnno(const QString& anno, bool euro, QString* motivo)
 {
     const QString azienda = gCodAzienda;
     // Another workstation opening the same year waits here, then finds the year made.
@@ -170,7 +170,7 @@ EsitoNuovoAnno ApriNuovoAnno(const QString& anno, bool euro)
     BloccoSlot blocco(azienda);
     if (vmx::Esiste(nomeArchivio(catalogo::ct, azienda, anno))) return EsitoNuovoAnno::GiaAperto;
     if (EsisteQualcheArchivioAnno(azienda, anno, false)) {
-        if (ArchiviAnnoInUsoAltrove(azienda, anno, false)) return EsitoNuovoAnno::InUso;
+        if (ArchiviAnnoInUsoAltrove(azienda, anno, false, motivo)) return EsitoNuovoAnno::InUso;
         RimuoviArchiviAnno(azienda, anno, false);
     }
     const bool aperto = CreaAnnoAzienda(azienda, anno, CreazioneNuovoAnno(),

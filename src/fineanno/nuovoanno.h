@@ -42,7 +42,9 @@ RecPc ContoNuovoAnno(const RecPc& vecchio, bool euro);
 enum class EsitoNuovoAnno {
     Aperto,
     GiaAperto, // the year exists already
-    InUso, // archives of an interrupted opening are in use by another process: nothing touched
+    // archives of an interrupted opening are in use by another process, or nobody can tell:
+    // nothing touched
+    InUso,
     NonAperto, // a failure, reported; nothing of the new year is left
 };
 
@@ -50,5 +52,6 @@ enum class EsitoNuovoAnno {
 // interrupted opening left (archives without ct), creates the archives, carries the counters,
 // the chart of accounts and the most-used sub-accounts, each archive in one unit of work, and
 // creates ct last. The first failure is reported and stops the run, and every archive the run
-// made is removed. The working year's archives are only read.
-EsitoNuovoAnno ApriNuovoAnno(const QString& anno, bool euro);
+// made is removed. The working year's archives are only read. When nobody can tell whether the
+// archives to remove are in use, `motivo` names the data directory's lock file and says why.
+EsitoNuovoAnno ApriNuovoAnno(const QString& anno, bool euro, QString* motivo = nullptr);

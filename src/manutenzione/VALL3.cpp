@@ -3,15 +3,18 @@
 #include "archivio/globali.h"
 #include "archivio/originali.h"
 #include "manutenzione/controlloarchivi.h"
+#include "piattaforma/bloccoarchivio.h"
 #include "piattaforma/campi.h"
 #include "piattaforma/clessidra.h"
 #include "piattaforma/finestre.h"
 #include "piattaforma/focus.h"
 #include "piattaforma/lista.h"
+#include "piattaforma/messaggi.h"
 #include "piattaforma/modale.h"
 #include "piattaforma/runtime.h"
 #include "piattaforma/utilitaarchivi.h"
 
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -127,6 +130,14 @@ void VALL3::Command2_Click()
         QString report;
         gEsitoArchivio = VTRepair(text1->text(), report, 0, *gruppo);
         if (gEsitoArchivio == 0) delete selezionata;
+        if (gEsitoArchivio != utilita::IN_USO) return;
+        // An archive nobody can tell is free is refused as one in use: the user is told why.
+        const QString ignoto = vmx::FileBlocchiIlleggibile(
+            QFileInfo(text1->text()).absolutePath() + QLatin1Char('/'));
+        if (!ignoto.isEmpty()) {
+            Beep();
+            MsgBox(ignoto, vbExclamation, QStringLiteral("Errore"));
+        }
     });
 }
 

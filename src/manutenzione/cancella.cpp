@@ -126,8 +126,11 @@ void cancella::Command1_Click()
     }
     if (!RimettiOriginali(codice, QStringLiteral("Gli archivi non possono essere cancellati")))
         return;
-    if (ArchiviAnnoInUsoAltrove(codice, anno, unicoAnno)) {
-        elencoaziende::Errore(QStringLiteral("Gli archivi sono in uso su un'altra postazione"));
+    QString ignoto;
+    if (ArchiviAnnoInUsoAltrove(codice, anno, unicoAnno, &ignoto)) {
+        elencoaziende::Errore(!ignoto.isEmpty()
+                ? ignoto
+                : QStringLiteral("Gli archivi sono in uso su un'altra postazione"));
         return;
     }
     cancellaAnno(codice, anno, unicoAnno);

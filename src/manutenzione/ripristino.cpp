@@ -220,9 +220,11 @@ sostituzione::Esito EseguiRipristino(const QString& fileZip, const QString& dest
     QStringList file;
     for (const DaRipristinare& s : std::as_const(scelte)) {
         const QString archivio = s.file.chopped(kEstensione.size());
-        if (vmx::InUsoAltrove(cartella + archivio)) {
-            MsgBox(QStringLiteral("L'archivio ") + archivio
-                    + QStringLiteral(" è in uso su un'altra postazione"),
+        QString ignoto;
+        if (vmx::InUsoAltrove(cartella + archivio, &ignoto)) {
+            MsgBox(!ignoto.isEmpty() ? ignoto
+                                     : QStringLiteral("L'archivio ") + archivio
+                        + QStringLiteral(" è in uso su un'altra postazione"),
                 vbExclamation, QStringLiteral("Errore"));
             return nonFatto;
         }

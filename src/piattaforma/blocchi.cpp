@@ -142,9 +142,11 @@ FileBlocchi apri(const QByteArray& nome)
 // The lock file of a data directory. When it was deleted or replaced since it was opened, the
 // programs started since then lock the new file: this one moves there too, with its holds. Each
 // record lock it held is lost all the same: on another file, another process may have held it
-// meanwhile, and even let it go again. After a failed open, errno says why.
-int descrittore(const QString& cartella)
+// meanwhile, and even let it go again. After a failed open, errno says why, and so does `errore`
+// (0 when the file opened), also when the file opened before is kept.
+int descrittore(const QString& cartella, int* errore = nullptr)
 {
+    if (errore) *errore = 0;
     const QByteArray nome = QFile::encodeName(cartella + kFileBlocchi);
     auto it = gDescrittori.find(cartella);
     if (it != gDescrittori.end()) {
@@ -154,7 +156,10 @@ int descrittore(const QString& cartella)
     }
     if (!CartellaDati(cartella)) return it != gDescrittori.end() ? it->fd : kNessunFile;
     FileBlocchi f = apri(nome);
-    if (f.fd < 0) return it != gDescrittori.end() ? it->fd : f.fd;
+    if (f.fd < 0) {
+        if (errore) *errore = errno;
+        return it != gDescrittori.end() ? it->fd : f.fd;
+    }
     // Holds taken while the folder was no data directory were this process's alone, too.
     if (it == gDescrittori.end()) it = gDescrittori.insert(cartella, FileBlocchi {});
     f.persi = it->persi;
@@ -293,6 +298,33 @@ void lascia(const QString& cartella, qint64 posizione)
             it->persi.remove(posizione);
             for (const int fd : tuttiIFile(*it)) imposta(fd, F_UNLCK, posizione);
         }
+    }
+}
+
+// The reason of a failed open, in the user's words.
+QString perche(int errore)
+{
+    switch (errore) {
+    case EISDIR:
+        return QStringLiteral("al suo posto c'è una cartella");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("permesso negato");
+    case ELOOP:
+        return QStringLiteral("troppi collegamenti simbolici");
+    case ENOENT:
+        return QStringLiteral("percorso inesistente");
+    case ENOTDIR:
+        return QStringLiteral("una parte del percorso non è una cartella");
+    case EROFS:
+        return QStringLiteral("disco di sola lettura");
+    case ENOSPC:
+        return QStringLiteral("disco pieno");
+    case EMFILE:
+    case ENFILE:
+        return QStringLiteral("troppi file aperti");
+    default:
+        return QStringLiteral("errore di sistema ") + QString::number(errore);
     }
 }
 
@@ -459,10 +491,23 @@ void SegnaChiuso(const QString& cartella, const QString& archivio)
 
 bool InUsoAltrove(const QString& cartella, const QString& archivio)
 {
-    const int fd = descrittore(cartella);
+    int errore = 0;
+    const int fd = descrittore(cartella, &errore);
+    // Those who took the file's place since may be using it: only the file can tell.
+    if (errore != 0) return true;
     if (fd < 0) return false;
     return tenutoAltrove(fd, byteArchivio(archivio), 1)
         || tenutoAltrove(fd, byteArchivio(archivio, kBaseAntichi), 1);
+}
+
+QString FileIlleggibile(const QString& cartella)
+{
+    int errore = 0;
+    descrittore(cartella, &errore);
+    if (errore == 0) return QString();
+    return QStringLiteral("Il file dei blocchi «") + cartella + kFileBlocchi
+        + QStringLiteral("» non può essere aperto (") + perche(errore)
+        + QStringLiteral("): non si può sapere chi altro usa gli archivi.");
 }
 
 bool AltroProtocollo(const QString& cartella)

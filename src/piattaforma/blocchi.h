@@ -40,8 +40,12 @@ int TenuteIntatte(const QString& cartella);
 // An archive opened by this process is marked with a shared lock on its own byte.
 void SegnaAperto(const QString& cartella, const QString& archivio);
 void SegnaChiuso(const QString& cartella, const QString& archivio);
-// True when another process has the archive open.
+// True when another process has the archive open, and when the directory's lock file cannot be
+// opened: then nobody can tell.
 bool InUsoAltrove(const QString& cartella, const QString& archivio);
+// Why the directory's lock file cannot be opened, in the user's words: the file and the reason.
+// Empty when it opens, and for a folder that is no data directory, which has none.
+QString FileIlleggibile(const QString& cartella);
 
 // True when a process of another lock protocol (an earlier build, or a later one with another
 // version) works in the data directory.

@@ -25,5 +25,9 @@ int SbloccaArchivio(qint32 handle);
 // in the data directory (a folder ending with "/"); from then on this process shows its own
 // version there.
 bool AltraVersione(const QString& cartella);
+// Why the lock file of the data directory (a folder ending with "/") cannot be opened, in the
+// user's words: the file and the reason. A process that cannot open it sees no other process
+// there, and none sees it. Empty when it opens, and for a folder that is no data directory.
+QString FileBlocchiIlleggibile(const QString& cartella);
 
 } // namespace vmx

@@ -17,6 +17,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 namespace sostituzione {
 
 namespace {
@@ -356,11 +358,14 @@ Blocco::Blocco(const QString& cartella)
 QString Blocco::motivo() const
 {
     if (m_preso) return QString();
-    // Only a lock another process holds means a restore there; a lock file this process cannot
-    // open for writing means a folder it cannot write.
-    return m_altrove
-        ? QStringLiteral("Un ripristino degli archivi è in corso su un'altra postazione.")
-        : NonScrivibile(m_cartella);
+    // Only a lock another process holds means a restore there. A lock file this process cannot
+    // open is named with its reason, unless the folder itself cannot be written.
+    if (m_altrove)
+        return QStringLiteral("Un ripristino degli archivi è in corso su un'altra postazione.");
+    const QString illeggibile = vmx::blocchi::FileIlleggibile(m_cartella);
+    return illeggibile.isEmpty() || ::access(codificato(m_cartella).constData(), W_OK) != 0
+        ? NonScrivibile(m_cartella)
+        : illeggibile;
 }
 
 Blocco::~Blocco()
@@ -437,14 +442,30 @@ bool CompletaInterrotta(const QString& cartellaDati, QString* motivo)
     }
     for (const Voce& v : std::as_const(voci)) {
         const QString archivio = v.nome.chopped(kEstensione.size());
-        if (vmx::InUsoAltrove(cartella + archivio)) {
+        QString ignoto;
+        if (vmx::InUsoAltrove(cartella + archivio, &ignoto)) {
             spiega(motivo,
-                QStringLiteral("L'archivio ") + archivio
-                    + QStringLiteral(" è in uso su un'altra postazione."));
+                !ignoto.isEmpty() ? ignoto
+                                  : QStringLiteral("L'archivio ") + archivio
+                        + QStringLiteral(" è in uso su un'altra postazione."));
             return false;
         }
     }
     return annulla(cartella, voci, voci.size(), motivo);
+}
+
+bool OriginaleDaRimettere(const QString& cartellaDati, const QString& nome)
+{
+    const QString cartella = conBarra(cartellaDati);
+    const QString lista = cartella + kLista;
+    struct stat st { };
+    if (::stat(codificato(lista).constData(), &st) != 0) return false;
+    QList<Voce> voci;
+    bool completo = false;
+    // A list closed meanwhile leaves nothing pending.
+    if (!leggiLista(cartella, voci, completo)) return QFileInfo::exists(lista);
+    return !completo
+        && std::any_of(voci.cbegin(), voci.cend(), [&](const Voce& v) { return v.nome == nome; });
 }
 
 std::optional<QStringList> InSospeso(const QString& cartellaDati)

@@ -66,6 +66,12 @@ Esito Sostituisci(const QString& cartella, const QStringList& file,
 // the user why.
 bool CompletaInterrotta(const QString& cartella, QString* motivo = nullptr);
 
+// True when a replacement of the folder cut short may still put an original back in place of the
+// archive file `nome` (with its extension), or take away the archive the set added: whatever is
+// written there meanwhile would be lost. A set whose list cannot be read may hold any archive.
+// Costs one look at the list's name while none is pending.
+bool OriginaleDaRimettere(const QString& cartella, const QString& nome);
+
 // The archive files (names with their extension) of the folder's replacement still pending;
 // nothing when none is. An empty list when the set cannot be read: it may be any archive.
 std::optional<QStringList> InSospeso(const QString& cartella);

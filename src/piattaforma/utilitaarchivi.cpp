@@ -143,6 +143,16 @@ private:
     QStringList m_voci;
 };
 
+// True when the archive (a path without its extension) is open here or elsewhere, or nobody can
+// tell: then the report says why.
+bool inUso(const QString& nome, Rapporto& rapporto)
+{
+    QString ignoto;
+    const bool inUso = vmx::InUsoAltrove(nome, &ignoto) || vmx::ApertoQui(nome);
+    if (!ignoto.isEmpty()) rapporto.voce(ignoto);
+    return inUso;
+}
+
 QString testoEsito(int codice)
 {
     switch (codice) {
@@ -910,8 +920,7 @@ int salva(const QString& percorso, Rapporto& rapporto)
         }
     }
 
-    const QString nome = senzaEstensione(percorso);
-    if (vmx::InUsoAltrove(nome) || vmx::ApertoQui(nome)) return annulla(IN_USO);
+    if (inUso(senzaEstensione(percorso), rapporto)) return annulla(IN_USO);
     vecchio.chiudi();
 
     // The damaged file goes aside with its journal, the fresh one takes its name at once.
@@ -1104,8 +1113,7 @@ int VTRepair(const QString& nome, QString& report, int, qint32 gruppo)
     if (percorso.isEmpty() || ::stat(QFile::encodeName(percorso).constData(), &st) != 0
         || !S_ISREG(st.st_mode))
         return fine(MANCANTE);
-    const QString senza = senzaEstensione(percorso);
-    if (vmx::InUsoAltrove(senza) || vmx::ApertoQui(senza)) return fine(IN_USO);
+    if (inUso(senzaEstensione(percorso), rapporto)) return fine(IN_USO);
     if (gruppo < 0) return fine(GRUPPO_ASSENTE);
     if (gruppo == 0) return fine(salva(percorso, rapporto));
 

@@ -8,6 +8,7 @@
 #include "piattaforma/messaggi.h"
 #include "piattaforma/ordine.h"
 #include "piattaforma/ordinearchivio.h"
+#include "piattaforma/sostituzione.h"
 #include "piattaforma/tracciato.h"
 #include "piattaforma/vfs.h"
 
@@ -648,16 +649,25 @@ int prendiScrittura(int schema)
     return rc == SQLITE_OK ? OK : fallisciUnita(CodiceSqlite(rc));
 }
 
+// True when a restore cut short may still put the archive's original back, or take away the
+// archive it added: asked once per write outside a unit, once per archive in a unit.
+bool originaleDaRimettere(const Archivio* a)
+{
+    return sostituzione::OriginaleDaRimettere(a->cartella, a->nome + QStringLiteral(".isd"));
+}
+
 // Brings the archive into the unit before its first write.
 int accessoScrittura(Archivio* a, Accesso& acc)
 {
     if (gUnita.livello == 0) {
+        if (originaleDaRimettere(a)) return ORIGINALE_DA_RIMETTERE;
         acc = accesso(a);
         return OK;
     }
     if (gUnita.fallita) return gUnita.codice;
     const QString& id = a->id;
     if (!gUnita.scritti.contains(id)) {
+        if (originaleDaRimettere(a)) return fallisciUnita(ORIGINALE_DA_RIMETTERE);
         if (gUnita.scritti.isEmpty()) {
             if (const int c = iniziaScrittura(a)) return c;
         } else {
@@ -1578,6 +1588,11 @@ bool AltraVersione(const QString& cartella)
     return blocchi::AltroProtocollo(cartella);
 }
 
+QString FileBlocchiIlleggibile(const QString& cartella)
+{
+    return blocchi::FileIlleggibile(cartella);
+}
+
 LetturaUnica::LetturaUnica(qint32 handle)
 {
     Archivio* a = daHandle(handle);
@@ -1720,9 +1735,12 @@ bool GiornaleDaRiprendere(const QString& file)
     return QFileInfo(file + QStringLiteral("-journal")).size() > 0;
 }
 
-bool InUsoAltrove(const QString& nome)
+bool InUsoAltrove(const QString& nome, QString* motivo)
 {
-    return blocchi::InUsoAltrove(cartellaDi(nome), nomeDi(nome));
+    const QString cartella = cartellaDi(nome);
+    const QString ignoto = blocchi::FileIlleggibile(cartella);
+    if (motivo) *motivo = ignoto;
+    return !ignoto.isEmpty() || blocchi::InUsoAltrove(cartella, nomeDi(nome));
 }
 
 bool ApertoQui(const QString& nome)

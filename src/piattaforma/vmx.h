@@ -30,6 +30,9 @@ enum Codice : int {
     ERRORE_DOS = 13, // busy, locked, refused lock, other system errors
     ERRORE_DISCO = 14, // I/O and corruption
     TROPPI_FILE = 18,
+    // A restore cut short keeps the archive's original aside, to be put back in its place: a
+    // write there would be lost with the generation it replaces, so nothing is written.
+    ORIGINALE_DA_RIMETTERE = 20,
 };
 
 // One field value as it crosses the interface: QString ("$"), double ("#"),
@@ -305,8 +308,10 @@ bool UnitaInScrittura();
 // False for every failure of a unit after the first: the error reporter says it once.
 bool DaSegnalare();
 
-// True when another process has the archive open (deletion, restore and repair refuse it).
-bool InUsoAltrove(const QString& nome);
+// True when another process has the archive open, or when nobody can tell because the data
+// directory's lock file cannot be opened (deletion, restore and repair refuse it either way). In
+// that case `motivo` names the file and says why, in the user's words; otherwise it is emptied.
+bool InUsoAltrove(const QString& nome, QString* motivo = nullptr);
 // True when this process has the archive open on some handle.
 bool ApertoQui(const QString& nome);
 

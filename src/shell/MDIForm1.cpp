@@ -94,6 +94,16 @@ void MDIForm1::MDIForm_Load()
 {
     show();
     gPercorsoDati = cartellaDati();
+    // A workstation that cannot open the lock file is seen by nobody and sees nobody: what it
+    // writes could be replaced under it by another's restore or repair, and its own could replace
+    // another's work. Its directory is left as it is, as for another version.
+    const QString illeggibile = vmx::FileBlocchiIlleggibile(gPercorsoDati);
+    if (!illeggibile.isEmpty()) {
+        Beep();
+        MsgBox(illeggibile + QStringLiteral(" Il programma viene chiuso."), vbCritical,
+            QStringLiteral("Errore"));
+        programma::Termina(1);
+    }
     // Another version's locks may miss this one's: its directory is left as it is.
     if (vmx::AltraVersione(gPercorsoDati)) {
         SegnalaAltraVersione();

@@ -1,10 +1,13 @@
+#include "archivio/originali.h"
 #include "conti/RCLIENTE.h"
 #include "conti/piano.h"
 #include "conti/regforn.h"
 #include "piattaforma/campi.h"
 #include "support/azienda.h"
+#include "support/ripristinosospeso.h"
 #include "support/tastiera.h"
 
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
@@ -97,6 +100,37 @@ TEST_P(AnagraficaDaTastiera, DalNomeAlSalvataggio)
     EXPECT_EQ(r->livello, QLatin1String(GetParam().livello));
     EXPECT_EQ(r->codice, QLatin1String(GetParam().codice));
     EXPECT_EQ(fuoco(), w->text1);
+}
+
+// A restore cut short keeps the chart's original aside while the window is open: the save writes
+// nothing into the chart that putting the original back would throw away, says why, and the
+// window keeps what was typed. Once the original is back the save goes into it.
+TEST_P(AnagraficaDaTastiera, UnPianoDaRimettereNonRiceveIlSalvataggio)
+{
+    using namespace tastiera;
+    const QString pc = QFileInfo(nomeArchivio(catalogo::pc)).fileName() + QStringLiteral(".isd");
+    RipristinoUcciso(installazione->cartella(), { pc });
+    const QStringList prima = chiavi<RecPc>(catalogo::pc, gCodAzienda, gAnnoLavoro);
+    campo(QStringLiteral("Rossi Mario"));
+    alt(Qt::Key_R);
+    EXPECT_EQ(risponditore.sequenza(),
+        (QStringList { RisponditoreProva::kBeep,
+            QStringLiteral("I dati non sono stati registrati: alcuni archivi originali, messi da "
+                           "parte da un ripristino non riuscito, non sono ancora stati rimessi al "
+                           "loro posto (")
+                + pc
+                + QStringLiteral("). Scegliere di nuovo l'azienda per rimetterli al loro "
+                                 "posto.") }));
+    EXPECT_EQ(chiavi<RecPc>(catalogo::pc, gCodAzienda, gAnnoLavoro), prima);
+    EXPECT_EQ(w->text1->text(), QStringLiteral("Rossi Mario"));
+
+    ASSERT_TRUE(RimettiOriginali(gCodAzienda));
+    RisponditoreProva dopo;
+    alt(Qt::Key_R);
+    EXPECT_TRUE(dopo.boxes().isEmpty()) << dopo.testi().join('|').toStdString();
+    const QStringList salvate = chiavi<RecPc>(catalogo::pc, gCodAzienda, gAnnoLavoro);
+    ASSERT_EQ(salvate.size(), prima.size()) << "the original has one entry fewer, the new one more";
+    EXPECT_FALSE(salvate.contains(QStringLiteral("Z")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Finestre, AnagraficaDaTastiera,

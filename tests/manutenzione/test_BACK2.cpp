@@ -11,6 +11,7 @@
 #include "support/danni.h"
 #include "support/disco.h"
 #include "support/figlio.h"
+#include "support/fileblocchi.h"
 #include "support/ripristinosospeso.h"
 
 #include <QApplication>
@@ -167,6 +168,14 @@ protected:
             prima.append({ nome, record(cartella() + nome) });
         vmx::ChiudiTutto();
         return prima;
+    }
+
+    // The other workstation with the year's ct open (RipristinoFiglio.TieneApertoCt).
+    static std::unique_ptr<QProcess> altraPostazioneConCt()
+    {
+        QProcessEnvironment env;
+        env.insert(QStringLiteral("ZELVO_ARCHIVIO"), nomeArchivio(catalogo::ct));
+        return avviaFiglio(QStringLiteral("RipristinoFiglio.TieneApertoCt"), env);
     }
 
     void esegui(BACK2& f, const QString& file)
@@ -578,9 +587,7 @@ TEST_F(Ripristino, UnArchivioApertoAltroveNonVieneSostituito)
 {
     salva();
     cambiaContatore(999);
-    QProcessEnvironment env;
-    env.insert(QStringLiteral("ZELVO_ARCHIVIO"), nomeArchivio(catalogo::ct));
-    auto figlio = avviaFiglio(QStringLiteral("RipristinoFiglio.TieneApertoCt"), env);
+    auto figlio = altraPostazioneConCt();
     ASSERT_TRUE(attendi(*figlio, "PRONTO"));
     BACK2 f;
     esegui(f, zip);
@@ -593,6 +600,39 @@ TEST_F(Ripristino, UnArchivioApertoAltroveNonVieneSostituito)
     figlio->write("leggi\n");
     EXPECT_TRUE(figlioRiuscito(*figlio)) << "the other workstation still reads its records";
     EXPECT_TRUE(cinqueAperti());
+}
+
+// The other workstation has ct open while the lock file cannot be opened, as a folder stands in
+// its place: the restore cannot see it and replaces nothing, saying why. So too in a program that
+// never opened the lock file, whose restore cannot even take the folder's lock.
+TEST_F(Ripristino, UnFileDeiBlocchiCheNonSiApreNonLasciaRipristinare)
+{
+    salva();
+    cambiaContatore(999);
+    auto figlio = altraPostazioneConCt();
+    ASSERT_TRUE(attendi(*figlio, "PRONTO"));
+    const QString lck = cartella() + QStringLiteral("zelvo.lck");
+    ASSERT_TRUE(QFile::remove(lck));
+    ASSERT_TRUE(kOstacoliFileBlocchi[0].metti(lck));
+    const QString illeggibile = FileBlocchiIlleggibile(lck, kOstacoliFileBlocchi[0].perche);
+    {
+        BACK2 f;
+        esegui(f, zip);
+    }
+    EXPECT_EQ(risposte.testi(), (QStringList { illeggibile, kNonFatto }));
+    EXPECT_EQ(contatore(cartella() + QStringLiteral("1999ABpr")), 999);
+    EXPECT_TRUE(cinqueAperti());
+
+    vmx::ChiudiTutto();
+    QProcessEnvironment altro;
+    altro.insert(QStringLiteral("ZELVO_CARTELLA"), cartella());
+    altro.insert(QStringLiteral("ZELVO_ZIP"), zip);
+    auto nuovo = avviaFiglio(QStringLiteral("RipristinoFiglio.RipristinaDallaFinestra"), altro);
+    EXPECT_EQ(esitoFiglio(*nuovo), kNonFatto + QStringLiteral(". ") + illeggibile);
+    EXPECT_EQ(contatore(cartella() + QStringLiteral("1999ABpr")), 999);
+    figlio->write("leggi\n");
+    EXPECT_TRUE(figlioRiuscito(*figlio)) << "the other workstation still reads its records";
+    ASSERT_TRUE(TogliOstacolo(lck));
 }
 
 // Child: restores the zip into the data directory once, then waits to be killed.

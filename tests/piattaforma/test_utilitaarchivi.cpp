@@ -2,6 +2,7 @@
 #include "piattaforma/vmx.h"
 #include "support/danni.h"
 #include "support/figlio.h"
+#include "support/fileblocchi.h"
 #include "support/registro.h"
 
 #include <QCryptographicHash>
@@ -558,4 +559,36 @@ TEST_F(Utilita, UnArchivioApertoAltroveNonSiRipara)
     EXPECT_EQ(VTRepair(nome, report, 0, 1), 8) << "open in this process too";
     vmx::ChiudiTutto();
     EXPECT_EQ(VTRepair(nome, report, 0, 1), 0);
+}
+
+// Another workstation has the archive open while the lock file cannot be opened: the repair
+// cannot see it, takes the archive as in use and says why, and leaves the file where that
+// workstation writes into it. Once the lock file opens again, the repair goes on.
+TEST_F(Utilita, UnFileDeiBlocchiCheNonSiApreNonLasciaRiparare)
+{
+    rovinaFoglia(QStringLiteral("ix1"));
+    const QByteArray prima = impronta(file);
+    const QString lck = dir.path() + QStringLiteral("/zelvo.lck");
+    for (const OstacoloFileBlocchi& c : kOstacoliFileBlocchi) {
+        SCOPED_TRACE(c.nome);
+        QProcessEnvironment env;
+        env.insert(QStringLiteral("ZELVO_ARCHIVIO"), nome);
+        auto figlio = avviaFiglio(QStringLiteral("UtilitaFiglio.TieneAperto"), env);
+        ASSERT_TRUE(attendiRiga(figlio.get(), "APERTO"));
+        ASSERT_TRUE(QFile::remove(lck));
+        ASSERT_TRUE(c.metti(lck));
+        QString report;
+        EXPECT_EQ(VTRepair(nome, report, 0, 0), 8);
+        EXPECT_EQ(report,
+            QStringLiteral("1999ABzz.isd: ") + FileBlocchiIlleggibile(lck, c.perche)
+                + QStringLiteral(",1999ABzz.isd: archivio in uso,"));
+        EXPECT_EQ(VTRepair(nome, report, 0, 1), 8);
+        EXPECT_EQ(impronta(file), prima);
+        EXPECT_FALSE(QFileInfo::exists(utilita::CartellaDanneggiati(dir.path() + '/')));
+        figlio->kill();
+        figlio->waitForFinished();
+        ASSERT_TRUE(TogliOstacolo(lck));
+    }
+    QString report;
+    EXPECT_EQ(VTRepair(nome, report, 0, 0), 0) << report.toStdString();
 }

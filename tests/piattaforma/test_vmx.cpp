@@ -4,11 +4,14 @@
 #include "piattaforma/istantanea.h"
 #include "piattaforma/ordine.h"
 #include "piattaforma/ordinearchivio.h"
+#include "piattaforma/sostituzione.h"
 #include "piattaforma/tracciato.h"
 #include "piattaforma/vmx.h"
 #include "support/danni.h"
 #include "support/figlio.h"
+#include "support/fileblocchi.h"
 #include "support/registro.h"
+#include "support/ripristinosospeso.h"
 #include "support/risponditore.h"
 #include "support/tenuta.h"
 
@@ -2079,6 +2082,114 @@ TEST(VmxBlocchi, SoloUnaCartellaConIlRegistroHaIlFileDeiBlocchi)
         for (const char* k : { "00001", "00001", "00002" }) VmxUnlock(h, QString::fromLatin1(k));
         vmx::ChiudiTutto();
     }
+}
+
+// A lock file that cannot be opened, whether this process had opened the one it replaced or
+// never opened any: nobody can tell who else has an archive open, so the archive counts as in use,
+// also once its real holder has gone, and the reason names the file and says why. A folder that
+// is no data directory has no lock file to miss.
+TEST(VmxBlocchi, UnFileDeiBlocchiCheNonSiApreNonDiceChiUsaLArchivio)
+{
+    for (const OstacoloFileBlocchi& c : kOstacoliFileBlocchi) {
+        for (const bool apertoPrima : { true, false }) {
+            SCOPED_TRACE(
+                std::string(c.nome) + (apertoPrima ? ", opened before" : ", never opened"));
+            QTemporaryDir dir;
+            SegnaCartellaDati(dir.path());
+            const QString cartella = dir.path() + QLatin1Char('/');
+            const QString lck = cartella + QStringLiteral("zelvo.lck");
+            const QString nome = cartella + QStringLiteral("1999ABzz");
+            ASSERT_EQ(VmxCreate(nome, 5, 0, 0, 0, kSpecProva), 0);
+            if (apertoPrima) {
+                qint32 h = 0;
+                ASSERT_EQ(VmxOpen(nome, 0, 3, h), 0);
+                ASSERT_EQ(VmxClose(h), 0);
+            }
+            auto figlio = figlioSu(QStringLiteral("VmxFiglio.TieneUnBlocco"), nome);
+            ASSERT_TRUE(attendiRiga(figlio.get(), "PRESO"));
+            ASSERT_TRUE(QFile::remove(lck));
+            ASSERT_TRUE(c.metti(lck));
+            const QString atteso = FileBlocchiIlleggibile(lck, c.perche);
+
+            QString motivo;
+            EXPECT_TRUE(vmx::InUsoAltrove(nome, &motivo));
+            EXPECT_EQ(motivo, atteso);
+            EXPECT_EQ(vmx::FileBlocchiIlleggibile(cartella), atteso);
+            figlio->kill();
+            figlio->waitForFinished();
+            EXPECT_TRUE(vmx::InUsoAltrove(nome)) << "nobody can tell that it has gone";
+
+            ASSERT_TRUE(TogliOstacolo(lck));
+            EXPECT_FALSE(vmx::InUsoAltrove(nome, &motivo));
+            EXPECT_TRUE(motivo.isEmpty());
+            EXPECT_TRUE(vmx::FileBlocchiIlleggibile(cartella).isEmpty());
+            vmx::ChiudiTutto();
+        }
+    }
+
+    QTemporaryDir altra;
+    const QString nome = altra.path() + QStringLiteral("/1999ABzz");
+    ASSERT_EQ(VmxCreate(nome, 5, 0, 0, 0, kSpecProva), 0);
+    ASSERT_TRUE(QDir(altra.path()).mkdir(QStringLiteral("zelvo.lck")));
+    QString motivo = QStringLiteral("x");
+    EXPECT_FALSE(vmx::InUsoAltrove(nome, &motivo));
+    EXPECT_TRUE(motivo.isEmpty());
+}
+
+// A restore cut short keeps the original of an archive aside until it goes back: nothing is
+// written there meanwhile, alone or in a unit (whose other writes go too), since putting the
+// original back would throw it away. The other archives are written as ever, and once the
+// original is back the archive is too.
+TEST(VmxOriginali, NienteSiScriveDoveUnOriginaleAttendeDiTornare)
+{
+    QTemporaryDir dir;
+    SegnaCartellaDati(dir.path());
+    const QString cartella = dir.path() + QLatin1Char('/');
+    const QString sospeso = cartella + QStringLiteral("1999ABzz");
+    const QString libero = cartella + QStringLiteral("1999ABww");
+    for (const QString& n : { sospeso, libero }) {
+        ASSERT_EQ(VmxCreate(n, 5, 0, 0, 0, kSpecProva), 0);
+        qint32 h = 0;
+        ASSERT_EQ(VmxOpen(n, 0, 3, h), 0);
+        ASSERT_EQ(VmxPut(h, QStringLiteral("00001"), RecProva {}, 1), 0);
+        VmxClose(h);
+    }
+    RipristinoUcciso(cartella, { QStringLiteral("1999ABzz.isd") });
+    ASSERT_TRUE(QFileInfo::exists(sospeso + QStringLiteral(".isd.originale")));
+    qint32 hs = 0, hl = 0;
+    ASSERT_EQ(VmxOpen(sospeso, 0, 3, hs), 0);
+    ASSERT_EQ(VmxOpen(libero, 0, 3, hl), 0);
+    const auto conta = [](qint32 h) {
+        int n = 0;
+        QString v, k;
+        vmx::Valori r;
+        VmxBOF(h, 0);
+        while (VmxGet(h, 0, 2, QString(), v, k, r) == 0) ++n;
+        return n;
+    };
+    const int primaSospeso = conta(hs);
+    RecProva r;
+    r.testo = QStringLiteral("nuovo");
+
+    EXPECT_EQ(VmxPut(hs, QStringLiteral("00009"), r, 0), vmx::ORIGINALE_DA_RIMETTERE);
+    EXPECT_EQ(
+        VmxPutCampi(hs, QStringLiteral("00001"), r, { &r.importo }), vmx::ORIGINALE_DA_RIMETTERE);
+    EXPECT_EQ(VmxDelete(hs, QStringLiteral("00001")), vmx::ORIGINALE_DA_RIMETTERE);
+    ASSERT_EQ(vmx::InizioTransazione(), 0);
+    EXPECT_EQ(VmxPut(hl, QStringLiteral("00009"), r, 0), 0);
+    EXPECT_EQ(VmxPut(hs, QStringLiteral("00009"), r, 0), vmx::ORIGINALE_DA_RIMETTERE);
+    EXPECT_EQ(vmx::FineTransazione(), vmx::ORIGINALE_DA_RIMETTERE);
+    EXPECT_EQ(conta(hs), primaSospeso);
+    EXPECT_EQ(conta(hl), 1) << "the unit's other write went with it";
+    EXPECT_EQ(VmxPut(hl, QStringLiteral("00008"), r, 0), 0);
+
+    ASSERT_TRUE(sostituzione::CompletaInterrotta(cartella));
+    EXPECT_EQ(conta(hs), 1) << "the original is back";
+    ASSERT_EQ(vmx::InizioTransazione(), 0);
+    EXPECT_EQ(VmxPut(hs, QStringLiteral("00009"), r, 0), 0);
+    EXPECT_EQ(vmx::FineTransazione(), 0);
+    EXPECT_EQ(conta(hs), 2);
+    vmx::ChiudiTutto();
 }
 
 // A lock held while the lock file is deleted: on the new file another workstation may take it,

@@ -13,6 +13,7 @@
 #include "shell/stampa.h"
 #include "support/altraversione.h"
 #include "support/disco.h"
+#include "support/fileblocchi.h"
 #include "support/tenuta.h"
 
 #include <QApplication>
@@ -277,6 +278,33 @@ TEST_F(AvvioMDIForm1, UnAltraVersioneAlLavoroNellaCartellaFermaIlProgramma)
     MDIForm1 f;
     avvia(f);
     EXPECT_EQ(scelta.azienda, kProva) << "once it has gone the program starts there";
+}
+
+// A lock file the program cannot open hides every other workstation from it, and it from them:
+// the program names the file and why, and ends before it opens or writes anything there.
+TEST_F(AvvioMDIForm1, UnFileDeiBlocchiCheNonSiApreFermaIlProgramma)
+{
+    vmx::ChiudiTutto();
+    const QString lck = inst.cartella() + QStringLiteral("zelvo.lck");
+    for (const OstacoloFileBlocchi& c : kOstacoliFileBlocchi) {
+        SCOPED_TRACE(c.nome);
+        QFile::remove(lck);
+        ASSERT_TRUE(c.metti(lck));
+        RisponditoreProva box;
+        MDIForm1 f;
+        EXPECT_EQ(avviaFinoAllaFine(f), 1);
+        ASSERT_EQ(box.boxes().size(), 1) << box.testi().join('|').toStdString();
+        EXPECT_EQ(box.ultimo().prompt,
+            FileBlocchiIlleggibile(lck, c.perche) + QStringLiteral(" Il programma viene chiuso."));
+        EXPECT_EQ(box.ultimo().stile, vbCritical);
+        EXPECT_TRUE(modali.finestre().isEmpty());
+        EXPECT_FALSE(vmx::ApertoQui(nomeArchivio(catalogo::dataz)));
+        ASSERT_TRUE(TogliOstacolo(lck));
+    }
+    RisponditoreProva box;
+    MDIForm1 f;
+    avvia(f);
+    EXPECT_EQ(scelta.azienda, kProva) << "once the file opens the program starts";
 }
 
 TEST_F(AvvioMDIForm1, SenzaRegistroAziendeIlProgrammaFinisce)

@@ -1100,3 +1100,28 @@ TEST(FocusMdi, IlClicSuUnAltraSchedaControllaIlCampo)
     EXPECT_EQ(f.controlli, 2);
     EXPECT_EQ(f.r.boxes().size(), 1);
 }
+
+// A button that takes no focus (as a toolbar's) leaves the field where it is: a field typed into is
+// checked in place before it acts, and keeps the focus whether refused or let go of.
+TEST_F(InArea, UnPulsanteSenzaFocoControllaIlCampoSulPosto)
+{
+    w->Command1->setFocusPolicy(Qt::NoFocus);
+    int entrate = 0;
+    focus::SuEntrata(w->text1, [&entrate] { ++entrate; });
+    QTest::keyClicks(w->text1, QStringLiteral("3"));
+    QTest::mouseClick(w->Command1, Qt::LeftButton);
+    EXPECT_EQ(w->log, QStringList({ "text1" }));
+    EXPECT_EQ(r.boxes().size(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), w->text1);
+    EXPECT_EQ(entrate, 1) << "back in the field as after a plain Tab's refusal";
+
+    accetta = true;
+    w->log.clear();
+    QTest::mouseClick(w->Command1, Qt::LeftButton);
+    EXPECT_EQ(w->log, QStringList({ "text1", "Command1" }));
+    EXPECT_EQ(QApplication::focusWidget(), w->text1);
+    EXPECT_EQ(entrate, 1);
+    w->log.clear();
+    QTest::mouseClick(w->Command1, Qt::LeftButton);
+    EXPECT_EQ(w->log, QStringList({ "Command1" }));
+}

@@ -106,7 +106,7 @@ private:
         box.resize(200, 80);
         box.show();
         box.activateWindow();
-        (void)QTest::qWaitForWindowActive(&box, 1000);
+        (void)QTest::qWaitForWindowActive(&box, 5000);
     }
 
     messaggi::Risponditore* m_box;
@@ -184,7 +184,7 @@ protected:
     {
         QApplication::processEvents();
         principale.activateWindow();
-        (void)QTest::qWaitForWindowActive(&principale, 1000);
+        (void)QTest::qWaitForWindowActive(&principale, 5000);
         QApplication::processEvents();
     }
 

@@ -484,9 +484,6 @@ struct Rinviato {
 };
 QList<Rinviato> gRinviati;
 
-// Per window, the field whose leave handler kept the focus in it the last time it ran.
-QHash<const QWidget*, QPointer<QWidget>> gRifiutati;
-
 // Runs a leave handler of a window; the focus changes it causes in the window run no other.
 void esegui(const QWidget* finestra, const std::function<void()>& gestore)
 {
@@ -506,9 +503,14 @@ void esegui(const QWidget* finestra, const std::function<void()>& gestore)
 constexpr char kRifiutato[] = "campoRifiutato";
 constexpr char kModificato[] = "campoModificato";
 
+bool rifiutato(const QWidget* campo)
+{
+    return campo && campo->property(kRifiutato).toBool();
+}
+
 bool daControllare(const QWidget* campo)
 {
-    return campo->property(kRifiutato).toBool() || campo->property(kModificato).toBool();
+    return rifiutato(campo) || campo->property(kModificato).toBool();
 }
 
 // The control that has the focus, or the field it is part of, is to be checked.
@@ -545,21 +547,14 @@ void seguiModifiche(QWidget* campo)
 // Runs the leave handler of a field and notes whether it kept the focus in the field.
 void controlla(QWidget* finestra, QWidget* campo, const std::function<void()>& gestore)
 {
-    const QPointer<QWidget> f(finestra);
     const QPointer<QWidget> c(campo);
     // The field is left, whichever way the focus went: coming back to it is reaching it.
     if (gEntrati.value(finestra) == campo) gEntrati.remove(finestra);
     esegui(finestra, gestore);
     if (!c) return;
-    const bool rifiutato = c->window()->focusWidget() == c;
-    c->setProperty(kRifiutato, rifiutato);
-    if (!rifiutato) c->setProperty(kModificato, false);
-    if (!f) return;
-    gRifiutati.removeIf([](const auto& voce) { return voce.value().isNull(); });
-    if (rifiutato)
-        gRifiutati.insert(f, c);
-    else if (gRifiutati.value(f) == c)
-        gRifiutati.remove(f);
+    const bool tenuto = c->window()->focusWidget() == c;
+    c->setProperty(kRifiutato, tenuto);
+    if (!tenuto) c->setProperty(kModificato, false);
 }
 
 // Runs the leave handler of a field left for `nuovo`, as `motivo` says it was.
@@ -569,9 +564,7 @@ void controllaUscita(QWidget* finestra, QWidget* campo, const std::function<void
     const QPointer<QWidget> c(campo);
     const QPointer<QWidget> verso(nuovo);
     controlla(finestra, campo, gestore);
-    if (motivo != Qt::MouseFocusReason || !c || !c->property(kRifiutato).toBool()
-        || !qobject_cast<QTabBar*>(verso))
-        return;
+    if (motivo != Qt::MouseFocusReason || !rifiutato(c) || !qobject_cast<QTabBar*>(verso)) return;
     gPressioneScartata = verso;
     // Only the press under way: what brought the focus here otherwise does not stay pending.
     QMetaObject::invokeMethod(
@@ -590,7 +583,7 @@ void controllaSulPosto(QWidget* finestra, QWidget* campo, const std::function<vo
     senzaControlli(finestra);
     const QPointer<QWidget> c(campo);
     controlla(finestra, campo, gestore);
-    if (!c || c->property(kRifiutato).toBool()) return;
+    if (!c || rifiutato(c)) return;
     if (QApplication::focusWidget() == finestra) {
         gEntrati.insert(finestra, c);
         senzaControlli(c);
@@ -755,7 +748,7 @@ protected:
         if (!(m_pulsante->focusPolicy() & Qt::ClickFocus)) return !ControlliEseguiti(finestra);
         // Qt has given the focus on the press before the button hears of it.
         QWidget* fuoco = QApplication::focusWidget();
-        if (fuoco && fuoco != m_pulsante && gRifiutati.value(finestra) == fuoco) return true;
+        if (fuoco != m_pulsante && rifiutato(fuoco)) return true;
         return !ControlliEseguiti(finestra);
     }
 
@@ -820,8 +813,7 @@ protected:
             // A field that its check refused, or that the user changed since it was checked, is
             // checked again as it is left for the button.
             QWidget* campo = QApplication::focusWidget();
-            if (b != campo && campo
-                && (gRifiutati.value(m_finestra) == campo || daControllareDa(campo))) {
+            if (b != campo && campo && daControllareDa(campo)) {
                 if (b->isVisible() && b->isEnabled()) premi(b, Qt::TabFocusReason);
                 return true;
             }
@@ -943,7 +935,7 @@ bool ControlliEseguiti(QWidget* finestra)
         }
         const Rinviato r = gRinviati.takeAt(i);
         controlla(finestra, r.campo, r.gestore);
-        if (r.campo && r.campo->property(kRifiutato).toBool()) return false;
+        if (rifiutato(r.campo)) return false;
         i = 0;
     }
     const QPointer<QWidget> f(finestra);
@@ -956,11 +948,9 @@ bool ControlliEseguiti(QWidget* finestra)
             controllaSulPosto(finestra, campo, gestore);
         else
             controlla(finestra, campo, gestore);
-        if (campo && campo->property(kRifiutato).toBool()) return false;
+        if (rifiutato(campo)) return false;
     }
-    if (!f) return false;
-    QWidget* fuoco = finestra->window()->focusWidget();
-    return !fuoco || gRifiutati.value(finestra) != fuoco;
+    return !f.isNull();
 }
 
 QList<QWidget*> CampiControllati(QWidget* finestra)

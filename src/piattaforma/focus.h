@@ -26,10 +26,14 @@
 //   beeps and types nothing into the control that has the focus; a character typed with AltGr
 //   ("@", "[", "€") types as ever.
 // - A button that prints or saves (Azione: the default button of ImpostaPulsanti) never acts past
-//   a leave handler of its window: a click whose focus a field's handler kept in the field
-//   presses nothing, and Enter in a field that its handler refused checks it again, as leaving
-//   it for the button, before the button is pressed. An action that starts elsewhere asks
-//   ControlliEseguiti first.
+//   a leave handler of its window. A refusal belongs to the value, wherever the focus went: however
+//   the button is pressed (click, Enter, Space, access key), every field of the window whose
+//   handler refused what it holds, or that the user changed since its handler last let it go, is
+//   checked again as if left for the button, and a refusal presses nothing. An action that starts
+//   elsewhere asks ControlliEseguiti first.
+// - A refusal leaves the field as a plain Tab's does, whichever way the focus went: round the
+//   window's ends through the frame of its child window, or onto another tab of a tab strip,
+//   whose page then stays.
 // - The option buttons of one group are one stop for Tab and Shift+Tab, at the option chosen; an
 //   arrow key moves to the next or previous option of the group and chooses it, as a click does.
 // - A list (any item view) chooses by the left button or from the keyboard: a click or a double
@@ -88,9 +92,9 @@ void SenzaControlli(QAbstractButton* pulsante);
 // focus in its field.
 void Azione(QAbstractButton* pulsante);
 
-// Before an action that prints or saves: runs the leave handlers of the window held back, and
-// tells whether the action may go on: false when one of them keeps the focus in its field, or
-// the focus is in a field whose handler refused it and that has not been left since.
+// Before an action that prints or saves: runs the leave handlers of the window held back, then
+// those of its fields refused or changed since they were checked, in tab order, and tells whether
+// the action may go on: false at the first that keeps the focus in its field.
 bool ControlliEseguiti(QWidget* finestra);
 
 // The fields of the window that have a leave handler, in the order Tab visits them, and its

@@ -129,6 +129,16 @@ protected:
         QTest::keyClicks(w->text1, QStringLiteral("Cassa"));
         return w;
     }
+    // "Cassa", then "Dalla data" typed as 31/02 and "&Annulla" pressed and let go of off it.
+    STSCHED* dataErrataEAnnullamentoLasciato()
+    {
+        STSCHED* w = cassa();
+        QTest::keyClick(w->text1, Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), w->text2);
+        QTest::keyClicks(w->text2, QStringLiteral("3102"));
+        tastiera::premiELasciaFuori(w->Command2);
+        return w;
+    }
     // Types the period into the two date fields, day and month over the year in place.
     static void periodo(STSCHED* w, const QString& dal, const QString& al)
     {
@@ -424,12 +434,8 @@ TEST_F(StampaSchede, LaDataEIlConto)
 // window onto "Sottoconto": the date is checked on the way, and nothing is printed.
 TEST_F(StampaSchede, UnaDataErrataSiControllaAncheGirandoDallaFine)
 {
-    STSCHED* w = cassa();
+    STSCHED* w = dataErrataEAnnullamentoLasciato();
     VsPrinter& vs = *ANTEP::Istanza().vsPrinter;
-    QTest::keyClick(w->text1, Qt::Key_Tab);
-    ASSERT_EQ(QApplication::focusWidget(), w->text2);
-    QTest::keyClicks(w->text2, QStringLiteral("3102"));
-    tastiera::premiELasciaFuori(w->Command2);
     EXPECT_TRUE(risponditore.boxes().isEmpty());
 
     QTest::keyClick(w->Command2, Qt::Key_Tab);
@@ -448,12 +454,8 @@ TEST_F(StampaSchede, UnaDataErrataSiControllaAncheGirandoDallaFine)
 // focus is in "Dalla data", prepared afresh, and neither Enter nor a click on OK prints.
 TEST_F(StampaSchede, UnaDataErrataGirandoColBoxVeroNonSiStampa)
 {
-    STSCHED* w = cassa();
+    STSCHED* w = dataErrataEAnnullamentoLasciato();
     VsPrinter& vs = *ANTEP::Istanza().vsPrinter;
-    QTest::keyClick(w->text1, Qt::Key_Tab);
-    ASSERT_EQ(QApplication::focusWidget(), w->text2);
-    QTest::keyClicks(w->text2, QStringLiteral("3102"));
-    tastiera::premiELasciaFuori(w->Command2);
     const QStringList testi
         = conBoxVero(&principale, [w] { QTest::keyClick(w->Command2, Qt::Key_Tab); });
     QApplication::processEvents();

@@ -1,6 +1,7 @@
 #include "piattaforma/modale.h"
 
 #include "piattaforma/aspetto.h"
+#include "piattaforma/icone.h"
 
 #include <QColorDialog>
 #include <QDialogButtonBox>
@@ -175,8 +176,11 @@ std::optional<FontColore> modale::DialogoCarattere(QWidget* parent, const FontCo
     font->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
     auto* pulsanti = new QDialogButtonBox(&d);
     auto* colore = pulsanti->addButton(QStringLiteral("Colore..."), QDialogButtonBox::ActionRole);
-    pulsanti->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    pulsanti->addButton(QStringLiteral("Annulla"), QDialogButtonBox::RejectRole);
+    colore->setIcon(IconaTema(QStringLiteral("format-text-color")));
+    pulsanti->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole)
+        ->setIcon(IconaTema(QStringLiteral("dialog-ok")));
+    pulsanti->addButton(QStringLiteral("Annulla"), QDialogButtonBox::RejectRole)
+        ->setIcon(IconaTema(QStringLiteral("dialog-cancel")));
     auto* layout = new QVBoxLayout(&d);
     layout->addWidget(font);
     layout->addWidget(pulsanti);

@@ -7,9 +7,9 @@
 #include "giornale_prova.h"
 #include "iva/liquidazione/ELF.h"
 #include "iva/liquidazione/elc.h"
-#include "piattaforma/oggettostampante.h"
-#include "piattaforma/stampanti.h"
-#include "piattaforma/vmx.h"
+#include "piattaforma/stampa/oggettostampante.h"
+#include "piattaforma/stampa/stampanti.h"
+#include "piattaforma/vmx/vmx.h"
 #include "shell/stampa.h"
 
 #include <QCoreApplication>

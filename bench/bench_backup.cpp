@@ -6,7 +6,7 @@
 #include "manutenzione/ripristino.h"
 #include "manutenzione/salvataggio.h"
 #include "piattaforma/runtime.h"
-#include "piattaforma/vmx.h"
+#include "piattaforma/vmx/vmx.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -8,8 +8,8 @@
 #include "archivio/catalogo.h"
 #include "archivio/globali.h"
 #include "bilanci/bilancio.h"
-#include "piattaforma/vmx.h"
-#include "piattaforma/vsprinter.h"
+#include "piattaforma/stampa/vsprinter.h"
+#include "piattaforma/vmx/vmx.h"
 #include "shell/stampa.h"
 
 #include <QTemporaryDir>

@@ -6,7 +6,7 @@
 #include "bilanci/bilanciocee.h"
 #include "bilanci/schemacee.h"
 #include "finestre.h"
-#include "piattaforma/vmx.h"
+#include "piattaforma/vmx/vmx.h"
 #include "shell/MDIForm1.h"
 
 #include <QTemporaryDir>

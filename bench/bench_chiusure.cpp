@@ -9,8 +9,8 @@
 #include "archivio/globali.h"
 #include "fineanno/chiusura.h"
 #include "fineanno/nuovoanno.h"
-#include "piattaforma/messaggi.h"
-#include "piattaforma/vmx.h"
+#include "piattaforma/controlli/messaggi.h"
+#include "piattaforma/vmx/vmx.h"
 
 #include <QTemporaryDir>
 

@@ -9,9 +9,9 @@
 #include "iva/liquidazione/LIQIVA.h"
 #include "iva/liquidazione/LIQIVA1.h"
 #include "iva/liquidazione/LIQIVASR.h"
-#include "piattaforma/stampanti.h"
-#include "piattaforma/vmx.h"
-#include "piattaforma/vsprinter.h"
+#include "piattaforma/stampa/stampanti.h"
+#include "piattaforma/stampa/vsprinter.h"
+#include "piattaforma/vmx/vmx.h"
 #include "shell/ANTEP.h"
 #include "shell/stampa.h"
 

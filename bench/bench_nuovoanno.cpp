@@ -7,7 +7,7 @@
 #include "archivio/installazione.h"
 #include "fineanno/nuovoanno.h"
 #include "piattaforma/runtime.h"
-#include "piattaforma/vmx.h"
+#include "piattaforma/vmx/vmx.h"
 
 #include <QTemporaryDir>
 

@@ -5,9 +5,9 @@
 
 #include "giornale_prova.h"
 
-#include "piattaforma/messaggi.h"
-#include "piattaforma/vfs.h"
-#include "piattaforma/vmx.h"
+#include "piattaforma/controlli/messaggi.h"
+#include "piattaforma/vmx/vfs.h"
+#include "piattaforma/vmx/vmx.h"
 
 #include <QTemporaryDir>
 

@@ -10,9 +10,9 @@
 #include "iva/registri/STRIC.h"
 #include "iva/registri/STRIV.h"
 #include "piattaforma/runtime.h"
-#include "piattaforma/stampanti.h"
-#include "piattaforma/vmx.h"
-#include "piattaforma/vsprinter.h"
+#include "piattaforma/stampa/stampanti.h"
+#include "piattaforma/stampa/vsprinter.h"
+#include "piattaforma/vmx/vmx.h"
 #include "shell/ANTEP.h"
 #include "shell/stampa.h"
 

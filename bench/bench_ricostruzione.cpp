@@ -21,7 +21,7 @@
 #include "fineanno/annoprecedente.h"
 #include "fineanno/ricostruzione.h"
 #include "fineanno/saldiiniziali.h"
-#include "piattaforma/vmx.h"
+#include "piattaforma/vmx/vmx.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -8,8 +8,8 @@
 #include "bilanci/estratto.h"
 #include "bilanci/schedacontabile.h"
 #include "bilanci/valuta.h"
-#include "piattaforma/vmx.h"
-#include "piattaforma/vsprinter.h"
+#include "piattaforma/stampa/vsprinter.h"
+#include "piattaforma/vmx/vmx.h"
 #include "shell/stampa.h"
 
 #include <QDate>

@@ -9,9 +9,9 @@
 #include "giornale_prova.h"
 
 #include "archivio/globali.h"
-#include "piattaforma/finestre.h"
-#include "piattaforma/vmx.h"
-#include "piattaforma/vsprinter.h"
+#include "piattaforma/controlli/finestre.h"
+#include "piattaforma/stampa/vsprinter.h"
+#include "piattaforma/vmx/vmx.h"
 #include "primanota/giornale/STGC.h"
 #include "primanota/giornale/STMC.h"
 #include "primanota/giornale/STMC1.h"

@@ -5,8 +5,8 @@
 #include "archivio/catalogo.h"
 #include "archivio/globali.h"
 #include "giornale_prova.h"
-#include "piattaforma/vmx.h"
-#include "piattaforma/vsprinter.h"
+#include "piattaforma/stampa/vsprinter.h"
+#include "piattaforma/vmx/vmx.h"
 #include "scadenzari/STSCAD.h"
 #include "shell/stampa.h"
 

@@ -7,7 +7,7 @@
 #include "archivio/globali.h"
 #include "fineanno/nuovoanno.h"
 #include "fineanno/trasferimento.h"
-#include "piattaforma/vmx.h"
+#include "piattaforma/vmx/vmx.h"
 
 #include <QList>
 #include <QTemporaryDir>

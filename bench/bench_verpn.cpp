@@ -3,8 +3,8 @@
 
 #include "giornale_prova.h"
 
-#include "piattaforma/messaggi.h"
-#include "piattaforma/vmx.h"
+#include "piattaforma/controlli/messaggi.h"
+#include "piattaforma/vmx/vmx.h"
 #include "primanota/giornale/VERPN.h"
 
 #include <QCoreApplication>

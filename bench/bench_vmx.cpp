@@ -1,6 +1,6 @@
 // The record manager against the same statements issued straight through SQLite.
 
-#include "piattaforma/vmx.h"
+#include "piattaforma/vmx/vmx.h"
 
 #include <QTemporaryDir>
 

@@ -5,7 +5,7 @@
 #include "archivio/globali.h"
 #include "archivio/installazione.h"
 #include "piattaforma/runtime.h"
-#include "piattaforma/vmx.h"
+#include "piattaforma/vmx/vmx.h"
 #include "primanota/generici/movimento.h"
 #include "primanota/registrazione.h"
 

@@ -3,7 +3,7 @@
 // writer as the generic-movement window writes them: the fixture of the benchmarks that read the
 // journal (journal, registers, balance sheet).
 
-#include "piattaforma/messaggi.h"
+#include "piattaforma/controlli/messaggi.h"
 
 #include <QString>
 #include <cstdio>

@@ -64,7 +64,7 @@
 #include "manutenzione/VALL2.h"
 #include "manutenzione/VALL3.h"
 #include "manutenzione/cancella.h"
-#include "piattaforma/utilitaarchivi.h"
+#include "piattaforma/vmx/utilitaarchivi.h"
 #include "primanota/acquisti/MCFA.h"
 #include "primanota/acquisti/MCFA2.h"
 #include "primanota/acquisti/MCFA3.h"

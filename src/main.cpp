@@ -1,5 +1,5 @@
 #include "finestre.h"
-#include "piattaforma/aspetto.h"
+#include "piattaforma/controlli/aspetto.h"
 #include "shell/MDIForm1.h"
 
 #include <QApplication>

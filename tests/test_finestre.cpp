@@ -4,10 +4,10 @@
 // field as a plain Tab's refusal leaves it.
 
 #include "finestre.h"
-#include "piattaforma/focus.h"
-#include "piattaforma/messaggi.h"
-#include "piattaforma/modale.h"
-#include "piattaforma/vsprinter.h"
+#include "piattaforma/controlli/focus.h"
+#include "piattaforma/controlli/messaggi.h"
+#include "piattaforma/controlli/modale.h"
+#include "piattaforma/stampa/vsprinter.h"
 #include "shell/ANTEP.h"
 #include "shell/MDIForm1.h"
 #include "shell/menu.h"

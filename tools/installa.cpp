@@ -1,8 +1,8 @@
 // zelvo-installa DIR: writes a new installation into DIR.
 
 #include "archivio/installazione.h"
-#include "piattaforma/messaggi.h"
-#include "piattaforma/vmx.h"
+#include "piattaforma/controlli/messaggi.h"
+#include "piattaforma/vmx/vmx.h"
 
 #include <QCoreApplication>
 #include <cstdio>

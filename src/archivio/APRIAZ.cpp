@@ -6,13 +6,13 @@
 #include "archivio/errori.h"
 #include "archivio/globali.h"
 #include "archivio/originali.h"
-#include "piattaforma/campi.h"
-#include "piattaforma/clessidra.h"
-#include "piattaforma/finestre.h"
-#include "piattaforma/focus.h"
-#include "piattaforma/messaggi.h"
+#include "piattaforma/controlli/campi.h"
+#include "piattaforma/controlli/clessidra.h"
+#include "piattaforma/controlli/finestre.h"
+#include "piattaforma/controlli/focus.h"
+#include "piattaforma/controlli/messaggi.h"
 #include "piattaforma/runtime.h"
-#include "piattaforma/vmx.h"
+#include "piattaforma/vmx/vmx.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

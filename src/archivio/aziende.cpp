@@ -3,10 +3,10 @@
 #include "archivio/catalogo.h"
 #include "archivio/errori.h"
 #include "archivio/globali.h"
-#include "piattaforma/campi.h"
-#include "piattaforma/messaggi.h"
+#include "piattaforma/controlli/campi.h"
+#include "piattaforma/controlli/messaggi.h"
 #include "piattaforma/runtime.h"
-#include "piattaforma/vmx.h"
+#include "piattaforma/vmx/vmx.h"
 
 #include <QGridLayout>
 #include <QLabel>

@@ -4,8 +4,8 @@
 #include "archivio/copie.h"
 #include "archivio/errori.h"
 #include "archivio/globali.h"
-#include "piattaforma/messaggi.h"
-#include "piattaforma/vmx.h"
+#include "piattaforma/controlli/messaggi.h"
+#include "piattaforma/vmx/vmx.h"
 
 #include <limits>
 

@@ -5,7 +5,7 @@
 #include "archivio/contatori.h"
 #include "archivio/errori.h"
 #include "archivio/globali.h"
-#include "piattaforma/vmx.h"
+#include "piattaforma/vmx/vmx.h"
 
 #include <QList>
 

@@ -1,7 +1,7 @@
 #include "archivio/date.h"
 
 #include "archivio/globali.h"
-#include "piattaforma/messaggi.h"
+#include "piattaforma/controlli/messaggi.h"
 
 #include <QStringBuilder>
 

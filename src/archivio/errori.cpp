@@ -2,11 +2,11 @@
 
 #include "archivio/catalogo.h"
 #include "archivio/globali.h"
-#include "piattaforma/bloccoarchivio.h"
-#include "piattaforma/messaggi.h"
+#include "piattaforma/controlli/messaggi.h"
 #include "piattaforma/runtime.h"
-#include "piattaforma/sostituzione.h"
-#include "piattaforma/vmx.h"
+#include "piattaforma/vmx/bloccoarchivio.h"
+#include "piattaforma/vmx/sostituzione.h"
+#include "piattaforma/vmx/vmx.h"
 
 #include <array>
 #include <optional>

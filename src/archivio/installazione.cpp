@@ -4,7 +4,7 @@
 #include "archivio/creazione.h"
 #include "archivio/globali.h"
 #include "piattaforma/runtime.h"
-#include "piattaforma/vmx.h"
+#include "piattaforma/vmx/vmx.h"
 
 #include <QDir>
 #include <QFile>

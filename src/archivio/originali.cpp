@@ -3,10 +3,10 @@
 #include "archivio/catalogo.h"
 #include "archivio/globali.h"
 #include "archivio/parametri.h"
-#include "piattaforma/clessidra.h"
-#include "piattaforma/finestre.h"
-#include "piattaforma/messaggi.h"
-#include "piattaforma/sostituzione.h"
+#include "piattaforma/controlli/clessidra.h"
+#include "piattaforma/controlli/finestre.h"
+#include "piattaforma/controlli/messaggi.h"
+#include "piattaforma/vmx/sostituzione.h"
 
 #include <QCoreApplication>
 #include <QEvent>

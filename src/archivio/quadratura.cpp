@@ -1,6 +1,6 @@
 #include "archivio/quadratura.h"
 
-#include "piattaforma/messaggi.h"
+#include "piattaforma/controlli/messaggi.h"
 #include "piattaforma/runtime.h"
 
 #include <cmath>

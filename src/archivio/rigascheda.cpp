@@ -7,7 +7,7 @@
 #include "archivio/globali.h"
 #include "archivio/record.h"
 #include "piattaforma/runtime.h"
-#include "piattaforma/vmx.h"
+#include "piattaforma/vmx/vmx.h"
 
 namespace {
 

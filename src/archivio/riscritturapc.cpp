@@ -3,7 +3,7 @@
 #include "archivio/catalogo.h"
 #include "archivio/copie.h"
 #include "archivio/globali.h"
-#include "piattaforma/vmx.h"
+#include "piattaforma/vmx/vmx.h"
 
 int RiscriviCampiPc(const QString& chiave, const RecPc& r, std::initializer_list<const void*> campi)
 {

@@ -2,7 +2,7 @@
 // A year-end job's rewrite of a few fields of a chart entry.
 
 #include "archivio/record.h"
-#include "piattaforma/vmx.h"
+#include "piattaforma/vmx/vmx.h"
 
 #include <QString>
 #include <initializer_list>

@@ -5,8 +5,8 @@
 #include "archivio/date.h"
 #include "archivio/errori.h"
 #include "archivio/globali.h"
-#include "piattaforma/messaggi.h"
-#include "piattaforma/vmx.h"
+#include "piattaforma/controlli/messaggi.h"
+#include "piattaforma/vmx/vmx.h"
 
 #include <cmath>
 

@@ -4,10 +4,10 @@
 #include "archivio/date.h"
 #include "archivio/errori.h"
 #include "archivio/globali.h"
-#include "piattaforma/ordine.h"
 #include "piattaforma/runtime.h"
-#include "piattaforma/vmx.h"
-#include "piattaforma/vsprinter.h"
+#include "piattaforma/stampa/vsprinter.h"
+#include "piattaforma/vmx/ordine.h"
+#include "piattaforma/vmx/vmx.h"
 #include "shell/stampa.h"
 
 #include <QHash>

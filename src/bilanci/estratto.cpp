@@ -8,8 +8,8 @@
 #include "archivio/rigascheda.h"
 #include "bilanci/valuta.h"
 #include "piattaforma/runtime.h"
-#include "piattaforma/vmx.h"
-#include "piattaforma/vsprinter.h"
+#include "piattaforma/stampa/vsprinter.h"
+#include "piattaforma/vmx/vmx.h"
 
 #include <vector>
 

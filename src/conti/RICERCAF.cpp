@@ -4,10 +4,10 @@
 #include "archivio/errori.h"
 #include "archivio/globali.h"
 #include "conti/facili.h"
-#include "piattaforma/aspetto.h"
-#include "piattaforma/finestre.h"
-#include "piattaforma/lista.h"
-#include "piattaforma/vmx.h"
+#include "piattaforma/controlli/aspetto.h"
+#include "piattaforma/controlli/finestre.h"
+#include "piattaforma/controlli/lista.h"
+#include "piattaforma/vmx/vmx.h"
 #include "shell/ricerca.h"
 
 #include <QKeyEvent>

@@ -4,10 +4,10 @@
 #include "archivio/errori.h"
 #include "archivio/globali.h"
 #include "conti/anpc.h"
-#include "piattaforma/aspetto.h"
-#include "piattaforma/finestre.h"
-#include "piattaforma/focus.h"
-#include "piattaforma/vmx.h"
+#include "piattaforma/controlli/aspetto.h"
+#include "piattaforma/controlli/finestre.h"
+#include "piattaforma/controlli/focus.h"
+#include "piattaforma/vmx/vmx.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,6 +1,6 @@
 #include "conti/note.h"
 
-#include "piattaforma/campi.h"
+#include "piattaforma/controlli/campi.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>

@@ -4,7 +4,7 @@
 // as rich text, formatting included; a note read back never fetches anything from outside it
 // (images or style sheets named in it stay unloaded).
 
-#include "piattaforma/modale.h"
+#include "piattaforma/controlli/modale.h"
 
 #include <QString>
 #include <QTextEdit>

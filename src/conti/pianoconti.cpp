@@ -4,9 +4,9 @@
 #include "archivio/contatori.h"
 #include "archivio/errori.h"
 #include "archivio/globali.h"
-#include "piattaforma/campi.h"
-#include "piattaforma/messaggi.h"
-#include "piattaforma/vmx.h"
+#include "piattaforma/controlli/campi.h"
+#include "piattaforma/controlli/messaggi.h"
+#include "piattaforma/vmx/vmx.h"
 
 #include <QEvent>
 #include <QFontMetrics>

@@ -3,7 +3,7 @@
 #include "archivio/catalogo.h"
 #include "archivio/originali.h"
 #include "conti/tabellaiva.h"
-#include "piattaforma/finestre.h"
+#include "piattaforma/controlli/finestre.h"
 
 #include <QFrame>
 #include <QGridLayout>

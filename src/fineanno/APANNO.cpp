@@ -3,11 +3,11 @@
 #include "archivio/catalogo.h"
 #include "archivio/globali.h"
 #include "fineanno/nuovoanno.h"
-#include "piattaforma/clessidra.h"
-#include "piattaforma/finestre.h"
-#include "piattaforma/focus.h"
-#include "piattaforma/messaggi.h"
-#include "piattaforma/vmx.h"
+#include "piattaforma/controlli/clessidra.h"
+#include "piattaforma/controlli/finestre.h"
+#include "piattaforma/controlli/focus.h"
+#include "piattaforma/controlli/messaggi.h"
+#include "piattaforma/vmx/vmx.h"
 
 #include <QCheckBox>
 #include <QFrame>

@@ -1,6 +1,6 @@
 #include "fineanno/CHP.h"
 
-#include "piattaforma/messaggi.h"
+#include "piattaforma/controlli/messaggi.h"
 
 CHP::CHP(QWidget* parent)
     : FinestraChiusura({ fineanno::ParametriCHP(), QStringLiteral("Chiusura conti patrimoniali"),

@@ -1,10 +1,10 @@
 #include "fineanno/RICO.h"
 
 #include "fineanno/ricostruzione.h"
-#include "piattaforma/clessidra.h"
-#include "piattaforma/finestre.h"
-#include "piattaforma/focus.h"
-#include "piattaforma/messaggi.h"
+#include "piattaforma/controlli/clessidra.h"
+#include "piattaforma/controlli/finestre.h"
+#include "piattaforma/controlli/focus.h"
+#include "piattaforma/controlli/messaggi.h"
 
 #include <QHBoxLayout>
 #include <QIcon>

@@ -6,8 +6,8 @@
 #include "archivio/globali.h"
 #include "archivio/progressivi.h"
 #include "fineanno/statofineanno.h"
-#include "piattaforma/bloccoarchivio.h"
-#include "piattaforma/vmx.h"
+#include "piattaforma/vmx/bloccoarchivio.h"
+#include "piattaforma/vmx/vmx.h"
 
 #include <QStringList>
 #include <cmath>

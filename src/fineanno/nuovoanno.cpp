@@ -6,7 +6,7 @@
 #include "archivio/euro.h"
 #include "archivio/globali.h"
 #include "piattaforma/runtime.h"
-#include "piattaforma/vmx.h"
+#include "piattaforma/vmx/vmx.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include "archivio/globali.h"
 #include "archivio/riscritturapc.h"
 #include "fineanno/statofineanno.h"
-#include "piattaforma/bloccoarchivio.h"
-#include "piattaforma/ordinearchivio.h"
-#include "piattaforma/vmx.h"
+#include "piattaforma/vmx/bloccoarchivio.h"
+#include "piattaforma/vmx/ordinearchivio.h"
+#include "piattaforma/vmx/vmx.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,8 +7,8 @@
 #include "archivio/riscritturapc.h"
 #include "fineanno/annoprecedente.h"
 #include "fineanno/statofineanno.h"
-#include "piattaforma/bloccoarchivio.h"
-#include "piattaforma/vmx.h"
+#include "piattaforma/vmx/bloccoarchivio.h"
+#include "piattaforma/vmx/vmx.h"
 
 #include <QList>
 

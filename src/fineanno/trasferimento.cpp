@@ -6,7 +6,7 @@
 #include "archivio/globali.h"
 #include "fineanno/annoprecedente.h"
 #include "fineanno/statofineanno.h"
-#include "piattaforma/vmx.h"
+#include "piattaforma/vmx/vmx.h"
 
 #include <QStringList>
 

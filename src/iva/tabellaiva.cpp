@@ -2,7 +2,7 @@
 
 #include "archivio/globali.h"
 #include "conti/tabellaiva.h"
-#include "piattaforma/vmx.h"
+#include "piattaforma/vmx/vmx.h"
 
 namespace {
 

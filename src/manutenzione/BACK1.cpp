@@ -5,12 +5,12 @@
 #include "manutenzione/archiviaperti.h"
 #include "manutenzione/elencoaziende.h"
 #include "manutenzione/salvataggio.h"
-#include "piattaforma/campi.h"
-#include "piattaforma/clessidra.h"
-#include "piattaforma/combo.h"
-#include "piattaforma/finestre.h"
-#include "piattaforma/focus.h"
-#include "piattaforma/messaggi.h"
+#include "piattaforma/controlli/campi.h"
+#include "piattaforma/controlli/clessidra.h"
+#include "piattaforma/controlli/combo.h"
+#include "piattaforma/controlli/finestre.h"
+#include "piattaforma/controlli/focus.h"
+#include "piattaforma/controlli/messaggi.h"
 #include "piattaforma/runtime.h"
 
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "manutenzione/finestraazienda.h"
-#include "piattaforma/filezip.h"
+#include "piattaforma/file/filezip.h"
 
 #include <QString>
 

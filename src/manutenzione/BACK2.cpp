@@ -5,12 +5,12 @@
 #include "archivio/parametri.h"
 #include "manutenzione/archiviaperti.h"
 #include "manutenzione/ripristino.h"
-#include "piattaforma/campi.h"
-#include "piattaforma/clessidra.h"
-#include "piattaforma/finestre.h"
-#include "piattaforma/focus.h"
-#include "piattaforma/messaggi.h"
-#include "piattaforma/modale.h"
+#include "piattaforma/controlli/campi.h"
+#include "piattaforma/controlli/clessidra.h"
+#include "piattaforma/controlli/finestre.h"
+#include "piattaforma/controlli/focus.h"
+#include "piattaforma/controlli/messaggi.h"
+#include "piattaforma/controlli/modale.h"
 #include "shell/menu.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "piattaforma/filezip.h"
+#include "piattaforma/file/filezip.h"
 
 #include <QDialog>
 #include <QString>

@@ -6,12 +6,12 @@
 #include "archivio/globali.h"
 #include "archivio/originali.h"
 #include "manutenzione/elencoaziende.h"
-#include "piattaforma/clessidra.h"
-#include "piattaforma/combo.h"
-#include "piattaforma/finestre.h"
-#include "piattaforma/focus.h"
+#include "piattaforma/controlli/clessidra.h"
+#include "piattaforma/controlli/combo.h"
+#include "piattaforma/controlli/finestre.h"
+#include "piattaforma/controlli/focus.h"
 #include "piattaforma/runtime.h"
-#include "piattaforma/vmx.h"
+#include "piattaforma/vmx/vmx.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #include "manutenzione/VALL1.h"
 
-#include "piattaforma/utilitaarchivi.h"
+#include "piattaforma/vmx/utilitaarchivi.h"
 
 VALL1::VALL1(QWidget* parent)
     : FinestraControlloArchivi(

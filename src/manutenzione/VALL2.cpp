@@ -1,6 +1,6 @@
 #include "manutenzione/VALL2.h"
 
-#include "piattaforma/utilitaarchivi.h"
+#include "piattaforma/vmx/utilitaarchivi.h"
 
 #include <QLabel>
 

@@ -1,9 +1,9 @@
 #include "manutenzione/cancell1.h"
 
 #include "archivio/quadratura.h"
-#include "piattaforma/aspetto.h"
-#include "piattaforma/finestre.h"
-#include "piattaforma/focus.h"
+#include "piattaforma/controlli/aspetto.h"
+#include "piattaforma/controlli/finestre.h"
+#include "piattaforma/controlli/focus.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

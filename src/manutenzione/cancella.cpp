@@ -9,11 +9,11 @@
 #include "archivio/quadratura.h"
 #include "manutenzione/cancell1.h"
 #include "manutenzione/elencoaziende.h"
-#include "piattaforma/combo.h"
-#include "piattaforma/finestre.h"
-#include "piattaforma/focus.h"
-#include "piattaforma/modale.h"
-#include "piattaforma/vmx.h"
+#include "piattaforma/controlli/combo.h"
+#include "piattaforma/controlli/finestre.h"
+#include "piattaforma/controlli/focus.h"
+#include "piattaforma/controlli/modale.h"
+#include "piattaforma/vmx/vmx.h"
 
 #include <QComboBox>
 #include <QGridLayout>

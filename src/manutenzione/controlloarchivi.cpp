@@ -3,10 +3,10 @@
 #include "archivio/catalogo.h"
 #include "archivio/globali.h"
 #include "archivio/originali.h"
-#include "piattaforma/clessidra.h"
-#include "piattaforma/finestre.h"
-#include "piattaforma/focus.h"
-#include "piattaforma/messaggi.h"
+#include "piattaforma/controlli/clessidra.h"
+#include "piattaforma/controlli/finestre.h"
+#include "piattaforma/controlli/focus.h"
+#include "piattaforma/controlli/messaggi.h"
 #include "piattaforma/runtime.h"
 
 #include <QFontMetrics>

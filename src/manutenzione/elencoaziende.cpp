@@ -5,9 +5,9 @@
 #include "archivio/errori.h"
 #include "archivio/globali.h"
 #include "archivio/originali.h"
-#include "piattaforma/combo.h"
-#include "piattaforma/messaggi.h"
-#include "piattaforma/vmx.h"
+#include "piattaforma/controlli/combo.h"
+#include "piattaforma/controlli/messaggi.h"
+#include "piattaforma/vmx/vmx.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "manutenzione/finestraazienda.h"
 
 #include "manutenzione/elencoaziende.h"
-#include "piattaforma/finestre.h"
+#include "piattaforma/controlli/finestre.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

@@ -3,10 +3,10 @@
 #include "archivio/catalogo.h"
 #include "archivio/globali.h"
 #include "manutenzione/salvataggio.h"
-#include "piattaforma/avanzi.h"
-#include "piattaforma/messaggi.h"
-#include "piattaforma/utilitaarchivi.h"
-#include "piattaforma/vmx.h"
+#include "piattaforma/controlli/messaggi.h"
+#include "piattaforma/vmx/avanzi.h"
+#include "piattaforma/vmx/utilitaarchivi.h"
+#include "piattaforma/vmx/vmx.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -3,8 +3,8 @@
 // directory's own entries are put back, and only when every one of them is: nothing is written
 // outside the destination, nothing is replaced while another workstation uses it.
 
-#include "piattaforma/filezip.h"
-#include "piattaforma/sostituzione.h"
+#include "piattaforma/file/filezip.h"
+#include "piattaforma/vmx/sostituzione.h"
 
 #include <QList>
 #include <QString>

@@ -2,9 +2,9 @@
 
 #include "archivio/catalogo.h"
 #include "archivio/globali.h"
-#include "piattaforma/avanzi.h"
-#include "piattaforma/istantanea.h"
-#include "piattaforma/vmx.h"
+#include "piattaforma/vmx/avanzi.h"
+#include "piattaforma/vmx/istantanea.h"
+#include "piattaforma/vmx/vmx.h"
 
 #include <QDir>
 #include <QFileInfo>

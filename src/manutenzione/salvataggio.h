@@ -2,7 +2,7 @@
 // The backup of archives into a zip file: which archive files a backup takes, the entry names
 // they are stored under (the restore selects by them) and the consistent copy that is zipped.
 
-#include "piattaforma/filezip.h"
+#include "piattaforma/file/filezip.h"
 
 #include <QString>
 #include <QStringList>

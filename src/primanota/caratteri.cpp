@@ -1,6 +1,6 @@
 #include "primanota/caratteri.h"
 
-#include "piattaforma/campi.h"
+#include "piattaforma/controlli/campi.h"
 
 #include <QFontMetrics>
 #include <QLineEdit>

@@ -4,9 +4,9 @@
 #include "archivio/errori.h"
 #include "archivio/globali.h"
 #include "archivio/progressivi.h"
-#include "piattaforma/messaggi.h"
-#include "piattaforma/ordine.h"
+#include "piattaforma/controlli/messaggi.h"
 #include "piattaforma/runtime.h"
+#include "piattaforma/vmx/ordine.h"
 
 #include <QSet>
 #include <algorithm>

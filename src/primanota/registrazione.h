@@ -23,7 +23,7 @@
 
 #include "archivio/contatori.h"
 #include "archivio/record.h"
-#include "piattaforma/vmx.h"
+#include "piattaforma/vmx/vmx.h"
 #include "primanota/rimozione.h"
 
 #include <QList>

@@ -3,8 +3,8 @@
 #include "archivio/errori.h"
 #include "archivio/globali.h"
 #include "archivio/record.h"
-#include "piattaforma/messaggi.h"
-#include "piattaforma/vmx.h"
+#include "piattaforma/controlli/messaggi.h"
+#include "piattaforma/vmx/vmx.h"
 
 namespace primanota {
 

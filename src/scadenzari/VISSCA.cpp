@@ -1,9 +1,9 @@
 #include "scadenzari/VISSCA.h"
 
 #include "archivio/date.h"
-#include "piattaforma/campi.h"
-#include "piattaforma/finestre.h"
-#include "piattaforma/focus.h"
+#include "piattaforma/controlli/campi.h"
+#include "piattaforma/controlli/finestre.h"
+#include "piattaforma/controlli/focus.h"
 #include "scadenzari/elenco.h"
 #include "shell/campodata.h"
 #include "shell/globali_shell.h"

@@ -4,9 +4,9 @@
 #include "archivio/date.h"
 #include "archivio/errori.h"
 #include "archivio/globali.h"
-#include "piattaforma/clessidra.h"
+#include "piattaforma/controlli/clessidra.h"
 #include "piattaforma/runtime.h"
-#include "piattaforma/vmx.h"
+#include "piattaforma/vmx/vmx.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "scadenzari/finestrascadenzario.h"
 
 #include "archivio/date.h"
-#include "piattaforma/campi.h"
-#include "piattaforma/finestre.h"
+#include "piattaforma/controlli/campi.h"
+#include "piattaforma/controlli/finestre.h"
 #include "shell/globali_shell.h"
 
 #include <QGroupBox>

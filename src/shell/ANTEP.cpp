@@ -1,13 +1,13 @@
 #include "shell/ANTEP.h"
 
 #include "archivio/catalogo.h"
-#include "piattaforma/clessidra.h"
-#include "piattaforma/finestre.h"
-#include "piattaforma/focus.h"
-#include "piattaforma/modale.h"
+#include "piattaforma/controlli/clessidra.h"
+#include "piattaforma/controlli/finestre.h"
+#include "piattaforma/controlli/focus.h"
+#include "piattaforma/controlli/modale.h"
+#include "piattaforma/controlli/spin.h"
 #include "piattaforma/runtime.h"
-#include "piattaforma/spin.h"
-#include "piattaforma/vsprinter.h"
+#include "piattaforma/stampa/vsprinter.h"
 #include "shell/stampa.h"
 
 #include <QCloseEvent>

@@ -1,10 +1,10 @@
 #include "shell/barra.h"
 
 #include "archivio/globali.h"
-#include "piattaforma/aspetto.h"
-#include "piattaforma/barrastato.h"
 #include "piattaforma/calcolatrice.h"
-#include "piattaforma/messaggi.h"
+#include "piattaforma/controlli/aspetto.h"
+#include "piattaforma/controlli/barrastato.h"
+#include "piattaforma/controlli/messaggi.h"
 #include "shell/MDIForm1.h"
 #include "shell/menu.h"
 

@@ -2,7 +2,7 @@
 
 #include "archivio/date.h"
 #include "archivio/stampati.h"
-#include "piattaforma/campi.h"
+#include "piattaforma/controlli/campi.h"
 #include "shell/globali_shell.h"
 
 void PreparaCampoData(CampoTesto* campo)

@@ -1,6 +1,6 @@
 #include "shell/carattere.h"
 
-#include "piattaforma/messaggi.h"
+#include "piattaforma/controlli/messaggi.h"
 
 QString CarattereDiStampa(
     const QString& parametro, const std::function<bool(const QString&)>& presente)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "piattaforma/stampanti.h"
+#include "piattaforma/stampa/stampanti.h"
 
 #include <QString>
 #include <functional>

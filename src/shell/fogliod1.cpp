@@ -1,9 +1,9 @@
 #include "shell/fogliod1.h"
 
-#include "piattaforma/campi.h"
-#include "piattaforma/finestre.h"
-#include "piattaforma/focus.h"
-#include "piattaforma/griglia.h"
+#include "piattaforma/controlli/campi.h"
+#include "piattaforma/controlli/finestre.h"
+#include "piattaforma/controlli/focus.h"
+#include "piattaforma/controlli/griglia.h"
 #include "piattaforma/runtime.h"
 #include "shell/Foglio.h"
 #include "shell/globali_shell.h"

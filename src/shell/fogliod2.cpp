@@ -1,10 +1,10 @@
 #include "shell/fogliod2.h"
 
-#include "piattaforma/campi.h"
-#include "piattaforma/finestre.h"
-#include "piattaforma/focus.h"
-#include "piattaforma/griglia.h"
-#include "piattaforma/lista.h"
+#include "piattaforma/controlli/campi.h"
+#include "piattaforma/controlli/finestre.h"
+#include "piattaforma/controlli/focus.h"
+#include "piattaforma/controlli/griglia.h"
+#include "piattaforma/controlli/lista.h"
 #include "shell/Foglio.h"
 
 #include <QLabel>

@@ -1,8 +1,8 @@
 #include "shell/fogliod3.h"
 
-#include "piattaforma/finestre.h"
-#include "piattaforma/focus.h"
-#include "piattaforma/griglia.h"
+#include "piattaforma/controlli/finestre.h"
+#include "piattaforma/controlli/focus.h"
+#include "piattaforma/controlli/griglia.h"
 #include "piattaforma/runtime.h"
 #include "shell/Foglio.h"
 

@@ -1,8 +1,8 @@
 #include "shell/primo.h"
 
-#include "piattaforma/aspetto.h"
-#include "piattaforma/finestre.h"
-#include "piattaforma/focus.h"
+#include "piattaforma/controlli/aspetto.h"
+#include "piattaforma/controlli/finestre.h"
+#include "piattaforma/controlli/focus.h"
 
 #include <QApplication>
 #include <QFrame>

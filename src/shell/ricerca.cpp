@@ -1,7 +1,7 @@
 #include "shell/ricerca.h"
 
-#include "piattaforma/focus.h"
-#include "piattaforma/modale.h"
+#include "piattaforma/controlli/focus.h"
+#include "piattaforma/controlli/modale.h"
 #include "shell/barra.h"
 
 #include <QEvent>

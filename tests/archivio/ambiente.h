@@ -6,7 +6,7 @@
 #include "archivio/catalogo.h"
 #include "archivio/errori.h"
 #include "archivio/globali.h"
-#include "piattaforma/vmx.h"
+#include "piattaforma/vmx/vmx.h"
 #include "support/risponditore.h"
 
 #include <QStringList>

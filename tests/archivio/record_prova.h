@@ -3,7 +3,7 @@
 // what a service left in its archives. A failure fails the test.
 
 #include "archivio/catalogo.h"
-#include "piattaforma/vmx.h"
+#include "piattaforma/vmx/vmx.h"
 
 #include <QList>
 #include <QPair>

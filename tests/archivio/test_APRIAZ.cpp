@@ -1,7 +1,7 @@
 #include "archivio/APRIAZ.h"
 #include "archivio/creazione.h"
 #include "archivio/installazione.h"
-#include "piattaforma/campi.h"
+#include "piattaforma/controlli/campi.h"
 #include "support/azienda.h"
 #include "support/figlio.h"
 #include "support/tenuta.h"

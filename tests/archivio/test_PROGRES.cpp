@@ -1,7 +1,7 @@
 #include "archivio/PROGRES.h"
 #include "archivio/contatori.h"
 #include "piattaforma/aiuto.h"
-#include "piattaforma/campi.h"
+#include "piattaforma/controlli/campi.h"
 #include "support/azienda.h"
 #include "support/chiusura.h"
 

@@ -3,8 +3,8 @@
 #include "archivio/catalogo.h"
 #include "archivio/errori.h"
 #include "archivio/globali.h"
-#include "piattaforma/attesa.h"
-#include "piattaforma/vmx.h"
+#include "piattaforma/vmx/attesa.h"
+#include "piattaforma/vmx/vmx.h"
 #include "support/danni.h"
 #include "support/tenuta.h"
 

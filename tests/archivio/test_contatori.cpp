@@ -2,7 +2,7 @@
 
 #include "archivio/catalogo.h"
 #include "archivio/contatori.h"
-#include "piattaforma/vmx.h"
+#include "piattaforma/vmx/vmx.h"
 
 #include "support/figlio.h"
 #include "support/registro.h"

@@ -1,6 +1,6 @@
 #include "archivio/errori.h"
 #include "archivio/globali.h"
-#include "piattaforma/vmx.h"
+#include "piattaforma/vmx/vmx.h"
 #include "support/risponditore.h"
 
 #include <QTemporaryDir>

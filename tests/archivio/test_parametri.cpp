@@ -2,7 +2,7 @@
 
 #include "archivio/catalogo.h"
 #include "archivio/parametri.h"
-#include "piattaforma/vmx.h"
+#include "piattaforma/vmx/vmx.h"
 
 namespace {
 

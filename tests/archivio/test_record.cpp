@@ -2,8 +2,8 @@
 
 #include "archivio/catalogo.h"
 #include "archivio/record.h"
-#include "piattaforma/vmx.h"
-#include "piattaforma/tracciato.h"
+#include "piattaforma/vmx/vmx.h"
+#include "piattaforma/vmx/tracciato.h"
 
 namespace {
 

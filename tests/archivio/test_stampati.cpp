@@ -3,7 +3,7 @@
 
 #include "archivio/contatori.h"
 #include "archivio/stampati.h"
-#include "piattaforma/blocchi.h"
+#include "piattaforma/vmx/blocchi.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "archivio/catalogo.h"
 #include "archivio/globali.h"
 #include "archivio/progressivi.h"
-#include "piattaforma/vmx.h"
+#include "piattaforma/vmx/vmx.h"
 #include "shell/ANTEP.h"
 #include "shell/MDIForm1.h"
 #include "shell/globali_shell.h"

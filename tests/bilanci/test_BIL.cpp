@@ -1,7 +1,7 @@
 #include "bilanci/BIL.h"
 
 #include "bilanci/bilancio_prova.h"
-#include "piattaforma/campi.h"
+#include "piattaforma/controlli/campi.h"
 #include "shell/MDIForm1.h"
 #include "shell/menu.h"
 #include "support/tastiera.h"

@@ -2,7 +2,7 @@
 
 #include "bilanci/bilancio_prova.h"
 #include "bilanci/schemacee.h"
-#include "piattaforma/griglia.h"
+#include "piattaforma/controlli/griglia.h"
 #include "shell/MDIForm1.h"
 #include "shell/menu.h"
 #include "shell/ricerca.h"

@@ -1,8 +1,8 @@
 #include "bilanci/STEC.h"
 
 #include "bilanci/estratti.h"
-#include "piattaforma/campi.h"
-#include "piattaforma/vsprinter.h"
+#include "piattaforma/controlli/campi.h"
+#include "piattaforma/stampa/vsprinter.h"
 #include "shell/menu.h"
 #include "support/risponditore.h"
 

@@ -1,8 +1,8 @@
 #include "bilanci/vec.h"
 
 #include "bilanci/estratti.h"
-#include "piattaforma/campi.h"
-#include "piattaforma/finestre.h"
+#include "piattaforma/controlli/campi.h"
+#include "piattaforma/controlli/finestre.h"
 #include "shell/MDIForm1.h"
 #include "shell/menu.h"
 #include "shell/ricerca.h"

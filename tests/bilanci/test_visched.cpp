@@ -1,7 +1,7 @@
 #include "bilanci/STSCHED.h"
 #include "bilanci/schede.h"
 #include "bilanci/visched.h"
-#include "piattaforma/campi.h"
+#include "piattaforma/controlli/campi.h"
 #include "shell/menu.h"
 #include "shell/ricerca.h"
 #include "support/geometria.h"

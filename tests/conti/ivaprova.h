@@ -3,7 +3,7 @@
 
 #include "archivio/catalogo.h"
 #include "conti/tabellaiva.h"
-#include "piattaforma/vmx.h"
+#include "piattaforma/vmx/vmx.h"
 #include "support/azienda.h"
 
 class TabellaIvaProva : public AziendaScelta {

@@ -3,7 +3,7 @@
 
 #include "archivio/catalogo.h"
 #include "archivio/composti.h"
-#include "piattaforma/vmx.h"
+#include "piattaforma/vmx/vmx.h"
 
 #include <QString>
 #include <gtest/gtest.h>

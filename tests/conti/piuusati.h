@@ -5,7 +5,7 @@
 
 #include "archivio/catalogo.h"
 #include "conti/piano.h"
-#include "piattaforma/vmx.h"
+#include "piattaforma/vmx/vmx.h"
 #include "support/azienda.h"
 
 #include <QString>

@@ -1,7 +1,7 @@
 #include "archivio/catalogo.h"
 #include "conti/REGPAG.h"
-#include "piattaforma/campi.h"
-#include "piattaforma/lista.h"
+#include "piattaforma/controlli/campi.h"
+#include "piattaforma/controlli/lista.h"
 #include "support/azienda.h"
 #include "support/tastiera.h"
 

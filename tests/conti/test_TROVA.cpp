@@ -2,7 +2,7 @@
 #include "conti/VISCLI.h"
 #include "conti/piano.h"
 #include "conti/visforn.h"
-#include "piattaforma/campi.h"
+#include "piattaforma/controlli/campi.h"
 #include "shell/MDIForm1.h"
 #include "shell/globali_shell.h"
 #include "shell/menu.h"

@@ -1,8 +1,8 @@
 #include "conti/VISPC.h"
 #include "conti/piano.h"
 #include "conti/ricerche.h"
-#include "piattaforma/campi.h"
-#include "piattaforma/lista.h"
+#include "piattaforma/controlli/campi.h"
+#include "piattaforma/controlli/lista.h"
 #include "support/azienda.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 #include "conti/RCLIENTE.h"
 #include "conti/piano.h"
 #include "conti/regforn.h"
-#include "piattaforma/campi.h"
+#include "piattaforma/controlli/campi.h"
 #include "support/azienda.h"
 #include "support/ripristinosospeso.h"
 #include "support/tastiera.h"

@@ -3,7 +3,7 @@
 
 #include "conti/RCLIENTE.h"
 #include "conti/regforn.h"
-#include "piattaforma/campi.h"
+#include "piattaforma/controlli/campi.h"
 #include "shell/MDIForm1.h"
 #include "support/azienda.h"
 #include "support/tastiera.h"

@@ -6,7 +6,7 @@
 #include "conti/piano.h"
 #include "conti/regforn.h"
 #include "conti/varforn.h"
-#include "piattaforma/campi.h"
+#include "piattaforma/controlli/campi.h"
 #include "support/azienda.h"
 #include "support/tastiera.h"
 

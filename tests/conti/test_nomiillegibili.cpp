@@ -14,7 +14,7 @@
 #include "conti/piano.h"
 #include "conti/regforn.h"
 #include "iva/registri/RMIVA.h"
-#include "piattaforma/campi.h"
+#include "piattaforma/controlli/campi.h"
 #include "scadenzari/REGSCA.h"
 #include "scadenzari/scadenzari.h"
 #include "shell/MDIForm1.h"

@@ -1,8 +1,8 @@
 #include "conti/piano.h"
 #include "conti/regforn.h"
 #include "conti/ricerca3.h"
-#include "piattaforma/campi.h"
-#include "piattaforma/lista.h"
+#include "piattaforma/controlli/campi.h"
+#include "piattaforma/controlli/lista.h"
 #include "shell/ricerca.h"
 #include "support/azienda.h"
 

@@ -1,7 +1,7 @@
 #include "conti/ivaprova.h"
 #include "conti/rtiva.h"
 #include "conti/vistiva.h"
-#include "piattaforma/campi.h"
+#include "piattaforma/controlli/campi.h"
 #include "support/tastiera.h"
 #include "support/tenuta.h"
 

@@ -3,8 +3,8 @@
 #include "conti/piuusati.h"
 #include "conti/ricerca2.h"
 #include "conti/visforn.h"
-#include "piattaforma/campi.h"
-#include "piattaforma/lista.h"
+#include "piattaforma/controlli/campi.h"
+#include "piattaforma/controlli/lista.h"
 #include "scadenzari/scadenzari.h"
 #include "shell/ricerca.h"
 

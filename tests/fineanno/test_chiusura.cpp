@@ -4,7 +4,7 @@
 #include "fineanno/BAP.h"
 #include "fineanno/CHE.h"
 #include "fineanno/CHP.h"
-#include "piattaforma/campi.h"
+#include "piattaforma/controlli/campi.h"
 #include "piattaforma/runtime.h"
 #include "primanota/archivi.h"
 #include "shell/ricerca.h"

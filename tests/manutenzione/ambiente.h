@@ -8,9 +8,9 @@
 #include "archivio/catalogo.h"
 #include "archivio/creazione.h"
 #include "archivio/globali.h"
-#include "piattaforma/attesa.h"
 #include "piattaforma/runtime.h"
-#include "piattaforma/vmx.h"
+#include "piattaforma/vmx/attesa.h"
+#include "piattaforma/vmx/vmx.h"
 #include "support/installazione.h"
 #include "support/risponditore.h"
 

@@ -1,7 +1,7 @@
 #include "manutenzione/VALL1.h"
 #include "manutenzione/VALL2.h"
 #include "manutenzione/ambiente.h"
-#include "piattaforma/utilitaarchivi.h"
+#include "piattaforma/vmx/utilitaarchivi.h"
 #include "support/danni.h"
 #include "support/ripristinosospeso.h"
 

@@ -4,8 +4,8 @@
 
 #include "archivio/aziende.h"
 #include "archivio/quadratura.h"
-#include "piattaforma/avanzi.h"
-#include "piattaforma/modale.h"
+#include "piattaforma/controlli/modale.h"
+#include "piattaforma/vmx/avanzi.h"
 #include "support/danni.h"
 #include "support/figlio.h"
 #include "support/ripristinosospeso.h"

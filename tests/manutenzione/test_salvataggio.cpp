@@ -1,7 +1,7 @@
 #include "manutenzione/BACK1.h"
 #include "manutenzione/ambiente.h"
 #include "manutenzione/salvataggio.h"
-#include "piattaforma/filezip.h"
+#include "piattaforma/file/filezip.h"
 #include "support/figlio.h"
 
 #include <QDirIterator>

@@ -2,7 +2,7 @@
 // Reading back what a registration left in the archives of the chosen company and year.
 
 #include "archivio/catalogo.h"
-#include "piattaforma/vmx.h"
+#include "piattaforma/vmx/vmx.h"
 
 #include <QList>
 #include <QPair>

@@ -2,7 +2,7 @@
 // Driving the generic-movement windows as a user does: boxes filled and left, the grid typed row
 // by row.
 
-#include "piattaforma/campi.h"
+#include "piattaforma/controlli/campi.h"
 #include "primanota/generici/MCMG.h"
 
 #include <QApplication>

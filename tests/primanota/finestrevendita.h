@@ -5,7 +5,7 @@
 
 #include "fatturaprova.h"
 
-#include "piattaforma/campi.h"
+#include "piattaforma/controlli/campi.h"
 #include "primanota/righedocumento.h"
 #include "primanota/vendite/finestravendita.h"
 #include "shell/globali_shell.h"

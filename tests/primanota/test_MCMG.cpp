@@ -2,7 +2,7 @@
 #include "finestra.h"
 
 #include "archivio/copie.h"
-#include "piattaforma/spin.h"
+#include "piattaforma/controlli/spin.h"
 #include "primanota/generici/MCMG.h"
 #include "shell/globali_shell.h"
 #include "shell/ricerca.h"

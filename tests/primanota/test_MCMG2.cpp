@@ -1,7 +1,7 @@
 #include "archivi.h"
 #include "finestra.h"
 
-#include "piattaforma/spin.h"
+#include "piattaforma/controlli/spin.h"
 #include "primanota/generici/MCMG2.h"
 #include "primanota/generici/movimento.h"
 #include "primanota/registrazione.h"

@@ -2,7 +2,7 @@
 #include "finestra.h"
 
 #include "archivio/globali.h"
-#include "piattaforma/spin.h"
+#include "piattaforma/controlli/spin.h"
 #include "primanota/generici/MCMG3.h"
 #include "shell/globali_shell.h"
 #include "support/azienda.h"

@@ -6,8 +6,8 @@
 #include "archivi.h"
 
 #include "archivio/catalogo.h"
-#include "piattaforma/campi.h"
-#include "piattaforma/spin.h"
+#include "piattaforma/controlli/campi.h"
+#include "piattaforma/controlli/spin.h"
 #include "primanota/generici/MCMG.h"
 #include "primanota/generici/MCMG2.h"
 #include "primanota/generici/MCMG3.h"

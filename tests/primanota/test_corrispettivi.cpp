@@ -1,7 +1,7 @@
 #include "vendite.h"
 
 #include "archivio/contatori.h"
-#include "piattaforma/blocchi.h"
+#include "piattaforma/vmx/blocchi.h"
 #include "primanota/vendite/corrispettivi.h"
 #include "support/figlio.h"
 

@@ -2,7 +2,7 @@
 #include "fatturaprova.h"
 
 #include "piattaforma/aiuto.h"
-#include "piattaforma/campi.h"
+#include "piattaforma/controlli/campi.h"
 #include "primanota/acquisti/MCFA.h"
 #include "primanota/acquisti/MCFA2.h"
 #include "primanota/acquisti/MCFA3.h"

@@ -7,7 +7,7 @@
 #include "finestrevendita.h"
 
 #include "archivio/errori.h"
-#include "piattaforma/campi.h"
+#include "piattaforma/controlli/campi.h"
 #include "primanota/acquisti/MCFA.h"
 #include "primanota/generici/MCMG.h"
 #include "primanota/righedocumento.h"

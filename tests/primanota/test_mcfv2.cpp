@@ -1,6 +1,6 @@
 #include "finestrevendita.h"
 
-#include "piattaforma/modale.h"
+#include "piattaforma/controlli/modale.h"
 #include "primanota/incassi/saldo.h"
 #include "primanota/registrazione.h"
 #include "primanota/vendite/fattura.h"

@@ -3,7 +3,7 @@
 
 #include "conti/RPC.h"
 #include "conti/ricerche.h"
-#include "piattaforma/lista.h"
+#include "piattaforma/controlli/lista.h"
 #include "primanota/generici/MCMG.h"
 #include "shell/MDIForm1.h"
 #include "shell/globali_shell.h"

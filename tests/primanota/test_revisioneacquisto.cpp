@@ -3,7 +3,7 @@
 
 #include "archivio/date.h"
 #include "archivio/euro.h"
-#include "piattaforma/campi.h"
+#include "piattaforma/controlli/campi.h"
 #include "primanota/acquisti/MCFA.h"
 #include "primanota/acquisti/MCFA2.h"
 #include "primanota/acquisti/MCFA3.h"

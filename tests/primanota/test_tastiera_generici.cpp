@@ -4,7 +4,7 @@
 #include "archivi.h"
 
 #include "archivio/globali.h"
-#include "piattaforma/campi.h"
+#include "piattaforma/controlli/campi.h"
 #include "primanota/generici/MCMG.h"
 #include "primanota/generici/MCMG2.h"
 #include "primanota/generici/MCMG3.h"

@@ -4,7 +4,7 @@
 #include "finestrevendita.h"
 
 #include "archivio/contatori.h"
-#include "piattaforma/campi.h"
+#include "piattaforma/controlli/campi.h"
 #include "primanota/registrazione.h"
 #include "primanota/vendite/mcco.h"
 #include "primanota/vendite/mcco2.h"

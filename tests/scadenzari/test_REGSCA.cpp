@@ -1,7 +1,7 @@
 #include "scadenzari/REGSCA.h"
 
-#include "piattaforma/campi.h"
-#include "piattaforma/finestre.h"
+#include "piattaforma/controlli/campi.h"
+#include "piattaforma/controlli/finestre.h"
 #include "scadenzari.h"
 #include "scadenzari/VISSCA.h"
 #include "shell/MDIForm1.h"

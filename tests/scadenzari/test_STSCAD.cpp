@@ -1,7 +1,7 @@
 #include "scadenzari/STSCAD.h"
 
-#include "piattaforma/campi.h"
-#include "piattaforma/vsprinter.h"
+#include "piattaforma/controlli/campi.h"
+#include "piattaforma/stampa/vsprinter.h"
 #include "scadenzari.h"
 #include "shell/ANTEP.h"
 #include "shell/MDIForm1.h"

@@ -1,8 +1,8 @@
 #include "scadenzari/VARSCA.h"
 
-#include "piattaforma/campi.h"
-#include "piattaforma/finestre.h"
-#include "piattaforma/vmx.h"
+#include "piattaforma/controlli/campi.h"
+#include "piattaforma/controlli/finestre.h"
+#include "piattaforma/vmx/vmx.h"
 #include "scadenzari.h"
 #include "shell/MDIForm1.h"
 #include "shell/menu.h"

@@ -1,6 +1,6 @@
 #include "scadenzari/VISSCA.h"
 
-#include "piattaforma/campi.h"
+#include "piattaforma/controlli/campi.h"
 #include "scadenzari.h"
 #include "shell/MDIForm1.h"
 #include "shell/menu.h"

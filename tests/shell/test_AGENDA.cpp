@@ -1,5 +1,5 @@
-#include "piattaforma/calendario.h"
-#include "piattaforma/campi.h"
+#include "piattaforma/controlli/calendario.h"
+#include "piattaforma/controlli/campi.h"
 #include "shell/AGENDA.h"
 #include "shell/MDIForm1.h"
 #include "shell/ambiente.h"

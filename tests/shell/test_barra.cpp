@@ -1,5 +1,5 @@
 #include "archivio/globali.h"
-#include "piattaforma/barrastato.h"
+#include "piattaforma/controlli/barrastato.h"
 #include "piattaforma/runtime.h"
 #include "shell/MDIForm1.h"
 #include "shell/barra.h"

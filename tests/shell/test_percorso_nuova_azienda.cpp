@@ -1,7 +1,7 @@
 #include "archivio/APRIAZ.h"
 #include "archivio/aziende.h"
 #include "manutenzione/BACK1.h"
-#include "piattaforma/campi.h"
+#include "piattaforma/controlli/campi.h"
 #include "shell/MDIForm1.h"
 #include "shell/SCELTA.h"
 #include "shell/ambiente.h"

@@ -1,4 +1,4 @@
-#include "piattaforma/aspetto.h"
+#include "piattaforma/controlli/aspetto.h"
 #include "shell/primo.h"
 #include "support/risponditore.h"
 

@@ -1,4 +1,4 @@
-#include "piattaforma/campi.h"
+#include "piattaforma/controlli/campi.h"
 #include "shell/MDIForm1.h"
 #include "shell/ricerca.h"
 #include "support/risponditore.h"

@@ -5,7 +5,7 @@
 
 #include "archivio/catalogo.h"
 #include "archivio/globali.h"
-#include "piattaforma/vmx.h"
+#include "piattaforma/vmx/vmx.h"
 #include "primanota/registrazione.h"
 #include "support/danni.h"
 #include "support/risponditore.h"

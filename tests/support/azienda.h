@@ -7,7 +7,7 @@
 #include "archivio/catalogo.h"
 #include "archivio/globali.h"
 #include "piattaforma/runtime.h"
-#include "piattaforma/vmx.h"
+#include "piattaforma/vmx/vmx.h"
 #include "support/danni.h"
 #include "support/installazione.h"
 #include "support/risponditore.h"

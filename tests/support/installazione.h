@@ -4,7 +4,7 @@
 
 #include "archivio/globali.h"
 #include "archivio/installazione.h"
-#include "piattaforma/vmx.h"
+#include "piattaforma/vmx/vmx.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

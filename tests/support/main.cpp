@@ -1,7 +1,7 @@
 #include "finestre.h"
-#include "piattaforma/aspetto.h"
-#include "piattaforma/messaggi.h"
-#include "piattaforma/modale.h"
+#include "piattaforma/controlli/aspetto.h"
+#include "piattaforma/controlli/messaggi.h"
+#include "piattaforma/controlli/modale.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

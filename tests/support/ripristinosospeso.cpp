@@ -1,8 +1,8 @@
 #include "support/ripristinosospeso.h"
 
-#include "piattaforma/istantanea.h"
-#include "piattaforma/sostituzione.h"
-#include "piattaforma/vmx.h"
+#include "piattaforma/vmx/istantanea.h"
+#include "piattaforma/vmx/sostituzione.h"
+#include "piattaforma/vmx/vmx.h"
 #include "support/risponditore.h"
 
 #include <QTemporaryDir>

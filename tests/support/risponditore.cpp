@@ -1,6 +1,6 @@
 #include "support/risponditore.h"
 
-#include "piattaforma/vmx.h"
+#include "piattaforma/vmx/vmx.h"
 
 #include <QApplication>
 #include <QTest>

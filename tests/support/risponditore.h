@@ -3,8 +3,8 @@
 // and chooses in the common dialogs, as a test has queued. Anything shown that the test did not
 // expect fails the test and gets a harmless answer instead of blocking.
 
-#include "piattaforma/messaggi.h"
-#include "piattaforma/modale.h"
+#include "piattaforma/controlli/messaggi.h"
+#include "piattaforma/controlli/modale.h"
 
 #include <QList>
 #include <QPoint>
@@ -129,8 +129,8 @@ private:
 };
 
 // Clicks with the right button as the user does, through the window system, so that the focus
-// rules hold (see piattaforma/focus.h): in the middle of the control, or at a point of it with
-// the action given (a click, a press, a release, a double click).
+// rules hold (see piattaforma/controlli/focus.h): in the middle of the control, or at a point of it
+// with the action given (a click, a press, a release, a double click).
 void clicDestro(QWidget* w);
 void clicDestro(QWidget* w, QPoint punto, QTest::MouseAction azione = QTest::MouseClick);
 

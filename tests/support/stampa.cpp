@@ -1,7 +1,7 @@
 #include "support/stampa.h"
 
-#include "piattaforma/stampanti.h"
-#include "piattaforma/vsprinter.h"
+#include "piattaforma/stampa/stampanti.h"
+#include "piattaforma/stampa/vsprinter.h"
 
 #include <QDir>
 #include <QFontMetricsF>

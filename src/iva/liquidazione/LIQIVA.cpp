@@ -4,9 +4,9 @@
 #include "archivio/globali.h"
 #include "archivio/stampati.h"
 #include "iva/liquidazione/saldiiva.h"
-#include "piattaforma/campi.h"
-#include "piattaforma/finestre.h"
-#include "piattaforma/focus.h"
+#include "piattaforma/controlli/campi.h"
+#include "piattaforma/controlli/finestre.h"
+#include "piattaforma/controlli/focus.h"
 #include "piattaforma/runtime.h"
 
 #include <QCheckBox>

@@ -1,9 +1,9 @@
 #include "iva/liquidazione/LIQIVA1.h"
 
 #include "archivio/globali.h"
-#include "piattaforma/campi.h"
-#include "piattaforma/finestre.h"
-#include "piattaforma/focus.h"
+#include "piattaforma/controlli/campi.h"
+#include "piattaforma/controlli/finestre.h"
+#include "piattaforma/controlli/focus.h"
 #include "piattaforma/runtime.h"
 
 #include <QCheckBox>

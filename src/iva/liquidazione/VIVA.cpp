@@ -5,11 +5,11 @@
 #include "archivio/globali.h"
 #include "iva/liquidazione/liquidazione.h"
 #include "iva/liquidazione/saldiiva.h"
-#include "piattaforma/clessidra.h"
-#include "piattaforma/finestre.h"
-#include "piattaforma/focus.h"
+#include "piattaforma/controlli/clessidra.h"
+#include "piattaforma/controlli/finestre.h"
+#include "piattaforma/controlli/focus.h"
 #include "piattaforma/runtime.h"
-#include "piattaforma/vmx.h"
+#include "piattaforma/vmx/vmx.h"
 
 #include <QFrame>
 #include <QGroupBox>

@@ -1,6 +1,6 @@
 #include "iva/liquidazione/elc.h"
 
-#include "piattaforma/focus.h"
+#include "piattaforma/controlli/focus.h"
 
 #include <QLineEdit>
 

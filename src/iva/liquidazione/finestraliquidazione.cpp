@@ -2,11 +2,11 @@
 
 #include "iva/liquidazione/saldiiva.h"
 #include "iva/tabellaiva.h"
-#include "piattaforma/campi.h"
-#include "piattaforma/clessidra.h"
-#include "piattaforma/finestre.h"
+#include "piattaforma/controlli/campi.h"
+#include "piattaforma/controlli/clessidra.h"
+#include "piattaforma/controlli/finestre.h"
 #include "piattaforma/runtime.h"
-#include "piattaforma/vsprinter.h"
+#include "piattaforma/stampa/vsprinter.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -5,10 +5,10 @@
 #include "archivio/globali.h"
 #include "archivio/stampati.h"
 #include "iva/arrotondamento.h"
-#include "piattaforma/messaggi.h"
+#include "piattaforma/controlli/messaggi.h"
 #include "piattaforma/runtime.h"
-#include "piattaforma/vmx.h"
-#include "piattaforma/vsprinter.h"
+#include "piattaforma/stampa/vsprinter.h"
+#include "piattaforma/vmx/vmx.h"
 #include "shell/ANTEP.h"
 #include "shell/stampa.h"
 

@@ -1,6 +1,6 @@
 #include "iva/liquidazione/periodo.h"
 
-#include "piattaforma/finestre.h"
+#include "piattaforma/controlli/finestre.h"
 #include "piattaforma/runtime.h"
 
 #include <QGroupBox>

@@ -1,10 +1,10 @@
 #include "iva/liquidazione/varsi.h"
 
 #include "iva/liquidazione/saldiiva.h"
-#include "piattaforma/campi.h"
-#include "piattaforma/finestre.h"
-#include "piattaforma/focus.h"
-#include "piattaforma/messaggi.h"
+#include "piattaforma/controlli/campi.h"
+#include "piattaforma/controlli/finestre.h"
+#include "piattaforma/controlli/focus.h"
+#include "piattaforma/controlli/messaggi.h"
 
 #include <QFont>
 #include <QFrame>

@@ -4,12 +4,12 @@
 #include "archivio/date.h"
 #include "archivio/errori.h"
 #include "archivio/globali.h"
-#include "piattaforma/campi.h"
-#include "piattaforma/clessidra.h"
-#include "piattaforma/finestre.h"
-#include "piattaforma/focus.h"
+#include "piattaforma/controlli/campi.h"
+#include "piattaforma/controlli/clessidra.h"
+#include "piattaforma/controlli/finestre.h"
+#include "piattaforma/controlli/focus.h"
 #include "piattaforma/runtime.h"
-#include "piattaforma/vmx.h"
+#include "piattaforma/vmx/vmx.h"
 #include "shell/globali_shell.h"
 
 #include <QFont>

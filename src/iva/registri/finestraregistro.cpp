@@ -1,7 +1,7 @@
 #include "iva/registri/finestraregistro.h"
 
-#include "piattaforma/campi.h"
-#include "piattaforma/finestre.h"
+#include "piattaforma/controlli/campi.h"
+#include "piattaforma/controlli/finestre.h"
 #include "primanota/caratteri.h"
 
 #include <QGroupBox>

@@ -1,7 +1,7 @@
 #include "primanota/generici/MCMG3.h"
 
 #include "archivio/euro.h"
-#include "piattaforma/campi.h"
+#include "piattaforma/controlli/campi.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>

@@ -2,10 +2,10 @@
 
 #include "archivio/catalogo.h"
 #include "archivio/globali.h"
-#include "piattaforma/campi.h"
-#include "piattaforma/finestre.h"
+#include "piattaforma/controlli/campi.h"
+#include "piattaforma/controlli/finestre.h"
 #include "piattaforma/runtime.h"
-#include "piattaforma/vsprinter.h"
+#include "piattaforma/stampa/vsprinter.h"
 #include "primanota/giornale/stampagiornale.h"
 #include "shell/ANTEP.h"
 

@@ -5,8 +5,8 @@
 #include "archivio/globali.h"
 #include "archivio/record.h"
 #include "fineanno/statofineanno.h"
-#include "piattaforma/clessidra.h"
-#include "piattaforma/vmx.h"
+#include "piattaforma/controlli/clessidra.h"
+#include "piattaforma/vmx/vmx.h"
 #include "primanota/registrazione.h"
 
 namespace giornale {

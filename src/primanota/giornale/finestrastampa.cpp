@@ -1,8 +1,8 @@
 #include "primanota/giornale/finestrastampa.h"
 
-#include "piattaforma/campi.h"
-#include "piattaforma/finestre.h"
-#include "piattaforma/focus.h"
+#include "piattaforma/controlli/campi.h"
+#include "piattaforma/controlli/finestre.h"
+#include "piattaforma/controlli/focus.h"
 #include "primanota/giornale/stampagiornale.h"
 #include "shell/campodata.h"
 

@@ -2,7 +2,7 @@
 
 #include "primanota/giornale/elencogiornale.h"
 
-#include "piattaforma/campi.h"
+#include "piattaforma/controlli/campi.h"
 
 #include <QFontMetrics>
 #include <QGridLayout>

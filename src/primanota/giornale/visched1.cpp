@@ -4,10 +4,10 @@
 #include "archivio/date.h"
 #include "archivio/errori.h"
 #include "archivio/globali.h"
-#include "piattaforma/campi.h"
-#include "piattaforma/finestre.h"
-#include "piattaforma/focus.h"
-#include "piattaforma/vmx.h"
+#include "piattaforma/controlli/campi.h"
+#include "piattaforma/controlli/finestre.h"
+#include "piattaforma/controlli/focus.h"
+#include "piattaforma/vmx/vmx.h"
 
 #include <QFontMetrics>
 #include <QGridLayout>

@@ -4,10 +4,10 @@
 #include "archivio/date.h"
 #include "archivio/errori.h"
 #include "archivio/globali.h"
-#include "piattaforma/clessidra.h"
-#include "piattaforma/messaggi.h"
+#include "piattaforma/controlli/clessidra.h"
+#include "piattaforma/controlli/messaggi.h"
 #include "piattaforma/runtime.h"
-#include "piattaforma/vmx.h"
+#include "piattaforma/vmx/vmx.h"
 #include "primanota/registrazione.h"
 
 #include <QList>

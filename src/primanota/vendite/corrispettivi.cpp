@@ -3,9 +3,9 @@
 #include "archivio/catalogo.h"
 #include "archivio/errori.h"
 #include "archivio/globali.h"
-#include "piattaforma/messaggi.h"
+#include "piattaforma/controlli/messaggi.h"
 #include "piattaforma/runtime.h"
-#include "piattaforma/vmx.h"
+#include "piattaforma/vmx/vmx.h"
 
 namespace vendite {
 

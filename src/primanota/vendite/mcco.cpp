@@ -1,6 +1,6 @@
 #include "primanota/vendite/mcco.h"
 
-#include "piattaforma/campi.h"
+#include "piattaforma/controlli/campi.h"
 #include "primanota/vendite/corrispettivi.h"
 
 namespace vendite {

@@ -1,6 +1,6 @@
 #include "primanota/vendite/mccv.h"
 
-#include "piattaforma/campi.h"
+#include "piattaforma/controlli/campi.h"
 #include "primanota/vendite/notacredito.h"
 
 namespace vendite {

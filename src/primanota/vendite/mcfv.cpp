@@ -1,6 +1,6 @@
 #include "primanota/vendite/mcfv.h"
 
-#include "piattaforma/campi.h"
+#include "piattaforma/controlli/campi.h"
 #include "primanota/vendite/fattura.h"
 
 namespace vendite {

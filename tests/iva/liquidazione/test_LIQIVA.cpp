@@ -2,8 +2,8 @@
 
 #include "iva/liquidazione/saldiiva.h"
 #include "liquidazione_prova.h"
-#include "piattaforma/campi.h"
-#include "piattaforma/vsprinter.h"
+#include "piattaforma/controlli/campi.h"
+#include "piattaforma/stampa/vsprinter.h"
 #include "shell/ANTEP.h"
 #include "shell/MDIForm1.h"
 #include "shell/menu.h"

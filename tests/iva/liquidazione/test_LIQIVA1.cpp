@@ -1,8 +1,8 @@
 #include "iva/liquidazione/LIQIVA1.h"
 
 #include "pagina_prova.h"
-#include "piattaforma/campi.h"
-#include "piattaforma/vsprinter.h"
+#include "piattaforma/controlli/campi.h"
+#include "piattaforma/stampa/vsprinter.h"
 #include "shell/ANTEP.h"
 #include "shell/MDIForm1.h"
 #include "shell/menu.h"

@@ -2,9 +2,9 @@
 
 #include "iva/liquidazione/liquidazione.h"
 #include "liquidazione_prova.h"
-#include "piattaforma/campi.h"
-#include "piattaforma/istantanea.h"
-#include "piattaforma/vsprinter.h"
+#include "piattaforma/controlli/campi.h"
+#include "piattaforma/stampa/vsprinter.h"
+#include "piattaforma/vmx/istantanea.h"
 #include "shell/ANTEP.h"
 #include "shell/MDIForm1.h"
 #include "shell/menu.h"

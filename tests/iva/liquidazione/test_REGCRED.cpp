@@ -1,7 +1,7 @@
 #include "iva/liquidazione/REGCRED.h"
 
 #include "liquidazione_prova.h"
-#include "piattaforma/campi.h"
+#include "piattaforma/controlli/campi.h"
 #include "support/geometria.h"
 
 #include <QApplication>

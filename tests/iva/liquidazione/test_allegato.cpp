@@ -2,8 +2,8 @@
 #include "iva/liquidazione/elc.h"
 
 #include "archivio/catalogo.h"
-#include "piattaforma/oggettostampante.h"
-#include "piattaforma/stampanti.h"
+#include "piattaforma/stampa/oggettostampante.h"
+#include "piattaforma/stampa/stampanti.h"
 #include "shell/MDIForm1.h"
 #include "shell/menu.h"
 #include "shell/stampa.h"

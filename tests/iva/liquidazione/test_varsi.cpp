@@ -4,7 +4,7 @@
 #include "iva/liquidazione/LIQIVASR.h"
 #include "iva/liquidazione/saldiiva.h"
 #include "liquidazione_prova.h"
-#include "piattaforma/campi.h"
+#include "piattaforma/controlli/campi.h"
 #include "shell/menu.h"
 #include "support/figlio.h"
 #include "support/tastiera.h"

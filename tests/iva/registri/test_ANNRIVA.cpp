@@ -1,7 +1,7 @@
 #include "iva/registri/ANNRIVA.h"
 
 #include "conti/ivaprova.h"
-#include "piattaforma/campi.h"
+#include "piattaforma/controlli/campi.h"
 #include "shell/MDIForm1.h"
 #include "shell/menu.h"
 #include "support/geometria.h"

@@ -1,6 +1,6 @@
 #include "iva/registri/RIEPCORR.h"
 
-#include "piattaforma/campi.h"
+#include "piattaforma/controlli/campi.h"
 #include "shell/globali_shell.h"
 #include "support/azienda.h"
 

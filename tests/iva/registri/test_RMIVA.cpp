@@ -2,7 +2,7 @@
 
 #include "conti/ivaprova.h"
 #include "iva/liquidazione/liquidazione.h"
-#include "piattaforma/campi.h"
+#include "piattaforma/controlli/campi.h"
 #include "shell/globali_shell.h"
 #include "support/tastiera.h"
 

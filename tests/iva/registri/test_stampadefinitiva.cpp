@@ -1,7 +1,7 @@
 #include "registri.h"
 
 #include "archivio/stampati.h"
-#include "piattaforma/finestre.h"
+#include "piattaforma/controlli/finestre.h"
 #include "piattaforma/runtime.h"
 #include "support/figlio.h"
 #include "support/tastiera.h"

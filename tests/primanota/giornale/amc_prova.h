@@ -2,7 +2,7 @@
 // Driving the journal revision list as a user does: opened from its menu item, the period typed,
 // a line chosen and "&Varia" pressed.
 
-#include "piattaforma/campi.h"
+#include "piattaforma/controlli/campi.h"
 #include "primanota/giornale/AMC.h"
 #include "shell/menu.h"
 #include "support/risponditore.h"

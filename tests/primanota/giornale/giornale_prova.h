@@ -5,7 +5,7 @@
 
 #include "archivio/catalogo.h"
 #include "archivio/globali.h"
-#include "piattaforma/vmx.h"
+#include "piattaforma/vmx/vmx.h"
 #include "shell/MDIForm1.h"
 #include "shell/globali_shell.h"
 #include "support/azienda.h"

@@ -5,7 +5,7 @@
 
 #include "giornale_prova.h"
 
-#include "piattaforma/vsprinter.h"
+#include "piattaforma/stampa/vsprinter.h"
 #include "shell/ANTEP.h"
 #include "shell/menu.h"
 #include "shell/stampa.h"

@@ -1,7 +1,7 @@
 #include "amc_prova.h"
 #include "giornale_prova.h"
 
-#include "piattaforma/vsprinter.h"
+#include "piattaforma/stampa/vsprinter.h"
 #include "primanota/archivi.h"
 #include "primanota/generici/MCMG2.h"
 #include "primanota/generici/movimento.h"

@@ -2,7 +2,7 @@
 
 #include "archivio/date.h"
 #include "archivio/stampati.h"
-#include "piattaforma/campi.h"
+#include "piattaforma/controlli/campi.h"
 #include "primanota/giornale/VMC.h"
 #include "stampe_prova.h"
 #include "support/figlio.h"

@@ -1,6 +1,6 @@
 #include "primanota/giornale/STMC.h"
 
-#include "piattaforma/campi.h"
+#include "piattaforma/controlli/campi.h"
 #include "stampe_prova.h"
 
 #include <QApplication>

@@ -1,9 +1,9 @@
 #include "primanota/giornale/VARRIFP.h"
 
 #include "bilanci/estratti.h"
-#include "piattaforma/campi.h"
-#include "piattaforma/finestre.h"
-#include "piattaforma/messaggi.h"
+#include "piattaforma/controlli/campi.h"
+#include "piattaforma/controlli/finestre.h"
+#include "piattaforma/controlli/messaggi.h"
 #include "shell/MDIForm1.h"
 #include "shell/menu.h"
 #include "support/annorovinato.h"

@@ -1,8 +1,8 @@
 #include "primanota/giornale/annsr.h"
 
 #include "giornale_prova.h"
-#include "piattaforma/campi.h"
-#include "piattaforma/messaggi.h"
+#include "piattaforma/controlli/campi.h"
+#include "piattaforma/controlli/messaggi.h"
 #include "primanota/giornale/righegiornale.h"
 #include "shell/campodata.h"
 #include "shell/menu.h"

@@ -1,5 +1,5 @@
 #include "amc_prova.h"
-#include "piattaforma/campi.h"
+#include "piattaforma/controlli/campi.h"
 #include "primanota/archivi.h"
 #include "primanota/giornale/STGC.h"
 #include "primanota/giornale/STMC.h"

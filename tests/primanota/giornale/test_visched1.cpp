@@ -1,7 +1,7 @@
 #include "primanota/giornale/visched1.h"
 
 #include "giornale_prova.h"
-#include "piattaforma/campi.h"
+#include "piattaforma/controlli/campi.h"
 #include "shell/menu.h"
 
 #include <QApplication>

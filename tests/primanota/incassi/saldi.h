@@ -6,7 +6,7 @@
 #include "../finestra.h"
 
 #include "archivio/globali.h"
-#include "piattaforma/vmx.h"
+#include "piattaforma/vmx/vmx.h"
 #include "primanota/incassi/MCIF.h"
 #include "primanota/incassi/MCPF.h"
 #include "primanota/incassi/saldo.h"

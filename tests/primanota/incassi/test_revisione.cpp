@@ -1,7 +1,7 @@
 #include "saldi.h"
 
-#include "piattaforma/finestre.h"
-#include "piattaforma/modale.h"
+#include "piattaforma/controlli/finestre.h"
+#include "piattaforma/controlli/modale.h"
 #include "piattaforma/runtime.h"
 #include "primanota/incassi/MCIF2.h"
 #include "primanota/incassi/MCPF2.h"

@@ -1,0 +1,998 @@
+#include "piattaforma/controlli/focus.h"
+
+#include "piattaforma/controlli/messaggi.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QHash>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSet>
+#include <QShortcutEvent>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QWindow>
+#include <QWindowStateChangeEvent>
+#include <algorithm>
+#include <climits>
+#include <memory>
+#include <utility>
+
+namespace focus {
+namespace {
+
+// Windows whose leave handler is running.
+QSet<const QWidget*> gOccupate;
+
+// Per window, the control that last took the focus and has not left it for another control of
+// the window since: the one the focus only comes back to when a box, a menu or another window in
+// front of the window closes.
+QHash<const QWidget*, QPointer<QWidget>> gEntrati;
+
+// The control of the FocusIn being delivered, and whether it is reached rather than given back
+// the focus.
+QPointer<QWidget> gIngresso;
+bool gRaggiunto = false;
+
+// Windows of the MDI area whose sub-window is being minimised, maximised or restored. Meanwhile
+// Qt hides the window's controls, passes the focus among them and gives it back to the one it
+// had: none of that is the user moving between controls.
+QSet<const QWidget*> gInTransizione;
+
+bool inTransizione(const QWidget* finestra)
+{
+    return gInTransizione.contains(finestra);
+}
+
+void seguiFocus(QObject* o, QEvent* e)
+{
+    if (!o->isWidgetType()) return;
+    auto* w = static_cast<QWidget*>(o);
+    const int motivo = static_cast<QFocusEvent*>(e)->reason();
+    const bool passeggero = Passeggero(motivo);
+    QWidget* finestra = FinestraDi(w);
+    gEntrati.removeIf([](const auto& voce) { return voce.value().isNull(); });
+    const QWidget* ricordato = gEntrati.value(finestra);
+    if (e->type() == QEvent::FocusIn) {
+        gIngresso = w;
+        // The window keeps the control it remembers; a window that remembers none yet is
+        // being opened, and its first control is reached.
+        if (inTransizione(finestra) && ricordato) {
+            gRaggiunto = false;
+            return;
+        }
+        // Qt gives the focus back with no reason of its own (OtherFocusReason) when it activates
+        // a child window of the MDI area again: a click on its title bar, Ctrl+Tab, the list of
+        // windows.
+        const bool restituito = (passeggero || motivo == Qt::OtherFocusReason) && ricordato == w;
+        gRaggiunto = !restituito;
+        gEntrati.insert(finestra, w);
+        return;
+    }
+    if (inTransizione(finestra)) return;
+    // Qt has already moved the focus when the control that loses it hears of it.
+    QWidget* nuovo = QApplication::focusWidget();
+    if (!passeggero && nuovo && FinestraDi(nuovo) == finestra && ricordato == w)
+        gEntrati.remove(finestra);
+}
+
+// Set on a button that prints or saves.
+constexpr char kAzione[] = "azione";
+
+// A button's access key moves the focus to the button, then clicks it. A field whose check
+// keeps the focus (having said why) keeps the button from being pressed.
+void premi(QAbstractButton* b, Qt::FocusReason motivo = Qt::ShortcutFocusReason)
+{
+    QPointer<QAbstractButton> p(b);
+    if (b->focusPolicy() != Qt::NoFocus) {
+        b->setFocus(motivo);
+        // The window's own focus: after a box it may not be active again yet.
+        if (!p || p->window()->focusWidget() != p) return;
+    }
+    if (p->property(kAzione).toBool() && !ControlliEseguiti(FinestraDi(p))) return;
+    if (p && p->isEnabled() && p->isVisible()) p->click();
+}
+
+// An option button: one of a group of which only one is chosen.
+QAbstractButton* opzione(QObject* o)
+{
+    auto* b = qobject_cast<QAbstractButton*>(o);
+    if (!b || !b->isCheckable()) return nullptr;
+    const bool esclusivo = b->group() ? b->group()->exclusive() : b->autoExclusive();
+    return esclusivo ? b : nullptr;
+}
+
+bool stessoGruppo(const QAbstractButton* a, const QAbstractButton* b)
+{
+    return a->group() ? a->group() == b->group()
+                      : !b->group() && b->autoExclusive() && a->parentWidget() == b->parentWidget();
+}
+
+// The option buttons of each group stop Tab once, at the option chosen (Qt would stop at the first
+// option of a group not yet entered): the group holding the focus keeps it at its option, so that
+// Tab leaves it. A group whose chosen option cannot take the focus, or with none chosen, is
+// entered at its first option.
+void fermateDeiGruppi(QWidget* finestra)
+{
+    QList<QAbstractButton*> opzioni;
+    for (QAbstractButton* b : finestra->findChildren<QAbstractButton*>())
+        if (opzione(b) && b->focusPolicy() != Qt::NoFocus) opzioni.append(b);
+    while (!opzioni.isEmpty()) {
+        QList<QAbstractButton*> gruppo;
+        for (QAbstractButton* b : std::as_const(opzioni))
+            if (stessoGruppo(opzioni.first(), b)) gruppo.append(b);
+        QAbstractButton* fermata = nullptr;
+        for (QAbstractButton* b : std::as_const(gruppo))
+            if (b->isChecked() && b->isEnabled() && b->isVisibleTo(finestra)) fermata = b;
+        for (QAbstractButton* b : std::as_const(gruppo))
+            if (b->hasFocus()) fermata = b;
+        for (QAbstractButton* b : std::as_const(gruppo)) {
+            opzioni.removeOne(b);
+            const Qt::FocusPolicy p = b->focusPolicy();
+            b->setFocusPolicy(!fermata || b == fermata ? Qt::FocusPolicy(p | Qt::TabFocus)
+                                                       : Qt::FocusPolicy(p & ~Qt::TabFocus));
+        }
+    }
+}
+
+// An arrow key on an option button moves to the next option of its group (Down, Right) or the
+// previous one (Up, Left), in tab order and round, and chooses it as a click does.
+bool frecciaSuOpzione(QObject* o, const QKeyEvent* k)
+{
+    QAbstractButton* b = opzione(o);
+    if (!b || !b->hasFocus() || (k->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+    bool avanti = false;
+    switch (k->key()) {
+    case Qt::Key_Down:
+    case Qt::Key_Right:
+        avanti = true;
+        break;
+    case Qt::Key_Up:
+    case Qt::Key_Left:
+        break;
+    default:
+        return false;
+    }
+    for (QWidget* w = avanti ? b->nextInFocusChain() : b->previousInFocusChain(); w != b;
+         w = avanti ? w->nextInFocusChain() : w->previousInFocusChain()) {
+        QAbstractButton* altra = opzione(w);
+        if (altra && stessoGruppo(b, altra) && altra->isEnabled() && altra->isVisible()) {
+            premi(altra, avanti ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            break;
+        }
+    }
+    return true;
+}
+
+// The control of the active window (the one holding the focus) whose access key the key is: a
+// button, or a label that gives the focus to its field; an enabled one before a disabled one.
+// nullptr when the window has none.
+QWidget* controlloDelTasto(const QKeyEvent* k)
+{
+    if ((k->modifiers() & ~Qt::KeypadModifier) != Qt::AltModifier) return nullptr;
+    if (QApplication::activePopupWidget()) return nullptr;
+    QWidget* fuoco = QApplication::focusWidget();
+    QWidget* finestra = fuoco ? FinestraDi(fuoco) : nullptr;
+    if (!finestra) return nullptr;
+    const QKeySequence tasto(k->keyCombination());
+    const auto nella
+        = [finestra](QWidget* w) { return w->isVisible() && FinestraDi(w) == finestra; };
+    QWidget* spento = nullptr;
+    const auto trovato = [&spento](QWidget* c, QWidget* attivo) {
+        if (attivo->isEnabled()) return true;
+        if (!spento) spento = c;
+        return false;
+    };
+    for (QAbstractButton* b : finestra->findChildren<QAbstractButton*>()) {
+        if (nella(b) && QKeySequence::mnemonic(b->text()) == tasto && trovato(b, b)) return b;
+    }
+    for (QLabel* l : finestra->findChildren<QLabel*>()) {
+        if (l->buddy() && nella(l) && nella(l->buddy())
+            && QKeySequence::mnemonic(l->text()) == tasto && trovato(l, l->buddy()))
+            return l;
+    }
+    return spento;
+}
+
+// An Alt+letter (or digit) that reaches the control holding the focus as a key press: neither an
+// access key of its window nor a menu took it, and the control would type the letter. A character
+// typed with AltGr is no such key: Qt gives it GroupSwitchModifier (X11), no modifier (Wayland) or
+// Ctrl+Alt (Windows), and where Alt itself composes a character its text is not the key's letter.
+bool accessoSenzaControllo(const QObject* o, const QKeyEvent* k)
+{
+    const Qt::KeyboardModifiers tasti = k->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+    if (tasti != Qt::AltModifier || QApplication::activePopupWidget()) return false;
+    // The menu bar, once entered from the keyboard, takes Alt+letter for its own menus.
+    if (o != QApplication::focusWidget() || qobject_cast<const QMenuBar*>(o)) return false;
+    const QString testo = k->text();
+    if (testo.size() != 1 || !testo.at(0).isLetterOrNumber()) return false;
+    return int(testo.at(0).toUpper().unicode()) == k->key();
+}
+
+// Set on a view whose cells the right button picks.
+constexpr char kCellaColDestro[] = "cellaColTastoDestro";
+
+// A press, a release or a double click of a button other than the left on the lines of a list,
+// which Qt would take for a choice. It goes no further: the context menu the window system asks
+// for comes as an event of its own.
+bool altroTastoSuLista(const QObject* o, const QEvent* e)
+{
+    if (!o->isWidgetType()) return false;
+    const auto* vista = qobject_cast<const QAbstractItemView*>(o->parent());
+    return vista && vista->viewport() == o && !vista->property(kCellaColDestro).toBool()
+        && static_cast<const QMouseEvent*>(e)->button() != Qt::LeftButton;
+}
+
+void sciogliRinviati(int motivo);
+void tornaNelCampo(QWidget* w);
+
+// The tab strip a click gave the focus to, on its way out of a field whose check then refused:
+// the press goes no further, so the page does not turn away from the field.
+QPointer<QWidget> gPressioneScartata;
+
+// A click on a tab of a tab strip that turns its page away from the control with the focus: the
+// control is left for the strip first, as Tab onto it would leave it, so that its check runs while
+// it can still take the focus back.
+void lasciaPerLaStriscia(QObject* o, const QEvent* e)
+{
+    auto* barra = qobject_cast<QTabBar*>(o);
+    auto* schede = barra ? qobject_cast<QTabWidget*>(barra->parentWidget()) : nullptr;
+    const auto* m = static_cast<const QMouseEvent*>(e);
+    if (!schede || m->button() != Qt::LeftButton) return;
+    const int scheda = barra->tabAt(m->position().toPoint());
+    QWidget* fuoco = QApplication::focusWidget();
+    QWidget* pagina = schede->currentWidget();
+    if (scheda < 0 || scheda == barra->currentIndex() || !barra->isTabEnabled(scheda) || !fuoco
+        || !pagina || !pagina->isAncestorOf(fuoco))
+        return;
+    barra->setFocus(Qt::MouseFocusReason);
+}
+
+bool scartaPressione(QObject* o)
+{
+    if (!gPressioneScartata || !o->isWidgetType()) return false;
+    auto* w = static_cast<QWidget*>(o);
+    if (w != gPressioneScartata && !gPressioneScartata->isAncestorOf(w)) return false;
+    gPressioneScartata = nullptr;
+    return true;
+}
+
+// Set while the frame of a child window hears of a focus change that did not happen.
+bool gFinto = false;
+
+// The frame of a child window of the MDI area remembers why it last took the focus, and each time
+// the window is activated again (as a box in front of it closes) it moves the focus one control on
+// from where it is when that was Tab or Shift+Tab. Once the focus has passed through it on its way
+// round the window's ends, it is told it was reached otherwise, so that it gives back the control
+// the window has.
+void dimenticaIlGiro(QMdiSubWindow* cornice, int motivo)
+{
+    if (motivo != Qt::TabFocusReason && motivo != Qt::BacktabFocusReason) return;
+    QFocusEvent entrata(QEvent::FocusIn, Qt::OtherFocusReason);
+    gFinto = true;
+    QCoreApplication::sendEvent(cornice, &entrata);
+    gFinto = false;
+}
+
+// A widget's focus policy as it was before a right click took its click focus away.
+struct Politica {
+    QPointer<QWidget> w;
+    Qt::FocusPolicy originale;
+    bool tolta;
+    int deleghe; // the length of its chain of focus proxies
+};
+
+class Regole : public QObject {
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        switch (e->type()) {
+        case QEvent::FocusIn:
+            if (gFinto) return false;
+            seguiFocus(o, e);
+            if (o->isWidgetType()) tornaNelCampo(static_cast<QWidget*>(o));
+            return false;
+        case QEvent::FocusOut:
+            seguiFocus(o, e);
+            if (auto* cornice = qobject_cast<QMdiSubWindow*>(o))
+                dimenticaIlGiro(cornice, static_cast<QFocusEvent*>(e)->reason());
+            if (o->isWidgetType()) sciogliRinviati(static_cast<QFocusEvent*>(e)->reason());
+            return false;
+        case QEvent::WindowStateChange:
+            return cambioDiStato(o, e);
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            lasciaPerLaStriscia(o, e);
+            if (scartaPressione(o)) return true;
+            if (e->spontaneous() && o->isWindowType()
+                && static_cast<QMouseEvent*>(e)->button() == Qt::RightButton
+                && !QApplication::activePopupWidget())
+                return consegnaSenzaFocus(o, e);
+            return altroTastoSuLista(o, e);
+        case QEvent::MouseButtonRelease:
+            return altroTastoSuLista(o, e);
+        case QEvent::Shortcut:
+            if (auto* b = qobject_cast<QAbstractButton*>(o)) {
+                if (static_cast<QShortcutEvent*>(e)->isAmbiguous()) return false;
+                premi(b);
+                return true;
+            }
+            return false;
+        // The menu bar's access keys belong to the main window, whose children the child windows
+        // are: a key that a control of the active window uses is that control's, also while the
+        // control is disabled. Taking the key before the shortcuts see it lets it reach the
+        // window as a key press.
+        case QEvent::ShortcutOverride:
+            if (controlloDelTasto(static_cast<QKeyEvent*>(e))) {
+                e->accept();
+                return true;
+            }
+            return false;
+        case QEvent::KeyPress: {
+            const auto* k = static_cast<QKeyEvent*>(e);
+            if (QWidget* c = controlloDelTasto(k)) {
+                if (auto* b = qobject_cast<QAbstractButton*>(c))
+                    premi(b);
+                else if (QWidget* campo = static_cast<QLabel*>(c)->buddy(); campo->isEnabled())
+                    campo->setFocus(Qt::ShortcutFocusReason);
+                return true;
+            }
+            // A wrong access key must not edit the field it lands in.
+            if (accessoSenzaControllo(o, k)) {
+                Beep();
+                return true;
+            }
+            if ((k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) && o->isWidgetType()
+                && static_cast<QWidget*>(o)->hasFocus())
+                fermateDeiGruppi(FinestraDi(static_cast<QWidget*>(o)));
+            return frecciaSuOpzione(o, k);
+        }
+        default:
+            return false;
+        }
+    }
+
+private:
+    // A child window of the MDI area changes its state (minimised, maximised, restored) while it
+    // handles this event: the event is handed on here, with the window marked for as long as
+    // that lasts. The state changes Qt only records (activation) are left alone.
+    static bool cambioDiStato(QObject* o, QEvent* e)
+    {
+        auto* sotto = qobject_cast<QMdiSubWindow*>(o);
+        if (!sotto || !sotto->widget() || static_cast<QWindowStateChangeEvent*>(e)->isOverride())
+            return false;
+        const QWidget* finestra = sotto->widget();
+        if (inTransizione(finestra)) return false;
+        gInTransizione.insert(finestra);
+        struct Fine {
+            const QWidget* f;
+            ~Fine() { gInTransizione.remove(f); }
+        } fine { finestra };
+        QCoreApplication::sendEvent(sotto, e);
+        // Hiding the window has passed the focus to the next control, and Qt does not always
+        // give it back (from maximised to normal): the control the window had takes it again.
+        QWidget* fuoco = QApplication::focusWidget();
+        QWidget* ricordato = gEntrati.value(finestra);
+        if (ricordato && fuoco && fuoco != ricordato && FinestraDi(fuoco) == finestra
+            && ricordato->isVisible() && ricordato->isEnabled())
+            ricordato->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+
+    // Qt gives the focus on a press to the first widget under the mouse that takes the focus
+    // on a click, before any filter of that widget sees the press. So the press is held here,
+    // on its way to the window, and sent on while the widgets under the mouse take no focus on
+    // a click.
+    static bool consegnaSenzaFocus(QObject* finestra, QEvent* e)
+    {
+        QWidget* radice = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->windowHandle() == finestra) radice = w;
+        }
+        if (!radice) return false;
+        const QPoint punto = static_cast<QMouseEvent*>(e)->position().toPoint();
+        QWidget* sotto = radice->childAt(punto);
+        QList<Politica> politiche;
+        const auto registra = [&politiche](QWidget* w, bool togli) {
+            for (Politica& p : politiche) {
+                if (p.w == w) {
+                    p.tolta = p.tolta || togli;
+                    return;
+                }
+            }
+            int deleghe = 0;
+            for (QWidget* d = w->focusProxy(); d; d = d->focusProxy()) ++deleghe;
+            politiche.append({ w, w->focusPolicy(), togli, deleghe });
+        };
+        for (QWidget* w = sotto ? sotto : radice; w;
+             w = w->isWindow() ? nullptr : w->parentWidget()) {
+            registra(w, true);
+            // Setting a widget's policy sets its focus proxy's too: the proxies are put back.
+            for (QWidget* p = w->focusProxy(); p; p = p->focusProxy()) registra(p, false);
+        }
+        // A widget is set before its proxies, so that the proxies keep the value set last.
+        std::stable_sort(politiche.begin(), politiche.end(),
+            [](const Politica& a, const Politica& b) { return a.deleghe > b.deleghe; });
+        for (const Politica& p : std::as_const(politiche)) {
+            p.w->setFocusPolicy(
+                p.tolta ? Qt::FocusPolicy(p.originale & ~Qt::ClickFocus) : p.originale);
+        }
+        std::unique_ptr<QEvent> copia(e->clone());
+        QCoreApplication::sendEvent(finestra, copia.get());
+        for (const Politica& p : std::as_const(politiche)) {
+            if (p.w) p.w->setFocusPolicy(p.originale);
+        }
+        e->setAccepted(copia->isAccepted());
+        return true;
+    }
+};
+
+// A focus change between controls, not one of a window activated again, minimised or restored,
+// nor of a menu.
+bool traControlli(QWidget* campo, QEvent* e)
+{
+    return !Passeggero(static_cast<QFocusEvent*>(e)->reason()) && !inTransizione(FinestraDi(campo));
+}
+
+// Set on a button that closes its window whatever its fields hold.
+constexpr char kSenzaControlli[] = "senzaControlli";
+
+// Where the focus went from a field of a window.
+enum class Meta {
+    Campo, // the field itself, or a part of it
+    Finestra, // another control of the window, or of the main window that holds it
+    Cornice, // the frame of the window's child window of the MDI area: Qt passes the focus
+             // through it as it wraps round the window's ends, on its way to the control
+             // at the other end
+    Altra, // another window
+};
+
+Meta meta(const QWidget* campo, QWidget* finestra, QWidget* nuovo)
+{
+    if (nuovo == campo || campo->isAncestorOf(nuovo)) return Meta::Campo;
+    if (nuovo == finestra->parentWidget() && qobject_cast<QMdiSubWindow*>(nuovo))
+        return Meta::Cornice;
+    if (qobject_cast<QMdiSubWindow*>(nuovo)) return Meta::Altra;
+    QWidget* sua = FinestraDi(nuovo);
+    return sua == finestra || sua->isAncestorOf(finestra) ? Meta::Finestra : Meta::Altra;
+}
+
+// A leave handler held back: for the field left for a button that closes its window, until the
+// button is pressed (then it never runs), and for a field left for the frame of its window, until
+// the focus gets where it is going. Whatever else the focus does next, except coming back into
+// the field, runs it: a press that the mouse let go of off the button, or a Tab that wraps round
+// the window, leaves no field unchecked. While the focus is in another window the handler waits.
+struct Rinviato {
+    QPointer<QWidget> campo;
+    QPointer<QWidget> finestra;
+    QPointer<QAbstractButton> pulsante;
+    std::function<void()> gestore;
+};
+QList<Rinviato> gRinviati;
+
+// Runs a leave handler of a window; the focus changes it causes in the window run no other.
+void esegui(const QWidget* finestra, const std::function<void()>& gestore)
+{
+    struct Occupata {
+        const QWidget* f;
+        ~Occupata() { gOccupate.remove(f); }
+    } occupata { finestra };
+    gOccupate.insert(finestra);
+    // The handler may delete the field, and the filter that calls it with it.
+    const std::function<void()> copia = gestore;
+    copia();
+}
+
+// Set on a field whose leave handler refused what it holds the last time it ran, and on one the
+// user changed since its handler last let it go: a refusal belongs to the value, wherever the
+// focus went afterwards.
+constexpr char kRifiutato[] = "campoRifiutato";
+constexpr char kModificato[] = "campoModificato";
+
+bool rifiutato(const QWidget* campo)
+{
+    return campo && campo->property(kRifiutato).toBool();
+}
+
+bool daControllare(const QWidget* campo)
+{
+    return rifiutato(campo) || campo->property(kModificato).toBool();
+}
+
+// The control that has the focus, or the field it is part of, is to be checked.
+bool daControllareDa(const QWidget* fuoco)
+{
+    for (const QWidget* w = fuoco; w && !w->isWindow(); w = w->parentWidget())
+        if (daControllare(w)) return true;
+    return false;
+}
+
+// Only the user's changes count: what the window sets into a field is its own.
+void seguiModifiche(QWidget* campo)
+{
+    const auto segna = [c = QPointer<QWidget>(campo)] {
+        if (c) c->setProperty(kModificato, true);
+    };
+    QList<QLineEdit*> righe = campo->findChildren<QLineEdit*>();
+    if (auto* riga = qobject_cast<QLineEdit*>(campo)) righe.prepend(riga);
+    for (QLineEdit* riga : std::as_const(righe))
+        QObject::connect(riga, &QLineEdit::textEdited, campo, segna);
+    if (auto* c = qobject_cast<QComboBox*>(campo))
+        QObject::connect(c, &QComboBox::activated, campo, segna);
+    if (auto* b = qobject_cast<QAbstractButton*>(campo); b && b->isCheckable())
+        QObject::connect(b, &QAbstractButton::clicked, campo, segna);
+    const auto scrivendo = [c = QPointer<QWidget>(campo), segna] {
+        if (c && c->hasFocus()) segna();
+    };
+    if (auto* t = qobject_cast<QTextEdit*>(campo))
+        QObject::connect(t, &QTextEdit::textChanged, campo, scrivendo);
+    if (auto* t = qobject_cast<QPlainTextEdit*>(campo))
+        QObject::connect(t, &QPlainTextEdit::textChanged, campo, scrivendo);
+}
+
+// Runs the leave handler of a field and notes whether it kept the focus in the field.
+void controlla(QWidget* finestra, QWidget* campo, const std::function<void()>& gestore)
+{
+    const QPointer<QWidget> c(campo);
+    // The field is left, whichever way the focus went: coming back to it is reaching it.
+    if (gEntrati.value(finestra) == campo) gEntrati.remove(finestra);
+    esegui(finestra, gestore);
+    if (!c) return;
+    const bool tenuto = c->window()->focusWidget() == c;
+    c->setProperty(kRifiutato, tenuto);
+    if (!tenuto) c->setProperty(kModificato, false);
+}
+
+// Runs the leave handler of a field left for `nuovo`, as `motivo` says it was.
+void controllaUscita(QWidget* finestra, QWidget* campo, const std::function<void()>& gestore,
+    QWidget* nuovo, int motivo)
+{
+    const QPointer<QWidget> c(campo);
+    const QPointer<QWidget> verso(nuovo);
+    controlla(finestra, campo, gestore);
+    if (motivo != Qt::MouseFocusReason || !rifiutato(c) || !qobject_cast<QTabBar*>(verso)) return;
+    gPressioneScartata = verso;
+    // Only the press under way: what brought the focus here otherwise does not stay pending.
+    QMetaObject::invokeMethod(
+        qApp, [] { gPressioneScartata = nullptr; }, Qt::QueuedConnection);
+}
+
+// Runs the leave handler of the field that has the focus as if it were left, so that a refusal
+// shows as the focus set back to it; the field gets the focus back when the handler lets it go.
+void controllaSulPosto(QWidget* finestra, QWidget* campo, const std::function<void()>& gestore)
+{
+    const auto senzaControlli = [finestra](QWidget* w) {
+        gOccupate.insert(finestra);
+        w->setFocus(Qt::OtherFocusReason);
+        gOccupate.remove(finestra);
+    };
+    senzaControlli(finestra);
+    const QPointer<QWidget> c(campo);
+    controlla(finestra, campo, gestore);
+    if (!c || rifiutato(c)) return;
+    if (QApplication::focusWidget() == finestra) {
+        gEntrati.insert(finestra, c);
+        senzaControlli(c);
+    }
+}
+
+// A button that closes its window reached with a click or its access key.
+bool chiude(QWidget* nuovo, int motivo)
+{
+    auto* pulsante = qobject_cast<QAbstractButton*>(nuovo);
+    return pulsante && pulsante->property(kSenzaControlli).toBool()
+        && (motivo == Qt::MouseFocusReason || motivo == Qt::ShortcutFocusReason);
+}
+
+// The focus moves from one control to another: the handlers held back whose field it leaves
+// behind run, before the control reached hears of it.
+void sciogliRinviati(int motivo)
+{
+    if (Passeggero(motivo)) return;
+    QWidget* nuovo = QApplication::focusWidget();
+    if (!nuovo) return;
+    for (qsizetype i = 0; i < gRinviati.size();) {
+        Rinviato& r = gRinviati[i];
+        if (!r.campo || !r.finestra) {
+            gRinviati.removeAt(i);
+            continue;
+        }
+        if (inTransizione(r.finestra) || gOccupate.contains(r.finestra)) {
+            ++i;
+            continue;
+        }
+        const Meta dove = meta(r.campo, r.finestra, nuovo);
+        // The window activated again gets back the control it had.
+        const bool restituito
+            = motivo == Qt::OtherFocusReason && gEntrati.value(r.finestra) == nuovo;
+        if (dove == Meta::Cornice || dove == Meta::Altra || restituito) {
+            ++i;
+            continue;
+        }
+        if (dove == Meta::Finestra && FinestraDi(nuovo) == r.finestra && chiude(nuovo, motivo)) {
+            r.pulsante = static_cast<QAbstractButton*>(nuovo);
+            ++i;
+            continue;
+        }
+        const Rinviato tolto = gRinviati.takeAt(i);
+        if (dove == Meta::Finestra) {
+            // The focus changes the handler causes settle the rest.
+            controllaUscita(tolto.finestra, tolto.campo, tolto.gestore, nuovo, motivo);
+            return;
+        }
+    }
+}
+
+// The focus is back in a field, however it came: nothing is left to check until it is left again.
+void tornaNelCampo(QWidget* w)
+{
+    gRinviati.removeIf(
+        [w](const Rinviato& r) { return r.campo == w || (r.campo && r.campo->isAncestorOf(w)); });
+}
+
+class Uscita : public QObject {
+public:
+    Uscita(QWidget* campo, std::function<void()> gestore)
+        : QObject(campo)
+        , m_campo(campo)
+        , m_gestore(std::move(gestore))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() != QEvent::FocusOut || !traControlli(m_campo, e)) return false;
+        // Qt has already moved the focus when the control that loses it hears of it.
+        QWidget* nuovo = QApplication::focusWidget();
+        QWidget* finestra = FinestraDi(m_campo);
+        if (!nuovo || gOccupate.contains(finestra)) return false;
+        const int motivo = static_cast<QFocusEvent*>(e)->reason();
+        switch (meta(m_campo, finestra, nuovo)) {
+        case Meta::Campo:
+        case Meta::Altra:
+            return false;
+        case Meta::Cornice:
+            gRinviati.append({ m_campo, finestra, nullptr, m_gestore });
+            return false;
+        case Meta::Finestra:
+            break;
+        }
+        if (FinestraDi(nuovo) == finestra && chiude(nuovo, motivo)) {
+            gRinviati.append(
+                { m_campo, finestra, static_cast<QAbstractButton*>(nuovo), m_gestore });
+            return false;
+        }
+        controllaUscita(finestra, m_campo, m_gestore, nuovo, motivo);
+        return false;
+    }
+
+public:
+    QWidget* campo() const { return m_campo; }
+    const std::function<void()>& gestore() const { return m_gestore; }
+
+private:
+    QWidget* m_campo;
+    std::function<void()> m_gestore;
+};
+
+// The fields of a window with a leave handler, in the order Tab visits them.
+QList<QPointer<Uscita>> usciteDi(QWidget* finestra)
+{
+    QHash<const QWidget*, int> posto;
+    int n = 0;
+    for (QWidget* w = finestra->nextInFocusChain(); w && w != finestra && n < 100000;
+         w = w->nextInFocusChain())
+        posto.insert(w, ++n);
+    QList<Uscita*> uscite;
+    for (QObject* o : finestra->findChildren<QObject*>()) {
+        if (auto* u = dynamic_cast<Uscita*>(o); u && FinestraDi(u->campo()) == finestra)
+            uscite.append(u);
+    }
+    const auto postoDi = [&posto](const Uscita* u) {
+        QWidget* w = u->campo();
+        while (w->focusProxy()) w = w->focusProxy();
+        return posto.value(w, posto.value(u->campo(), INT_MAX));
+    };
+    std::stable_sort(uscite.begin(), uscite.end(),
+        [&postoDi](const Uscita* a, const Uscita* b) { return postoDi(a) < postoDi(b); });
+    QList<QPointer<Uscita>> out;
+    for (Uscita* u : std::as_const(uscite)) out.append(u);
+    return out;
+}
+
+// On a button that prints or saves: a press that a field's leave handler kept the focus from
+// reaching it presses nothing, nor does one while a held handler of its window keeps the focus
+// in its field.
+class Guardia : public QObject {
+public:
+    explicit Guardia(QAbstractButton* pulsante)
+        : QObject(pulsante)
+        , m_pulsante(pulsante)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        QWidget* finestra = FinestraDi(m_pulsante);
+        if (e->type() == QEvent::KeyPress) {
+            // The keys that press the button that has the focus.
+            switch (static_cast<QKeyEvent*>(e)->key()) {
+            case Qt::Key_Space:
+            case Qt::Key_Select:
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+                return !static_cast<QKeyEvent*>(e)->isAutoRepeat() && !ControlliEseguiti(finestra);
+            default:
+                return false;
+            }
+        }
+        if ((e->type() != QEvent::MouseButtonPress && e->type() != QEvent::MouseButtonDblClick)
+            || static_cast<QMouseEvent*>(e)->button() != Qt::LeftButton)
+            return false;
+        if (!(m_pulsante->focusPolicy() & Qt::ClickFocus)) return !ControlliEseguiti(finestra);
+        // Qt has given the focus on the press before the button hears of it.
+        QWidget* fuoco = QApplication::focusWidget();
+        if (fuoco != m_pulsante && rifiutato(fuoco)) return true;
+        return !ControlliEseguiti(finestra);
+    }
+
+private:
+    QAbstractButton* m_pulsante;
+};
+
+class Entrata : public QObject {
+public:
+    Entrata(QWidget* campo, std::function<void()> gestore)
+        : QObject(campo)
+        , m_campo(campo)
+        , m_gestore(std::move(gestore))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() != QEvent::FocusIn
+            || !Raggiunto(m_campo, static_cast<QFocusEvent*>(e)->reason()))
+            return false;
+        const std::function<void()> gestore = m_gestore;
+        gestore();
+        return false;
+    }
+
+private:
+    QWidget* m_campo;
+    std::function<void()> m_gestore;
+};
+
+class Pulsanti : public QObject {
+public:
+    explicit Pulsanti(QWidget* finestra)
+        : QObject(finestra)
+        , m_finestra(finestra)
+    {
+    }
+
+    QPointer<QAbstractButton> predefinito;
+    QPointer<QAbstractButton> annulla;
+    bool invioSenzaPulsanti = false;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() != QEvent::KeyPress) return false;
+        const auto* k = static_cast<QKeyEvent*>(e);
+        if ((k->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
+        QAbstractButton* b = nullptr;
+        switch (k->key()) {
+        case Qt::Key_Escape:
+            b = annulla;
+            break;
+        case Qt::Key_Return:
+        case Qt::Key_Enter: {
+            if (invioSenzaPulsanti) return true;
+            auto* fuoco = qobject_cast<QPushButton*>(QApplication::focusWidget());
+            b = fuoco && FinestraDi(fuoco) == m_finestra ? fuoco : predefinito.data();
+            if (!b || !b->property(kAzione).toBool()) break;
+            // A field that its check refused, or that the user changed since it was checked, is
+            // checked again as it is left for the button.
+            QWidget* campo = QApplication::focusWidget();
+            if (b != campo && campo && daControllareDa(campo)) {
+                if (b->isVisible() && b->isEnabled()) premi(b, Qt::TabFocusReason);
+                return true;
+            }
+            if (!ControlliEseguiti(m_finestra)) return true;
+            break;
+        }
+        default:
+            return false;
+        }
+        if (b && b->isVisible() && b->isEnabled()) b->click();
+        return true;
+    }
+
+private:
+    QWidget* m_finestra;
+};
+
+} // namespace
+
+void InstallaRegole()
+{
+    static Regole* regole = nullptr;
+    if (regole) return;
+    regole = new Regole;
+    regole->setParent(qApp);
+    qApp->installEventFilter(regole);
+}
+
+bool Passeggero(int motivo)
+{
+    return motivo == Qt::ActiveWindowFocusReason || motivo == Qt::PopupFocusReason
+        || motivo == Qt::MenuBarFocusReason;
+}
+
+bool Raggiunto(QWidget* controllo, int motivo)
+{
+    if (gIngresso == controllo) return gRaggiunto;
+    return !Passeggero(motivo);
+}
+
+void SuUscita(QWidget* campo, std::function<void()> gestore)
+{
+    InstallaRegole();
+    QWidget* destinatario = campo;
+    while (destinatario->focusProxy()) destinatario = destinatario->focusProxy();
+    destinatario->installEventFilter(new Uscita(campo, std::move(gestore)));
+    seguiModifiche(campo);
+}
+
+void SuEntrata(QWidget* campo, std::function<void()> gestore)
+{
+    InstallaRegole();
+    QWidget* destinatario = campo;
+    while (destinatario->focusProxy()) destinatario = destinatario->focusProxy();
+    destinatario->installEventFilter(new Entrata(destinatario, std::move(gestore)));
+}
+
+namespace {
+
+Pulsanti* pulsantiDi(QWidget* finestra)
+{
+    InstallaRegole();
+    for (QObject* figlio : finestra->children()) {
+        if (auto* trovato = dynamic_cast<Pulsanti*>(figlio)) return trovato;
+    }
+    auto* p = new Pulsanti(finestra);
+    finestra->installEventFilter(p);
+    return p;
+}
+
+} // namespace
+
+void ImpostaPulsanti(QWidget* finestra, QAbstractButton* predefinito, QAbstractButton* annulla)
+{
+    Pulsanti* p = pulsantiDi(finestra);
+    if (auto* b = qobject_cast<QPushButton*>(p->predefinito.data())) b->setDefault(false);
+    p->predefinito = predefinito;
+    p->annulla = annulla;
+    if (annulla) SenzaControlli(annulla);
+    if (predefinito) Azione(predefinito);
+    if (auto* b = qobject_cast<QPushButton*>(predefinito)) b->setDefault(true);
+}
+
+void InvioSenzaPulsanti(QWidget* finestra)
+{
+    Pulsanti* p = pulsantiDi(finestra);
+    p->invioSenzaPulsanti = true;
+    // A push button that presses itself on Enter would do so before the window hears of the key.
+    for (QPushButton* b : finestra->findChildren<QPushButton*>()) {
+        b->setDefault(false);
+        b->setAutoDefault(false);
+    }
+}
+
+void SenzaControlli(QAbstractButton* pulsante)
+{
+    InstallaRegole();
+    if (pulsante->property(kSenzaControlli).toBool()) return;
+    pulsante->setProperty(kSenzaControlli, true);
+    QObject::connect(pulsante, &QAbstractButton::clicked, pulsante, [pulsante] {
+        gRinviati.removeIf([pulsante](const Rinviato& r) { return r.pulsante == pulsante; });
+    });
+}
+
+void Azione(QAbstractButton* pulsante)
+{
+    InstallaRegole();
+    if (pulsante->property(kAzione).toBool()) return;
+    pulsante->setProperty(kAzione, true);
+    pulsante->installEventFilter(new Guardia(pulsante));
+}
+
+bool ControlliEseguiti(QWidget* finestra)
+{
+    for (qsizetype i = 0; i < gRinviati.size();) {
+        if (gRinviati[i].finestra != finestra || !gRinviati[i].campo) {
+            ++i;
+            continue;
+        }
+        const Rinviato r = gRinviati.takeAt(i);
+        controlla(finestra, r.campo, r.gestore);
+        if (rifiutato(r.campo)) return false;
+        i = 0;
+    }
+    const QPointer<QWidget> f(finestra);
+    for (const QPointer<Uscita>& u : usciteDi(finestra)) {
+        if (!f) return false;
+        if (!u || !u->campo()->isEnabled() || !daControllare(u->campo())) continue;
+        const QPointer<QWidget> campo(u->campo());
+        const std::function<void()> gestore = u->gestore();
+        if (campo->window()->focusWidget() == campo)
+            controllaSulPosto(finestra, campo, gestore);
+        else
+            controlla(finestra, campo, gestore);
+        if (rifiutato(campo)) return false;
+    }
+    return !f.isNull();
+}
+
+QList<QWidget*> CampiControllati(QWidget* finestra)
+{
+    QList<QWidget*> campi;
+    for (const QPointer<Uscita>& u : usciteDi(finestra))
+        if (!campi.contains(u->campo())) campi.append(u->campo());
+    return campi;
+}
+
+namespace {
+
+QList<QAbstractButton*> pulsantiCon(QWidget* finestra, const char* proprieta)
+{
+    QList<QAbstractButton*> pulsanti;
+    for (QAbstractButton* b : finestra->findChildren<QAbstractButton*>())
+        if (b->property(proprieta).toBool() && FinestraDi(b) == finestra) pulsanti.append(b);
+    return pulsanti;
+}
+
+} // namespace
+
+QList<QAbstractButton*> Azioni(QWidget* finestra)
+{
+    return pulsantiCon(finestra, kAzione);
+}
+
+QList<QAbstractButton*> Annullamenti(QWidget* finestra)
+{
+    return pulsantiCon(finestra, kSenzaControlli);
+}
+
+void CellaColTastoDestro(QAbstractItemView* vista)
+{
+    vista->setProperty(kCellaColDestro, true);
+}
+
+QWidget* FinestraDi(QWidget* w)
+{
+    while (w && !w->isWindow() && !qobject_cast<QMdiSubWindow*>(w->parentWidget()))
+        w = w->parentWidget();
+    return w;
+}
+
+} // namespace focus

@@ -1,0 +1,142 @@
+// One lock protocol per data directory: a process of another version of the program (an earlier
+// build, or a later one with another protocol), whose locks this one may not see, is noticed.
+
+#include "piattaforma/vmx/bloccoarchivio.h"
+#include "piattaforma/vmx/vmx.h"
+#include "support/altraversione.h"
+#include "support/figlio.h"
+#include "support/registro.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+class Protocollo : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        SegnaCartellaDati(dir.path());
+        cartella = dir.path() + QLatin1Char('/');
+        nome = cartella + QStringLiteral("1999ABzz");
+        ASSERT_EQ(VmxCreate(nome, 5, 0, 0, 0, QStringLiteral("x8$")), 0);
+        ASSERT_EQ(VmxOpen(nome, 0, 3, h), 0);
+    }
+    void TearDown() override { vmx::ChiudiTutto(); }
+
+    // Another workstation of this build that asks once for a record of the archive.
+    std::unique_ptr<QProcess> chiedeUnRecord() const
+    {
+        QProcessEnvironment env;
+        env.insert(QStringLiteral("ZELVO_ARCHIVIO"), nome);
+        env.insert(QStringLiteral("ZELVO_CHIAVE"), QStringLiteral("00002"));
+        return avviaFiglio(QStringLiteral("VmxFiglio.ChiedeUnBlocco"), env);
+    }
+
+    QTemporaryDir dir;
+    QString cartella;
+    QString nome;
+    qint32 h = 0;
+};
+
+} // namespace
+
+TEST_F(Protocollo, UnAltraVersioneAlLavoroRifiutaIlLavoroSullArchivioIntero)
+{
+    const QString zz = QStringLiteral("1999ABzz");
+    const struct {
+        const char* nome;
+        QList<Marchio> marchi;
+        bool archivioInUso;
+    } casi[] = {
+        { "an earlier build with the archive open", { apertoPrima(zz) }, true },
+        { "an earlier build holding one of its records",
+            { apertoPrima(zz), recordPrima(zz, QStringLiteral("00001")) }, true },
+        { "an earlier build with the registry open", { apertoPrima(QStringLiteral("dataz")) },
+            false },
+        { "the next protocol", { versione(kVersioneQui + 1) }, false },
+        { "the protocol before the versions' first", { versione(0) }, false },
+        { "the last protocol there is room for", { versione(65535) }, false },
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        auto altra = altraVersione(cartella, c.marchi);
+        ASSERT_TRUE(altra);
+        EXPECT_TRUE(vmx::AltraVersione(cartella));
+        EXPECT_EQ(vmx::InUsoAltrove(nome), c.archivioInUso);
+        EXPECT_EQ(vmx::BloccaArchivio(h), vmx::ALTRA_VERSIONE);
+        // Refused, it holds nothing: a workstation of this build locks a record of it at once.
+        auto stessa = chiedeUnRecord();
+        EXPECT_TRUE(attendiRiga(stessa.get(), "PRESO"));
+        stessa->kill();
+        stessa->waitForFinished();
+
+        fineAltraVersione(*altra);
+        EXPECT_FALSE(vmx::AltraVersione(cartella));
+        EXPECT_FALSE(vmx::InUsoAltrove(nome));
+        ASSERT_EQ(vmx::BloccaArchivio(h), 0);
+        ASSERT_EQ(vmx::SbloccaArchivio(h), 0);
+    }
+}
+
+// Workstations of one build never refuse each other.
+TEST_F(Protocollo, LaStessaVersioneNonSiRifiuta)
+{
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("ZELVO_ARCHIVIO"), nome);
+    auto figlio = avviaFiglio(QStringLiteral("VmxFiglio.TieneUnBlocco"), env);
+    ASSERT_TRUE(attendiRiga(figlio.get(), "PRESO"));
+    EXPECT_FALSE(vmx::AltraVersione(cartella));
+    EXPECT_TRUE(vmx::InUsoAltrove(nome));
+    EXPECT_EQ(VmxLock(h, QStringLiteral("00002")), 0);
+    figlio->kill();
+    figlio->waitForFinished();
+    EXPECT_EQ(vmx::BloccaArchivio(h), 0);
+    EXPECT_EQ(vmx::SbloccaArchivio(h), 0);
+}
+
+// Child: a process of a later protocol looks at the lock file of ZELVO_FIGLIO_DATI, as it looks
+// for processes of other protocols: the first lock on the versions' bytes, and whether anything
+// holds the bytes the earlier builds marked their open archives on.
+TEST(ProtocolloFiglio, GuardaLeVersioni)
+{
+    const QString cartella = qEnvironmentVariable("ZELVO_FIGLIO_DATI");
+    if (cartella.isEmpty()) GTEST_SKIP() << "run by another test";
+    const int fd = ::open(
+        QFile::encodeName(cartella + QStringLiteral("zelvo.lck")).constData(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    const auto chiede = [fd](qint64 inizio, qint64 lunghezza) {
+        struct flock fl { };
+        fl.l_type = F_WRLCK;
+        fl.l_whence = SEEK_SET;
+        fl.l_start = inizio;
+        fl.l_len = lunghezza;
+        EXPECT_EQ(::fcntl(fd, F_OFD_GETLK, &fl), 0);
+        return fl;
+    };
+    const struct flock versioni = chiede(0, 1 << 16);
+    const struct flock antichi = chiede(qint64(1) << 32, qint64(1) << 31);
+    std::printf("ESITO %s %lld %lld %s\n", versioni.l_type == F_RDLCK ? "condiviso" : "altro",
+        qlonglong(versioni.l_start), qlonglong(versioni.l_len),
+        antichi.l_type == F_UNLCK ? "libero" : "tenuto");
+    std::fflush(stdout);
+}
+
+// A later build finds this one's version on its own byte, shared, as long as it works in the
+// directory; and finds nothing where the earlier builds marked the archives they had open, so
+// that this build can tell their marks.
+TEST_F(Protocollo, UnaVersioneSuccessivaTrovaQuestaSulSuoByte)
+{
+    ASSERT_EQ(VmxLock(h, QStringLiteral("00001")), 0);
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("ZELVO_FIGLIO_DATI"), cartella);
+    auto figlio = avviaFiglio(QStringLiteral("ProtocolloFiglio.GuardaLeVersioni"), env);
+    EXPECT_EQ(esitoFiglio(*figlio), QStringLiteral("condiviso %1 1 libero").arg(kVersioneQui));
+}

@@ -2,6 +2,7 @@
 
 #include "piattaforma/controlli/aspetto.h"
 #include "piattaforma/controlli/modale.h"
+#include "piattaforma/vmx/vmx.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -23,6 +24,9 @@ struct Trattenuto {
 };
 int gTrattieni = 0;
 QList<Trattenuto> gTrattenuti;
+// The record manager knows nothing of the boxes: its units say when they write.
+[[maybe_unused]] const bool gAvvisiImpostati
+    = (vmx::ImpostaAvvisiScrittura({ Trattieni, Rilascia, Scarta }), true);
 } // namespace
 
 void Trattieni()

@@ -307,6 +307,15 @@ bool InTransazione();
 bool UnitaInScrittura();
 // False for every failure of a unit after the first: the error reporter says it once.
 bool DaSegnalare();
+// Whom a unit tells when it starts writing and when it ends, committed or not: meanwhile no box may
+// wait for the user, so the layer of the boxes holds them. `scarta`: everything is being closed
+// with a unit still writing, and what is held is dropped. The boxes' layer sets it as it loads.
+struct AvvisiScrittura {
+    void (*inizio)() = nullptr;
+    void (*fine)() = nullptr;
+    void (*scarta)() = nullptr;
+};
+void ImpostaAvvisiScrittura(const AvvisiScrittura& avvisi);
 
 // True when another process has the archive open, or when nobody can tell because the data
 // directory's lock file cannot be opened (deletion, restore and repair refuse it either way). In

@@ -5,7 +5,6 @@
 // keeps the connection a while, for the archive opened again at the next save, and an open finds
 // it only while the file still holds the tables it read.
 
-#include "piattaforma/controlli/messaggi.h"
 #include "piattaforma/vmx/attesa.h"
 #include "piattaforma/vmx/blocchi.h"
 #include "piattaforma/vmx/vmx_interno.h"
@@ -205,7 +204,7 @@ bool ApertoQui(const QString& nome)
 void ChiudiTutto()
 {
     if (gUnita.livello > 0) {
-        messaggi::Scarta();
+        if (gAvvisi.scarta) gAvvisi.scarta();
         fallisciUnita(ERRORE_DOS);
         gUnita = Unita {};
     }

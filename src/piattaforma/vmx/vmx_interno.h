@@ -253,6 +253,7 @@ struct Unita {
 };
 
 extern Unita gUnita;
+extern AvvisiScrittura gAvvisi;
 
 QString testoSchema(int schema);
 QString idBlocco(const Rilascio& r);

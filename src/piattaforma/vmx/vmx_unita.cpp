@@ -6,7 +6,6 @@
 // first write to the end no box waits for the user, and nothing is written into an archive whose
 // original an unfinished restore may still put back.
 
-#include "piattaforma/controlli/messaggi.h"
 #include "piattaforma/vmx/attesa.h"
 #include "piattaforma/vmx/blocchi.h"
 #include "piattaforma/vmx/bloccoarchivio.h"
@@ -150,7 +149,7 @@ int iniziaScrittura(Archivio* a)
     }
     gUnita.scritti.insert(a->id);
     // From the first write to the end of the unit no box waits for the user.
-    messaggi::Trattieni();
+    if (gAvvisi.inizio) gAvvisi.inizio();
     const int rc = sqlite3_exec(gUnita.db, "BEGIN", nullptr, nullptr, nullptr);
     return rc == SQLITE_OK ? OK : fallisciUnita(CodiceSqlite(rc));
 }
@@ -234,6 +233,7 @@ int commitUnita()
 } // namespace
 
 Unita gUnita;
+AvvisiScrittura gAvvisi;
 
 QString testoSchema(int schema)
 {
@@ -270,7 +270,7 @@ int fallisciUnita(int codice)
     for (const Rilascio& r : rilasciaBlocchiUnita(true)) ++gUnita.crediti[idBlocco(r)];
     gUnita.fallita = true;
     gUnita.codice = codice;
-    if (scriveva) messaggi::Rilascia();
+    if (scriveva && gAvvisi.fine) gAvvisi.fine();
     return codice;
 }
 
@@ -372,7 +372,7 @@ int FineTransazione()
     rilasciaBlocchiUnita(esito != OK);
     gUnita.fallita = false;
     gUnita.crediti.clear();
-    if (scriveva) messaggi::Rilascia();
+    if (scriveva && gAvvisi.fine) gAvvisi.fine();
     return esito;
 }
 
@@ -392,6 +392,11 @@ bool InTransazione()
 bool UnitaInScrittura()
 {
     return !gUnita.scritti.isEmpty();
+}
+
+void ImpostaAvvisiScrittura(const AvvisiScrittura& avvisi)
+{
+    gAvvisi = avvisi;
 }
 
 bool DaSegnalare()

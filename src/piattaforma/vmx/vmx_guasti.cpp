@@ -1,6 +1,7 @@
 // The record manager's test seam: a call of a chosen kind on a chosen archive fails with a chosen
-// code, so that every path that reports a failure and stops can be driven by a test. Each entry
-// point asks here before it does anything.
+// code, so that every path that reports a failure and stops can be driven by a test; each call
+// asks here before it touches the archive. A test may also shorten the wait for a busy archive, or
+// slow its pauses, and count them.
 
 #include "piattaforma/vmx/vmx_interno.h"
 

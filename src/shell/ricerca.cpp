@@ -83,6 +83,8 @@ private:
         Mostra(finestra);
         if (!campo) return;
         campo->setText(gRisultatoRicerca);
+        // A value picked is one the window took: it needs no check of the field before a save.
+        if (!gRisultatoRicerca.isEmpty()) focus::Preso(campo);
         if (m_dopo) m_dopo();
     }
 

@@ -472,76 +472,170 @@ Meta meta(const QWidget* campo, QWidget* finestra, QWidget* nuovo)
 }
 
 // A leave handler held back: for the field left for a button that closes its window, until the
-// button is pressed (then it never runs), and for a field left for the frame of its window, until
-// the focus gets where it is going. Whatever else the focus does next, except coming back into
-// the field, runs it: a press that the mouse let go of off the button, or a Tab that wraps round
-// the window, leaves no field unchecked. While the focus is in another window the handler waits.
+// button is pressed (then it never runs), for a field left for the frame of its window, until the
+// focus gets where it is going, and for a field left for another window, until its own window is
+// worked in again. Whatever else the focus does next in the field's window, except coming back into
+// the field, runs it: a press that the mouse let go of off the button, a Tab that wraps round the
+// window, a click on another control after another window leaves no field unchecked. While the
+// focus is in another window the handler waits.
 struct Rinviato {
     QPointer<QWidget> campo;
     QPointer<QWidget> finestra;
     QPointer<QAbstractButton> pulsante;
     std::function<void()> gestore;
+    Controllo controllo;
 };
 QList<Rinviato> gRinviati;
+
+// While it lives, the focus changes in the window run no leave handler of the window.
+class Occupata {
+public:
+    explicit Occupata(const QWidget* finestra)
+        : m_finestra(finestra)
+        , m_gia(gOccupate.contains(finestra))
+    {
+        gOccupate.insert(finestra);
+    }
+    ~Occupata()
+    {
+        if (!m_gia) gOccupate.remove(m_finestra);
+    }
+    Occupata(const Occupata&) = delete;
+    Occupata& operator=(const Occupata&) = delete;
+
+private:
+    const QWidget* m_finestra;
+    bool m_gia;
+};
 
 // Runs a leave handler of a window; the focus changes it causes in the window run no other.
 void esegui(const QWidget* finestra, const std::function<void()>& gestore)
 {
-    struct Occupata {
-        const QWidget* f;
-        ~Occupata() { gOccupate.remove(f); }
-    } occupata { finestra };
-    gOccupate.insert(finestra);
+    const Occupata occupata(finestra);
     // The handler may delete the field, and the filter that calls it with it.
     const std::function<void()> copia = gestore;
     copia();
 }
 
-// Set on a field whose leave handler refused what it holds the last time it ran, and on one the
-// user changed since its handler last let it go: a refusal belongs to the value, wherever the
-// focus went afterwards.
-constexpr char kRifiutato[] = "campoRifiutato";
-constexpr char kModificato[] = "campoModificato";
+// What a field holds, as far as its check is concerned.
+QString valoreDi(const QWidget* campo)
+{
+    if (const auto* l = qobject_cast<const QLineEdit*>(campo)) return l->text();
+    if (const auto* c = qobject_cast<const QComboBox*>(campo))
+        return QString::number(c->currentIndex()) + QChar(0x1f) + c->currentText();
+    if (const auto* b = qobject_cast<const QAbstractButton*>(campo))
+        return b->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    if (const auto* t = qobject_cast<const QTextEdit*>(campo)) return t->toPlainText();
+    if (const auto* t = qobject_cast<const QPlainTextEdit*>(campo)) return t->toPlainText();
+    QString v;
+    for (const QLineEdit* l : campo->findChildren<QLineEdit*>()) v += l->text() + QChar(0x1f);
+    return v;
+}
+
+// What the rules know of a field with a leave handler: the value that last passed, and whether the
+// last check refused what the field holds. A refusal belongs to the value, wherever the focus went
+// afterwards.
+class StatoCampo : public QObject {
+public:
+    explicit StatoCampo(QWidget* campo)
+        : QObject(campo)
+        , m_campo(campo)
+        , m_passato(valoreDi(campo))
+    {
+    }
+
+    bool rifiutato() const { return m_rifiutato; }
+    // Refused and not typed into since: an action is refused again with what the check said.
+    bool ancoraRifiutato() const { return m_rifiutato && !m_toccato; }
+    const QList<messaggi::Avviso>& avvisi() const { return m_avvisi; }
+    bool daControllare() const { return m_rifiutato || valoreDi(m_campo) != m_passato; }
+
+    void passa()
+    {
+        m_rifiutato = false;
+        m_toccato = false;
+        m_avvisi.clear();
+        m_passato = valoreDi(m_campo);
+    }
+    void rifiuta(const QList<messaggi::Avviso>& avvisi)
+    {
+        m_rifiutato = true;
+        m_toccato = false;
+        m_avvisi = avvisi;
+    }
+
+    // A line edit tells of the user's edit before the change.
+    void scriveUtente() { m_dallUtente = true; }
+    // A list or an option tells of the user's choice after the change.
+    void sceltaUtente()
+    {
+        m_toccato = true;
+        if (valoreDi(m_campo) == m_ultimoCambio) m_passato = m_primaDelCambio;
+    }
+    // Any change. One the window makes itself has passed, unless the field stands refused: the
+    // window putting a refused field back as it prepares it is no new value.
+    void cambiato()
+    {
+        if (std::exchange(m_dallUtente, false)) {
+            m_toccato = true;
+            return;
+        }
+        m_primaDelCambio = m_passato;
+        m_ultimoCambio = valoreDi(m_campo);
+        if (!m_rifiutato) m_passato = m_ultimoCambio;
+    }
+
+private:
+    QWidget* m_campo;
+    QString m_passato;
+    bool m_rifiutato = false;
+    bool m_toccato = false; // typed into since its refusal
+    QList<messaggi::Avviso> m_avvisi; // what its refusal said
+    bool m_dallUtente = false;
+    QString m_primaDelCambio;
+    QString m_ultimoCambio;
+};
+
+StatoCampo* statoDi(const QWidget* campo)
+{
+    if (!campo) return nullptr;
+    for (QObject* figlio : campo->children())
+        if (auto* s = dynamic_cast<StatoCampo*>(figlio)) return s;
+    return nullptr;
+}
 
 bool rifiutato(const QWidget* campo)
 {
-    return campo && campo->property(kRifiutato).toBool();
+    const StatoCampo* s = statoDi(campo);
+    return s && s->rifiutato();
 }
 
-bool daControllare(const QWidget* campo)
-{
-    return rifiutato(campo) || campo->property(kModificato).toBool();
-}
-
-// The control that has the focus, or the field it is part of, is to be checked.
-bool daControllareDa(const QWidget* fuoco)
-{
-    for (const QWidget* w = fuoco; w && !w->isWindow(); w = w->parentWidget())
-        if (daControllare(w)) return true;
-    return false;
-}
-
-// Only the user's changes count: what the window sets into a field is its own.
 void seguiModifiche(QWidget* campo)
 {
-    const auto segna = [c = QPointer<QWidget>(campo)] {
-        if (c) c->setProperty(kModificato, true);
-    };
+    if (statoDi(campo)) return;
+    auto* s = new StatoCampo(campo);
     QList<QLineEdit*> righe = campo->findChildren<QLineEdit*>();
     if (auto* riga = qobject_cast<QLineEdit*>(campo)) righe.prepend(riga);
-    for (QLineEdit* riga : std::as_const(righe))
-        QObject::connect(riga, &QLineEdit::textEdited, campo, segna);
-    if (auto* c = qobject_cast<QComboBox*>(campo))
-        QObject::connect(c, &QComboBox::activated, campo, segna);
-    if (auto* b = qobject_cast<QAbstractButton*>(campo); b && b->isCheckable())
-        QObject::connect(b, &QAbstractButton::clicked, campo, segna);
-    const auto scrivendo = [c = QPointer<QWidget>(campo), segna] {
-        if (c && c->hasFocus()) segna();
+    for (QLineEdit* riga : std::as_const(righe)) {
+        QObject::connect(riga, &QLineEdit::textEdited, s, [s] { s->scriveUtente(); });
+        QObject::connect(riga, &QLineEdit::textChanged, s, [s] { s->cambiato(); });
+    }
+    if (auto* c = qobject_cast<QComboBox*>(campo)) {
+        QObject::connect(c, &QComboBox::currentIndexChanged, s, [s] { s->cambiato(); });
+        QObject::connect(c, &QComboBox::activated, s, [s] { s->sceltaUtente(); });
+    }
+    if (auto* b = qobject_cast<QAbstractButton*>(campo); b && b->isCheckable()) {
+        QObject::connect(b, &QAbstractButton::toggled, s, [s] { s->cambiato(); });
+        QObject::connect(b, &QAbstractButton::clicked, s, [s] { s->sceltaUtente(); });
+    }
+    // A text box tells of no edit of its own: typed into is what changes while it has the focus.
+    const auto testo = [s, campo] {
+        if (campo->hasFocus()) s->scriveUtente();
+        s->cambiato();
     };
-    if (auto* t = qobject_cast<QTextEdit*>(campo))
-        QObject::connect(t, &QTextEdit::textChanged, campo, scrivendo);
+    if (auto* t = qobject_cast<QTextEdit*>(campo)) QObject::connect(t, &QTextEdit::textChanged, s, testo);
     if (auto* t = qobject_cast<QPlainTextEdit*>(campo))
-        QObject::connect(t, &QPlainTextEdit::textChanged, campo, scrivendo);
+        QObject::connect(t, &QPlainTextEdit::textChanged, s, testo);
 }
 
 // Runs the leave handler of a field and notes whether it kept the focus in the field.
@@ -550,11 +644,57 @@ void controlla(QWidget* finestra, QWidget* campo, const std::function<void()>& g
     const QPointer<QWidget> c(campo);
     // The field is left, whichever way the focus went: coming back to it is reaching it.
     if (gEntrati.value(finestra) == campo) gEntrati.remove(finestra);
+    messaggi::Ascolto ascolto;
     esegui(finestra, gestore);
-    if (!c) return;
-    const bool tenuto = c->window()->focusWidget() == c;
-    c->setProperty(kRifiutato, tenuto);
-    if (!tenuto) c->setProperty(kModificato, false);
+    StatoCampo* s = statoDi(c);
+    if (!s) return;
+    if (c->window()->focusWidget() == c)
+        s->rifiuta(ascolto.avvisi());
+    else
+        s->passa();
+}
+
+// The focus back in a refused field, in the state a plain Tab's refusal leaves it: reached again,
+// with no other field of the window left on the way.
+void rimettiNelCampo(QWidget* finestra, QWidget* campo)
+{
+    const Occupata occupata(finestra);
+    if (campo->window()->focusWidget() == campo) finestra->setFocus(Qt::OtherFocusReason);
+    campo->setFocus(Qt::OtherFocusReason);
+}
+
+// Before an action: the field's check alone, wherever the focus is. A field refused and not typed
+// into since is refused again as it was.
+bool verifica(QWidget* finestra, QWidget* campo, const Controllo& controllo)
+{
+    const QPointer<QWidget> c(campo);
+    StatoCampo* s = statoDi(campo);
+    if (!s) return true;
+    if (s->ancoraRifiutato()) {
+        const QList<messaggi::Avviso> avvisi = s->avvisi();
+        if (avvisi.isEmpty())
+            Beep();
+        else
+            messaggi::Ripeti(avvisi);
+        if (c) rimettiNelCampo(finestra, c);
+        return false;
+    }
+    messaggi::Ascolto ascolto;
+    bool passa = false;
+    {
+        const Occupata occupata(finestra);
+        const Controllo copia = controllo;
+        passa = copia();
+    }
+    if (!c) return false;
+    s = statoDi(c);
+    if (passa) {
+        s->passa();
+        return true;
+    }
+    s->rifiuta(ascolto.avvisi());
+    rimettiNelCampo(finestra, c);
+    return false;
 }
 
 // Runs the leave handler of a field left for `nuovo`, as `motivo` says it was.
@@ -569,25 +709,6 @@ void controllaUscita(QWidget* finestra, QWidget* campo, const std::function<void
     // Only the press under way: what brought the focus here otherwise does not stay pending.
     QMetaObject::invokeMethod(
         qApp, [] { gPressioneScartata = nullptr; }, Qt::QueuedConnection);
-}
-
-// Runs the leave handler of the field that has the focus as if it were left, so that a refusal
-// shows as the focus set back to it; the field gets the focus back when the handler lets it go.
-void controllaSulPosto(QWidget* finestra, QWidget* campo, const std::function<void()>& gestore)
-{
-    const auto senzaControlli = [finestra](QWidget* w) {
-        gOccupate.insert(finestra);
-        w->setFocus(Qt::OtherFocusReason);
-        gOccupate.remove(finestra);
-    };
-    senzaControlli(finestra);
-    const QPointer<QWidget> c(campo);
-    controlla(finestra, campo, gestore);
-    if (!c || rifiutato(c)) return;
-    if (QApplication::focusWidget() == finestra) {
-        gEntrati.insert(finestra, c);
-        senzaControlli(c);
-    }
 }
 
 // A button that closes its window reached with a click or its access key.
@@ -646,10 +767,11 @@ void tornaNelCampo(QWidget* w)
 
 class Uscita : public QObject {
 public:
-    Uscita(QWidget* campo, std::function<void()> gestore)
+    Uscita(QWidget* campo, std::function<void()> gestore, Controllo controllo)
         : QObject(campo)
         , m_campo(campo)
         , m_gestore(std::move(gestore))
+        , m_controllo(std::move(controllo))
     {
     }
 
@@ -664,17 +786,17 @@ protected:
         const int motivo = static_cast<QFocusEvent*>(e)->reason();
         switch (meta(m_campo, finestra, nuovo)) {
         case Meta::Campo:
-        case Meta::Altra:
             return false;
+        case Meta::Altra:
         case Meta::Cornice:
-            gRinviati.append({ m_campo, finestra, nullptr, m_gestore });
+            gRinviati.append({ m_campo, finestra, nullptr, m_gestore, m_controllo });
             return false;
         case Meta::Finestra:
             break;
         }
         if (FinestraDi(nuovo) == finestra && chiude(nuovo, motivo)) {
-            gRinviati.append(
-                { m_campo, finestra, static_cast<QAbstractButton*>(nuovo), m_gestore });
+            gRinviati.append({ m_campo, finestra, static_cast<QAbstractButton*>(nuovo), m_gestore,
+                m_controllo });
             return false;
         }
         controllaUscita(finestra, m_campo, m_gestore, nuovo, motivo);
@@ -683,11 +805,12 @@ protected:
 
 public:
     QWidget* campo() const { return m_campo; }
-    const std::function<void()>& gestore() const { return m_gestore; }
+    const Controllo& controllo() const { return m_controllo; }
 
 private:
     QWidget* m_campo;
     std::function<void()> m_gestore;
+    Controllo m_controllo; // empty: the leave checks nothing
 };
 
 // The fields of a window with a leave handler, in the order Tab visits them.
@@ -809,15 +932,8 @@ protected:
             if (invioSenzaPulsanti) return true;
             auto* fuoco = qobject_cast<QPushButton*>(QApplication::focusWidget());
             b = fuoco && FinestraDi(fuoco) == m_finestra ? fuoco : predefinito.data();
-            if (!b || !b->property(kAzione).toBool()) break;
-            // A field that its check refused, or that the user changed since it was checked, is
-            // checked again as it is left for the button.
-            QWidget* campo = QApplication::focusWidget();
-            if (b != campo && campo && daControllareDa(campo)) {
-                if (b->isVisible() && b->isEnabled()) premi(b, Qt::TabFocusReason);
-                return true;
-            }
-            if (!ControlliEseguiti(m_finestra)) return true;
+            // The field keeps the focus: the button's own checks see it as the user left it.
+            if (b && b->property(kAzione).toBool() && !ControlliEseguiti(m_finestra)) return true;
             break;
         }
         default:
@@ -856,11 +972,21 @@ bool Raggiunto(QWidget* controllo, int motivo)
 
 void SuUscita(QWidget* campo, std::function<void()> gestore)
 {
+    SuUscita(campo, std::move(gestore), Controllo());
+}
+
+void SuUscita(QWidget* campo, std::function<void()> gestore, Controllo controllo)
+{
     InstallaRegole();
     QWidget* destinatario = campo;
     while (destinatario->focusProxy()) destinatario = destinatario->focusProxy();
-    destinatario->installEventFilter(new Uscita(campo, std::move(gestore)));
+    destinatario->installEventFilter(new Uscita(campo, std::move(gestore), std::move(controllo)));
     seguiModifiche(campo);
+}
+
+void Preso(QWidget* campo)
+{
+    if (StatoCampo* s = statoDi(campo)) s->passa();
 }
 
 void SuEntrata(QWidget* campo, std::function<void()> gestore)
@@ -928,27 +1054,24 @@ void Azione(QAbstractButton* pulsante)
 
 bool ControlliEseguiti(QWidget* finestra)
 {
+    const QPointer<QWidget> f(finestra);
+    // The fields left whose handler waits are judged now, as every other field is.
     for (qsizetype i = 0; i < gRinviati.size();) {
         if (gRinviati[i].finestra != finestra || !gRinviati[i].campo) {
             ++i;
             continue;
         }
         const Rinviato r = gRinviati.takeAt(i);
-        controlla(finestra, r.campo, r.gestore);
-        if (rifiutato(r.campo)) return false;
+        if (r.controllo && !verifica(finestra, r.campo, r.controllo)) return false;
+        if (!f) return false;
         i = 0;
     }
-    const QPointer<QWidget> f(finestra);
     for (const QPointer<Uscita>& u : usciteDi(finestra)) {
         if (!f) return false;
-        if (!u || !u->campo()->isEnabled() || !daControllare(u->campo())) continue;
-        const QPointer<QWidget> campo(u->campo());
-        const std::function<void()> gestore = u->gestore();
-        if (campo->window()->focusWidget() == campo)
-            controllaSulPosto(finestra, campo, gestore);
-        else
-            controlla(finestra, campo, gestore);
-        if (rifiutato(campo)) return false;
+        if (!u || !u->controllo() || !u->campo()->isEnabled()) continue;
+        const StatoCampo* s = statoDi(u->campo());
+        if (!s || !s->daControllare()) continue;
+        if (!verifica(finestra, u->campo(), u->controllo())) return false;
     }
     return !f.isNull();
 }

@@ -25,12 +25,18 @@
 //   uses opens the menu. An Alt+letter that neither a control of the window nor a menu uses
 //   beeps and types nothing into the control that has the focus; a character typed with AltGr
 //   ("@", "[", "€") types as ever.
+// - A field left for another window is left all the same: its handler runs when its window is
+//   worked in again on another control, not when the focus only comes back to the field.
 // - A button that prints or saves (Azione: the default button of ImpostaPulsanti) never acts past
 //   a leave handler of its window. A refusal belongs to the value, wherever the focus went: however
 //   the button is pressed (click, Enter, Space, access key), every field of the window whose
-//   handler refused what it holds, or that the user changed since its handler last let it go, is
-//   checked again as if left for the button, and a refusal presses nothing. An action that starts
-//   elsewhere asks ControlliEseguiti first.
+//   value was refused, or differs from the value that last passed, is checked again first, and a
+//   refusal presses nothing. What runs then is only the field's check (Controllo): it judges, and
+//   loads, fills or resets nothing. A value the window sets itself (a search pick, a record it
+//   loaded) has passed; a refused field stays refused, and an action is refused again with what
+//   its check said, until the user types into it or really leaves it. Enter in a field checks it
+//   where it stands: it is not left for the button. An action that starts elsewhere (a button
+//   that is no Azione, a leave handler that lists) asks ControlliEseguiti first.
 // - A refusal leaves the field as a plain Tab's does, whichever way the focus went: round the
 //   window's ends through the frame of its child window, or onto another tab of a tab strip,
 //   whose page then stays.
@@ -75,7 +81,21 @@ bool Raggiunto(QWidget* controllo, int motivo);
 
 void InstallaRegole();
 
+// A field's check: judges what the field holds and, refusing it, tells the user why; true when it
+// passes. It changes nothing the window holds.
+using Controllo = std::function<bool()>;
+
+// The leave handler of a field whose leave checks nothing (it formats, moves on, fills in): before
+// an action nothing of it runs.
 void SuUscita(QWidget* campo, std::function<void()> gestore);
+// The leave handler of a field that checks it: on a real leave gestore runs (a handler that sets
+// the focus back to its field has refused what it holds), before an action only controllo, which
+// gestore calls first as its own judgement.
+void SuUscita(QWidget* campo, std::function<void()> gestore, Controllo controllo);
+
+// The window took a value into the field itself at the user's request (a search pick): it has
+// passed, and a refusal of the value before it is over.
+void Preso(QWidget* campo);
 
 // An enter-field handler: runs when the field is reached (see Raggiunto), so also when the window
 // sets the focus on it while a box is open; not when the focus only comes back to it as a box,

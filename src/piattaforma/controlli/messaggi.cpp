@@ -16,14 +16,9 @@ namespace messaggi {
 namespace {
 Risponditore* gRisponditore = nullptr;
 
-struct Trattenuto {
-    bool beep = false;
-    QString prompt;
-    int stile = 0;
-    QString titolo;
-};
 int gTrattieni = 0;
-QList<Trattenuto> gTrattenuti;
+QList<Avviso> gTrattenuti;
+QList<Ascolto*> gAscolti;
 // The record manager knows nothing of the boxes: its units say when they write.
 [[maybe_unused]] const bool gAvvisiImpostati
     = (vmx::ImpostaAvvisiScrittura({ Trattieni, Rilascia, Scarta }), true);
@@ -37,12 +32,37 @@ void Trattieni()
 void Rilascia()
 {
     if (gTrattieni == 0 || --gTrattieni > 0) return;
-    const QList<Trattenuto> elenco = std::exchange(gTrattenuti, {});
-    for (const Trattenuto& t : elenco) {
+    const QList<Avviso> elenco = std::exchange(gTrattenuti, {});
+    for (const Avviso& t : elenco) {
         if (t.beep)
             Beep();
         else
             MsgBox(t.prompt, t.stile, t.titolo);
+    }
+}
+
+Ascolto::Ascolto()
+{
+    gAscolti.append(this);
+}
+
+Ascolto::~Ascolto()
+{
+    gAscolti.removeOne(this);
+}
+
+void nota(const Avviso& a)
+{
+    for (Ascolto* ascolto : std::as_const(gAscolti)) ascolto->m_avvisi.append(a);
+}
+
+void Ripeti(const QList<Avviso>& avvisi)
+{
+    for (const Avviso& a : avvisi) {
+        if (a.beep || (a.stile & 7) != vbOKOnly)
+            Beep();
+        else
+            MsgBox(a.prompt, a.stile, a.titolo);
     }
 }
 
@@ -135,6 +155,7 @@ int MsgBox(const QString& prompt, int stile, const QString& titolo)
         messaggi::gTrattenuti.append({ false, prompt, stile, titolo });
         return vbOK;
     }
+    messaggi::nota({ false, prompt, stile, titolo });
     if (auto* r = messaggi::RisponditoreCorrente()) return r->msgBox(prompt, stile, titolo);
 
     QMessageBox box(QApplication::activeWindow());
@@ -168,6 +189,7 @@ void Beep()
         messaggi::gTrattenuti.append({ true, {}, 0, {} });
         return;
     }
+    messaggi::nota({ true, {}, 0, {} });
     if (auto* r = messaggi::RisponditoreCorrente()) {
         r->beep();
         return;

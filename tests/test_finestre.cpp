@@ -15,13 +15,17 @@
 #include "support/stampa.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QKeySequence>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QPointer>
 #include <QTabBar>
 #include <QTest>
@@ -55,6 +59,8 @@ public:
 
     int segnali() const { return m_segnali; }
     int modali() const { return m_modali; }
+    // A search window or a list that comes up is answered with the line it offers, by Enter.
+    bool sceglie = false;
 
     int msgBox(const QString&, int stile, const QString&) override
     {
@@ -75,6 +81,7 @@ public:
     void finestra(QWidget* f) override
     {
         ++m_modali;
+        if (sceglie) scegli(f);
         f->close();
     }
     std::optional<modale::FileScelto> sceltaFile(const modale::RichiestaFile&) override
@@ -99,6 +106,20 @@ public:
     }
 
 private:
+    static void scegli(QWidget* f)
+    {
+        f->show();
+        (void)QTest::qWaitForWindowExposed(f, 5000);
+        QApplication::processEvents();
+        for (QListWidget* lista : f->findChildren<QListWidget*>()) {
+            if (!lista->isVisible() || lista->count() == 0) continue;
+            if (!lista->currentItem()) lista->setCurrentRow(0);
+            lista->setFocus();
+            QTest::keyClick(lista, Qt::Key_Return);
+            return;
+        }
+    }
+
     static void davanti()
     {
         QWidget box;
@@ -171,6 +192,11 @@ protected:
         if (HasFatalFailure()) return;
         principale.resize(1280, 900);
         mostraAttiva(&principale);
+        auto* altra = new QWidget;
+        altraRiga = new QLineEdit(altra);
+        altraSotto = principale.area()->addSubWindow(altra);
+        altraSotto->setGeometry(900, 650, 300, 200);
+        altraSotto->show();
     }
     void TearDown() override
     {
@@ -209,8 +235,9 @@ protected:
     }
 
     // A value the field's check refuses as the field is left with Tab; the field then holds it
-    // with the focus in it. Empty when none of the proposals is refused.
-    std::optional<QString> rifiutato(QWidget* campo, QString* stato)
+    // with the focus in it, and `segnali` tells how many boxes and beeps the refusal gave. Empty
+    // when none of the proposals is refused.
+    std::optional<QString> rifiutato(QWidget* campo, QString* stato, int* segnali)
     {
         for (const QString& proposta : kProposte) {
             scrivi(campo, proposta);
@@ -220,6 +247,7 @@ protected:
             riattiva();
             if (nel(campo) && utente.segnali() > prima) {
                 *stato = testo(campo);
+                *segnali = utente.segnali() - prima;
                 return proposta;
             }
         }
@@ -239,7 +267,26 @@ protected:
         return campo->findChild<QLineEdit*>();
     }
 
+    // The window opened from the menus, in front: nullptr when it opens none.
+    QWidget* apri(const QString& nome)
+    {
+        try {
+            menu::MostraFinestra(nome);
+        } catch (...) {
+            return nullptr;
+        }
+        riattiva();
+        QMdiSubWindow* sotto = menu::Aperta(nome);
+        if (!sotto || !sotto->isVisible()) return nullptr;
+        principale.area()->setActiveSubWindow(sotto);
+        riattiva();
+        return sotto->widget();
+    }
+
     MDIForm1 principale;
+    // A window of the area besides the one walked, with a field to work in.
+    QMdiSubWindow* altraSotto = nullptr;
+    QLineEdit* altraRiga = nullptr;
     Utente utente;
     CasaProvvisoria casa;
 };
@@ -251,18 +298,8 @@ struct Passo {
 
 TEST_P(OgniFinestra, UnValoreRifiutatoNonArrivaANessunSalvataggioNeStampa)
 {
-    const QString nome = QString::fromStdString(GetParam());
-    try {
-        menu::MostraFinestra(nome);
-    } catch (...) {
-        return;
-    }
-    riattiva();
-    QMdiSubWindow* sotto = menu::Aperta(nome);
-    if (!sotto || !sotto->isVisible()) return;
-    const QPointer<QWidget> w(sotto->widget());
-    principale.area()->setActiveSubWindow(sotto);
-    riattiva();
+    const QPointer<QWidget> w(apri(QString::fromStdString(GetParam())));
+    if (!w) return;
 
     VsPrinter& vs = *ANTEP::Istanza().vsPrinter;
     for (QWidget* campo : focus::CampiControllati(w)) {
@@ -271,7 +308,8 @@ TEST_P(OgniFinestra, UnValoreRifiutatoNonArrivaANessunSalvataggioNeStampa)
         SCOPED_TRACE(campo->objectName().toStdString());
         const QString originale = testo(campo);
         QString stato;
-        const std::optional<QString> valore = rifiutato(campo, &stato);
+        int segnali = 0;
+        const std::optional<QString> valore = rifiutato(campo, &stato, &segnali);
         if (!w) break;
         if (!valore) {
             scrivi(campo, originale);
@@ -310,6 +348,17 @@ TEST_P(OgniFinestra, UnValoreRifiutatoNonArrivaANessunSalvataggioNeStampa)
             }
             break;
         }
+        // Another window of the area worked in, then another control of this one clicked.
+        for (QWidget* altro : focus::CampiControllati(w)) {
+            if (altro == campo || !usabile(altro) || !digitabile(altro)) continue;
+            uscite.append({ "un'altra finestra, poi clic altrove", [this, altro] {
+                               QTest::mouseClick(altraRiga, Qt::LeftButton);
+                               QApplication::processEvents();
+                               QTest::mouseClick(
+                                   altro, Qt::LeftButton, {}, QPoint(4, altro->height() / 2));
+                           } });
+            break;
+        }
         if (auto* schede = w->findChild<QTabBar*>(); usabile(schede) && schede->count() > 1) {
             uscite.append({ "striscia delle schede", [schede] {
                                const int altra = schede->currentIndex() == 0 ? 1 : 0;
@@ -343,15 +392,24 @@ TEST_P(OgniFinestra, UnValoreRifiutatoNonArrivaANessunSalvataggioNeStampa)
                 vs.RigaTesto(QStringLiteral("prima"));
                 const QByteArray prima = archivi();
                 const int modali = utente.modali();
+                int segnaliPrima = utente.segnali();
                 uscita.fai();
                 riattiva();
                 if (!w) break;
                 EXPECT_TRUE(nel(campo))
                     << "after leaving: " << (fuoco() ? fuoco()->metaObject()->className() : "-");
                 EXPECT_EQ(testo(campo), stato);
+                EXPECT_EQ(utente.segnali() - segnaliPrima, segnali) << "boxes on leaving";
                 if (!nel(campo)) break;
+                segnaliPrima = utente.segnali();
                 azione.fai();
                 riattiva();
+                // Said once a press; Enter in a window whose fields it presses no button from
+                // says nothing.
+                if (std::string(azione.nome) == "Invio")
+                    EXPECT_LE(utente.segnali() - segnaliPrima, segnali) << "boxes for one press";
+                else
+                    EXPECT_EQ(utente.segnali() - segnaliPrima, segnali) << "boxes for one press";
                 EXPECT_FALSE(w.isNull()) << "the window closed";
                 if (!w) break;
                 EXPECT_TRUE(nel(campo));
@@ -367,6 +425,208 @@ TEST_P(OgniFinestra, UnValoreRifiutatoNonArrivaANessunSalvataggioNeStampa)
         scrivi(campo, originale);
         QTest::keyClick(fuoco(), Qt::Key_Tab);
         riattiva();
+    }
+}
+
+// Runs `fatto` each time the control it is set on takes the focus.
+class AlFuoco : public QObject {
+public:
+    AlFuoco(QWidget* w, std::function<void()> fatto)
+        : QObject(w)
+        , m_fatto(std::move(fatto))
+    {
+        w->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::FocusIn) m_fatto();
+        return false;
+    }
+
+private:
+    std::function<void()> m_fatto;
+};
+
+// What the fields of a window show, one entry a field: what a save or a print reads.
+QStringList schermo(QWidget* w)
+{
+    QStringList s;
+    for (QLineEdit* l : w->findChildren<QLineEdit*>()) s << l->objectName() + '=' + l->text();
+    for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
+        if (b->isCheckable()) s << b->text() + '=' + (b->isChecked() ? '1' : '0');
+    return s;
+}
+
+// The converse of the walk above: a value each field's check lets pass, brought into the field
+// every way the window offers, then another field edited, reaches every save or print as the screen
+// shows it. Nothing that runs before the button's own work loads, fills or resets a field, and no
+// box comes up.
+TEST_P(OgniFinestra, UnValoreValidoArrivaAlPulsanteComeSiVede)
+{
+    const QString nome = QString::fromStdString(GetParam());
+    QPointer<QWidget> w(apri(nome));
+    if (!w || focus::Azioni(w).isEmpty()) return;
+    const qsizetype campi = focus::CampiControllati(w).size();
+    w->parentWidget()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    const auto tasto = [](Qt::Key k) {
+        if (QWidget* f = fuoco()) QTest::keyClick(f, k);
+    };
+    const auto lascia = [tasto] { tasto(Qt::Key_Tab); };
+    const auto f5 = [tasto] { tasto(Qt::Key_F5); };
+    struct Modo {
+        const char* nome;
+        std::function<QString(const QString&)> testo; // what is typed, from the field's own value
+        std::function<void()> poi;
+        bool cerca; // a search window picks the value
+    };
+    const Modo modi[] = {
+        { "scritto, Tab", [](const QString& v) { return v; }, lascia, false },
+        { "scritto, non lasciato", [](const QString& v) { return v; }, {}, false },
+        { "iniziali, F5 e scelta", [](const QString& v) { return v.trimmed().left(2); }, f5,
+            true },
+        { "F5 da vuoto e scelta", [](const QString&) { return QString(); }, f5, true },
+    };
+    // The ways to press a button; `uno` is the button, nullptr for Enter in the field.
+    enum class Pressione { Invio, Clic, TastoDiAccesso, Spazio };
+    const std::pair<Pressione, const char*> pressioni[] = { { Pressione::Invio, "Invio" },
+        { Pressione::Clic, "clic" }, { Pressione::TastoDiAccesso, "tasto di accesso" },
+        { Pressione::Spazio, "Spazio" } };
+
+    for (qsizetype k = 0; k < campi; ++k) {
+        for (const Modo& modo : modi) {
+            SCOPED_TRACE(modo.nome);
+            for (const auto& [pressione, nomePressione] : pressioni) {
+                SCOPED_TRACE(nomePressione);
+                w = apri(nome);
+                if (!w) return;
+                const QList<QWidget*> controllati = focus::CampiControllati(w);
+                QWidget* campo = k < controllati.size() ? controllati[k] : nullptr;
+                const QList<QAbstractButton*> azioni = focus::Azioni(w);
+                const auto chiudi = [this, &w] {
+                    utente.sceglie = false;
+                    if (w) w->parentWidget()->close();
+                    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                    ANTEP::Istanza().hide();
+                    riattiva();
+                };
+                if (!campo || !usabile(campo) || !digitabile(campo) || azioni.isEmpty()) {
+                    chiudi();
+                    break;
+                }
+                SCOPED_TRACE(campo->objectName().toStdString());
+                const QString proprio = testo(campo);
+
+                // The value brought in; a way that ends in a box brought no valid value.
+                const int modaliPrima = utente.modali();
+                const int segnaliPrima = utente.segnali();
+                utente.sceglie = modo.cerca;
+                scrivi(campo, modo.testo(proprio));
+                if (w && nel(campo) && modo.poi) modo.poi();
+                riattiva();
+                utente.sceglie = false;
+                const bool cercato = utente.modali() > modaliPrima;
+                if (!w || utente.segnali() != segnaliPrima || (modo.cerca && !cercato)) {
+                    chiudi();
+                    continue;
+                }
+                // Another field edited after it, as the user goes on.
+                QLineEdit* altro = nullptr;
+                for (QLineEdit* l : w->findChildren<QLineEdit*>()) {
+                    // A plain field: one of a spin box or a list shows what it makes of the text.
+                    if (usabile(l) && !l->isReadOnly() && !nel(l) && !controllati.contains(l)
+                        && !controllati.contains(l->parentWidget()) && l->inputMask().isEmpty()
+                        && !qobject_cast<QAbstractSpinBox*>(l->parentWidget())
+                        && !qobject_cast<QComboBox*>(l->parentWidget())) {
+                        altro = l;
+                        break;
+                    }
+                }
+                const bool lasciato = std::string(modo.nome) != "scritto, non lasciato";
+                if (altro && lasciato) {
+                    QTest::mouseClick(altro, Qt::LeftButton, {}, QPoint(4, altro->height() / 2));
+                    riattiva();
+                    if (!w || utente.segnali() != segnaliPrima) {
+                        chiudi();
+                        continue;
+                    }
+                    QTest::keyClick(altro, Qt::Key_End);
+                    QTest::keyClicks(altro, QStringLiteral("1"));
+                }
+
+                QAbstractButton* bottone = azioni.first();
+                for (QAbstractButton* b : azioni)
+                    if (usabile(b)) {
+                        bottone = b;
+                        break;
+                    }
+                if (pressione == Pressione::Spazio) {
+                    // Tab up to the button, as the user goes there.
+                    for (int i = 0; i < 200 && w && fuoco() != bottone; ++i) lascia();
+                    riattiva();
+                    if (!w || fuoco() != bottone || utente.segnali() != segnaliPrima) {
+                        chiudi();
+                        continue;
+                    }
+                }
+                const QKeySequence accesso = QKeySequence::mnemonic(bottone->text());
+                if (pressione == Pressione::TastoDiAccesso && accesso.isEmpty()) {
+                    chiudi();
+                    continue;
+                }
+                if (pressione == Pressione::Invio
+                    && !(qobject_cast<QPushButton*>(bottone)
+                        && static_cast<QPushButton*>(bottone)->isDefault())) {
+                    // Enter presses no button of this window from a field.
+                    chiudi();
+                    continue;
+                }
+
+                // What the screen shows as the button is reached: a click or an access key first
+                // leaves the field for real, and what follows its pass has run by then.
+                QStringList visto = schermo(w);
+                const QPointer<AlFuoco> alFuoco = new AlFuoco(
+                    bottone, [&visto, ww = QPointer<QWidget>(w)] { visto = schermo(ww); });
+                bool premuto = false;
+                QStringList letto;
+                int segnaliAlPulsante = 0;
+                const QMetaObject::Connection c = QObject::connect(
+                    bottone, &QAbstractButton::pressed, bottone, [&, ww = QPointer<QWidget>(w)] {
+                        premuto = true;
+                        if (ww) letto = schermo(ww);
+                        segnaliAlPulsante = utente.segnali() - segnaliPrima;
+                    });
+                switch (pressione) {
+                case Pressione::Invio:
+                    tasto(Qt::Key_Return);
+                    break;
+                case Pressione::Clic:
+                    QTest::mouseClick(bottone, Qt::LeftButton);
+                    break;
+                case Pressione::TastoDiAccesso:
+                    QTest::sendKeyEvent(QTest::Click, bottone->window()->windowHandle(),
+                        Qt::Key(accesso[0].key()),
+                        QKeySequence(accesso[0].key()).toString().toLower(), Qt::AltModifier);
+                    break;
+                case Pressione::Spazio:
+                    QTest::keyClick(bottone, Qt::Key_Space);
+                    break;
+                }
+                riattiva();
+                QObject::disconnect(c);
+                delete alFuoco.data();
+                EXPECT_TRUE(premuto) << "the button was not pressed";
+                EXPECT_EQ(segnaliAlPulsante, 0) << "a box before the button's own work";
+                if (premuto)
+                    EXPECT_EQ(letto.join(QStringLiteral(" | ")).toStdString(),
+                        visto.join(QStringLiteral(" | ")).toStdString())
+                        << "a field changed before the button's own work";
+                chiudi();
+            }
+        }
     }
 }
 

@@ -782,9 +782,10 @@ protected:
         // Qt has already moved the focus when the control that loses it hears of it.
         QWidget* nuovo = QApplication::focusWidget();
         QWidget* finestra = FinestraDi(m_campo);
-        if (!nuovo || gOccupate.contains(finestra)) return false;
+        if (gOccupate.contains(finestra)) return false;
         const int motivo = static_cast<QFocusEvent*>(e)->reason();
-        switch (meta(m_campo, finestra, nuovo)) {
+        // Nowhere yet: on its way to another window, as one opening takes it.
+        switch (nuovo ? meta(m_campo, finestra, nuovo) : Meta::Altra) {
         case Meta::Campo:
             return false;
         case Meta::Altra:
@@ -869,8 +870,9 @@ protected:
             || static_cast<QMouseEvent*>(e)->button() != Qt::LeftButton)
             return false;
         if (!(m_pulsante->focusPolicy() & Qt::ClickFocus)) return !ControlliEseguiti(finestra);
-        // Qt has given the focus on the press before the button hears of it.
-        QWidget* fuoco = QApplication::focusWidget();
+        // Qt has given the focus on the press before the button hears of it. The window's own
+        // focus: while a box the leave showed is going, no window may be active yet.
+        QWidget* fuoco = m_pulsante->window()->focusWidget();
         if (fuoco != m_pulsante && rifiutato(fuoco)) return true;
         return !ControlliEseguiti(finestra);
     }

@@ -44,11 +44,21 @@ public:
         const std::pair<QLineEdit*, QString> campi[]
             = { { text1, "text1" }, { text2, "text2" }, { text3, "text3" } };
         for (const auto& [t, nome] : campi) {
-            focus::SuUscita(t, [this, t, nome] {
-                log.append(nome);
-                if (t == text1 && text1_LostFocus) text1_LostFocus();
-                if (lasciato) lasciato(t);
-            });
+            focus::SuUscita(
+                t,
+                [this, t, nome] {
+                    log.append(nome);
+                    if (valido && !valido(t)) {
+                        t->setFocus();
+                        return;
+                    }
+                    if (t == text1 && text1_LostFocus) text1_LostFocus();
+                    if (lasciato) lasciato(t);
+                },
+                [this, t, nome] {
+                    log.append(nome);
+                    return !valido || valido(t);
+                });
         }
         QObject::connect(Command1, &QPushButton::clicked, this, [this] { log.append("Command1"); });
         QObject::connect(Command2, &QPushButton::clicked, this, [this] { log.append("Command2"); });
@@ -60,6 +70,9 @@ public:
     QPushButton* Command1 = new QPushButton(QStringLiteral("&Registra"), this);
     QPushButton* Command2 = new QPushButton(QStringLiteral("&Annulla"), this);
     std::function<void()> text1_LostFocus;
+    // The fields' check: a refusal says why and keeps the focus in the field.
+    std::function<bool(QLineEdit*)> valido;
+    // What follows a pass on a real leave.
     std::function<void(QLineEdit*)> lasciato;
     QStringList log;
 };
@@ -721,10 +734,10 @@ protected:
         principale.resize(800, 600);
         area->addSubWindow(w);
         focus::ImpostaPulsanti(w, w->Command1, w->Command2);
-        w->text1_LostFocus = [this] {
-            if (accetta) return;
+        w->valido = [this](QLineEdit* t) {
+            if (t != w->text1 || accetta) return true;
             MsgBox(QStringLiteral("La data inserita non è valida"), vbExclamation);
-            w->text1->setFocus();
+            return false;
         };
         mostraAttiva(&principale);
         w->text1->setFocus();
@@ -877,7 +890,9 @@ TEST_F(InArea, IlControlloRinviatoAspettaLAltraFinestra)
     EXPECT_TRUE(w->log.isEmpty()) << w->log.join(' ').toStdString();
     QTest::keyClick(altra->text2, Qt::Key_Tab);
     EXPECT_TRUE(w->log.isEmpty()) << w->log.join(' ').toStdString();
-    EXPECT_EQ(altra->log, QStringList({ "text2" }));
+    // The other window's own first field, left for this one as it opened, is checked as its
+    // window is worked in again.
+    EXPECT_EQ(altra->log, QStringList({ "text1", "text2" }));
 
     // A click on a control of the window brings it back in front and moves the focus on.
     QTest::mouseClick(w->text3, Qt::LeftButton);
@@ -909,9 +924,12 @@ TEST_F(InArea, LAnnullamentoPremutoSaltaIlControlloRinviato)
 // in the refused field, the window's own call before an action of the menus).
 TEST_F(InArea, LAzioneNonPassaUnControlloFallitoORinviato)
 {
+    // controlli: how many times the check runs; a refused field not typed into since is refused
+    // again with what its check said, without running it.
     const struct {
         const char* nome;
         std::function<void()> passo;
+        int controlli;
         int boxes;
     } casi[] = {
         { "clic dopo l'annullamento lasciato",
@@ -919,36 +937,48 @@ TEST_F(InArea, LAzioneNonPassaUnControlloFallitoORinviato)
                 premiELasciaFuori();
                 QTest::mouseClick(w->Command1, Qt::LeftButton);
             },
-            1 },
-        { "clic dal campo", [this] { QTest::mouseClick(w->Command1, Qt::LeftButton); }, 1 },
+            1, 1 },
+        { "clic dal campo", [this] { QTest::mouseClick(w->Command1, Qt::LeftButton); }, 1, 1 },
         { "Invio nel campo rifiutato",
             [this] {
                 QTest::keyClick(w->text1, Qt::Key_Tab);
                 QTest::keyClick(w->text1, Qt::Key_Return);
             },
-            2 },
+            1, 2 },
+        { "Invio nel campo scritto", [this] { QTest::keyClick(w->text1, Qt::Key_Return); }, 1, 1 },
         { "tasto di accesso",
-            [this] { tastoAllaFinestra(w, Qt::Key_R, QStringLiteral("r"), Qt::AltModifier); }, 1 },
+            [this] { tastoAllaFinestra(w, Qt::Key_R, QStringLiteral("r"), Qt::AltModifier); }, 1,
+            1 },
         { "chiesto dalla finestra",
             [this] {
                 premiELasciaFuori();
                 EXPECT_FALSE(focus::ControlliEseguiti(w));
             },
-            1 },
+            1, 1 },
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.nome);
+        w->text1->setFocus();
+        QTest::keyClicks(w->text1, QStringLiteral("3"));
         RisponditoreProva box;
         w->log.clear();
-        w->text1->setFocus();
         c.passo();
-        EXPECT_EQ(w->log, QStringList(c.boxes, QStringLiteral("text1")));
+        EXPECT_EQ(w->log, QStringList(c.controlli, QStringLiteral("text1")));
         EXPECT_EQ(box.boxes().size(), c.boxes);
         EXPECT_EQ(QApplication::focusWidget(), w->text1);
     }
 
-    // Mended, the field lets Enter print; the window's call lets the action go on.
+    // A refused field stays refused while the check would now let it go, until the user types.
     accetta = true;
+    w->log.clear();
+    RisponditoreProva box;
+    QTest::keyClick(w->text1, Qt::Key_Return);
+    EXPECT_TRUE(w->log.isEmpty());
+    EXPECT_EQ(box.testi(), QStringList({ "La data inserita non è valida" }));
+    EXPECT_FALSE(focus::ControlliEseguiti(w));
+
+    // Mended, the field lets Enter print; the window's call lets the action go on.
+    QTest::keyClicks(w->text1, QStringLiteral("3"));
     w->log.clear();
     QTest::keyClick(w->text1, Qt::Key_Return);
     EXPECT_EQ(w->log, QStringList({ "text1", "Command1" }));
@@ -967,10 +997,10 @@ TEST_F(InArea, IlRifiutoAlGiroDellaCorniceTieneIlCampo)
     w->text2->setObjectName("text2");
     w->text3->setObjectName("text3");
     accetta = true;
-    w->lasciato = [](QLineEdit* t) {
-        if (t->text() != QStringLiteral("31/02/2026")) return;
+    w->valido = [](QLineEdit* t) {
+        if (t->text() != QStringLiteral("31/02/2026")) return true;
         MsgBox(QStringLiteral("La data inserita non è valida"), vbExclamation);
-        t->setFocus();
+        return false;
     };
     const struct {
         const char* nome;
@@ -1013,9 +1043,10 @@ TEST_F(InArea, IlRifiutoAlGiroDellaCorniceTieneIlCampo)
     }
 }
 
-// A refusal belongs to the value: a refused field that the focus left without its check (for
-// another window), or a field typed into and not left, is checked again before the default
-// button acts, however it is pressed; what the window itself sets into a field is not checked.
+// A refusal belongs to the value: a refused field left for another window is checked as its window
+// is worked in again on another control, and it and a field typed into and not left are checked
+// again before the default button acts, however it is pressed, one box a press; what the window
+// itself sets into a field is not checked.
 TEST_F(InArea, LAzioneRicontrollaIlValoreRifiutatoOCambiato)
 {
     auto* altra = new Maschera<QWidget>;
@@ -1028,6 +1059,10 @@ TEST_F(InArea, LAzioneRicontrollaIlValoreRifiutatoOCambiato)
         ASSERT_EQ(QApplication::focusWidget(), w->text1);
         QTest::mouseClick(altra->text2, Qt::LeftButton);
         ASSERT_EQ(QApplication::focusWidget(), altra->text2);
+        RisponditoreProva box;
+        QTest::mouseClick(w->text3, Qt::LeftButton);
+        EXPECT_EQ(box.boxes().size(), 1) << "checked as the window is worked in again";
+        EXPECT_EQ(QApplication::focusWidget(), w->text1);
         QTest::mouseClick(w->text3, Qt::LeftButton);
     };
     const struct {
@@ -1062,7 +1097,7 @@ TEST_F(InArea, LAzioneRicontrollaIlValoreRifiutatoOCambiato)
         const qsizetype prima = box.boxes().size();
         w->log.clear();
         c.azione();
-        EXPECT_EQ(w->log.count("text1"), 1) << w->log.join(' ').toStdString();
+        EXPECT_LE(w->log.count("text1"), 1) << w->log.join(' ').toStdString();
         EXPECT_FALSE(w->log.contains("Command1"));
         EXPECT_EQ(box.boxes().size(), prima + 1);
         EXPECT_EQ(QApplication::focusWidget(), w->text1);
@@ -1116,6 +1151,7 @@ TEST_F(InArea, UnPulsanteSenzaFocoControllaIlCampoSulPosto)
     EXPECT_EQ(entrate, 1) << "back in the field as after a plain Tab's refusal";
 
     accetta = true;
+    QTest::keyClicks(w->text1, QStringLiteral("3"));
     w->log.clear();
     QTest::mouseClick(w->Command1, Qt::LeftButton);
     EXPECT_EQ(w->log, QStringList({ "text1", "Command1" }));
@@ -1124,4 +1160,83 @@ TEST_F(InArea, UnPulsanteSenzaFocoControllaIlCampoSulPosto)
     w->log.clear();
     QTest::mouseClick(w->Command1, Qt::LeftButton);
     EXPECT_EQ(w->log, QStringList({ "Command1" }));
+}
+
+// Before an action only a field's check runs, and only on a value other than the one that last
+// passed: a value the window set itself, or took from a search, has passed; one the window puts
+// into a refused field has not, and the refusal is said again until the user types into it.
+TEST_F(InArea, LaVerificaPrimaDellAzioneGuardaIlValoreChePassò)
+{
+    int lasciate = 0;
+    w->lasciato = [&lasciate](QLineEdit*) { ++lasciate; };
+    accetta = true;
+    const auto invio = [this] {
+        w->log.clear();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        return w->log;
+    };
+    const QStringList solo = { "Command1" };
+    const QStringList controllato = { "text1", "Command1" };
+
+    QTest::keyClicks(w->text1, QStringLiteral("12"));
+    EXPECT_EQ(invio(), controllato) << "typed and not left";
+    EXPECT_EQ(lasciate, 0) << "what follows a pass on a real leave does not run before an action";
+    EXPECT_EQ(QApplication::focusWidget(), w->text1);
+    EXPECT_EQ(invio(), solo) << "passed, nothing to check again";
+    QTest::keyClicks(w->text1, QStringLiteral("3"));
+    QTest::keyClick(w->text1, Qt::Key_Backspace);
+    EXPECT_EQ(invio(), solo) << "typed back to the value that passed";
+    w->text1->setText(QStringLiteral("dalla finestra"));
+    EXPECT_EQ(invio(), solo) << "set by the window";
+
+    // Refused; the window prepares the field again as its entry does: still refused, and said
+    // again without running the check.
+    accetta = false;
+    QTest::keyClicks(w->text1, QStringLiteral("4"));
+    QTest::keyClick(w->text1, Qt::Key_Tab);
+    ASSERT_EQ(r.boxes().size(), 1);
+    w->text1->setText(QStringLiteral("__/__/____"));
+    accetta = true;
+    EXPECT_EQ(invio(), QStringList());
+    EXPECT_EQ(r.boxes().size(), 2);
+    EXPECT_EQ(r.testi().last(), r.testi().first());
+    EXPECT_EQ(QApplication::focusWidget(), w->text1);
+
+    // A value taken from a search ends the refusal.
+    w->text1->setText(QStringLiteral("scelto"));
+    focus::Preso(w->text1);
+    EXPECT_EQ(invio(), solo);
+    EXPECT_EQ(r.boxes().size(), 2);
+}
+
+// An action that starts in a leave handler (a view that lists as a field is left) asks for the
+// window's checks first: a field refused elsewhere keeps it from listing.
+TEST_F(InArea, UnAzioneDaUnGestoreDiUscitaChiedeIControlli)
+{
+    QStringList elenchi;
+    w->lasciato = [this, &elenchi](QLineEdit* t) {
+        if (t == w->text3 && focus::ControlliEseguiti(w)) elenchi.append(t->text());
+    };
+    QTest::keyClicks(w->text1, QStringLiteral("31/02"));
+    QTest::mouseClick(w->text3, Qt::LeftButton);
+    ASSERT_EQ(r.boxes().size(), 1);
+    ASSERT_EQ(QApplication::focusWidget(), w->text1);
+    // Refused, then left for another window and back into another field: checked again.
+    auto* altra = new Maschera<QWidget>;
+    QMdiSubWindow* s = area->addSubWindow(altra);
+    s->show();
+    s->move(350, 250);
+    QTest::mouseClick(altra->text2, Qt::LeftButton);
+    QTest::mouseClick(w->text3, Qt::LeftButton);
+    EXPECT_EQ(r.boxes().size(), 2);
+    EXPECT_EQ(QApplication::focusWidget(), w->text1);
+    EXPECT_TRUE(elenchi.isEmpty());
+
+    accetta = true;
+    QTest::keyClicks(w->text1, QStringLiteral("/2026"));
+    QTest::mouseClick(w->text3, Qt::LeftButton);
+    QTest::keyClicks(w->text3, QStringLiteral("x"));
+    QTest::keyClick(w->text3, Qt::Key_Tab);
+    EXPECT_EQ(elenchi, QStringList({ "x" }));
+    EXPECT_EQ(r.boxes().size(), 2);
 }

@@ -80,8 +80,10 @@ FinestraChiusura::FinestraChiusura(const Impostazione& impostazione, QWidget* pa
     setTabOrder(Command1, Command2);
 
     focus::SuEntrata(TEXT1, [this] { TEXT1_GotFocus(); });
-    focus::SuUscita(TEXT1, [this] { TEXT1_LostFocus(); });
-    focus::SuUscita(text2, [this] { text2_LostFocus(); });
+    focus::SuUscita(
+        TEXT1, [this] { TEXT1_LostFocus(); }, [this] { return TEXT1_Valido(); });
+    focus::SuUscita(
+        text2, [this] { text2_LostFocus(); }, [this] { return text2_Valido(); });
     ricerca::Collega(text2, QStringLiteral("ricerca5"), QStringLiteral("RICERCAF"));
     focus::ImpostaPulsanti(this, Command1, Command2);
     Command1->setDefault(true);
@@ -118,29 +120,42 @@ void FinestraChiusura::TEXT1_GotFocus()
 void FinestraChiusura::TEXT1_LostFocus()
 {
     if (m_imp.oggiSeIntatta && TEXT1->Text() == gMascheraData) TEXT1->setText(gOggi);
-    QString data = TEXT1->Text();
-    if (!ControllaDataAnno(data)) TEXT1->setFocus();
+    if (!TEXT1_Valido()) TEXT1->setFocus();
+}
+
+// The date as leaving the field makes it: an untouched mask is today's date where the step says
+// so.
+bool FinestraChiusura::TEXT1_Valido() const
+{
+    QString data = m_imp.oggiSeIntatta && TEXT1->Text() == gMascheraData ? gOggi : TEXT1->Text();
+    return ControllaDataAnno(data);
 }
 
 void FinestraChiusura::text2_LostFocus()
 {
-    if (text2->text().isEmpty()) return;
-    if (!transitoValido()) text2->setFocus();
+    if (!text2_Valido()) text2->setFocus();
+}
+
+bool FinestraChiusura::text2_Valido() const
+{
+    return text2->text().isEmpty() || transitoValido();
 }
 
 // The description names a sub-account; otherwise a beep, and no message. A chart that could not
 // be read says nothing of the account: the archive box instead of the beep.
-bool FinestraChiusura::transitoValido()
+bool FinestraChiusura::transitoValido() const
 {
+    RecPc letto;
     QString valore, chiave;
-    const EsitoChiave esito = LetturaChiave(VmxGet(hPc, 1, 1, text2->text(), valore, chiave, rPc),
+    const EsitoChiave esito = LetturaChiave(VmxGet(hPc, 1, 1, text2->text(), valore, chiave, letto),
         catalogo::pc.numero, m_imp.parametri.pos.ricercaTransito);
-    if (esito == EsitoChiave::Trovata && rPc.livello == QLatin1String("s")) return true;
+    if (esito == EsitoChiave::Trovata && letto.livello == QLatin1String("s")) return true;
     if (esito != EsitoChiave::Fallita) Beep();
     return false;
 }
 
-// Enter on OK while the date is being typed reaches here without the field's own check.
+// OK's own look at the date, which may be as the window put it and never judged: the opening
+// entry wants one typed (a beep), the closings take today's for the untouched mask.
 bool FinestraChiusura::dataValida()
 {
     if (!m_imp.oggiSeIntatta && Val(TEXT1->Text()) == 0) {
@@ -148,11 +163,12 @@ bool FinestraChiusura::dataValida()
         TEXT1->setFocus();
         return false;
     }
+    if (!TEXT1_Valido()) {
+        TEXT1->setFocus();
+        return false;
+    }
     if (m_imp.oggiSeIntatta && TEXT1->Text() == gMascheraData) TEXT1->setText(gOggi);
-    QString data = TEXT1->Text();
-    if (ControllaDataAnno(data)) return true;
-    TEXT1->setFocus();
-    return false;
+    return true;
 }
 
 void FinestraChiusura::nonEffettuata()

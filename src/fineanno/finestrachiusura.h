@@ -51,8 +51,10 @@ protected:
     void hideEvent(QHideEvent* e) override;
 
 private:
+    bool TEXT1_Valido() const;
+    bool text2_Valido() const;
     bool dataValida();
-    bool transitoValido();
+    bool transitoValido() const;
     void nonEffettuata();
 
     Impostazione m_imp;

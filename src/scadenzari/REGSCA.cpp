@@ -155,13 +155,16 @@ REGSCA::REGSCA()
         },
         QStringLiteral("RICERCAF"));
     focus::SuEntrata(text1, [this] { TEXT1_GotFocus(); });
-    focus::SuUscita(text1, [this] { TEXT1_LostFocus(); });
+    focus::SuUscita(
+        text1, [this] { TEXT1_LostFocus(); }, [this] { return text1_Valido(); });
     focus::SuEntrata(Text10, [this] { text10_GotFocus(); });
     focus::SuUscita(Text10, [this] { text10_LostFocus(); });
     focus::SuEntrata(text3, [this] { text3_GotFocus(); });
-    focus::SuUscita(text3, [this] { text3_LostFocus(); });
+    focus::SuUscita(
+        text3, [this] { text3_LostFocus(); }, [this] { return dataValida(text3); });
     focus::SuEntrata(text5, [this] { text5_GotFocus(); });
-    focus::SuUscita(text5, [this] { Text5_LostFocus(); });
+    focus::SuUscita(
+        text5, [this] { Text5_LostFocus(); }, [this] { return dataValida(text5); });
     focus::ImpostaPulsanti(this, nullptr, Command2);
     focus::Azione(Command1);
     campi::VirgolaDalTastierino(this);
@@ -218,13 +221,18 @@ void REGSCA::TEXT1_GotFocus()
 
 void REGSCA::TEXT1_LostFocus()
 {
-    if (text1->text().isEmpty()) return;
+    if (!text1_Valido()) text1->setFocus();
+}
+
+bool REGSCA::text1_Valido() const
+{
+    if (text1->text().isEmpty()) return true;
     QString conto;
     const EsitoChiave esito = parteValida(conto, kPosizioneUscita);
-    if (esito == EsitoChiave::Trovata) return;
+    if (esito == EsitoChiave::Trovata) return true;
     // A failed read has told the user already.
     if (esito == EsitoChiave::Assente) Beep();
-    text1->setFocus();
+    return false;
 }
 
 void REGSCA::text10_GotFocus()
@@ -244,8 +252,13 @@ void REGSCA::entraData(CampoTesto* campo)
 
 void REGSCA::esceData(CampoTesto* campo)
 {
+    if (!dataValida(campo)) campo->setFocus();
+}
+
+bool REGSCA::dataValida(const CampoTesto* campo)
+{
     QString data = campo->Text();
-    if (!ControllaData(data)) campo->setFocus();
+    return ControllaData(data);
 }
 
 void REGSCA::text3_GotFocus()
@@ -293,8 +306,7 @@ void REGSCA::Command1_Click()
     }
     // A date refused on leaving its box is refused here too: the click that followed it must not
     // store it.
-    QString data = text3->Text();
-    if (!ControllaData(data)) {
+    if (!dataValida(text3)) {
         text3->setFocus();
         return;
     }
@@ -308,8 +320,7 @@ void REGSCA::Command1_Click()
         text5->setFocus();
         return;
     }
-    data = text5->Text();
-    if (!ControllaData(data)) {
+    if (!dataValida(text5)) {
         text5->setFocus();
         return;
     }

@@ -64,8 +64,10 @@ private:
     // Assente when it is missing or of another kind, Fallita when the chart could not be read
     // (told at posizione).
     EsitoChiave parteValida(QString& conto, int posizione) const;
+    bool text1_Valido() const;
     static void entraData(CampoTesto* campo);
     static void esceData(CampoTesto* campo);
+    static bool dataValida(const CampoTesto* campo);
     bool caricata = false;
     int m_colonna = 0; // twips from the left edge to the fields, past the widest caption
 };

@@ -182,7 +182,8 @@ STSCAD::STSCAD()
     setTabOrder(Command1, Command2);
 
     focus::SuEntrata(TEXT1, [this] { TEXT1_GotFocus(); });
-    focus::SuUscita(TEXT1, [this] { TEXT1_LostFocus(); });
+    focus::SuUscita(
+        TEXT1, [this] { TEXT1_LostFocus(); }, [this] { return dataValida({ gMascheraData }); });
     focus::SuEntrata(text2, [this] { text2_GotFocus(); });
     focus::SuUscita(text2, [this] { text2_LostFocus(); });
     focus::ImpostaPulsanti(this, Command1, Command2);

@@ -101,8 +101,10 @@ VARSCA::VARSCA()
     connect(Command2, &QPushButton::clicked, this, &VARSCA::Command2_Click);
     connect(Command3, &QPushButton::clicked, this, &VARSCA::Command3_Click);
     focus::SuEntrata(TEXT1, [this] { TEXT1_GotFocus(); });
-    focus::SuUscita(TEXT1, [this] { TEXT1_LostFocus(); });
-    focus::SuUscita(text3, [this] { text3_LostFocus(); });
+    focus::SuUscita(
+        TEXT1, [this] { TEXT1_LostFocus(); }, [this] { return dataValida({ kMascheraVuota }); });
+    focus::SuUscita(
+        text3, [this] { text3_LostFocus(); }, [this] { return text3_Valido(); });
     focus::ImpostaPulsanti(this, nullptr, Command3);
     focus::Azione(Command1);
     focus::Azione(Command2);
@@ -146,8 +148,13 @@ void VARSCA::List1_Click()
 
 void VARSCA::text3_LostFocus()
 {
+    if (!text3_Valido()) text3->setFocus();
+}
+
+bool VARSCA::text3_Valido() const
+{
     QString data = text3->Text();
-    if (!ControllaData(data)) text3->setFocus();
+    return ControllaData(data);
 }
 
 QString VARSCA::chiaveScelta() const
@@ -176,8 +183,7 @@ void VARSCA::Command1_Click()
         return;
     }
     // The date is checked again: the button is reached without leaving the box.
-    QString copia = scadenza;
-    if (!ControllaData(copia)) {
+    if (!text3_Valido()) {
         text3->setFocus();
         return;
     }

@@ -37,6 +37,7 @@ public:
     void Command3_Click();
 
 private:
+    bool text3_Valido() const;
     void Azzera();
     void Elenca();
     QString chiaveScelta() const;

@@ -17,6 +17,12 @@ namespace {
 
 constexpr int kLimite = 500;
 
+// The from date as the window puts it, which leaving the box turns into today's.
+QStringList dateIntatte()
+{
+    return { gMascheraData, QStringLiteral("__/__/____") };
+}
+
 QFont courier()
 {
     QFont f(QStringLiteral("Courier New"));
@@ -50,7 +56,8 @@ VISSCA::VISSCA()
         Azzera();
     });
     focus::SuEntrata(TEXT1, [this] { TEXT1_GotFocus(); });
-    focus::SuUscita(TEXT1, [this] { TEXT1_LostFocus(); });
+    focus::SuUscita(
+        TEXT1, [this] { TEXT1_LostFocus(); }, [this] { return dataValida(dateIntatte()); });
     campi::VirgolaDalTastierino(this);
 }
 
@@ -83,7 +90,7 @@ void VISSCA::TEXT1_GotFocus()
 
 void VISSCA::TEXT1_LostFocus()
 {
-    lasciaData({ gMascheraData, QStringLiteral("__/__/____") });
+    lasciaData(dateIntatte());
     List1->clear();
     Elenca();
 }

@@ -46,8 +46,13 @@ void FinestraScadenzario::suScelta(const std::function<void(bool fornitori)>& ca
 void FinestraScadenzario::lasciaData(const QStringList& intatte)
 {
     if (intatte.contains(TEXT1->Text())) TEXT1->setText(gOggi);
-    QString data = TEXT1->Text();
-    if (!ControllaData(data)) TEXT1->setFocus();
+    if (!dataValida(intatte)) TEXT1->setFocus();
+}
+
+bool FinestraScadenzario::dataValida(const QStringList& intatte) const
+{
+    QString data = intatte.contains(TEXT1->Text()) ? gOggi : TEXT1->Text();
+    return ControllaData(data);
 }
 
 void FinestraScadenzario::showEvent(QShowEvent* e)

@@ -38,6 +38,8 @@ protected:
     // The from date being left: a box still showing one of `intatte` takes today; a date that
     // is not one keeps the focus.
     void lasciaData(const QStringList& intatte);
+    // The from date judged as leaving it would make it.
+    bool dataValida(const QStringList& intatte) const;
 
     void showEvent(QShowEvent* e) override;
     // On the first show: the window placed high.

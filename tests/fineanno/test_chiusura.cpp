@@ -528,6 +528,71 @@ TEST_F(Chiusure, InvioSuOkConUnaDataNonValidaNonScriveNulla)
     EXPECT_TRUE(stato().chiusuraeco.isEmpty());
 }
 
+// A date typed in part and Enter: its box, and the field back at the mask as entering it puts
+// it. A second Enter is refused again with the same box, so no step is made dated today nor on
+// the untouched mask; a date typed then is the one the step is made on.
+TEST_F(Chiusure, UnaDataRifiutataConInvioRestaRifiutataFinCheNonSiScrive)
+{
+    const struct {
+        Passo passo;
+        const char* nome;
+        const char* transito; // typed first; nullptr keeps what the window shows
+        QStringList apertura; // the boxes as the window opens
+        QStringList fine; // the boxes after the step
+    } casi[] = {
+        { Passo::CHE, "CHE", nullptr, {}, { kDopoCHE } },
+        { Passo::CHP, "CHP", nullptr, { kAvvisoCHP }, {} },
+        { Passo::BAP, "BAP", "Bilancio di apertura", {}, {} },
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        const QStringList prima = istantanea();
+        const RecCt ct = stato();
+        const qsizetype righePrima = records<RecMc>(catalogo::mc).size();
+        RisponditoreProva r;
+        FinestraChiusura* w = apri(c.passo);
+        EXPECT_EQ(r.testi(), c.apertura);
+        ASSERT_EQ(QApplication::focusWidget(), w->TEXT1);
+        if (c.transito) {
+            // The opening entry refuses the untouched mask as the field is left: a date first.
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("0101"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            ASSERT_EQ(QApplication::focusWidget(), w->text2);
+            QTest::keyClicks(QApplication::focusWidget(), QString::fromUtf8(c.transito));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+            ASSERT_EQ(QApplication::focusWidget(), w->TEXT1);
+            ASSERT_EQ(w->TEXT1->Text(), QStringLiteral("__/__/2001"));
+        }
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("311"));
+        ASSERT_EQ(w->TEXT1->Text(), QStringLiteral("31/1_/2001"));
+        QStringList attese = c.apertura;
+        for (int volta = 1; volta <= 2; ++volta) {
+            SCOPED_TRACE(volta);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            attese << kBeep << kDataErrata;
+            EXPECT_FALSE(chiusa());
+            EXPECT_EQ(r.sequenza(), attese) << r.sequenza().join(u" / ").toStdString();
+            EXPECT_EQ(QApplication::focusWidget(), w->TEXT1);
+            EXPECT_EQ(w->TEXT1->Text(), QStringLiteral("__/__/2001"));
+            EXPECT_EQ(istantanea(), prima);
+            EXPECT_EQ(campiDi(stato()), campiDi(ct));
+        }
+
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("3112"));
+        ASSERT_EQ(w->TEXT1->Text(), QStringLiteral("31/12/2001"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_TRUE(chiusa());
+        EXPECT_EQ(r.testi(), c.apertura + QStringList(2, kDataErrata) + c.fine);
+        const auto righe = records<RecMc>(catalogo::mc);
+        ASSERT_GT(righe.size(), righePrima);
+        for (qsizetype i = righePrima; i < righe.size(); ++i)
+            EXPECT_EQ(righe[i].second.datareg, QStringLiteral("20011231"));
+        EXPECT_EQ(stato().*marca(c.passo), QStringLiteral("n"));
+    }
+}
+
 TEST_F(Chiusure, LaDataIntattaDiventaOggiInCheLasciandoIlCampo)
 {
     FinestraChiusura* w = apri(Passo::CHE);

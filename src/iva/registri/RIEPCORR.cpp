@@ -113,7 +113,8 @@ RIEPCORR::RIEPCORR()
 
     focus::ImpostaPulsanti(this, Command1, Command2);
     focus::SuEntrata(TEXT1, [this] { TEXT1_GotFocus(); });
-    focus::SuUscita(TEXT1, [this] { TEXT1_LostFocus(); });
+    focus::SuUscita(
+        TEXT1, [this] { TEXT1_LostFocus(); }, [this] { return TEXT1_Valido(); });
     focus::SuEntrata(text2, [this] { text2_GotFocus(); });
     focus::SuUscita(text2, [this] { text2_LostFocus(); });
     connect(Command1, &QPushButton::clicked, this, &RIEPCORR::Command1_Click);
@@ -175,8 +176,14 @@ void RIEPCORR::TEXT1_GotFocus()
 void RIEPCORR::TEXT1_LostFocus()
 {
     if (TEXT1->Text() == kMaschera) TEXT1->setText(gOggi);
-    QString copia = TEXT1->Text();
-    if (!ControllaDataAnno(copia)) TEXT1->setFocus();
+    if (!TEXT1_Valido()) TEXT1->setFocus();
+}
+
+// The untouched mask is judged as today's date, which leaving the field puts there.
+bool RIEPCORR::TEXT1_Valido() const
+{
+    QString data = TEXT1->Text() == kMaschera ? gOggi : TEXT1->Text();
+    return ControllaDataAnno(data);
 }
 
 void RIEPCORR::text2_GotFocus()

@@ -49,6 +49,7 @@ private:
         QLabel* Iva;
     };
     void Form_Load();
+    bool TEXT1_Valido() const;
     void svuotaGriglia();
     Riga& rigaGriglia(int r);
 

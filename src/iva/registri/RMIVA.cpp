@@ -109,14 +109,18 @@ RMIVA::RMIVA()
     suScelta([this] { Option1_Click(); }, [this] { option2_Click(); }, [this] { Option3_Click(); });
     focus::SuUscita(text1, [this] { TEXT1_LostFocus(); });
     focus::SuEntrata(text9, [this] { text9_GotFocus(); });
-    focus::SuUscita(text9, [this] { Text9_LostFocus(); });
+    focus::SuUscita(
+        text9, [this] { Text9_LostFocus(); }, [this] { return Text9_Valido(); });
     focus::SuEntrata(text3, [this] { text3_GotFocus(); });
-    focus::SuUscita(text3, [this] { text3_LostFocus(); });
+    focus::SuUscita(
+        text3, [this] { text3_LostFocus(); }, [this] { return text3_Valido(); });
     ricerca::Collega(
         text5, [this] { return QString::fromLatin1(registrimanuali::DelTipo(tipo()).ricerca); },
         QString());
-    focus::SuUscita(text5, [this] { Text5_LostFocus(); });
-    focus::SuUscita(text7, [this] { text7_LostFocus(); });
+    focus::SuUscita(
+        text5, [this] { Text5_LostFocus(); }, [this] { return Text5_Valido(); });
+    focus::SuUscita(
+        text7, [this] { text7_LostFocus(); }, [this] { return text7_Valido(); });
     connect(Command1, &QPushButton::clicked, this, &RMIVA::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &RMIVA::Command2_Click);
 }
@@ -161,8 +165,14 @@ void RMIVA::text9_GotFocus()
 void RMIVA::Text9_LostFocus()
 {
     if (text9->Text() == gMascheraData) text9->setText(gOggi);
-    QString copia = text9->Text();
-    if (!ControllaDataAnno(copia)) text9->setFocus();
+    if (!Text9_Valido()) text9->setFocus();
+}
+
+// The untouched mask is judged as today's date, which leaving the field puts there.
+bool RMIVA::Text9_Valido() const
+{
+    QString data = text9->Text() == gMascheraData ? gOggi : text9->Text();
+    return ControllaDataAnno(data);
 }
 
 void RMIVA::text3_GotFocus()
@@ -173,22 +183,28 @@ void RMIVA::text3_GotFocus()
 void RMIVA::text3_LostFocus()
 {
     if (text3->Text() == gMascheraData) text3->setText(text9->Text());
-    QString copia = text3->Text();
-    if (!ControllaData(copia)) text3->setFocus();
+    if (!text3_Valido()) text3->setFocus();
 }
 
-bool RMIVA::parteValida(QString& numero)
+// The untouched mask is judged as the registration date leaving the field puts there.
+bool RMIVA::text3_Valido() const
 {
+    QString data = text3->Text() == gMascheraData ? text9->Text() : text3->Text();
+    return ControllaData(data);
+}
+
+bool RMIVA::parteValida(QString& numero) const
+{
+    RecPc letto;
     QString valore;
-    const EsitoChiave esito = LetturaChiave(VmxGet(hPc, 1, 1, text5->text(), valore, numero, rPc),
+    const EsitoChiave esito = LetturaChiave(VmxGet(hPc, 1, 1, text5->text(), valore, numero, letto),
         catalogo::pc.numero, kPosizioneParte);
     if (esito == EsitoChiave::Trovata
-        && registrimanuali::DelTipo(tipo()).livelli.contains(rPc.livello.trimmed()))
+        && registrimanuali::DelTipo(tipo()).livelli.contains(letto.livello.trimmed()))
         return true;
     numero.clear();
     // A failed read has told the user already.
     if (esito != EsitoChiave::Fallita) Beep();
-    text5->setFocus();
     return false;
 }
 
@@ -196,29 +212,49 @@ void RMIVA::Text5_LostFocus()
 {
     if (text5->text().isEmpty()) return;
     QString numero;
-    if (parteValida(numero)) gChiaveConto = numero;
+    if (!parteValida(numero)) {
+        text5->setFocus();
+        return;
+    }
+    gChiaveConto = numero;
 }
 
-bool RMIVA::codiceValido()
+bool RMIVA::Text5_Valido() const
+{
+    QString numero;
+    return text5->text().isEmpty() || parteValida(numero);
+}
+
+bool RMIVA::codiceValido(RecCiva& letto) const
 {
     QString valore, chiave;
     const EsitoChiave esito
-        = LetturaChiave(VmxGet(hCiva, 1, 1, text7->text(), valore, chiave, rCiva),
+        = LetturaChiave(VmxGet(hCiva, 1, 1, text7->text(), valore, chiave, letto),
             catalogo::civa.numero, kPosizioneCodice);
     if (esito == EsitoChiave::Trovata) return true;
     if (esito == EsitoChiave::Assente) Beep();
-    text7->setFocus();
     return false;
 }
 
 void RMIVA::text7_LostFocus()
 {
-    if (text7->text().isEmpty() || !codiceValido()) return;
-    if (rCiva.aliquota == 0) {
+    if (text7->text().isEmpty()) return;
+    RecCiva letto;
+    if (!codiceValido(letto)) {
+        text7->setFocus();
+        return;
+    }
+    if (letto.aliquota == 0) {
         text8->setValue(0);
         return;
     }
-    text8->setValue(Int(text6->Value() * rCiva.aliquota / 100 + 0.9));
+    text8->setValue(Int(text6->Value() * letto.aliquota / 100 + 0.9));
+}
+
+bool RMIVA::text7_Valido() const
+{
+    RecCiva letto;
+    return text7->text().isEmpty() || codiceValido(letto);
 }
 
 void RMIVA::errore(const QString& testo, QWidget* campo)
@@ -234,7 +270,10 @@ void RMIVA::Command1_Click()
     const registrimanuali::Registro& reg = registrimanuali::DelTipo(t);
     const bool conParte = t != TipoRegistro::Corrispettivi;
     QString numeroParte;
-    if (conParte && !text5->text().isEmpty() && !parteValida(numeroParte)) return;
+    if (conParte && !text5->text().isEmpty() && !parteValida(numeroParte)) {
+        text5->setFocus();
+        return;
+    }
     if (text1->text().isEmpty()) {
         Beep();
         text1->setFocus();
@@ -245,11 +284,10 @@ void RMIVA::Command1_Click()
     if (text9->Text() == kMaschera || text9->Text() == gMascheraData)
         return errore(QStringLiteral("Non è stata inserita la data"), text9);
     // A date pulled back by its own check may still be what the field holds.
-    QString copia = text9->Text();
-    if (!ControllaDataAnno(copia)) return text9->setFocus();
+    if (!Text9_Valido()) return text9->setFocus();
     if (text3->Text() == kMaschera || text3->Text().isEmpty())
         return errore(QStringLiteral("Non è stata inserita la data"), text3);
-    copia = text3->Text();
+    QString copia = text3->Text();
     if (!ControllaData(copia)) return text3->setFocus();
     if (text2->Value() == 0)
         return errore(QStringLiteral("Non è stata inserito il documento"), text2);
@@ -264,7 +302,11 @@ void RMIVA::Command1_Click()
         return errore(QStringLiteral("Il numero non può superare 99999"), text4);
     if (text7->text().isEmpty())
         return errore(QStringLiteral("Non è stata inserito il codice iva"), text7);
-    if (!codiceValido()) return;
+    RecCiva codice;
+    if (!codiceValido(codice)) {
+        text7->setFocus();
+        return;
+    }
 
     primanota::DatiRigaIva d;
     d.mese = text9->Text().mid(3, 2);
@@ -273,7 +315,7 @@ void RMIVA::Command1_Click()
     d.datadoc = text3->Text();
     d.imponibile = text6->Value();
     d.codiva = text7->text();
-    d.aliquota = rCiva.aliquota;
+    d.aliquota = codice.aliquota;
     d.importoiva = text8->Value();
     d.registro = text1->text();
     if (conParte) {

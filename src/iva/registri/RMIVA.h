@@ -10,6 +10,7 @@ class CampoTesto;
 class QFrame;
 class QLabel;
 class QPushButton;
+struct RecCiva;
 
 class RMIVA : public FinestraRegistro {
     Q_OBJECT
@@ -53,10 +54,14 @@ public:
     void Command2_Click();
 
 private:
-    // The party typed, looked up by description: its number, or empty (with a beep and the focus
-    // back in the field) when it is not an account of the register's levels.
-    bool parteValida(QString& numero);
-    // The VAT code typed, read into rCiva; a code not in the table beeps and keeps the focus.
-    bool codiceValido();
+    bool Text9_Valido() const;
+    bool text3_Valido() const;
+    bool Text5_Valido() const;
+    bool text7_Valido() const;
+    // The party typed, looked up by description: its number, or empty (with a beep) when it is
+    // not an account of the register's levels.
+    bool parteValida(QString& numero) const;
+    // The VAT code typed, read into `letto`; a code not in the table beeps.
+    bool codiceValido(RecCiva& letto) const;
     void errore(const QString& testo, QWidget* campo);
 };

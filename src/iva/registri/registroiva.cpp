@@ -604,13 +604,12 @@ void StampaRegistroIva::TEXT1_LostFocus()
 
 void StampaRegistroIva::Command1_Click()
 {
-    // Enter presses OK with the focus still in the register field, whose own rule has not run;
-    // a final print must not store its month under no register. A plain print matches nothing.
-    if (m_registro.contatore && Text1->text().isEmpty()) Text1->setText(QStringLiteral("1"));
     const int m = meseScelto();
     if (m == 0) return;
     const QString testoMese = QStringLiteral("%1").arg(m, 2, 10, QLatin1Char('0'));
-    const bool definitiva = m_registro.contatore && Check1->isChecked();
+    // An emptied register field (Enter presses OK without leaving it) prints no line, and names
+    // no counter for a final print to store its month under.
+    const bool definitiva = m_registro.contatore && Check1->isChecked() && !Text1->text().isEmpty();
     const int posMemorizza = m_registro.primaPosizione + PosMemorizza;
     if (definitiva) {
         // A final print never takes the register's mark backwards: refused before printing.

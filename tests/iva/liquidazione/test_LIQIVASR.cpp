@@ -301,12 +301,15 @@ TEST_F(LiquidazioneRegistro, Apertura)
     EXPECT_EQ(ANTEP::Caricata(), nullptr);
 }
 
-// Leaving an emptied "Registro:" puts "1" back; Enter in it checks it as leaving would, so the box
-// holds "1" before OK acts.
+// Leaving an emptied "Registro:" puts "1" back. Enter in it presses OK with the box still empty:
+// a beep, nothing read nor printed, the window open with the box as it was, again at a second
+// Enter; a register typed then is the one printed.
 TEST_F(LiquidazioneRegistro, RegistroVuoto)
 {
+    esempio();
     QPointer<LIQIVASR> w = apri();
     ASSERT_TRUE(w);
+    w->mese[3]->click();
     w->Text3->setFocus();
     w->Text3->selectAll();
     QTest::keyClick(w->Text3, Qt::Key_Backspace);
@@ -317,10 +320,29 @@ TEST_F(LiquidazioneRegistro, RegistroVuoto)
     w->Text3->setFocus();
     w->Text3->selectAll();
     QTest::keyClick(w->Text3, Qt::Key_Backspace);
+    // Any archive read would be reported.
+    vmx::prova::Fallisci(vmx::Chiamata::Get, QString(), 14, 0, 0);
+    for (int volta = 1; volta <= 2; ++volta) {
+        SCOPED_TRACE(volta);
+        QTest::keyClick(w->Text3, Qt::Key_Return);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_FALSE(w.isNull());
+        EXPECT_EQ(risponditore.sequenza(), QStringList(volta, RisponditoreProva::kBeep));
+        EXPECT_TRUE(w->Text3->text().isEmpty());
+        EXPECT_EQ(QApplication::focusWidget(), w->Text3);
+        EXPECT_TRUE(documento().isEmpty()) << righe(documento());
+        EXPECT_TRUE(casa->pdf().isEmpty());
+    }
+    vmx::prova::Azzera();
+
+    QTest::keyClicks(w->Text3, u"2"_s);
     QTest::keyClick(w->Text3, Qt::Key_Return);
-    EXPECT_EQ(w->Text3->text(), u"1"_s);
-    EXPECT_EQ(risponditore.beeps(), 0);
-    EXPECT_TRUE(risponditore.boxes().isEmpty());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w.isNull());
+    EXPECT_EQ(
+        documento().value(1), sp(22) + u"LIQUIDAZIONE IVA  Mese: Marzo  Anno: 2001  Registro: 2"_s);
+    EXPECT_EQ(rigaCon(documento(), u"Iva a "_s), chiusura("Iva a debito:      ", "240.000"));
+    EXPECT_EQ(casa->pdf().size(), 1);
 }
 
 // With the preview the window waits for it and closes after it.

@@ -218,23 +218,38 @@ TEST_F(RegistroCorrispettivi, Finestra)
     EXPECT_EQ(p.at(7), kColonne);
 }
 
-// Enter with the register field emptied checks it as leaving it would: register 1 is put back and
-// printed.
+// Enter with the register field emptied presses OK without leaving it: the register is printed as
+// it stands, so no line matches, the title has no number and the totals no rows. Leaving the
+// field first puts "1" back, and register 1 is printed.
 TEST_F(RegistroCorrispettivi, RegistroVuoto)
 {
     corrispettivi({ { "1", "03", "20010310", 1000, "20", " 20", 200 } });
-    QPointer<StampaRegistroIva> w = apriCorrispettivi();
-    ASSERT_TRUE(w);
-    w->mese[3]->setChecked(true);
-    w->Text1->setFocus();
-    QTest::keyClick(w->Text1, Qt::Key_Backspace);
-    QTest::keyClick(w->Text1, Qt::Key_Return);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(w.isNull());
-    const QStringList p = pagine().value(0);
-    ASSERT_EQ(p.size(), 16);
-    EXPECT_EQ(
-        p.at(1), sp(17) + QStringLiteral("REGISTRO IVA CORRISPETTIVI  1 Mese: Marzo  Anno: 2001"));
-    EXPECT_EQ(
-        p.at(8), QStringLiteral("10/03/2001        1000   20            200       1200 IVA 20%"));
+    QStringList vuoto;
+    vuoto << kRegola << titoloCorrispettivi("Marzo", "") << kRegola << kColonne << kRegola
+          << QStringLiteral("T O T A L I") << kColonneTotali << kRegolaBreve << sp(17 + 3 * 14)
+          << kRegolaBreve;
+    QStringList uno = testa("Marzo");
+    uno << kRigaMarzo << kRegola << totaliMarzo(1);
+    const struct {
+        const char* nome;
+        bool lasciato; // the field left with Tab before Enter
+        QStringList pagina;
+    } casi[] = { { "Invio nel campo", false, vuoto }, { "campo lasciato", true, uno } };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        QPointer<StampaRegistroIva> w = apriCorrispettivi();
+        ASSERT_TRUE(w);
+        w->mese[3]->setChecked(true);
+        w->Text1->setFocus();
+        QTest::keyClick(w->Text1, Qt::Key_Backspace);
+        ASSERT_TRUE(w->Text1->text().isEmpty());
+        if (c.lasciato) QTest::keyClick(w->Text1, Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(w.isNull());
+        ASSERT_EQ(pagine().size(), 1);
+        EXPECT_EQ(righe(pagine().at(0)), righe(c.pagina));
+        EXPECT_TRUE(risponditore.boxes().isEmpty()) << righe(risponditore.testi());
+        EXPECT_EQ(risponditore.beeps(), 0);
+    }
 }

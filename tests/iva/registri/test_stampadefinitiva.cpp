@@ -3,6 +3,7 @@
 #include "archivio/stampati.h"
 #include "piattaforma/controlli/finestre.h"
 #include "piattaforma/runtime.h"
+#include "primanota/archivi.h"
 #include "support/figlio.h"
 #include "support/tastiera.h"
 
@@ -261,6 +262,53 @@ TEST_F(StampaDefinitiva, MeseSceltoDallaTastiera)
             QStringLiteral("04"));
         ASSERT_FALSE(pagine().isEmpty());
         EXPECT_TRUE(pagine().at(0).contains(titolo(acquisti, "Aprile").at(0)));
+        EXPECT_TRUE(risponditore.boxes().isEmpty())
+            << risponditore.testi().join('\n').toStdString();
+    }
+}
+
+// From the keyboard: the final print ticked, then the register field emptied and Enter, which
+// presses OK without leaving it. The register is printed as it stands, empty: no line of register
+// 1, and no month stored, neither register 1's nor one under no register.
+TEST_F(StampaDefinitiva, InvioColRegistroVuotoNonStampaNeMemorizzaIlRegistroUno)
+{
+    using namespace tastiera;
+    orologio::Imposta(QDateTime(QDate(2001, 3, 15), QTime(10, 0)));
+    for (bool acquisti : { false, true }) {
+        SCOPED_TRACE(acquisti ? "acquisti" : "vendite");
+        const QString contatore = acquisti ? QStringLiteral("regia") : QStringLiteral("regiv");
+        scrivi(acquisti,
+            { { "1", "03", "00001", acquisti ? "00070" : "00060", 1000, "20", " 20", 200 } });
+        segna(contatore + QLatin1Char('1'), "02");
+        const auto contatori = [] {
+            QStringList out;
+            for (const auto& [k, r] : records<RecPr>(catalogo::pr))
+                out << k + QLatin1Char('|') + r.testo;
+            return out;
+        };
+        const QStringList prima = contatori();
+        QPointer<StampaRegistroIva> w = apri(acquisti);
+        ASSERT_TRUE(w);
+        ASSERT_EQ(fuoco(), w->Text1);
+        tabFino(w->Check1);
+        tasto(Qt::Key_Space);
+        ASSERT_TRUE(w->Check1->isChecked());
+        for (int i = 0; i < 5 && fuoco() != w->Text1; ++i) tasto(Qt::Key_Backtab);
+        ASSERT_EQ(fuoco(), w->Text1);
+        tasto(Qt::Key_Backspace);
+        ASSERT_TRUE(w->Text1->text().isEmpty());
+        invio();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(w.isNull());
+        const QList<QStringList> stampate = pagine();
+        ASSERT_FALSE(stampate.isEmpty());
+        EXPECT_EQ(stampate.at(0).value(1), titolo(acquisti, "Marzo", "").first());
+        const QString parte = acquisti ? QStringLiteral("Beta Snc") : QStringLiteral("Alfa Srl");
+        for (const QStringList& pagina : stampate)
+            for (const QString& riga : pagina)
+                EXPECT_FALSE(riga.contains(parte)) << riga.toStdString();
+        EXPECT_EQ(contatori(), prima);
+        EXPECT_EQ(segnato(contatore + QLatin1Char('1')), QStringLiteral("02"));
         EXPECT_TRUE(risponditore.boxes().isEmpty())
             << risponditore.testi().join('\n').toStdString();
     }

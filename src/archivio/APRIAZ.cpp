@@ -156,7 +156,8 @@ APRIAZ::APRIAZ(QWidget* parent)
     setTabOrder(Command1, Command2);
 
     text5->installEventFilter(this);
-    focus::SuUscita(text5, [this] { Text5_LostFocus(); });
+    focus::SuUscita(
+        text5, [this] { Text5_LostFocus(); }, [this] { return Text5_Valido(); });
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
     focus::ImpostaPulsanti(this, Command1, Command2);
@@ -203,12 +204,15 @@ void APRIAZ::Text5_KeyPress(int& KeyAscii)
 
 void APRIAZ::Text5_LostFocus()
 {
+    if (!Text5_Valido()) text5->setFocus();
+}
+
+bool APRIAZ::Text5_Valido() const
+{
     const double anno = Val(text5->text());
-    if (anno == 0) return;
-    if (anno < kPrimoAnno || anno > kUltimoAnno) {
-        Beep();
-        text5->setFocus();
-    }
+    if (anno == 0 || (anno >= kPrimoAnno && anno <= kUltimoAnno)) return true;
+    Beep();
+    return false;
 }
 
 void APRIAZ::Command2_Click()

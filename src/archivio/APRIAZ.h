@@ -31,6 +31,9 @@ public:
     // KeyAscii set to 0 discards the key.
     void Text5_KeyPress(int& KeyAscii);
     void Text5_LostFocus();
+    // The year, when typed, is one a company may be opened for: refusing it, the user hears the
+    // beep.
+    bool Text5_Valido() const;
     void Command1_Click();
     void Command2_Click();
 

@@ -70,7 +70,8 @@ BIL::BIL()
     Option1->setChecked(true);
     Option1->setFocus();
 
-    focus::SuUscita(TEXT1, [this] { TEXT1_LostFocus(); });
+    focus::SuUscita(
+        TEXT1, [this] { TEXT1_LostFocus(); }, [this] { return TEXT1_Valido(); });
     focus::ImpostaPulsanti(this, Command1, Command2);
     connect(Command1, &QPushButton::clicked, this, &BIL::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &BIL::Command2_Click);
@@ -94,8 +95,14 @@ void BIL::Form_Load()
 void BIL::TEXT1_LostFocus()
 {
     if (TEXT1->Text() == QLatin1String("__/__/____")) TEXT1->setText(gOggi);
-    QString data = TEXT1->Text();
-    if (!ControllaDataAnno(data)) TEXT1->setFocus();
+    if (!TEXT1_Valido()) TEXT1->setFocus();
+}
+
+bool BIL::TEXT1_Valido() const
+{
+    // An emptied date stands for today, as leaving the field makes it.
+    QString data = TEXT1->Text() == QLatin1String("__/__/____") ? gOggi : TEXT1->Text();
+    return ControllaDataAnno(data);
 }
 
 void BIL::Command1_Click()

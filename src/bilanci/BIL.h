@@ -38,6 +38,8 @@ public:
     TabellaBilancio tabella;
 
     void TEXT1_LostFocus();
+    // The date is one of the working year: refusing it, the user is told why.
+    bool TEXT1_Valido() const;
     void Command1_Click();
     void Command2_Click();
     void StampaInEuro();

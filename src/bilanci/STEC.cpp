@@ -83,7 +83,8 @@ STEC::STEC()
     setTabOrder(Command1, Command2);
 
     ricerca::Collega(text1, QStringLiteral("ricerca7"), QStringLiteral("RICERCAF"));
-    focus::SuUscita(text1, [this] { TEXT1_LostFocus(); });
+    focus::SuUscita(
+        text1, [this] { TEXT1_LostFocus(); }, [this] { return text1_Valido(); });
     focus::ImpostaPulsanti(this, Command1, Command2);
     campi::VirgolaDalTastierino(this);
     connect(Command1, &QPushButton::clicked, this, &STEC::Command1_Click);
@@ -116,6 +117,11 @@ void STEC::Command2_Click()
 bool STEC::controllaParte()
 {
     return LeggiContoDaDescrizione(text1->text(), kLivelliMovimentabili);
+}
+
+bool STEC::text1_Valido() const
+{
+    return text1->text().isEmpty() || ContoAmmesso(text1->text(), kLivelliMovimentabili);
 }
 
 void STEC::TEXT1_LostFocus()

@@ -30,6 +30,8 @@ public:
     QPushButton* Command2; // "&Annulla"
 
     void TEXT1_LostFocus();
+    // The account is one a statement is printed of: refusing it, the user hears the beep.
+    bool text1_Valido() const;
     void Command1_Click();
     void Command2_Click();
 

@@ -112,9 +112,11 @@ STSCHED::STSCHED()
     setTabOrder(text2, text3);
 
     ricerca::Collega(text1, QStringLiteral("ricerca6"), QStringLiteral("RICERCAF"));
-    focus::SuUscita(text1, [this] { TEXT1_LostFocus(); });
+    focus::SuUscita(
+        text1, [this] { TEXT1_LostFocus(); }, [this] { return text1_Valido(); });
     focus::SuEntrata(text2, [this] { PreparaCampoData(text2); });
-    focus::SuUscita(text2, [this] { text2_LostFocus(); });
+    focus::SuUscita(
+        text2, [this] { text2_LostFocus(); }, [this] { return text2_Valido(); });
     focus::SuEntrata(text3, [this] { PreparaCampoData(text3); });
     focus::SuUscita(text3, [this] { text3_LostFocus(); });
     for (QRadioButton* o : { Option1, Option2, Option3, Option4 }) {
@@ -156,11 +158,22 @@ void STSCHED::TEXT1_LostFocus()
     if (!LeggiContoDaDescrizione(text1->text(), kLivelliMovimentabili)) RifiutaConto(text1);
 }
 
+bool STSCHED::text1_Valido() const
+{
+    return text1->text().isEmpty() || ContoAmmesso(text1->text(), kLivelliMovimentabili);
+}
+
 void STSCHED::text2_LostFocus()
 {
     if (text2->Text() == gMascheraData) text2->setText(gOggi);
-    QString data = text2->Text();
-    if (!ControllaData(data)) text2->setFocus();
+    if (!text2_Valido()) text2->setFocus();
+}
+
+bool STSCHED::text2_Valido() const
+{
+    // The date left untouched stands for today, as leaving the field makes it.
+    QString data = text2->Text() == gMascheraData ? gOggi : text2->Text();
+    return ControllaData(data);
 }
 
 void STSCHED::text3_LostFocus()

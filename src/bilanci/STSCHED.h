@@ -43,6 +43,10 @@ public:
     void TEXT1_LostFocus();
     void text2_LostFocus();
     void text3_LostFocus();
+    // The account is one a card is printed of: refusing it, the user hears the beep.
+    bool text1_Valido() const;
+    // The start date is a valid one: refusing it, the user is told why.
+    bool text2_Valido() const;
 
 protected:
     void showEvent(QShowEvent* e) override;

@@ -19,3 +19,8 @@ bool LeggiContoDaDescrizione(const QString& descrizione, const QStringList& live
 // A description LeggiContoDaDescrizione refused: the focus goes back to its box, with a beep for
 // an entry missing or of another level; a failed read has had its box and beep already.
 void RifiutaConto(QWidget* campo);
+
+// The check of a box naming an account: whether LeggiContoDaDescrizione takes the description,
+// refusing it as RifiutaConto does but leaving the focus where it is. rPc and gChiaveLetta keep
+// what they held.
+bool ContoAmmesso(const QString& descrizione, const QStringList& livelli);

@@ -75,13 +75,22 @@ void FinestraScheda::mostraTotali(const RecPc* conto)
 
 bool FinestraScheda::lasciaData(CampoTesto* data)
 {
-    if (data->Text() == QLatin1String("__/__/____") || data->Text() == gMascheraData)
-        data->setText(gInizioAnno);
-    QString copia = data->Text();
-    if (ControllaDataAnno(copia)) return true;
+    if (intatta(data)) data->setText(gInizioAnno);
+    if (dataValida(data)) return true;
     data->clear();
     data->setFocus();
     return false;
+}
+
+bool FinestraScheda::dataValida(const CampoTesto* data)
+{
+    QString copia = intatta(data) ? gInizioAnno : data->Text();
+    return ControllaDataAnno(copia);
+}
+
+bool FinestraScheda::intatta(const CampoTesto* data)
+{
+    return data->Text() == QLatin1String("__/__/____") || data->Text() == gMascheraData;
 }
 
 void FinestraScheda::elenca(const QString& chiave, const QString& inizio)

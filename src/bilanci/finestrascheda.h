@@ -47,6 +47,9 @@ protected:
     // The start date being left: an untouched mask takes the first day of the year, and a date
     // outside the working year is emptied and keeps the focus (false).
     bool lasciaData(CampoTesto* data);
+    // The check of the start date: whether lasciaData takes it, refusing it as lasciaData does
+    // but changing nothing.
+    static bool dataValida(const CampoTesto* data);
     // The lines of m_conto from `inizio` ("yyyymmdd") on, the reading positioned on `chiave`.
     void elenca(const QString& chiave, const QString& inizio);
 
@@ -59,6 +62,8 @@ protected:
 private:
     // Runs once, when the window is first shown.
     virtual void Form_Load() = 0;
+    // The date left untouched, which stands for the first day of the year.
+    static bool intatta(const CampoTesto* data);
 
     bool m_caricata = false;
 };

@@ -84,7 +84,8 @@ vec::vec()
     ricerca::Collega(text1, QStringLiteral("ricerca7"), QStringLiteral("RICERCAF"),
         [this] { m_ricerca = true; });
     focus::SuEntrata(text1, [this] { TEXT1_GotFocus(); });
-    focus::SuUscita(text1, [this] { TEXT1_LostFocus(); });
+    focus::SuUscita(
+        text1, [this] { TEXT1_LostFocus(); }, [this] { return text1_Valido(); });
     campi::VirgolaDalTastierino(this);
     adjustSize();
 }
@@ -125,6 +126,11 @@ void vec::TEXT1_GotFocus()
         Label5->clear();
     }
     List1->clear();
+}
+
+bool vec::text1_Valido() const
+{
+    return text1->text().isEmpty() || ContoAmmesso(text1->text(), kLivelliParti);
 }
 
 void vec::TEXT1_LostFocus()

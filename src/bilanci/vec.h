@@ -34,6 +34,8 @@ public:
 
     void TEXT1_GotFocus();
     void TEXT1_LostFocus();
+    // The party is one the statement shows: refusing it, the user hears the beep.
+    bool text1_Valido() const;
 
 protected:
     void showEvent(QShowEvent* e) override;

@@ -52,9 +52,11 @@ visched::visched()
     ricerca::Collega(text2, QStringLiteral("ricerca6"), QStringLiteral("RICERCAF"),
         [this] { m_ricerca = true; });
     focus::SuEntrata(text2, [this] { text2_GotFocus(); });
-    focus::SuUscita(text2, [this] { text2_LostFocus(); });
+    focus::SuUscita(
+        text2, [this] { text2_LostFocus(); }, [this] { return text2_Valido(); });
     focus::SuEntrata(text1, [this] { TEXT1_GotFocus(); });
-    focus::SuUscita(text1, [this] { TEXT1_LostFocus(); });
+    focus::SuUscita(
+        text1, [this] { TEXT1_LostFocus(); }, [this] { return dataValida(text1); });
     adjustSize();
 }
 
@@ -87,6 +89,11 @@ void visched::text2_LostFocus()
     mostraTotali(&rPc);
 }
 
+bool visched::text2_Valido() const
+{
+    return text2->text().isEmpty() || ContoAmmesso(text2->text(), kLivelliMovimentabili);
+}
+
 void visched::TEXT1_GotFocus()
 {
     PreparaCampoData(text1);
@@ -96,6 +103,8 @@ void visched::TEXT1_GotFocus()
 void visched::TEXT1_LostFocus()
 {
     if (!lasciaData(text1) || m_conto.isEmpty()) return;
+    // Listing is an action: the account is listed only as its field stands checked.
+    if (!focus::ControlliEseguiti(this)) return;
     const QString inizio = DataInArchivio(text1->Text());
     elenca(m_conto + inizio, inizio);
 }

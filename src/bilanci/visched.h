@@ -19,6 +19,8 @@ public:
 
     void text2_GotFocus();
     void text2_LostFocus();
+    // The account is one the card shows: refusing it, the user hears the beep.
+    bool text2_Valido() const;
     void TEXT1_GotFocus();
     void TEXT1_LostFocus();
 

@@ -68,7 +68,8 @@ REGFACIL::REGFACIL()
     setTabOrder(Command2, Command3);
 
     ricerca::Collega(text1, QStringLiteral("ricerca6"));
-    focus::SuUscita(text1, [this] { TEXT1_LostFocus(); });
+    focus::SuUscita(
+        text1, [this] { TEXT1_LostFocus(); }, [this] { return text1_Valido(); });
     connect(Command1, &QPushButton::clicked, this, &REGFACIL::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &REGFACIL::Command2_Click);
     connect(Command3, &QPushButton::clicked, this, &REGFACIL::Command3_Click);
@@ -96,26 +97,38 @@ void REGFACIL::Form_Load()
     if (!letti) List1->clear();
 }
 
-EsitoChiave REGFACIL::contoAmmesso(QString& numero, int posizione) const
+EsitoChiave REGFACIL::contoAmmesso(QString& numero, RecPc& voce, int posizione) const
 {
-    const EsitoChiave esito = pianoconti::CercaDescrizione(text1->text(), numero, posizione);
+    const EsitoChiave esito = pianoconti::CercaDescrizione(text1->text(), numero, voce, posizione);
     if (esito != EsitoChiave::Trovata) return esito;
-    return rPc.livello != QLatin1String("m") && rPc.livello != QLatin1String("cc")
+    return voce.livello != QLatin1String("m") && voce.livello != QLatin1String("cc")
         ? EsitoChiave::Trovata
         : EsitoChiave::Assente;
+}
+
+bool REGFACIL::text1_Valido() const
+{
+    if (text1->text().isEmpty()) return true;
+    QString numero;
+    RecPc voce;
+    return text1_Valido(numero, voce);
+}
+
+bool REGFACIL::text1_Valido(QString& numero, RecPc& voce) const
+{
+    const EsitoChiave ammesso = contoAmmesso(numero, voce, kPosizioneUscita);
+    // A failed read has told the user already.
+    if (ammesso == EsitoChiave::Assente) Beep();
+    return ammesso == EsitoChiave::Trovata;
 }
 
 void REGFACIL::TEXT1_LostFocus()
 {
     if (text1->text().isEmpty()) return;
     QString numero;
-    const EsitoChiave ammesso = contoAmmesso(numero, kPosizioneUscita);
+    const bool valido = text1_Valido(numero, rPc);
     if (gEsitoArchivio == 0) gChiaveLetta = numero;
-    if (ammesso != EsitoChiave::Trovata) {
-        // A failed read has told the user already.
-        if (ammesso == EsitoChiave::Assente) Beep();
-        text1->setFocus();
-    }
+    if (!valido) text1->setFocus();
 }
 
 void REGFACIL::Command1_Click()
@@ -123,7 +136,7 @@ void REGFACIL::Command1_Click()
     if (text1->text().isEmpty()) return;
     QString numero;
     // A mastro or a conto is refused here too: leaving the field has already beeped.
-    if (contoAmmesso(numero, kPosizioneInserimento) != EsitoChiave::Trovata) return;
+    if (contoAmmesso(numero, rPc, kPosizioneInserimento) != EsitoChiave::Trovata) return;
     const QString descrizione = rPc.descrizione;
     // A file that did not open (reported) is not an empty one: nothing is added to it.
     ApriFf();

@@ -11,6 +11,7 @@ class CampoTesto;
 class ListaOrdinata;
 class QLabel;
 class QPushButton;
+struct RecPc;
 
 class REGFACIL : public QWidget {
     Q_OBJECT
@@ -28,6 +29,8 @@ public:
     void Command2_Click();
     void Command3_Click();
     void TEXT1_LostFocus();
+    // The account named is one the list may hold: refusing it, the user hears the beep.
+    bool text1_Valido() const;
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -35,9 +38,12 @@ protected:
 private:
     void Form_Load();
     // Whether the account named in text1 is one the list may hold (a sub-account, customer,
-    // supplier or agent): Trovata with its number in numero and rPc holding it, Assente for no
+    // supplier or agent): Trovata with its number in numero and voce holding it, Assente for no
     // such account or one of another level, Fallita when the chart could not be read (told).
-    EsitoChiave contoAmmesso(QString& numero, int posizione) const;
+    EsitoChiave contoAmmesso(QString& numero, RecPc& voce, int posizione) const;
+    // The judgement of text1_Valido, with the account's number and entry read into numero and
+    // voce.
+    bool text1_Valido(QString& numero, RecPc& voce) const;
 
     bool m_caricata = false;
 };

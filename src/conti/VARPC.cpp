@@ -64,7 +64,8 @@ VARPC::VARPC()
     setTabOrder(Command1, Command3);
 
     ricerca::Collega(text7, QStringLiteral("ricerca1"));
-    focus::SuUscita(text7, [this] { text7_LostFocus(); });
+    focus::SuUscita(
+        text7, [this] { text7_LostFocus(); }, [this] { return text7_Valido(); });
     focus::SuEntrata(text7, [this] { text7_GotFocus(); });
     for (QWidget* w : { static_cast<QWidget*>(text7), static_cast<QWidget*>(text1) })
         campi::OffriMenuModifica(w);
@@ -101,10 +102,7 @@ void VARPC::text7_LostFocus()
     contoScelto.clear();
     descrizioneLetta.clear();
     QString numero;
-    const EsitoChiave esito = pianoconti::CercaDescrizione(text7->text(), numero, kPosizioneVoce);
-    if (esito != EsitoChiave::Trovata) {
-        // A failed read has told the user already.
-        if (esito == EsitoChiave::Assente) Beep();
+    if (!text7_Valido(numero, rPc)) {
         text7->setFocus();
         return;
     }
@@ -123,6 +121,23 @@ void VARPC::text7_LostFocus()
                 + DescrizionePredefinita(contoScelto),
             vbExclamation, QStringLiteral("ATTENZIONE"));
     }
+}
+
+bool VARPC::text7_Valido() const
+{
+    if (text7->text().isEmpty()) return true;
+    QString numero;
+    RecPc voce;
+    return text7_Valido(numero, voce);
+}
+
+bool VARPC::text7_Valido(QString& numero, RecPc& voce) const
+{
+    const EsitoChiave esito
+        = pianoconti::CercaDescrizione(text7->text(), numero, voce, kPosizioneVoce);
+    // A failed read has told the user already.
+    if (esito == EsitoChiave::Assente) Beep();
+    return esito == EsitoChiave::Trovata;
 }
 
 void VARPC::Command1_Click()

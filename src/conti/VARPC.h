@@ -20,6 +20,8 @@ public:
 
     void text7_GotFocus();
     void text7_LostFocus();
+    // The chart has the entry named: refusing it, the user hears the beep.
+    bool text7_Valido() const;
     void Command1_Click();
     void Command3_Click();
 
@@ -32,6 +34,9 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    // The judgement of text7_Valido, with the entry's number and record read into numero and
+    // voce.
+    bool text7_Valido(QString& numero, RecPc& voce) const;
     // The entry the next save rewrites, found by the last lookup; empty after a save or a
     // failed lookup, so that a save never rewrites an entry the user has not just chosen.
     QString contoScelto;

@@ -51,7 +51,8 @@ Anagrafica::Anagrafica(const Parte& parte)
     catena << Command1 << Command2;
     for (qsizetype i = 1; i < catena.size(); ++i) setTabOrder(catena[i - 1], catena[i]);
 
-    focus::SuUscita(text1, [this] { TEXT1_LostFocus(); });
+    focus::SuUscita(
+        text1, [this] { TEXT1_LostFocus(); }, [this] { return text1_Valido(); });
     connect(Command1, &QPushButton::clicked, this, &Anagrafica::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &Anagrafica::Command2_Click);
     focus::ImpostaPulsanti(this, nullptr, Command2);
@@ -75,13 +76,19 @@ void Anagrafica::List1_DblClick()
 
 void Anagrafica::TEXT1_LostFocus()
 {
-    if (text1->text().isEmpty()) return;
+    if (!text1_Valido()) text1->setFocus();
+}
+
+bool Anagrafica::text1_Valido() const
+{
+    if (text1->text().isEmpty()) return true;
     QString numero;
-    const EsitoChiave esito = pianoconti::CercaDescrizione(text1->text(), numero, kPosizioneUscita);
-    if (esito == EsitoChiave::Assente) return;
+    RecPc voce;
+    const EsitoChiave esito
+        = pianoconti::CercaDescrizione(text1->text(), numero, voce, kPosizioneUscita);
     // A chart that could not be read says nothing of the name: it is not taken as free.
     if (esito == EsitoChiave::Trovata) pianoconti::Errore(QStringLiteral("Già registrato"));
-    text1->setFocus();
+    return esito == EsitoChiave::Assente;
 }
 
 void Anagrafica::componi(const QString& chiave)

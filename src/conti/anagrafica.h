@@ -29,6 +29,8 @@ public:
     QPushButton* Command2; // "&Annulla"
 
     void TEXT1_LostFocus();
+    // The name is free: refusing it, the user is told why.
+    bool text1_Valido() const;
     void List1_DblClick();
     void Command1_Click();
     void Command2_Click();

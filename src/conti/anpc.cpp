@@ -104,7 +104,8 @@ anpc::anpc()
     Command2->setAutoDefault(false);
 
     ricerca::Collega(text1, QStringLiteral("ricerca1"), QString(), [this] { controlla(); });
-    focus::SuUscita(text1, [this] { TEXT1_LostFocus(); });
+    focus::SuUscita(
+        text1, [this] { TEXT1_LostFocus(); }, [this] { return text1_Valido(); });
     text1->installEventFilter(this);
     campi::OffriMenuModifica(text1);
     connect(Command1, &QPushButton::clicked, this, &anpc::Command1_Click);
@@ -138,25 +139,43 @@ bool anpc::eventFilter(QObject* oggetto, QEvent* e)
     return QDialog::eventFilter(oggetto, e);
 }
 
-bool anpc::controlla()
+bool anpc::text1_Valido() const
 {
+    if (text1->text().isEmpty()) return true;
     QString numero;
-    const EsitoChiave esito = pianoconti::CercaDescrizione(text1->text(), numero, kPosizioneUscita);
+    RecPc voce;
+    return text1_Valido(numero, voce);
+}
+
+bool anpc::text1_Valido(QString& numero, RecPc& voce) const
+{
+    QString trovato;
+    const EsitoChiave esito
+        = pianoconti::CercaDescrizione(text1->text(), trovato, voce, kPosizioneUscita);
     if (esito != EsitoChiave::Trovata) {
         // A failed read has told the user already.
         if (esito == EsitoChiave::Assente) Beep();
-        text1->setFocus();
         return false;
     }
-    gChiaveLetta = numero;
-    return Annullabile(numero, rPc, false);
+    numero = trovato;
+    return Annullabile(numero, voce, false);
+}
+
+bool anpc::controlla()
+{
+    QString numero;
+    const bool valido = text1_Valido(numero, rPc);
+    // The entry found is the one a deletion asks about, also when it refuses it.
+    if (!numero.isEmpty()) gChiaveLetta = numero;
+    if (!valido) text1->setFocus();
+    return valido;
 }
 
 void anpc::TEXT1_LostFocus()
 {
     CancellaSuggerimentoF5();
     if (text1->text().isEmpty()) return;
-    if (!controlla()) text1->setFocus();
+    controlla();
 }
 
 void anpc::Command1_Click()

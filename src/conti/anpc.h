@@ -19,6 +19,8 @@ public:
     QPushButton* Command2; // "&Annulla"
 
     void TEXT1_LostFocus();
+    // The entry named is one that may be deleted: refusing it, the user is told why.
+    bool text1_Valido() const;
     void Command1_Click();
     void Command2_Click();
 
@@ -32,7 +34,11 @@ protected:
     bool eventFilter(QObject* oggetto, QEvent* e) override;
 
 private:
-    // The entry check after F5 and on leaving the field; false when it refused.
+    // The entry check after F5 and on leaving the field; false when it refused, with the focus
+    // back in the field.
     bool controlla();
+    // The judgement of text1_Valido; the entry's number goes to numero only when it is found, its
+    // record to voce.
+    bool text1_Valido(QString& numero, RecPc& voce) const;
     bool m_caricata = false;
 };

@@ -57,9 +57,24 @@ QFont fisso()
 
 EsitoChiave CercaDescrizione(const QString& descrizione, QString& numero, int posizione)
 {
+    return CercaDescrizione(descrizione, numero, rPc, posizione);
+}
+
+EsitoChiave CercaDescrizione(
+    const QString& descrizione, QString& numero, RecPc& voce, int posizione)
+{
     QString valore;
     return LetturaChiave(
-        VmxGet(hPc, 1, 1, descrizione, valore, numero, rPc), catalogo::pc.numero, posizione);
+        VmxGet(hPc, 1, 1, descrizione, valore, numero, voce), catalogo::pc.numero, posizione);
+}
+
+bool ParteValida(
+    const QString& descrizione, const QString& livello, QString& numero, RecPc& voce, int posizione)
+{
+    const EsitoChiave esito = CercaDescrizione(descrizione, numero, voce, posizione);
+    if (esito == EsitoChiave::Trovata && voce.livello == livello) return true;
+    if (esito != EsitoChiave::Fallita) Beep();
+    return false;
 }
 
 bool DescrizioneLibera(const QString& descrizione, int posizione)

@@ -25,6 +25,14 @@ namespace pianoconti {
 // numero. A failed read is reported at posizione, and is never an absent entry: a name is free
 // and an account missing only when the read reached the chart. The code stays in gEsitoArchivio.
 EsitoChiave CercaDescrizione(const QString& descrizione, QString& numero, int posizione);
+// The same read into voce: a field's check reads there, leaving rPc as the window left it.
+EsitoChiave CercaDescrizione(
+    const QString& descrizione, QString& numero, RecPc& voce, int posizione);
+// The check of a field naming a customer or a supplier: whether the entry with that description
+// is of level livello (its number to numero, its record to voce); refusing it, a beep, unless a
+// failed read has told the user already.
+bool ParteValida(const QString& descrizione, const QString& livello, QString& numero, RecPc& voce,
+    int posizione);
 // Whether no entry has that description yet, as a new or renamed entry needs: one that has it
 // is refused with "Descrizione già registrata", a failed read is told at posizione. True only
 // when the chart was read and the description is free.

@@ -77,7 +77,8 @@ VariazioneScheda::VariazioneScheda(const Parte& parte)
         gRisultatoRicerca.clear();
     });
     text17->installEventFilter(this);
-    focus::SuUscita(text17, [this] { text17_LostFocus(); });
+    focus::SuUscita(
+        text17, [this] { text17_LostFocus(); }, [this] { return text17_Valido(); });
     focus::SuUscita(text14, [this] { Command1->setFocus(); });
     focus::SuUscita(Command2, [this] {
         if (SSTab1->isEnabled()) SSTab1->setFocus();
@@ -124,10 +125,8 @@ void VariazioneScheda::text17_LostFocus()
     colora(text17, Qt::white);
     if (text17->text().isEmpty()) return;
     QString numero;
-    const EsitoChiave esito = pianoconti::CercaDescrizione(text17->text(), numero, kPosizioneParte);
-    if (esito != EsitoChiave::Trovata || rPc.livello != QLatin1String(m_parte.livello)) {
-        // A failed read has told the user already; the card loaded before stays as it was.
-        if (esito != EsitoChiave::Fallita) Beep();
+    if (!text17_Valido(numero, rPc)) {
+        // The card loaded before stays as it was.
         text17->setFocus();
         return;
     }
@@ -138,6 +137,20 @@ void VariazioneScheda::text17_LostFocus()
     descrizioneScheda = letto.descrizione;
     mostra(letto);
     text1->setFocus();
+}
+
+bool VariazioneScheda::text17_Valido() const
+{
+    if (text17->text().isEmpty()) return true;
+    QString numero;
+    RecPc voce;
+    return text17_Valido(numero, voce);
+}
+
+bool VariazioneScheda::text17_Valido(QString& numero, RecPc& voce) const
+{
+    return pianoconti::ParteValida(
+        text17->text(), QLatin1String(m_parte.livello), numero, voce, kPosizioneParte);
 }
 
 void VariazioneScheda::List1_DblClick()

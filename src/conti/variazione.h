@@ -35,6 +35,8 @@ public:
 
     void text17_GotFocus();
     void text17_LostFocus();
+    // The name is one of the window's party: refusing it, the user hears the beep.
+    bool text17_Valido() const;
     void List1_DblClick();
     void Command1_Click();
     void Command2_Click();
@@ -47,6 +49,9 @@ protected:
 
 private:
     void chiudiScheda();
+    // The judgement of text17_Valido, with the party's number and entry read into numero and
+    // voce.
+    bool text17_Valido(QString& numero, RecPc& voce) const;
 
     Parte m_parte;
     bool m_caricata = false;

@@ -124,7 +124,8 @@ VisioneScheda::VisioneScheda(const Parte& parte)
 
     ricerca::Collega(text1, QLatin1String(parte.ricerca), QStringLiteral("RICERCAF"),
         [this] { TEXT1_LostFocus(); });
-    focus::SuUscita(text1, [this] { TEXT1_LostFocus(); });
+    focus::SuUscita(
+        text1, [this] { TEXT1_LostFocus(); }, [this] { return text1_Valido(); });
     text1->installEventFilter(this);
     RichTextBox1->installEventFilter(this);
 
@@ -306,10 +307,7 @@ void VisioneScheda::TEXT1_LostFocus()
         if (l) l->clear();
     }
     QString parte;
-    const EsitoChiave esito = pianoconti::CercaDescrizione(text1->text(), parte, kPosizioneParte);
-    if (esito != EsitoChiave::Trovata || rPc.livello != QLatin1String(m_parte.livello)) {
-        // A failed read has told the user already.
-        if (esito != EsitoChiave::Fallita) Beep();
+    if (!text1_Valido(parte, rPc)) {
         text1->setFocus();
         return;
     }
@@ -321,6 +319,20 @@ void VisioneScheda::TEXT1_LostFocus()
     Label83->setText(totale(leggiScadenze(parte)));
     if (List3) Label85->setText(totale(leggiRicevute(parte)));
     text1->setText(Label1->text());
+}
+
+bool VisioneScheda::text1_Valido() const
+{
+    if (text1->text().isEmpty()) return true;
+    QString parte;
+    RecPc voce;
+    return text1_Valido(parte, voce);
+}
+
+bool VisioneScheda::text1_Valido(QString& parte, RecPc& voce) const
+{
+    return pianoconti::ParteValida(
+        text1->text(), QLatin1String(m_parte.livello), parte, voce, kPosizioneParte);
 }
 
 void VisioneScheda::mostra(const RecPc& r)

@@ -56,6 +56,8 @@ public:
 
     // Loads the card of the party named in text1.
     void TEXT1_LostFocus();
+    // The name is one of the window's party: refusing it, the user hears the beep.
+    bool text1_Valido() const;
 
     // The line of one due date: invoice number, invoice date, amount and due date in 44
     // characters.
@@ -73,6 +75,8 @@ private:
     QWidget* anagrafica();
     QWidget* scadenze();
     void mostra(const RecPc& r);
+    // The judgement of text1_Valido, with the party's number and entry read into parte and voce.
+    bool text1_Valido(QString& parte, RecPc& voce) const;
     // The open due dates of sd or sf into List2; returns their total, nothing when a read failed
     // (reported; then the list is empty).
     std::optional<double> leggiScadenze(const QString& parte);

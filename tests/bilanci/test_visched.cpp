@@ -11,6 +11,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QListWidget>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QStyle>
@@ -295,4 +296,73 @@ TEST_F(SchedaVideo, EscChiudeLaFinestra)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(w.isNull());
     EXPECT_EQ(principale.Pannello(2), QString());
+}
+
+// A customer listed, then a conto typed in "Sottoconto:" and left for another window of the main
+// window: coming back with a click straight into "Dalla data:" checks the account first. The
+// refusal beeps once and puts the focus back in "Sottoconto:", and the customer's lines are never
+// shown beside the refused name, neither then nor after a Tab. Whether the customer was typed or
+// picked with F5 (which keeps the field's text when it is entered again) makes no difference.
+TEST_F(SchedaVideo, UnContoRifiutatoAltroveNonElencaIlClientePrecedente)
+{
+    Movimento m;
+    m.datareg = QStringLiteral("20010210");
+    m.descrizione = QStringLiteral("Del cliente");
+    movimento(QStringLiteral("00051"), m);
+    const QString rifiutato = QStringLiteral("Crediti clienti");
+
+    for (const bool conF5 : { false, true }) {
+        SCOPED_TRACE(conF5 ? "customer picked with F5" : "customer typed");
+        RicercheProva ricerche { "ricerca6" };
+        visched* w = apri();
+        if (conF5) {
+            ricerche.sceglie(QStringLiteral("Bianchi Srl"));
+            QTest::keyClick(w->text2, Qt::Key_F5);
+            mostraAttiva(&principale);
+            QTest::keyClick(w->text2, Qt::Key_Tab);
+        } else {
+            conto_(w, QStringLiteral("Bianchi Srl"));
+        }
+        data(w, QString());
+        ASSERT_EQ(righe(w).size(), 1);
+        ASSERT_TRUE(righe(w).first().contains(QStringLiteral("Del cliente")));
+
+        menu::Clic(QStringLiteral("mc2"));
+        auto* stampa = qobject_cast<STSCHED*>(menu::Aperta(QStringLiteral("STSCHED"))->widget());
+        ASSERT_NE(stampa, nullptr);
+        principale.area()->setActiveSubWindow(menu::Aperta(QStringLiteral("visched")));
+        mostraAttiva(&principale);
+
+        QTest::mouseClick(w->text2, Qt::LeftButton, {}, QPoint(4, w->text2->height() / 2));
+        ASSERT_EQ(QApplication::focusWidget(), w->text2);
+        QTest::keyClick(w->text2, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(w->text2, rifiutato);
+        RisponditoreProva box;
+        QTest::mouseClick(
+            stampa->text3, Qt::LeftButton, {}, QPoint(4, stampa->text3->height() / 2));
+        ASSERT_EQ(QApplication::focusWidget(), stampa->text3);
+        EXPECT_TRUE(box.sequenza().isEmpty());
+
+        QTest::mouseClick(w->text1, Qt::LeftButton, {}, QPoint(4, w->text1->height() / 2));
+        EXPECT_EQ(box.sequenza(), QStringList { RisponditoreProva::kBeep });
+        EXPECT_EQ(QApplication::focusWidget(), w->text2);
+        // Entered again after a search, the field keeps the refused name; otherwise it is emptied.
+        EXPECT_EQ(w->text2->text(), conF5 ? rifiutato : QString());
+        EXPECT_EQ(w->List1->count(), 0);
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(w->List1->count(), 0);
+        if (conF5) {
+            // Still refused: the Tab beeps again and stays.
+            EXPECT_EQ(box.beeps(), 2);
+            EXPECT_EQ(QApplication::focusWidget(), w->text2);
+            EXPECT_EQ(w->text2->text(), rifiutato);
+        } else {
+            EXPECT_EQ(box.beeps(), 1);
+            EXPECT_EQ(QApplication::focusWidget(), w->text1);
+        }
+        EXPECT_TRUE(box.boxes().isEmpty());
+        principale.area()->closeAllSubWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }

@@ -10,6 +10,7 @@
 #include "shell/globali_shell.h"
 #include "shell/ricerca.h"
 #include "support/azienda.h"
+#include "support/tastiera.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -414,4 +415,115 @@ TEST(EditorNote, UnaNotaNonCaricaNullaDaFuori)
     e.RichTextBox1->document()->size();
     EXPECT_TRUE(e.RichTextBox1->document()->resource(QTextDocument::ImageResource, url).isNull());
     QFile::remove(immagine);
+}
+
+// The card changed as a user changes it: the party named by its first letters and picked with F5
+// in the search window, by its whole name and Tab, or picked with F5 from an empty field; then the
+// name, the address and the opening balance typed over, and "&Registra" pressed with its access
+// key, a click, or Enter once Tab has reached it. The entry read back holds what was typed and the
+// rest as it was, and neither a box nor a beep came.
+TEST_F(VariaScheda, RegistraQuelloCheSiVede)
+{
+    struct Parte {
+        bool fornitori;
+        const char* numero;
+        const char* nome;
+        const char* iniziali;
+    };
+    const Parte parti[] = {
+        { false, "00051", "Rossi Mario", "Ros" },
+        { true, "00052", "Bianchi Forniture", "Bia" },
+    };
+    enum class Scelta { Iniziali, NomeETab, VuotoEF5 };
+    enum class Pressione { Alt, Clic, Invio };
+    const char* scelte[] = { "first letters and F5", "whole name and Tab", "F5 from empty" };
+    const char* pressioni[] = { "Alt+R", "click", "Enter on the button" };
+    rParam.maxricerca = 5;
+
+    for (const Parte& p : parti) {
+        SCOPED_TRACE(p.nome);
+        const QString numero = QLatin1String(p.numero);
+        const QString nome = QLatin1String(p.nome);
+        const RecPc originale = *voce(numero);
+        VariazioneScheda* w
+            = p.fornitori ? static_cast<VariazioneScheda*>(apri<varforn>()) : apri<VARCLI>();
+        for (const Scelta scelta : { Scelta::Iniziali, Scelta::NomeETab, Scelta::VuotoEF5 }) {
+            SCOPED_TRACE(scelte[int(scelta)]);
+            for (const Pressione pressione :
+                { Pressione::Alt, Pressione::Clic, Pressione::Invio }) {
+                SCOPED_TRACE(pressioni[int(pressione)]);
+                scriviVoce(numero, originale);
+                RisponditoreProva box;
+                ASSERT_EQ(tastiera::fuoco(), w->text17);
+
+                if (scelta == Scelta::NomeETab) {
+                    tastiera::campo(nome);
+                } else {
+                    ModaleProva m;
+                    m.quandoAperta([&nome](QWidget* f) {
+                        auto* r = qobject_cast<FinestraRicerca*>(f);
+                        ASSERT_NE(r, nullptr);
+                        const auto scelto = [r, &nome] {
+                            const QListWidgetItem* riga = r->List1->currentItem();
+                            return riga && riga->text().startsWith(nome);
+                        };
+                        for (int i = 0; i <= r->List1->count() && !scelto(); ++i)
+                            QTest::keyClick(r->List1, Qt::Key_Down);
+                        ASSERT_TRUE(scelto());
+                        QTest::keyClick(r->List1, Qt::Key_Return);
+                    });
+                    if (scelta == Scelta::Iniziali) tastiera::scrivi(QLatin1String(p.iniziali));
+                    tastiera::tasto(Qt::Key_F5);
+                    // The desktop gives the window back its activation once the search closes.
+                    mostraAttiva(w);
+                }
+                ASSERT_EQ(w->chiaveScheda, numero);
+                ASSERT_EQ(tastiera::fuoco(), w->text1);
+
+                tastiera::tasto(Qt::Key_End);
+                tastiera::scrivi(QStringLiteral(" spa"));
+                tastiera::tab(2);
+                ASSERT_EQ(tastiera::fuoco(), w->text3);
+                tastiera::tasto(Qt::Key_A, Qt::ControlModifier);
+                tastiera::scrivi(QStringLiteral("Via Garibaldi 7"));
+                QTest::mouseClick(w->saldoiniz, Qt::LeftButton);
+                ASSERT_EQ(tastiera::fuoco(), w->saldoiniz);
+                tastiera::tasto(Qt::Key_A, Qt::ControlModifier);
+                tastiera::scrivi(QStringLiteral("500"));
+
+                switch (pressione) {
+                case Pressione::Alt:
+                    tastiera::alt(Qt::Key_R);
+                    break;
+                case Pressione::Clic:
+                    QTest::mouseClick(w->Command1, Qt::LeftButton);
+                    break;
+                case Pressione::Invio:
+                    tastiera::tab();
+                    ASSERT_EQ(tastiera::fuoco(), w->Command1);
+                    tastiera::invio();
+                    break;
+                }
+
+                EXPECT_TRUE(box.sequenza().isEmpty()) << box.sequenza().join(u'|').toStdString();
+                RecPc atteso = originale;
+                atteso.descrizione = nome + QStringLiteral(" spa");
+                atteso.chiavetipo = chiavetipo(atteso.livello, atteso.descrizione);
+                atteso.chiavegruppo = chiavegruppo(atteso.livello, atteso.descrizione);
+                atteso.indirizzo = QStringLiteral("Via Garibaldi 7");
+                atteso.saldoiniz = 500;
+                atteso.saldo = 500 + originale.progdare - originale.progavere;
+                RecPc letto = *voce(numero);
+                EXPECT_EQ(letto.descrizione, atteso.descrizione);
+                EXPECT_EQ(letto.indirizzo, atteso.indirizzo);
+                EXPECT_EQ(letto.saldoiniz, 500);
+                EXPECT_EQ(letto.saldo, atteso.saldo);
+                // The notes are written back as the editor holds them.
+                letto.note = atteso.note;
+                EXPECT_TRUE(letto == atteso);
+                EXPECT_EQ(tastiera::fuoco(), w->text17);
+                EXPECT_FALSE(w->SSTab1->isEnabled());
+            }
+        }
+    }
 }

@@ -25,8 +25,8 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QPushButton>
 #include <QPointer>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTest>
 #include <functional>
@@ -291,9 +291,32 @@ protected:
     CasaProvvisoria casa;
 };
 
+// Runs `fatto` each time the control it is set on takes the focus.
+class AlFuoco : public QObject {
+public:
+    AlFuoco(QWidget* w, std::function<void()> fatto)
+        : QObject(w)
+        , m_fatto(std::move(fatto))
+    {
+        w->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::FocusIn) m_fatto();
+        return false;
+    }
+
+private:
+    std::function<void()> m_fatto;
+};
+
 struct Passo {
     const char* nome;
     std::function<void()> fai;
+    // The focus may come straight back into the field, which is then not left nor checked.
+    bool puoTornare = false;
 };
 
 TEST_P(OgniFinestra, UnValoreRifiutatoNonArrivaANessunSalvataggioNeStampa)
@@ -329,14 +352,18 @@ TEST_P(OgniFinestra, UnValoreRifiutatoNonArrivaANessunSalvataggioNeStampa)
                 QTest::mousePress(annulla, Qt::LeftButton);
                 QTest::mouseRelease(annulla, Qt::LeftButton, {}, QPoint(-20, -20));
             };
-            uscite.append({ "annullamento lasciato, Tab", [lasciaFuori] {
-                               lasciaFuori();
-                               QTest::keyClick(fuoco(), Qt::Key_Tab);
-                           } });
-            uscite.append({ "annullamento lasciato, Maiuscolo+Tab", [lasciaFuori] {
-                               lasciaFuori();
-                               QTest::keyClick(fuoco(), Qt::Key_Backtab);
-                           } });
+            uscite.append({ "annullamento lasciato, Tab",
+                [lasciaFuori] {
+                    lasciaFuori();
+                    QTest::keyClick(fuoco(), Qt::Key_Tab);
+                },
+                true });
+            uscite.append({ "annullamento lasciato, Maiuscolo+Tab",
+                [lasciaFuori] {
+                    lasciaFuori();
+                    QTest::keyClick(fuoco(), Qt::Key_Backtab);
+                },
+                true });
             for (QWidget* altro : focus::CampiControllati(w)) {
                 if (altro == campo || !usabile(altro) || !digitabile(altro)) continue;
                 uscite.append({ "annullamento lasciato, clic altrove", [lasciaFuori, altro] {
@@ -393,13 +420,26 @@ TEST_P(OgniFinestra, UnValoreRifiutatoNonArrivaANessunSalvataggioNeStampa)
                 const QByteArray prima = archivi();
                 const int modali = utente.modali();
                 int segnaliPrima = utente.segnali();
+                // A field whose window swallows the key, or that Tab brings round to itself as
+                // the window's one stop, is not left, nor checked.
+                bool lasciato = false;
+                const QMetaObject::Connection altrove = QObject::connect(qApp,
+                    &QApplication::focusChanged, qApp, [&lasciato, campo](QWidget*, QWidget* ora) {
+                        if (ora && ora != campo && !campo->isAncestorOf(ora)
+                            && !qobject_cast<QMdiSubWindow*>(ora))
+                            lasciato = true;
+                    });
                 uscita.fai();
+                QObject::disconnect(altrove);
                 riattiva();
                 if (!w) break;
                 EXPECT_TRUE(nel(campo))
                     << "after leaving: " << (fuoco() ? fuoco()->metaObject()->className() : "-");
                 EXPECT_EQ(testo(campo), stato);
-                EXPECT_EQ(utente.segnali() - segnaliPrima, segnali) << "boxes on leaving";
+                if (uscita.puoTornare || !lasciato)
+                    EXPECT_LE(utente.segnali() - segnaliPrima, segnali) << "boxes on leaving";
+                else
+                    EXPECT_EQ(utente.segnali() - segnaliPrima, segnali) << "boxes on leaving";
                 if (!nel(campo)) break;
                 segnaliPrima = utente.segnali();
                 azione.fai();
@@ -427,27 +467,6 @@ TEST_P(OgniFinestra, UnValoreRifiutatoNonArrivaANessunSalvataggioNeStampa)
         riattiva();
     }
 }
-
-// Runs `fatto` each time the control it is set on takes the focus.
-class AlFuoco : public QObject {
-public:
-    AlFuoco(QWidget* w, std::function<void()> fatto)
-        : QObject(w)
-        , m_fatto(std::move(fatto))
-    {
-        w->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        if (e->type() == QEvent::FocusIn) m_fatto();
-        return false;
-    }
-
-private:
-    std::function<void()> m_fatto;
-};
 
 // What the fields of a window show, one entry a field: what a save or a print reads.
 QStringList schermo(QWidget* w)
@@ -486,19 +505,23 @@ TEST_P(OgniFinestra, UnValoreValidoArrivaAlPulsanteComeSiVede)
     const Modo modi[] = {
         { "scritto, Tab", [](const QString& v) { return v; }, lascia, false },
         { "scritto, non lasciato", [](const QString& v) { return v; }, {}, false },
-        { "iniziali, F5 e scelta", [](const QString& v) { return v.trimmed().left(2); }, f5,
-            true },
+        { "iniziali, F5 e scelta", [](const QString& v) { return v.trimmed().left(2); }, f5, true },
         { "F5 da vuoto e scelta", [](const QString&) { return QString(); }, f5, true },
     };
     // The ways to press a button; `uno` is the button, nullptr for Enter in the field.
     enum class Pressione { Invio, Clic, TastoDiAccesso, Spazio };
-    const std::pair<Pressione, const char*> pressioni[] = { { Pressione::Invio, "Invio" },
-        { Pressione::Clic, "clic" }, { Pressione::TastoDiAccesso, "tasto di accesso" },
-        { Pressione::Spazio, "Spazio" } };
+    const std::pair<Pressione, const char*> pressioni[]
+        = { { Pressione::Invio, "Invio" }, { Pressione::Clic, "clic" },
+              { Pressione::TastoDiAccesso, "tasto di accesso" }, { Pressione::Spazio, "Spazio" } };
 
     for (qsizetype k = 0; k < campi; ++k) {
+        // Whether the field's own value passes as Tab leaves it: typed and not left, a value it
+        // refuses would rightly stop a click.
+        bool proprioValido = true;
         for (const Modo& modo : modi) {
             SCOPED_TRACE(modo.nome);
+            const bool lasciato = std::string(modo.nome) != "scritto, non lasciato";
+            if (!lasciato && !proprioValido) continue;
             for (const auto& [pressione, nomePressione] : pressioni) {
                 SCOPED_TRACE(nomePressione);
                 w = apri(nome);
@@ -530,6 +553,7 @@ TEST_P(OgniFinestra, UnValoreValidoArrivaAlPulsanteComeSiVede)
                 utente.sceglie = false;
                 const bool cercato = utente.modali() > modaliPrima;
                 if (!w || utente.segnali() != segnaliPrima || (modo.cerca && !cercato)) {
+                    if (&modo == &modi[0]) proprioValido = false;
                     chiudi();
                     continue;
                 }
@@ -545,7 +569,6 @@ TEST_P(OgniFinestra, UnValoreValidoArrivaAlPulsanteComeSiVede)
                         break;
                     }
                 }
-                const bool lasciato = std::string(modo.nome) != "scritto, non lasciato";
                 if (altro && lasciato) {
                     QTest::mouseClick(altro, Qt::LeftButton, {}, QPoint(4, altro->height() / 2));
                     riattiva();
@@ -586,10 +609,19 @@ TEST_P(OgniFinestra, UnValoreValidoArrivaAlPulsanteComeSiVede)
                 }
 
                 // What the screen shows as the button is reached: a click or an access key first
-                // leaves the field for real, and what follows its pass has run by then.
+                // leaves for real the field that has the focus, and what follows its pass has run
+                // by then; a value that field refuses keeps the focus, and the button unreached.
                 QStringList visto = schermo(w);
-                const QPointer<AlFuoco> alFuoco = new AlFuoco(
-                    bottone, [&visto, ww = QPointer<QWidget>(w)] { visto = schermo(ww); });
+                int segnaliAlFuoco = utente.segnali();
+                bool raggiunto = pressione == Pressione::Invio || pressione == Pressione::Spazio
+                    || bottone->focusPolicy() == Qt::NoFocus
+                    || (pressione == Pressione::Clic && !(bottone->focusPolicy() & Qt::ClickFocus));
+                const QPointer<AlFuoco> alFuoco
+                    = new AlFuoco(bottone, [&, ww = QPointer<QWidget>(w)] {
+                          raggiunto = true;
+                          visto = schermo(ww);
+                          segnaliAlFuoco = utente.segnali();
+                      });
                 bool premuto = false;
                 QStringList letto;
                 int segnaliAlPulsante = 0;
@@ -597,7 +629,7 @@ TEST_P(OgniFinestra, UnValoreValidoArrivaAlPulsanteComeSiVede)
                     bottone, &QAbstractButton::pressed, bottone, [&, ww = QPointer<QWidget>(w)] {
                         premuto = true;
                         if (ww) letto = schermo(ww);
-                        segnaliAlPulsante = utente.segnali() - segnaliPrima;
+                        segnaliAlPulsante = utente.segnali() - segnaliAlFuoco;
                     });
                 switch (pressione) {
                 case Pressione::Invio:
@@ -618,7 +650,13 @@ TEST_P(OgniFinestra, UnValoreValidoArrivaAlPulsanteComeSiVede)
                 riattiva();
                 QObject::disconnect(c);
                 delete alFuoco.data();
-                EXPECT_TRUE(premuto) << "the button was not pressed";
+                if (!raggiunto) {
+                    chiudi();
+                    continue;
+                }
+                EXPECT_TRUE(premuto)
+                    << "the button was not pressed; boxes " << utente.segnali() - segnaliPrima
+                    << ", typed \"" << modo.testo(proprio).toStdString() << "\"";
                 EXPECT_EQ(segnaliAlPulsante, 0) << "a box before the button's own work";
                 if (premuto)
                     EXPECT_EQ(letto.join(QStringLiteral(" | ")).toStdString(),

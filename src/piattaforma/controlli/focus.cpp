@@ -633,7 +633,8 @@ void seguiModifiche(QWidget* campo)
         if (campo->hasFocus()) s->scriveUtente();
         s->cambiato();
     };
-    if (auto* t = qobject_cast<QTextEdit*>(campo)) QObject::connect(t, &QTextEdit::textChanged, s, testo);
+    if (auto* t = qobject_cast<QTextEdit*>(campo))
+        QObject::connect(t, &QTextEdit::textChanged, s, testo);
     if (auto* t = qobject_cast<QPlainTextEdit*>(campo))
         QObject::connect(t, &QPlainTextEdit::textChanged, s, testo);
 }

@@ -572,18 +572,40 @@ public:
         m_toccato = true;
         if (valoreDi(m_campo) == m_ultimoCambio) m_passato = m_primaDelCambio;
     }
-    // Any change. One the window makes itself has passed, unless the field stands refused: the
-    // window putting a refused field back as it prepares it is no new value.
+    // Any change. One the window makes itself (a record it loads, a value it takes) has passed,
+    // except as the focus is put back into the field after its refusal: the window preparing the
+    // field again as it is reached brings no new value.
     void cambiato()
     {
         if (std::exchange(m_dallUtente, false)) {
             m_toccato = true;
             return;
         }
+        if (m_rimettendo) return;
         m_primaDelCambio = m_passato;
         m_ultimoCambio = valoreDi(m_campo);
-        if (!m_rifiutato) m_passato = m_ultimoCambio;
+        m_passato = m_ultimoCambio;
+        m_rifiutato = false;
     }
+
+    // While the focus is put back into the field after a refusal.
+    class Rimettendo {
+    public:
+        explicit Rimettendo(StatoCampo* s)
+            : m_s(s)
+        {
+            if (m_s) m_s->m_rimettendo = true;
+        }
+        ~Rimettendo()
+        {
+            if (m_s) m_s->m_rimettendo = false;
+        }
+        Rimettendo(const Rimettendo&) = delete;
+        Rimettendo& operator=(const Rimettendo&) = delete;
+
+    private:
+        QPointer<StatoCampo> m_s;
+    };
 
 private:
     QWidget* m_campo;
@@ -592,6 +614,7 @@ private:
     bool m_toccato = false; // typed into since its refusal
     QList<messaggi::Avviso> m_avvisi; // what its refusal said
     bool m_dallUtente = false;
+    bool m_rimettendo = false;
     QString m_primaDelCambio;
     QString m_ultimoCambio;
 };
@@ -660,6 +683,7 @@ void controlla(QWidget* finestra, QWidget* campo, const std::function<void()>& g
 void rimettiNelCampo(QWidget* finestra, QWidget* campo)
 {
     const Occupata occupata(finestra);
+    const StatoCampo::Rimettendo rimettendo(statoDi(campo));
     if (campo->window()->focusWidget() == campo) finestra->setFocus(Qt::OtherFocusReason);
     campo->setFocus(Qt::OtherFocusReason);
 }
@@ -1065,7 +1089,9 @@ bool ControlliEseguiti(QWidget* finestra)
             continue;
         }
         const Rinviato r = gRinviati.takeAt(i);
-        if (r.controllo && !verifica(finestra, r.campo, r.controllo)) return false;
+        const StatoCampo* s = statoDi(r.campo);
+        if (r.controllo && s && s->daControllare() && !verifica(finestra, r.campo, r.controllo))
+            return false;
         if (!f) return false;
         i = 0;
     }

@@ -1163,12 +1163,16 @@ TEST_F(InArea, UnPulsanteSenzaFocoControllaIlCampoSulPosto)
 }
 
 // Before an action only a field's check runs, and only on a value other than the one that last
-// passed: a value the window set itself, or took from a search, has passed; one the window puts
-// into a refused field has not, and the refusal is said again until the user types into it.
+// passed: a value the window set itself, loaded or took from a search has passed; the window
+// preparing a refused field again as the focus comes back is no new value, and the refusal is said
+// again until the user types into it.
 TEST_F(InArea, LaVerificaPrimaDellAzioneGuardaIlValoreChePassò)
 {
     int lasciate = 0;
     w->lasciato = [&lasciate](QLineEdit*) { ++lasciate; };
+    focus::SuEntrata(w->text1, [this] {
+        if (!accetta) w->text1->setText(QStringLiteral("__/__/____"));
+    });
     accetta = true;
     const auto invio = [this] {
         w->log.clear();
@@ -1189,24 +1193,31 @@ TEST_F(InArea, LaVerificaPrimaDellAzioneGuardaIlValoreChePassò)
     w->text1->setText(QStringLiteral("dalla finestra"));
     EXPECT_EQ(invio(), solo) << "set by the window";
 
-    // Refused; the window prepares the field again as its entry does: still refused, and said
-    // again without running the check.
+    // Refused: the field is prepared again as the focus comes back, still refused, and the
+    // refusal is said again without running the check, also once the check would let it go.
     accetta = false;
     QTest::keyClicks(w->text1, QStringLiteral("4"));
     QTest::keyClick(w->text1, Qt::Key_Tab);
     ASSERT_EQ(r.boxes().size(), 1);
-    w->text1->setText(QStringLiteral("__/__/____"));
+    ASSERT_EQ(w->text1->text(), QStringLiteral("__/__/____"));
+    EXPECT_EQ(invio(), QStringList());
     accetta = true;
     EXPECT_EQ(invio(), QStringList());
-    EXPECT_EQ(r.boxes().size(), 2);
-    EXPECT_EQ(r.testi().last(), r.testi().first());
+    EXPECT_EQ(r.testi(), QStringList(3, QStringLiteral("La data inserita non è valida")));
     EXPECT_EQ(QApplication::focusWidget(), w->text1);
 
-    // A value taken from a search ends the refusal.
+    // A value the window loads, or takes from a search, ends the refusal.
+    w->text1->setText(QStringLiteral("caricato"));
+    EXPECT_EQ(invio(), solo);
+    accetta = false;
+    QTest::keyClicks(w->text1, QStringLiteral("5"));
+    QTest::keyClick(w->text1, Qt::Key_Tab);
+    ASSERT_EQ(r.boxes().size(), 4);
+    accetta = true;
     w->text1->setText(QStringLiteral("scelto"));
     focus::Preso(w->text1);
     EXPECT_EQ(invio(), solo);
-    EXPECT_EQ(r.boxes().size(), 2);
+    EXPECT_EQ(r.boxes().size(), 4);
 }
 
 // An action that starts in a leave handler (a view that lists as a field is left) asks for the

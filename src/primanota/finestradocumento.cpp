@@ -173,20 +173,24 @@ void FinestraDocumento::collega()
     if (revisione()) focus::SenzaControlli(Command4);
     focus::Azione(Command1);
     campi::VirgolaDalTastierino(this);
-    focus::SuUscita(text1, [this] { TEXT1_LostFocus(); });
+    focus::SuUscita(
+        text1, [this] { TEXT1_LostFocus(); }, [this] { return TEXT1_Valido(); });
     focus::SuEntrata(casellaRegistro, [this] { registro_GotFocus(); });
     focus::SuEntrata(text3, [this] { text3_GotFocus(); });
-    focus::SuUscita(text3, [this] { text3_LostFocus(); });
+    focus::SuUscita(
+        text3, [this] { text3_LostFocus(); }, [this] { return text3_Valido(); });
     focus::SuEntrata(text4, [this] { text4_GotFocus(); });
     if (rifNumero) {
         focus::SuEntrata(rifNumero, [this] { rifNumero_GotFocus(); });
         focus::SuEntrata(rifData, [this] { rifData_GotFocus(); });
-        focus::SuUscita(rifData, [this] { rifData_LostFocus(); });
+        focus::SuUscita(
+            rifData, [this] { rifData_LostFocus(); }, [this] { return rifData_Valido(); });
     }
     ricerca::Collega(text5, m_i.ricercaConto, QStringLiteral("RICERCAF"),
         [this] { text5->setText(primanota::DescrizioneScelta(text5->text())); });
     focus::SuEntrata(text5, [this] { text5_GotFocus(); });
-    focus::SuUscita(text5, [this] { Text5_LostFocus(); });
+    focus::SuUscita(
+        text5, [this] { Text5_LostFocus(); }, [this] { return text5_Valido(); });
     connect(Command1, &QPushButton::clicked, this, &FinestraDocumento::Command1_Click);
     if (Command2)
         connect(Command2, &QPushButton::clicked, this, &FinestraDocumento::Command2_Click);
@@ -219,6 +223,11 @@ void FinestraDocumento::showEvent(QShowEvent* e)
 QString FinestraDocumento::dataIntatta() const
 {
     return revisione() ? kDataSvuotata : gMascheraData;
+}
+
+bool FinestraDocumento::TEXT1_Valido() const
+{
+    return DataRegistrazioneValida(text1, dataIntatta());
 }
 
 void FinestraDocumento::TEXT1_LostFocus()
@@ -255,12 +264,16 @@ void FinestraDocumento::text3_GotFocus()
     if (!revisione()) PreparaCampoData(text3);
 }
 
+bool FinestraDocumento::text3_Valido() const
+{
+    QString copia = text3->Text() == dataIntatta() ? text1->Text() : text3->Text();
+    return m_i.dataDocumentoNellAnno ? ControllaDataAnno(copia) : ControllaData(copia);
+}
+
 void FinestraDocumento::text3_LostFocus()
 {
     if (text3->Text() == dataIntatta()) text3->setText(text1->Text());
-    QString copia = text3->Text();
-    const bool valida = m_i.dataDocumentoNellAnno ? ControllaDataAnno(copia) : ControllaData(copia);
-    if (!valida) text3->setFocus();
+    if (!text3_Valido()) text3->setFocus();
 }
 
 void FinestraDocumento::text4_GotFocus()
@@ -278,11 +291,16 @@ void FinestraDocumento::rifData_GotFocus()
     if (!revisione()) PreparaCampoData(rifData);
 }
 
-void FinestraDocumento::rifData_LostFocus()
+bool FinestraDocumento::rifData_Valido() const
 {
     // No default here: the credited invoice's date must be typed.
     QString copia = rifData->Text();
-    if (!ControllaData(copia)) rifData->setFocus();
+    return ControllaData(copia);
+}
+
+void FinestraDocumento::rifData_LostFocus()
+{
+    if (!rifData_Valido()) rifData->setFocus();
 }
 
 void FinestraDocumento::text5_GotFocus()
@@ -291,19 +309,25 @@ void FinestraDocumento::text5_GotFocus()
     if (m_i.selezionaConto) text5->setSelection(0, 100);
 }
 
-void FinestraDocumento::Text5_LostFocus()
+bool FinestraDocumento::text5_Valido() const
 {
     const QString testo = text5->text();
-    if (testo.isEmpty()) return;
+    if (testo.isEmpty()) return true;
     QString valore, chiave;
+    RecPc conto;
     const EsitoChiave esito = LetturaChiave(
-        VmxGet(hPc, 1, 1, testo, valore, chiave, rPc), catalogo::pc.numero, kPosizioneConto);
+        VmxGet(hPc, 1, 1, testo, valore, chiave, conto), catalogo::pc.numero, kPosizioneConto);
     // An account the chart could not be asked about is not refused: it stays as typed, and the
     // save reads it again.
-    if (esito == EsitoChiave::Fallita) return;
-    if (esito == EsitoChiave::Trovata && m_i.livelliConto.contains(rPc.livello)) return;
+    if (esito == EsitoChiave::Fallita) return true;
+    if (esito == EsitoChiave::Trovata && m_i.livelliConto.contains(conto.livello)) return true;
     Beep();
-    text5->setFocus();
+    return false;
+}
+
+void FinestraDocumento::Text5_LostFocus()
+{
+    if (!text5_Valido()) text5->setFocus();
 }
 
 bool FinestraDocumento::leggiPrima(const QString& numreg, int posizione, RecMc& prima)

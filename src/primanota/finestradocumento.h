@@ -83,6 +83,12 @@ public:
     void rifData_LostFocus();
     void text5_GotFocus();
     void Text5_LostFocus();
+    // The checks of the leave handlers: each judges what its box holds as leaving it would,
+    // telling the user why it refuses, and changes nothing.
+    bool TEXT1_Valido() const;
+    bool text3_Valido() const;
+    bool rifData_Valido() const;
+    bool text5_Valido() const;
     virtual void Command1_Click() = 0;
     virtual void Command2_Click() = 0;
     virtual void Command3_Click() = 0;

@@ -60,11 +60,11 @@ private:
 constexpr int kPosizioneConto = 2390;
 constexpr int kPosizioneCodice = 2391;
 
-// Looks a VAT code up exactly as typed (into rCiva); a read that fails is reported.
-EsitoChiave leggiCodice(const QString& codice)
+// Looks a VAT code up exactly as typed (into `letto`); a read that fails is reported.
+EsitoChiave leggiCodice(const QString& codice, RecCiva& letto)
 {
     QString valore, chiave;
-    return LetturaChiave(VmxGet(hCiva, 1, 1, codice, valore, chiave, rCiva), catalogo::civa.numero,
+    return LetturaChiave(VmxGet(hCiva, 1, 1, codice, valore, chiave, letto), catalogo::civa.numero,
         kPosizioneCodice);
 }
 
@@ -163,9 +163,12 @@ RigheDocumento::RigheDocumento(const Opzioni& opzioni, QWidget* parent)
         ricerca::Collega(controp[i], QStringLiteral("ricerca5"), QStringLiteral("RICERCAF"),
             [this, i] { controp[i]->setText(primanota::DescrizioneScelta(controp[i]->text())); });
         focus::SuEntrata(controp[i], [this, i] { controp_GotFocus(i); });
-        focus::SuUscita(controp[i], [this, i] { controp_LostFocus(i); });
+        focus::SuUscita(
+            controp[i], [this, i] { controp_LostFocus(i); },
+            [this, i] { return controp_Valido(i); });
         focus::SuEntrata(codiva[i], [this, i] { codiva_GotFocus(i); });
-        focus::SuUscita(codiva[i], [this, i] { codiva_LostFocus(i); });
+        focus::SuUscita(
+            codiva[i], [this, i] { codiva_LostFocus(i); }, [this, i] { return codiva_Valido(i); });
         if (m_opzioni.scorporo) {
             importoiva[i]->installEventFilter(
                 new TastoF6(importoiva[i], [this, i] { importoiva_F6(i); }));
@@ -198,17 +201,23 @@ void RigheDocumento::controp_GotFocus(int i)
     if (m_opzioni.selezionaConto) controp[i]->setSelection(0, 100);
 }
 
-void RigheDocumento::controp_LostFocus(int i)
+bool RigheDocumento::controp_Valido(int i) const
 {
     const QString testo = controp[i]->text();
-    if (testo.isEmpty()) return;
+    if (testo.isEmpty()) return true;
     QString valore, chiave;
+    RecPc conto;
     const EsitoChiave esito = LetturaChiave(
-        VmxGet(hPc, 1, 1, testo, valore, chiave, rPc), catalogo::pc.numero, kPosizioneConto);
-    if (esito == EsitoChiave::Trovata && m_opzioni.livelli.contains(rPc.livello)) return;
+        VmxGet(hPc, 1, 1, testo, valore, chiave, conto), catalogo::pc.numero, kPosizioneConto);
+    if (esito == EsitoChiave::Trovata && m_opzioni.livelli.contains(conto.livello)) return true;
     // A chart that could not be read has been told: no beep over the box.
     if (esito != EsitoChiave::Fallita) Beep();
-    controp[i]->setFocus();
+    return false;
+}
+
+void RigheDocumento::controp_LostFocus(int i)
+{
+    if (!controp_Valido(i)) controp[i]->setFocus();
 }
 
 void RigheDocumento::codiva_GotFocus(int i)
@@ -216,28 +225,41 @@ void RigheDocumento::codiva_GotFocus(int i)
     codiva[i]->setSelection(0, 100);
 }
 
+bool RigheDocumento::codiceValido(int i, RecCiva& letto) const
+{
+    // The sales side takes only codes whose VAT is deductible.
+    const EsitoChiave esito = leggiCodice(codiva[i]->text(), letto);
+    if (esito == EsitoChiave::Trovata && (letto.indetraibile <= 0 || m_opzioni.indetraibile))
+        return true;
+    if (esito != EsitoChiave::Fallita) Beep();
+    return false;
+}
+
+bool RigheDocumento::codiva_Valido(int i) const
+{
+    RecCiva letto;
+    return codiva[i]->text().isEmpty() || codiceValido(i, letto);
+}
+
 void RigheDocumento::codiva_LostFocus(int i)
 {
-    const QString codice = codiva[i]->text();
-    if (codice.isEmpty()) return;
-    // The sales side takes only codes whose VAT is deductible.
-    const EsitoChiave esito = leggiCodice(codice);
-    if (esito != EsitoChiave::Trovata || (rCiva.indetraibile > 0 && !m_opzioni.indetraibile)) {
-        if (esito != EsitoChiave::Fallita) Beep();
+    if (codiva[i]->text().isEmpty()) return;
+    RecCiva codice;
+    if (!codiceValido(i, codice)) {
         codiva[i]->setFocus();
         return;
     }
-    if (rCiva.indetraibile > 0)
+    if (codice.indetraibile > 0)
         MsgBox(QStringLiteral("Iva indetraibile"), vbInformation, QStringLiteral("CODICE IVA"));
-    if (rCiva.aliquota == 0) {
-        MsgBox(rCiva.descrizione, vbInformation, QStringLiteral("CODICE IVA"));
+    if (codice.aliquota == 0) {
+        MsgBox(codice.descrizione, vbInformation, QStringLiteral("CODICE IVA"));
         importoiva[i]->clear();
         return;
     }
     if (m_opzioni.regola == RegolaIva::Euro)
-        importoiva[i]->setValue(ivaInEuro(rCiva.aliquota, imponibile[i]->Value()));
+        importoiva[i]->setValue(ivaInEuro(codice.aliquota, imponibile[i]->Value()));
     else
-        importo(importoiva[i], vendite::IvaProposta(rCiva.aliquota, imponibile[i]->Value()));
+        importo(importoiva[i], vendite::IvaProposta(codice.aliquota, imponibile[i]->Value()));
 }
 
 void RigheDocumento::importoiva_GotFocus(int)
@@ -249,9 +271,10 @@ void RigheDocumento::importoiva_F6(int i)
 {
     // Without a code there is no rate to split by.
     const QString codice = codiva[i]->text();
-    if (codice.isEmpty() || leggiCodice(codice) != EsitoChiave::Trovata) return;
+    RecCiva letto;
+    if (codice.isEmpty() || leggiCodice(codice, letto) != EsitoChiave::Trovata) return;
     const double lordo = imponibile[i]->Value();
-    const double netto = vendite::Scorporo(rCiva.aliquota, lordo);
+    const double netto = vendite::Scorporo(letto.aliquota, lordo);
     importo(imponibile[i], netto);
     importo(importoiva[i], lordo - netto);
 }

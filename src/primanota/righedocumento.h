@@ -76,6 +76,10 @@ public:
     void importoiva_GotFocus(int i);
     void importoiva_F6(int i);
     void importoiva_LostFocus(int i);
+    // The checks of the leave handlers: each judges what its box holds, telling the user why it
+    // refuses, and changes nothing.
+    bool controp_Valido(int i) const;
+    bool codiva_Valido(int i) const;
 
     // The first and last box in the focus order (row 0's Contropartita, row 8's Importo iva).
     QWidget* primo() const;
@@ -98,5 +102,10 @@ public:
     RegolaIva regolaIva() const { return m_opzioni.regola; }
 
 private:
+    // The VAT code of row i (not empty) looked up into `letto` and judged: a code the table
+    // lacks, or a non-deductible one on the sales side, beeps; one the table could not be read
+    // for has been told. True when taken.
+    bool codiceValido(int i, RecCiva& letto) const;
+
     Opzioni m_opzioni;
 };

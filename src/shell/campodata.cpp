@@ -20,11 +20,16 @@ bool LasciaDataRegistrazione(CampoTesto* campo)
 bool LasciaDataRegistrazione(CampoTesto* campo, const QString& intatta)
 {
     if (campo->Text() == intatta) campo->setText(gOggi);
-    QString copia = campo->Text();
-    if (!ControllaDataAnno(copia)) {
+    if (!DataRegistrazioneValida(campo, intatta)) {
         campo->setFocus();
         return false;
     }
     ControllaGiornale(campo->Text());
     return true;
+}
+
+bool DataRegistrazioneValida(const CampoTesto* campo, const QString& intatta)
+{
+    QString copia = campo->Text() == intatta ? gOggi : campo->Text();
+    return ControllaDataAnno(copia);
 }

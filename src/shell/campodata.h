@@ -13,3 +13,6 @@ void PreparaCampoData(CampoTesto* campo);
 bool LasciaDataRegistrazione(CampoTesto* campo);
 // The same where an untouched field shows `intatta` (a revision's emptied mask "__/__/____").
 bool LasciaDataRegistrazione(CampoTesto* campo, const QString& intatta);
+// Its check: the date as leaving would make it, judged and refused as leaving refuses it, with
+// nothing changed.
+bool DataRegistrazioneValida(const CampoTesto* campo, const QString& intatta);

@@ -150,7 +150,8 @@ void FinestraAcquisto::costruisci()
     focus::SuUscita(casellaRegistro, [this] { registro_LostFocus(); });
     focus::SuEntrata(text2, [this] { text2_GotFocus(); });
     focus::SuEntrata(text7, [this] { text7_GotFocus(); });
-    focus::SuUscita(text7, [this] { text7_LostFocus(); });
+    focus::SuUscita(
+        text7, [this] { text7_LostFocus(); }, [this] { return text7_Valido(); });
 
     ordineTab({ text1, casellaRegistro, text2, text3, text4, text7 });
 }
@@ -270,31 +271,42 @@ void FinestraAcquisto::text7_GotFocus()
         text7->setSelection(0, 100);
 }
 
-void FinestraAcquisto::text7_LostFocus()
+std::optional<bool> FinestraAcquisto::protocolloLibero() const
 {
     const QString chiave
         = casellaRegistro->text() + text7->text().rightJustified(5, QLatin1Char('0'));
     ApriIa();
-    // A register that could not be opened or read has been told: the protocol is neither taken
-    // nor free, and the save checks it again under the counter's lock.
-    if (gEsitoArchivio != 0) return;
+    if (gEsitoArchivio != 0) return std::nullopt;
     QString valore, primaria;
     RecIa r;
     const EsitoChiave esito = LetturaChiave(
         VmxGet(hIa, 11, 1, chiave, valore, primaria, r), catalogo::ia.numero, kPosizioneProtocollo);
     ChiudiIa();
-    if (esito == EsitoChiave::Fallita) return;
+    if (esito == EsitoChiave::Fallita) return std::nullopt;
     bool trovato = esito == EsitoChiave::Trovata;
     // A revised document's own protocol is free for it.
     if (revisione() && m_letta && chiave == m_prima.registro + m_prima.protocollo) trovato = false;
-    if (trovato) {
-        Beep();
-        MsgBox(
-            QStringLiteral("Protocollo già registrato"), vbExclamation, QStringLiteral("Errore"));
+    if (!trovato) return true;
+    Beep();
+    MsgBox(QStringLiteral("Protocollo già registrato"), vbExclamation, QStringLiteral("Errore"));
+    return false;
+}
+
+bool FinestraAcquisto::text7_Valido() const
+{
+    // A register that could not be opened or read has been told: the protocol is neither taken
+    // nor free, and the save checks it again under the counter's lock.
+    return protocolloLibero().value_or(true);
+}
+
+void FinestraAcquisto::text7_LostFocus()
+{
+    const std::optional<bool> libero = protocolloLibero();
+    if (libero == false) {
         text7->setFocus();
         return;
     }
-    if (!revisione()) ControllaRegistroAcquisti(text1->Text());
+    if (libero && !revisione()) ControllaRegistroAcquisti(text1->Text());
 }
 
 void FinestraAcquisto::Command2_Click()

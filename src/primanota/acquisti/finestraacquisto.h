@@ -6,6 +6,8 @@
 #include "primanota/acquisti/acquisto.h"
 #include "primanota/finestradocumento.h"
 
+#include <optional>
+
 class CampoTesto;
 class QLabel;
 
@@ -49,6 +51,9 @@ public:
     void text2_GotFocus();
     void text7_GotFocus();
     void text7_LostFocus();
+    // Its check: a protocol the register already holds for another document is refused with a
+    // box.
+    bool text7_Valido() const;
     void Command1_Click() override;
     void Command2_Click() override;
     void Command3_Click() override;
@@ -81,6 +86,9 @@ private:
     void inEuro();
     void convertiInLire();
     bool fattura() const { return m_d.profilo->tipo == acquisti::Tipo::Fattura; }
+    // Whether the protocol typed is free in the purchase register: false when another document
+    // holds it (told with a box); nothing when the register could not be read (told).
+    std::optional<bool> protocolloLibero() const;
 
     const acquisti::DescrittoreFinestra& m_d;
 };

@@ -142,7 +142,8 @@ void MCMG::costruisci()
         griglia->addWidget(avere[r], r + 1, 4);
 
         ricerca::Collega(conto[r], QStringLiteral("ricerca6"), QStringLiteral("RICERCAF"));
-        focus::SuUscita(conto[r], [this, r] { conto_LostFocus(r); });
+        focus::SuUscita(
+            conto[r], [this, r] { conto_LostFocus(r); }, [this, r] { return conto_Valido(r); });
         focus::SuUscita(agg[r], [this, r] { AGG_LostFocus(r); });
         focus::SuUscita(dare[r], [this, r] { dare_LostFocus(r); });
         focus::SuUscita(avere[r], [this, r] { avere_LostFocus(r); });
@@ -178,8 +179,10 @@ void MCMG::costruisci()
     tutto->addSpacing(6);
     tutto->addLayout(m_pulsanti);
 
-    focus::SuUscita(TEXT1, [this] { TEXT1_LostFocus(); });
-    focus::SuUscita(text3, [this] { text3_LostFocus(); });
+    focus::SuUscita(
+        TEXT1, [this] { TEXT1_LostFocus(); }, [this] { return TEXT1_Valido(); });
+    focus::SuUscita(
+        text3, [this] { text3_LostFocus(); }, [this] { return text3_Valido(); });
     focus::SenzaControlli(Command4);
     focus::Azione(Command1);
     if (m_tipo == Tipo::Registrazione) focus::SuEntrata(text3, [this] { text3_GotFocus(); });
@@ -245,12 +248,21 @@ void MCMG::mostraPagina()
     }
 }
 
+QString MCMG::intatta() const
+{
+    return m_tipo == Tipo::Registrazione ? gMascheraData : kMascheraVuota;
+}
+
+bool MCMG::TEXT1_Valido() const
+{
+    QString copia = TEXT1->Text() == intatta() ? gOggi : TEXT1->Text();
+    return ControllaData(copia);
+}
+
 void MCMG::TEXT1_LostFocus()
 {
-    const QString intatta = m_tipo == Tipo::Registrazione ? gMascheraData : kMascheraVuota;
-    if (TEXT1->Text() == intatta) TEXT1->setText(gOggi);
-    QString copia = TEXT1->Text();
-    if (!ControllaData(copia)) {
+    if (TEXT1->Text() == intatta()) TEXT1->setText(gOggi);
+    if (!TEXT1_Valido()) {
         TEXT1->setFocus();
         return;
     }
@@ -265,30 +277,35 @@ void MCMG::text3_GotFocus()
     PreparaCampoData(text3);
 }
 
+bool MCMG::text3_Valido() const
+{
+    QString copia = text3->Text() == intatta() ? TEXT1->Text() : text3->Text();
+    return ControllaData(copia);
+}
+
 void MCMG::text3_LostFocus()
 {
-    const QString intatta = m_tipo == Tipo::Registrazione ? gMascheraData : kMascheraVuota;
-    if (text3->Text() == intatta) text3->setText(TEXT1->Text());
-    QString copia = text3->Text();
-    if (!ControllaData(copia)) text3->setFocus();
+    if (text3->Text() == intatta()) text3->setText(TEXT1->Text());
+    if (!text3_Valido()) text3->setFocus();
+}
+
+bool MCMG::conto_Valido(int r) const
+{
+    const QString testo = conto[r]->text();
+    if (testo.isEmpty() || testo == QLatin1String(" ")) return true;
+    // An account the chart could not be asked about is kept as typed: the save reads it again.
+    if (generici::ContoRegistrabile(testo, kPosizioneConto) != EsitoChiave::Assente) return true;
+    Beep();
+    return false;
 }
 
 void MCMG::conto_LostFocus(int r)
 {
-    const int e = pagina() * kRighe + r;
-    const QString testo = conto[r]->text();
-    if (testo.isEmpty() || testo == QLatin1String(" ")) {
-        GrigliaConto[e] = testo;
-        return;
-    }
-    const EsitoChiave esito = generici::ContoRegistrabile(testo, kPosizioneConto);
-    // An account the chart could not be asked about is kept as typed: the save reads it again.
-    if (esito == EsitoChiave::Assente) {
-        Beep();
+    if (!conto_Valido(r)) {
         conto[r]->setFocus();
         return;
     }
-    GrigliaConto[e] = testo;
+    GrigliaConto[pagina() * kRighe + r] = conto[r]->text();
 }
 
 void MCMG::AGG_LostFocus(int r)

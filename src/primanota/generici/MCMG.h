@@ -55,6 +55,11 @@ public:
     void text3_GotFocus();
     void text3_LostFocus();
     void conto_LostFocus(int r);
+    // The checks of the leave handlers: each judges what its box holds, telling the user why it
+    // refuses, and changes nothing.
+    bool TEXT1_Valido() const;
+    bool text3_Valido() const;
+    bool conto_Valido(int r) const;
     void AGG_LostFocus(int r);
     void dare_LostFocus(int r);
     void avere_LostFocus(int r);
@@ -80,6 +85,9 @@ protected:
     // After a save: the header but the registration date, the grid and its 101 entries emptied,
     // the focus in the registration date.
     void pulisci();
+
+    // What an untouched date box shows: the working year's mask, or a revision's emptied mask.
+    QString intatta() const;
 
     Tipo m_tipo;
     QHBoxLayout* m_pulsanti = nullptr;

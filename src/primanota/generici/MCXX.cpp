@@ -145,11 +145,14 @@ void MCXX::costruisci()
     generici::ImpaginaSchema(this, testata, griglia, prima, { Command1, Command3 });
 
     campi::VirgolaDalTastierino(this);
-    focus::SuUscita(Combo1, [this] { Combo1_LostFocus(); });
+    focus::SuUscita(
+        Combo1, [this] { Combo1_LostFocus(); }, [this] { return Combo1_Valido(); });
     focus::SuEntrata(TEXT1, [this] { TEXT1_GotFocus(); });
-    focus::SuUscita(TEXT1, [this] { TEXT1_LostFocus(); });
+    focus::SuUscita(
+        TEXT1, [this] { TEXT1_LostFocus(); }, [this] { return TEXT1_Valido(); });
     focus::SuEntrata(text3, [this] { text3_GotFocus(); });
-    focus::SuUscita(text3, [this] { text3_LostFocus(); });
+    focus::SuUscita(
+        text3, [this] { text3_LostFocus(); }, [this] { return text3_Valido(); });
     focus::SenzaControlli(Command3);
     focus::Azione(Command1);
     connect(Command1, &QPushButton::clicked, this, &MCXX::Command1_Click);
@@ -199,14 +202,23 @@ bool MCXX::eventFilter(QObject* o, QEvent* e)
     return QWidget::eventFilter(o, e);
 }
 
+bool MCXX::Combo1_Valido() const
+{
+    RecAx schema;
+    return generici::LeggiSchema(Combo1->currentText(), kPosizioneCausali, schema)
+        != EsitoChiave::Fallita;
+}
+
 void MCXX::Combo1_LostFocus()
 {
-    const EsitoChiave letto = generici::LeggiSchema(Combo1->currentText(), kPosizioneCausali);
+    RecAx schema;
+    const EsitoChiave letto
+        = generici::LeggiSchema(Combo1->currentText(), kPosizioneCausali, schema);
     if (letto == EsitoChiave::Fallita) Combo1->setFocus();
     if (letto != EsitoChiave::Trovata) return;
-    if (!rAx.descrizione.isEmpty()) text4->setText(rAx.descrizione);
+    if (!schema.descrizione.isEmpty()) text4->setText(schema.descrizione);
     for (int i = 0; i < kRighe; ++i) {
-        const RigaAx& r = rAx.riga[i];
+        const RigaAx& r = schema.riga[i];
         if (r.conto.isEmpty()) continue;
         conto[i]->show();
         agg[i]->show();
@@ -231,6 +243,11 @@ void MCXX::TEXT1_GotFocus()
     PreparaCampoData(TEXT1);
 }
 
+bool MCXX::TEXT1_Valido() const
+{
+    return DataRegistrazioneValida(TEXT1, gMascheraData);
+}
+
 void MCXX::TEXT1_LostFocus()
 {
     LasciaDataRegistrazione(TEXT1);
@@ -241,11 +258,16 @@ void MCXX::text3_GotFocus()
     PreparaCampoData(text3);
 }
 
+bool MCXX::text3_Valido() const
+{
+    QString copia = text3->Text() == gMascheraData ? TEXT1->Text() : text3->Text();
+    return ControllaData(copia);
+}
+
 void MCXX::text3_LostFocus()
 {
     if (text3->Text() == gMascheraData) text3->setText(TEXT1->Text());
-    QString copia = text3->Text();
-    if (!ControllaData(copia)) text3->setFocus();
+    if (!text3_Valido()) text3->setFocus();
 }
 
 void MCXX::Command1_Click()

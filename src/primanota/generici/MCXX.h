@@ -46,6 +46,11 @@ public:
     void TEXT1_LostFocus();
     void text3_GotFocus();
     void text3_LostFocus();
+    // The checks of the leave handlers: each judges what its box holds as leaving it would,
+    // telling the user why it refuses, and changes nothing.
+    bool Combo1_Valido() const;
+    bool TEXT1_Valido() const;
+    bool text3_Valido() const;
     void Command1_Click();
     void Command3_Click();
 

@@ -21,11 +21,12 @@ QStringList LivelliNonRegistrabili()
 EsitoChiave ContoRegistrabile(const QString& descrizione, int posizione)
 {
     QString valore, chiave;
+    RecPc conto;
     const EsitoChiave esito = LetturaChiave(
-        VmxGet(hPc, 1, 1, descrizione, valore, chiave, rPc), catalogo::pc.numero, posizione);
+        VmxGet(hPc, 1, 1, descrizione, valore, chiave, conto), catalogo::pc.numero, posizione);
     if (esito != EsitoChiave::Trovata) return esito;
-    return LivelliNonRegistrabili().contains(rPc.livello) ? EsitoChiave::Assente
-                                                          : EsitoChiave::Trovata;
+    return LivelliNonRegistrabili().contains(conto.livello) ? EsitoChiave::Assente
+                                                            : EsitoChiave::Trovata;
 }
 
 primanota::Registrazione RegistrazioneGenerica(const Testata& testata,

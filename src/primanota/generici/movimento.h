@@ -44,8 +44,8 @@ bool HaConto(const QString& conto);
 QStringList LivelliNonRegistrabili();
 
 // An account a row may post to, looked up by its description in the chart: Trovata when found
-// (rPc then holds it) and not of those levels, Assente when not in the chart or of those levels,
-// Fallita when the chart could not be read (reported at `posizione`).
+// and not of those levels, Assente when not in the chart or of those levels, Fallita when the
+// chart could not be read (reported at `posizione`). No shared record buffer is touched.
 EsitoChiave ContoRegistrabile(const QString& descrizione, int posizione);
 
 // The header as the boxes hold it: dates "dd/mm/yyyy", number as typed.

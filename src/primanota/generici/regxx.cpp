@@ -95,7 +95,9 @@ void regxx::costruisci()
             prima = w;
         }
         ricerca::Collega(conto[i], QStringLiteral("ricerca6"));
-        focus::SuUscita(conto[i], [this, i] { conto_LostFocus(i); });
+        focus::SuUscita(
+            conto[i], [this, i] { conto_LostFocus(i); },
+            [this, i] { return esitoConto(i) != EsitoChiave::Assente; });
     }
     griglia->setColumnStretch(3, 1);
 
@@ -107,7 +109,8 @@ void regxx::costruisci()
         this, testata, griglia, prima, { Command1, Command2, Command3, Command4 });
 
     focus::SuEntrata(TEXT1, [this] { TEXT1_GotFocus(); });
-    focus::SuUscita(TEXT1, [this] { TEXT1_LostFocus(); });
+    focus::SuUscita(
+        TEXT1, [this] { TEXT1_LostFocus(); }, [this] { return TEXT1_Valido(); });
     focus::ImpostaPulsanti(this, nullptr, Command4);
     focus::Azione(Command1);
     focus::Azione(Command2);
@@ -130,16 +133,23 @@ void regxx::TEXT1_GotFocus()
     Command2->setEnabled(false);
 }
 
+bool regxx::TEXT1_Valido() const
+{
+    // A stored schema that could not be read is not offered as a new one.
+    RecAx schema;
+    return generici::LeggiSchema(TEXT1->text(), kPosizioneLettura, schema) != EsitoChiave::Fallita;
+}
+
 void regxx::TEXT1_LostFocus()
 {
-    const EsitoChiave letto = generici::LeggiSchema(TEXT1->text(), kPosizioneLettura);
-    // A stored schema that could not be read is not offered as a new one.
+    RecAx schema;
+    const EsitoChiave letto = generici::LeggiSchema(TEXT1->text(), kPosizioneLettura, schema);
     if (letto == EsitoChiave::Fallita) TEXT1->setFocus();
     if (letto != EsitoChiave::Trovata) return;
     // The window shows exactly the stored schema: nothing of what it showed before stays.
-    text2->setText(rAx.descrizione);
+    text2->setText(schema.descrizione);
     for (int i = 0; i < kRighe; ++i) {
-        const RigaAx& r = rAx.riga[i];
+        const RigaAx& r = schema.riga[i];
         conto[i]->setText(r.conto);
         agg[i]->setText(r.agg);
         if (r.segno == QLatin1String("d"))
@@ -153,18 +163,15 @@ void regxx::TEXT1_LostFocus()
 void regxx::conto_LostFocus(int i)
 {
     // An account the chart could not be asked about has been told and is kept as typed.
-    controllaConto(i);
+    if (esitoConto(i) == EsitoChiave::Assente) conto[i]->setFocus();
 }
 
-EsitoChiave regxx::controllaConto(int i)
+EsitoChiave regxx::esitoConto(int i) const
 {
     const QString testo = conto[i]->text();
     if (testo.isEmpty()) return EsitoChiave::Trovata;
     const EsitoChiave esito = generici::ContoRegistrabile(testo, kPosizioneConto);
-    if (esito == EsitoChiave::Assente) {
-        Beep();
-        conto[i]->setFocus();
-    }
+    if (esito == EsitoChiave::Assente) Beep();
     return esito;
 }
 
@@ -198,10 +205,16 @@ void regxx::Command1_Click()
 
     // An account its box kept unchecked, the chart being unreadable, is checked now as the box
     // would have: a schema never names an account that the entry could not post to.
-    for (int i = 0; i < kRighe; ++i)
-        if (controllaConto(i) != EsitoChiave::Trovata) return;
+    for (int i = 0; i < kRighe; ++i) {
+        const EsitoChiave esito = esitoConto(i);
+        if (esito == EsitoChiave::Assente) conto[i]->setFocus();
+        if (esito != EsitoChiave::Trovata) return;
+    }
     // The write replaces what the code stores: never a schema that could not be read.
-    if (generici::LeggiSchema(TEXT1->text(), kPosizioneLettura) == EsitoChiave::Fallita) return;
+    RecAx memorizzato;
+    if (generici::LeggiSchema(TEXT1->text(), kPosizioneLettura, memorizzato)
+        == EsitoChiave::Fallita)
+        return;
     wAx = RecAx {};
     wAx.descrizione = text2->text();
     for (int i = 0; i < kRighe; ++i) {

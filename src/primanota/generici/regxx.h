@@ -40,6 +40,9 @@ public:
 
     void TEXT1_GotFocus();
     void TEXT1_LostFocus();
+    // Its check: a schema the archive could not be read for is refused (told with the archive
+    // box).
+    bool TEXT1_Valido() const;
     void conto_LostFocus(int i);
     void Command1_Click();
     void Command2_Click();
@@ -51,10 +54,10 @@ protected:
 
 private:
     void costruisci();
-    // The account of row i checked as its box checks it: an empty one passes; one not in the
-    // chart, or a mastro or a conto, beeps with the focus back in the box (Assente); Fallita when
-    // the chart could not be read (told).
-    EsitoChiave controllaConto(int i);
+    // The account of row i judged as its box judges it, changing nothing: an empty one passes;
+    // one not in the chart, or a mastro or a conto, beeps (Assente); Fallita when the chart could
+    // not be read (told).
+    EsitoChiave esitoConto(int i) const;
     // Causal, description, accounts and additional descriptions emptied; the sides stay.
     void azzera();
     bool m_caricata = false;

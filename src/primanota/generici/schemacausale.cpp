@@ -15,12 +15,12 @@
 
 namespace generici {
 
-EsitoChiave LeggiSchema(const QString& causale, int posizione)
+EsitoChiave LeggiSchema(const QString& causale, int posizione, RecAx& schema)
 {
     ApriAx();
     if (gEsitoArchivio != 0) return EsitoChiave::Fallita;
     QString valore, chiave;
-    const int codice = VmxGet(hAx, 0, 1, causale, valore, chiave, rAx);
+    const int codice = VmxGet(hAx, 0, 1, causale, valore, chiave, schema);
     ChiudiAx();
     return LetturaChiave(codice, catalogo::ax.numero, posizione);
 }

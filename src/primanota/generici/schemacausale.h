@@ -8,6 +8,7 @@
 #include <QString>
 #include <initializer_list>
 
+struct RecAx;
 class QGridLayout;
 class QLabel;
 class QLayout;
@@ -17,10 +18,10 @@ class QWidget;
 
 namespace generici {
 
-// The schema stored under `causale` read into rAx, with ax opened and closed around the read; the
-// read's code in gEsitoArchivio. A read that fails is reported at `posizione`: a schema that
-// could not be read is not one that is not there.
-EsitoChiave LeggiSchema(const QString& causale, int posizione);
+// The schema stored under `causale` read into `schema`, with ax opened and closed around the
+// read; the read's code in gEsitoArchivio. A read that fails is reported at `posizione`: a schema
+// that could not be read is not one that is not there.
+EsitoChiave LeggiSchema(const QString& causale, int posizione, RecAx& schema);
 
 // A box in "Courier New" taking `lunghezza` characters, exactly as wide as its text.
 void CampoSchema(QLineEdit* campo, int lunghezza);

@@ -101,7 +101,8 @@ AMC::AMC()
     focus::SuEntrata(TEXT1, [this] { TEXT1_GotFocus(); });
     focus::SuUscita(TEXT1, [this] { TEXT1_LostFocus(); });
     focus::SuEntrata(text2, [this] { text2_GotFocus(); });
-    focus::SuUscita(text2, [this] { text2_LostFocus(); });
+    focus::SuUscita(
+        text2, [this] { text2_LostFocus(); }, [this] { return inizioValido() && fineValida(); });
     focus::ImpostaPulsanti(this, nullptr, Command1);
     connect(Command1, &QPushButton::clicked, this, &AMC::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &AMC::Command2_Click);
@@ -159,22 +160,43 @@ void AMC::text2_GotFocus()
     PreparaCampoData(text2);
 }
 
+QString AMC::inizio() const
+{
+    const QString dal = TEXT1->Text();
+    return dal.isEmpty() || dal == gMascheraData || dal == kMascheraVuota ? gOggi : dal;
+}
+
+QString AMC::fine() const
+{
+    const QString dal = inizio();
+    const QString alla = text2->Text();
+    if (alla == gMascheraData || alla == kMascheraVuota
+        || DataInArchivio(alla) < DataInArchivio(dal))
+        return dal;
+    return alla;
+}
+
+bool AMC::inizioValido() const
+{
+    QString data = inizio();
+    return ControllaData(data);
+}
+
+bool AMC::fineValida() const
+{
+    QString data = fine();
+    return ControllaData(data);
+}
+
 void AMC::text2_LostFocus()
 {
-    const QString inizio = TEXT1->Text();
-    if (inizio.isEmpty() || inizio == gMascheraData || inizio == kMascheraVuota)
-        TEXT1->setText(gOggi);
-    QString data = TEXT1->Text();
-    if (!ControllaData(data)) {
+    if (const QString dal = inizio(); dal != TEXT1->Text()) TEXT1->setText(dal);
+    if (!inizioValido()) {
         TEXT1->setFocus();
         return;
     }
-    if (text2->Text() == gMascheraData || text2->Text() == kMascheraVuota)
-        text2->setText(TEXT1->Text());
-    if (DataInArchivio(text2->Text()) < DataInArchivio(TEXT1->Text()))
-        text2->setText(TEXT1->Text());
-    data = text2->Text();
-    if (!ControllaData(data)) {
+    if (const QString alla = fine(); alla != text2->Text()) text2->setText(alla);
+    if (!fineValida()) {
         text2->setFocus();
         return;
     }

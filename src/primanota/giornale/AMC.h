@@ -40,6 +40,10 @@ public:
     void Command1_Click();
     void Command2_Click();
     void Command3_Click();
+    // The checks of "Alla data:"'s leave handler, which judges both dates as it would make them,
+    // telling the user why it refuses and changing nothing.
+    bool inizioValido() const;
+    bool fineValida() const;
 
     void done(int esito) override;
 
@@ -47,6 +51,10 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    // The period as leaving "Alla data:" makes it: an untouched or empty start is today, an
+    // untouched end or one before the start is the start.
+    QString inizio() const;
+    QString fine() const;
     void Form_Load();
     void chiudiGiornale();
     // A page of the list, shown only when the journal was read through to its end.

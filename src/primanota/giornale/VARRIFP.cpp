@@ -88,7 +88,8 @@ VARRIFP::VARRIFP()
 
     ricerca::Collega(Text1, QStringLiteral("ricerca7"), QStringLiteral("RICERCAF"));
     focus::SuEntrata(Text1, [this] { TEXT1_GotFocus(); });
-    focus::SuUscita(Text1, [this] { TEXT1_LostFocus(); });
+    focus::SuUscita(
+        Text1, [this] { TEXT1_LostFocus(); }, [this] { return TEXT1_Valido(); });
     focus::ImpostaPulsanti(this, nullptr, Command2);
     focus::Azione(Command1);
     focus::Azione(Command3);
@@ -125,30 +126,44 @@ void VARRIFP::TEXT1_LostFocus()
     Riempi();
 }
 
+EsitoChiave VARRIFP::giudicaParte(QString& parte) const
+{
+    QString valore;
+    RecPc conto;
+    const EsitoChiave letto = LetturaChiave(VmxGet(hPc, 1, 1, Text1->text(), valore, parte, conto),
+        catalogo::pc.numero, kPosizioneConto);
+    if (letto == EsitoChiave::Fallita) return letto;
+    if (letto == EsitoChiave::Trovata && kLivelliParti.contains(conto.livello)) return letto;
+    Beep();
+    return EsitoChiave::Assente;
+}
+
+bool VARRIFP::TEXT1_Valido() const
+{
+    QString parte;
+    return Text1->text().isEmpty() || giudicaParte(parte) != EsitoChiave::Assente;
+}
+
 void VARRIFP::Riempi()
 {
     List1->clear();
     chiaviRighe.clear();
     CancellaSuggerimentoF5();
     if (Text1->text().isEmpty()) return;
-    QString valore, chiave;
-    const EsitoChiave letto
-        = LetturaChiave(VmxGet(hPc, 1, 1, Text1->text(), valore, gChiaveLetta, rPc),
-            catalogo::pc.numero, kPosizioneConto);
+    QString parte;
+    const EsitoChiave letto = giudicaParte(parte);
     // A chart that could not be read has been told: the account stays as typed, the list empty.
     if (letto == EsitoChiave::Fallita) return;
-    if (letto == EsitoChiave::Assente || !kLivelliParti.contains(rPc.livello)) {
-        Beep();
+    if (letto == EsitoChiave::Assente) {
         Text1->setFocus();
         return;
     }
-    const QString parte = gChiaveLetta;
-
     Clessidra clessidra;
     ApriMc();
     if (gEsitoArchivio != 0) return;
     QStringList righe;
     QString ultima = QStringLiteral("0");
+    QString valore, chiave;
     RecMc r;
     // No reference equals the bare account number: the reads go on from its first reference.
     int esito = VmxGet(hMc, kIndicePartita, 1, parte, valore, chiave, r);

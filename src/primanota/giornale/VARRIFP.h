@@ -3,6 +3,8 @@
 // reference, one block per reference; the chosen lines are grouped under the first one's
 // reference, or freed from any.
 
+#include "archivio/errori.h"
+
 #include <QStringList>
 #include <QWidget>
 
@@ -36,6 +38,9 @@ public:
 
     void TEXT1_GotFocus();
     void TEXT1_LostFocus();
+    // Its check: an account the chart lacks, or one that is no customer, supplier or agent,
+    // beeps; nothing is changed.
+    bool TEXT1_Valido() const;
     void Command1_Click();
     void Command3_Click();
     void Command2_Click();
@@ -45,6 +50,10 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    // The party Text1 names, looked up in the chart (its key into `parte`) and judged: Assente,
+    // with a beep, when the chart lacks it or it is no customer, supplier or agent; Fallita when
+    // the chart could not be read (told).
+    EsitoChiave giudicaParte(QString& parte) const;
     void Riempi();
     // Rewrites the chosen lines with the reference of the first one (raggruppa) or with none,
     // in one unit of work; a failure leaves every line as it was.

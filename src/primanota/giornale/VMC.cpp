@@ -60,7 +60,8 @@ VMC::VMC()
     focus::SuEntrata(TEXT1, [this] { TEXT1_GotFocus(); });
     focus::SuUscita(TEXT1, [this] { TEXT1_LostFocus(); });
     focus::SuEntrata(text2, [this] { text2_GotFocus(); });
-    focus::SuUscita(text2, [this] { text2_LostFocus(); });
+    focus::SuUscita(
+        text2, [this] { text2_LostFocus(); }, [this] { return inizioValido() && fineValida(); });
     connect(List1, &QListWidget::itemDoubleClicked, this, [this] { List1_DblClick(); });
     List1->installEventFilter(this);
     adjustSize();
@@ -109,19 +110,40 @@ void VMC::text2_GotFocus()
     PreparaCampoData(text2);
 }
 
+QString VMC::inizio() const
+{
+    return TEXT1->Text() == gMascheraData ? gOggi : TEXT1->Text();
+}
+
+QString VMC::fine() const
+{
+    const QString dal = inizio();
+    if (text2->Text() == gMascheraData || DataInArchivio(text2->Text()) < DataInArchivio(dal))
+        return dal;
+    return text2->Text();
+}
+
+bool VMC::inizioValido() const
+{
+    QString data = inizio();
+    return ControllaDataAnno(data);
+}
+
+bool VMC::fineValida() const
+{
+    QString data = fine();
+    return ControllaDataAnno(data);
+}
+
 void VMC::text2_LostFocus()
 {
     if (TEXT1->Text() == gMascheraData) TEXT1->setText(gOggi);
-    QString data = TEXT1->Text();
-    if (!ControllaDataAnno(data)) {
+    if (!inizioValido()) {
         TEXT1->setFocus();
         return;
     }
-    if (text2->Text() == gMascheraData) text2->setText(TEXT1->Text());
-    if (DataInArchivio(text2->Text()) < DataInArchivio(TEXT1->Text()))
-        text2->setText(TEXT1->Text());
-    data = text2->Text();
-    if (!ControllaDataAnno(data)) {
+    if (const QString alla = fine(); alla != text2->Text()) text2->setText(alla);
+    if (!fineValida()) {
         text2->setFocus();
         return;
     }

@@ -32,6 +32,10 @@ public:
     void text2_GotFocus();
     void text2_LostFocus();
     void List1_DblClick();
+    // The checks of "Alla data:"'s leave handler, which judges both dates as it would make them,
+    // telling the user why it refuses and changing nothing.
+    bool inizioValido() const;
+    bool fineValida() const;
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -39,5 +43,10 @@ protected:
     bool eventFilter(QObject* oggetto, QEvent* e) override;
 
 private:
+    // The period as leaving "Alla data:" makes it: an untouched start is today, an untouched end
+    // or one before the start is the start.
+    QString inizio() const;
+    QString fine() const;
+
     bool m_caricata = false;
 };

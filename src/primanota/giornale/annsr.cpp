@@ -154,7 +154,8 @@ annsr::annsr()
 
     campi::SoloCaratteri(TEXT1, QStringLiteral("0123456789"));
     focus::SuEntrata(TEXT1, [this] { TEXT1_GotFocus(); });
-    focus::SuUscita(TEXT1, [this] { TEXT1_LostFocus(); });
+    focus::SuUscita(
+        TEXT1, [this] { TEXT1_LostFocus(); }, [this] { return TEXT1_Valido(); });
     focus::ImpostaPulsanti(this, nullptr, Command1);
     focus::Azione(Command2);
     connect(Command3, &QPushButton::clicked, this, &annsr::Command3_Click);
@@ -192,11 +193,16 @@ void annsr::TEXT1_GotFocus()
     List1->clear();
 }
 
+bool annsr::TEXT1_Valido() const
+{
+    QString data = TEXT1->Text() == gMascheraData ? gOggi : TEXT1->Text();
+    return ControllaDataAnno(data);
+}
+
 void annsr::TEXT1_LostFocus()
 {
     if (TEXT1->Text() == gMascheraData) TEXT1->setText(gOggi);
-    QString data = TEXT1->Text();
-    if (!ControllaDataAnno(data)) {
+    if (!TEXT1_Valido()) {
         TEXT1->setFocus();
         return;
     }

@@ -35,6 +35,9 @@ public:
 
     void TEXT1_GotFocus();
     void TEXT1_LostFocus();
+    // Its check: the date as leaving would make it, refused as leaving refuses it, with nothing
+    // changed.
+    bool TEXT1_Valido() const;
     void Command3_Click();
     void Command2_Click();
     void Command1_Click();

@@ -82,7 +82,8 @@ int FinestraPeriodo::periodo(CampoData* dal, CampoData* al)
     campi::SoloCaratteri(al, QStringLiteral("0123456789"));
     giornale::EscChiudeVMC(dal);
     focus::SuEntrata(dal, [this] { TEXT1_GotFocus(); });
-    focus::SuUscita(dal, [this] { TEXT1_LostFocus(); });
+    focus::SuUscita(
+        dal, [this] { TEXT1_LostFocus(); }, [dal] { return giornale::DataInizioValida(dal); });
     focus::SuEntrata(al, [this] { text2_GotFocus(); });
     focus::SuUscita(al, [this] { text2_LostFocus(); });
     return larghezza;

@@ -46,6 +46,12 @@ protected:
     }
 };
 
+// A period's date box left untouched: the working year's mask, or the emptied one.
+bool intatta(const CampoTesto* data)
+{
+    return data->Text() == gMascheraData || data->Text() == QLatin1String("__/__/____");
+}
+
 } // namespace
 
 QString SeparatoreStampa()
@@ -151,16 +157,19 @@ void PagineGiornale::Testo(const QString& testo)
 
 void LasciaDataInizio(CampoTesto* dal)
 {
-    if (dal->Text() == gMascheraData || dal->Text() == QLatin1String("__/__/____"))
-        dal->setText(gOggi);
-    QString data = dal->Text();
-    if (!ControllaData(data)) dal->setFocus();
+    if (intatta(dal)) dal->setText(gOggi);
+    if (!DataInizioValida(dal)) dal->setFocus();
+}
+
+bool DataInizioValida(const CampoTesto* dal)
+{
+    QString data = intatta(dal) ? gOggi : dal->Text();
+    return ControllaData(data);
 }
 
 void LasciaDataFine(CampoTesto* al, const CampoTesto* dal)
 {
-    if (al->Text() == gMascheraData || al->Text() == QLatin1String("__/__/____"))
-        al->setText(dal->Text());
+    if (intatta(al)) al->setText(dal->Text());
 }
 
 bool PeriodoStampa(CampoTesto* dal, CampoTesto* al, QString& inizio, QString& fine)

@@ -105,6 +105,9 @@ bool LetturaCompleta(int esito, int posizione);
 // "Dalla data:" being left: an untouched mask takes today, and a date that is not valid (years 1950
 // to 2050) is refused and keeps the focus.
 void LasciaDataInizio(CampoTesto* dal);
+// Its check: the date as leaving would make it, refused as leaving refuses it, with nothing
+// changed.
+bool DataInizioValida(const CampoTesto* dal);
 // "Alla data:" being left: an untouched mask takes the start date.
 void LasciaDataFine(CampoTesto* al, const CampoTesto* dal);
 // The period at "OK": a valid start date, an end date of the working year and not before the

@@ -55,7 +55,8 @@ visched1::visched1()
     setTabOrder(TEXT1, List1);
 
     focus::SuEntrata(TEXT1, [this] { TEXT1_GotFocus(); });
-    focus::SuUscita(TEXT1, [this] { TEXT1_LostFocus(); });
+    focus::SuUscita(
+        TEXT1, [this] { TEXT1_LostFocus(); }, [this] { return dataValida(TEXT1); });
     adjustSize();
 }
 

@@ -237,10 +237,14 @@ void MCIF::costruisci()
         focus::SuEntrata(text5, [this] { List1->clear(); });
         focus::SuEntrata(text3, [this] { PreparaCampoData(text3); });
     }
-    focus::SuUscita(TEXT1, [this] { TEXT1_LostFocus(); });
-    focus::SuUscita(text3, [this] { text3_LostFocus(); });
-    focus::SuUscita(text5, [this] { Text5_LostFocus(); });
-    focus::SuUscita(text7, [this] { text7_LostFocus(); });
+    focus::SuUscita(
+        TEXT1, [this] { TEXT1_LostFocus(); }, [this] { return TEXT1_Valido(); });
+    focus::SuUscita(
+        text3, [this] { text3_LostFocus(); }, [this] { return text3_Valido(); });
+    focus::SuUscita(
+        text5, [this] { Text5_LostFocus(); }, [this] { return text5_Valido(); });
+    focus::SuUscita(
+        text7, [this] { text7_LostFocus(); }, [this] { return text7_Valido(); });
     ricerca::Collega(text5, QString::fromLatin1(m_g.ricercaParte), QStringLiteral("RICERCAF"));
     ricerca::Collega(text7, QStringLiteral("ricerca5"), QStringLiteral("RICERCAF"));
     for (int i = 0; i < kRighe; ++i) {
@@ -248,7 +252,8 @@ void MCIF::costruisci()
         focus::SuEntrata(n, [n, seleziona] { seleziona(n); });
         for (CampoTesto* d : { dfatt[i], dscad[i] }) {
             focus::SuEntrata(d, [d] { PreparaCampoData(d); });
-            focus::SuUscita(d, [this, d] { data_LostFocus(d); });
+            focus::SuUscita(
+                d, [this, d] { data_LostFocus(d); }, [this, d] { return data_Valido(d); });
         }
     }
 
@@ -294,16 +299,34 @@ QString MCIF::intatta() const
     return m_rev ? kMascheraVuota : gMascheraData;
 }
 
+bool MCIF::TEXT1_Valido() const
+{
+    return DataRegistrazioneValida(TEXT1, intatta());
+}
+
 void MCIF::TEXT1_LostFocus()
 {
     LasciaDataRegistrazione(TEXT1, intatta());
 }
 
+bool MCIF::text3_Valido() const
+{
+    QString copia = text3->Text() == intatta() ? TEXT1->Text() : text3->Text();
+    return ControllaData(copia);
+}
+
 void MCIF::text3_LostFocus()
 {
     if (text3->Text() == intatta()) text3->setText(TEXT1->Text());
-    QString copia = text3->Text();
-    if (!ControllaData(copia)) text3->setFocus();
+    if (!text3_Valido()) text3->setFocus();
+}
+
+bool MCIF::data_Valido(const CampoTesto* campo) const
+{
+    // A box with no date in it is emptied on leaving, and holds nothing to refuse.
+    if (Val(campo->Text()) == 0 || campo->Text() == gMascheraData) return true;
+    QString copia = campo->Text();
+    return ControllaData(copia);
 }
 
 void MCIF::data_LostFocus(CampoTesto* campo)
@@ -314,26 +337,33 @@ void MCIF::data_LostFocus(CampoTesto* campo)
         campo->clear();
         return;
     }
-    QString copia = campo->Text();
-    if (!ControllaData(copia)) campo->setFocus();
+    if (!data_Valido(campo)) campo->setFocus();
+}
+
+bool MCIF::parteValida(QString& codice) const
+{
+    RecPc conto;
+    QString valore;
+    const EsitoChiave esito = LetturaChiave(VmxGet(hPc, 1, 1, text5->text(), valore, codice, conto),
+        catalogo::pc.numero, m_g.posizioni.contoParte);
+    // Told already: the party typed stays, to be tried again.
+    if (esito == EsitoChiave::Fallita) return false;
+    if (esito == EsitoChiave::Trovata && m_g.livelliParte.contains(conto.livello)) return true;
+    Beep();
+    return false;
+}
+
+bool MCIF::text5_Valido() const
+{
+    QString codice = CodiceCliente;
+    return text5->text().isEmpty() || parteValida(codice);
 }
 
 void MCIF::Text5_LostFocus()
 {
     if (text5->text().isEmpty()) return;
-    RecPc conto;
-    QString valore;
     // A miss leaves the key of an earlier look-up: the save looks the party up again.
-    const EsitoChiave esito
-        = LetturaChiave(VmxGet(hPc, 1, 1, text5->text(), valore, CodiceCliente, conto),
-            catalogo::pc.numero, m_g.posizioni.contoParte);
-    if (esito == EsitoChiave::Fallita) {
-        // Told already: the party typed stays, to be tried again.
-        text5->setFocus();
-        return;
-    }
-    if (esito == EsitoChiave::Assente || !m_g.livelliParte.contains(conto.livello)) {
-        Beep();
+    if (!parteValida(CodiceCliente)) {
         text5->setFocus();
         return;
     }
@@ -342,21 +372,22 @@ void MCIF::Text5_LostFocus()
     if (const auto aperte = incassi::ElencaAperte(m_g, CodiceCliente)) List1->addItems(*aperte);
 }
 
-void MCIF::text7_LostFocus()
+bool MCIF::text7_Valido() const
 {
-    if (text7->text().isEmpty()) return;
+    if (text7->text().isEmpty()) return true;
     RecPc conto;
     QString valore, chiave;
     const EsitoChiave esito = LetturaChiave(VmxGet(hPc, 1, 1, text7->text(), valore, chiave, conto),
         catalogo::pc.numero, m_g.posizioni.contoContropartita);
-    if (esito == EsitoChiave::Fallita) {
-        text7->setFocus();
-        return;
-    }
-    if (esito == EsitoChiave::Assente || conto.livello != QLatin1String("s")) {
-        Beep();
-        text7->setFocus();
-    }
+    if (esito == EsitoChiave::Fallita) return false;
+    if (esito == EsitoChiave::Trovata && conto.livello == QLatin1String("s")) return true;
+    Beep();
+    return false;
+}
+
+void MCIF::text7_LostFocus()
+{
+    if (!text7_Valido()) text7->setFocus();
 }
 
 void MCIF::List1_DblClick()

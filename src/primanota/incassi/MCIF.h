@@ -58,6 +58,13 @@ public:
     void data_LostFocus(CampoTesto* campo);
     void Text5_LostFocus();
     void text7_LostFocus();
+    // The checks of the leave handlers: each judges what its box holds as leaving it would,
+    // telling the user why it refuses, and changes nothing.
+    bool TEXT1_Valido() const;
+    bool text3_Valido() const;
+    bool data_Valido(const CampoTesto* campo) const;
+    bool text5_Valido() const;
+    bool text7_Valido() const;
     void List1_DblClick();
     void F6();
     void Command1_Click();
@@ -81,6 +88,10 @@ protected:
     const incassi::Revisione* m_rev;
 
 private:
+    // The party text5 names, looked up in the chart (its key into `codice`) and judged: false,
+    // told, when the chart lacks it, holds it at a level the window does not take (a beep) or
+    // could not be read (the archive box).
+    bool parteValida(QString& codice) const;
     void costruisci();
     void Form_Load();
     void svuota();

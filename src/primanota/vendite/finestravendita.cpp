@@ -105,7 +105,8 @@ void FinestraVendita::costruisci()
     focus::InvioSenzaPulsanti(this);
     focus::SuUscita(casellaRegistro, [this] { registro_LostFocus(); });
     focus::SuEntrata(text2, [this] { text2_GotFocus(); });
-    focus::SuUscita(text2, [this] { text2_LostFocus(); });
+    focus::SuUscita(
+        text2, [this] { text2_LostFocus(); }, [this] { return text2_Valido(); });
 
     QList<QWidget*> ordine { text1, casellaRegistro, text2, text3, text4 };
     if (m_d.registroDopoNumero) ordine.move(1, 2);
@@ -178,6 +179,11 @@ void FinestraVendita::text2_GotFocus()
 void FinestraVendita::text2_LostFocus()
 {
     if (!m_d.revisione) text3->setText(text1->Text());
+    if (!text2_Valido()) text2->setFocus();
+}
+
+bool FinestraVendita::text2_Valido() const
+{
     const QString chiave
         = casellaRegistro->text() + text2->text().rightJustified(5, QLatin1Char('0'));
     // A revised document's own register lines go when it is saved: its number is free.
@@ -185,7 +191,7 @@ void FinestraVendita::text2_LostFocus()
     m_d.corrispettivi ? ApriIc() : ApriIv();
     // A register that could not be opened or read has been told: the number is neither taken
     // nor free, and the save checks it again under its lock.
-    if (gEsitoArchivio != 0) return;
+    if (gEsitoArchivio != 0) return true;
     QString valore, primaria;
     EsitoChiave esito;
     if (m_d.corrispettivi) {
@@ -199,13 +205,12 @@ void FinestraVendita::text2_LostFocus()
             VmxGet(hIv, 10, 1, chiave, valore, primaria, r), catalogo::iv.numero, kPosizioneNumero);
         ChiudiIv();
     }
-    if (esito == EsitoChiave::Trovata && chiave != propria) {
-        Beep();
-        MsgBox(m_d.corrispettivi ? QStringLiteral("Documento già registrato")
-                                 : QStringLiteral("Fattura già registrata"),
-            vbExclamation, QStringLiteral("Errore"));
-        text2->setFocus();
-    }
+    if (esito != EsitoChiave::Trovata || chiave == propria) return true;
+    Beep();
+    MsgBox(m_d.corrispettivi ? QStringLiteral("Documento già registrato")
+                             : QStringLiteral("Fattura già registrata"),
+        vbExclamation, QStringLiteral("Errore"));
+    return false;
 }
 
 void FinestraVendita::Command1_Click()

@@ -71,6 +71,8 @@ public:
     void registro_LostFocus();
     void text2_GotFocus();
     void text2_LostFocus();
+    // Its check: a number the register already holds for another document is refused with a box.
+    bool text2_Valido() const;
     void Command1_Click() override;
     void Command2_Click() override;
     void Command3_Click() override;

@@ -452,7 +452,9 @@ TEST_P(OgniFinestra, UnValoreRifiutatoNonArrivaANessunSalvataggioNeStampa)
                     EXPECT_EQ(utente.segnali() - segnaliPrima, segnali) << "boxes for one press";
                 EXPECT_FALSE(w.isNull()) << "the window closed";
                 if (!w) break;
-                EXPECT_TRUE(nel(campo));
+                EXPECT_TRUE(nel(campo))
+                    << "after the press: " << (fuoco() ? fuoco()->metaObject()->className() : "-")
+                    << " " << (fuoco() ? fuoco()->objectName().toStdString() : "");
                 EXPECT_EQ(archivi(), prima) << "something was written";
                 EXPECT_EQ(vs.TestoPagina(1), QStringList({ QStringLiteral("prima") }))
                     << "something was printed";

@@ -19,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QSet>
 #include <QShortcutEvent>
 #include <QTabBar>
@@ -239,6 +240,7 @@ bool altroTastoSuLista(const QObject* o, const QEvent* e)
 
 void sciogliRinviati(int motivo);
 void tornaNelCampo(QWidget* w);
+bool consegnaRientro(QObject* o, QEvent* e);
 
 // The tab strip a click gave the focus to, on its way out of a field whose check then refused:
 // the press goes no further, so the page does not turn away from the field.
@@ -274,6 +276,9 @@ bool scartaPressione(QObject* o)
 // Set while the frame of a child window hears of a focus change that did not happen.
 bool gFinto = false;
 
+// The control a FocusIn is being handed on to, once the rules have seen it.
+QObject* gConsegnando = nullptr;
+
 // The frame of a child window of the MDI area remembers why it last took the focus, and each time
 // the window is activated again (as a box in front of it closes) it moves the focus one control on
 // from where it is when that was Tab or Shift+Tab. Once the focus has passed through it on its way
@@ -302,10 +307,10 @@ protected:
     {
         switch (e->type()) {
         case QEvent::FocusIn:
-            if (gFinto) return false;
+            if (gFinto || o == gConsegnando) return false;
             seguiFocus(o, e);
             if (o->isWidgetType()) tornaNelCampo(static_cast<QWidget*>(o));
-            return false;
+            return consegnaRientro(o, e);
         case QEvent::FocusOut:
             seguiFocus(o, e);
             if (auto* cornice = qobject_cast<QMdiSubWindow*>(o))
@@ -541,6 +546,7 @@ public:
         : QObject(campo)
         , m_campo(campo)
         , m_passato(valoreDi(campo))
+        , m_visto(m_passato)
     {
     }
 
@@ -556,12 +562,14 @@ public:
         m_toccato = false;
         m_avvisi.clear();
         m_passato = valoreDi(m_campo);
+        m_visto = m_passato;
     }
     void rifiuta(const QList<messaggi::Avviso>& avvisi)
     {
         m_rifiutato = true;
         m_toccato = false;
         m_avvisi = avvisi;
+        m_visto = valoreDi(m_campo);
     }
 
     // A line edit tells of the user's edit before the change.
@@ -577,16 +585,29 @@ public:
     // field again as it is reached brings no new value.
     void cambiato()
     {
+        const QString valore = valoreDi(m_campo);
+        // A line edit with a mask tells of changes that change nothing as it loses the focus.
+        const bool nuovo = std::exchange(m_visto, valore) != valore;
         if (std::exchange(m_dallUtente, false)) {
             m_toccato = true;
             return;
         }
-        if (m_rimettendo) return;
+        if (m_rimettendo || m_attesaRientro || !nuovo) return;
         m_primaDelCambio = m_passato;
-        m_ultimoCambio = valoreDi(m_campo);
-        m_passato = m_ultimoCambio;
+        m_ultimoCambio = valore;
+        m_passato = valore;
         m_rifiutato = false;
     }
+
+    // Refused while its window was not active (a box was in front): the focus comes back into the
+    // field when the window is active again, and the field is prepared again then.
+    void attendiRientro()
+    {
+        QWidget* fuoco = QApplication::focusWidget();
+        m_attesaRientro = fuoco != m_campo && !m_campo->isAncestorOf(fuoco);
+    }
+    bool inAttesaRientro() const { return m_attesaRientro; }
+    void rientrato() { m_attesaRientro = false; }
 
     // While the focus is put back into the field after a refusal.
     class Rimettendo {
@@ -615,6 +636,8 @@ private:
     QList<messaggi::Avviso> m_avvisi; // what its refusal said
     bool m_dallUtente = false;
     bool m_rimettendo = false;
+    bool m_attesaRientro = false;
+    QString m_visto; // the value at the last change heard of
     QString m_primaDelCambio;
     QString m_ultimoCambio;
 };
@@ -672,10 +695,12 @@ void controlla(QWidget* finestra, QWidget* campo, const std::function<void()>& g
     esegui(finestra, gestore);
     StatoCampo* s = statoDi(c);
     if (!s) return;
-    if (c->window()->focusWidget() == c)
+    if (c->window()->focusWidget() == c) {
         s->rifiuta(ascolto.avvisi());
-    else
+        s->attendiRientro();
+    } else {
         s->passa();
+    }
 }
 
 // The focus back in a refused field, in the state a plain Tab's refusal leaves it: reached again,
@@ -702,6 +727,7 @@ bool verifica(QWidget* finestra, QWidget* campo, const Controllo& controllo)
         else
             messaggi::Ripeti(avvisi);
         if (c) rimettiNelCampo(finestra, c);
+        if (c) s->attendiRientro();
         return false;
     }
     messaggi::Ascolto ascolto;
@@ -719,6 +745,7 @@ bool verifica(QWidget* finestra, QWidget* campo, const Controllo& controllo)
     }
     s->rifiuta(ascolto.avvisi());
     rimettiNelCampo(finestra, c);
+    if (c) s->attendiRientro();
     return false;
 }
 
@@ -788,6 +815,30 @@ void tornaNelCampo(QWidget* w)
 {
     gRinviati.removeIf(
         [w](const Rinviato& r) { return r.campo == w || (r.campo && r.campo->isAncestorOf(w)); });
+}
+
+// The field refused while its window was not active that the focus comes back to, if w is it.
+StatoCampo* rientroDi(QWidget* w)
+{
+    for (QWidget* x = w; x && !x->isWindow(); x = x->parentWidget())
+        if (StatoCampo* s = statoDi(x); s && s->inAttesaRientro()) return s;
+    return nullptr;
+}
+
+// The focus comes back into a field refused while a box was in front of its window: the field's
+// entry prepares it again as part of the refusal, not as a value of the window's own.
+bool consegnaRientro(QObject* o, QEvent* e)
+{
+    StatoCampo* s = o->isWidgetType() ? rientroDi(static_cast<QWidget*>(o)) : nullptr;
+    if (!s) return false;
+    const QPointer<StatoCampo> stato(s);
+    {
+        const StatoCampo::Rimettendo rimettendo(s);
+        const QScopedValueRollback<QObject*> guardia(gConsegnando, o);
+        QCoreApplication::sendEvent(o, e);
+    }
+    if (stato) stato->rientrato();
+    return true;
 }
 
 class Uscita : public QObject {

@@ -8,6 +8,7 @@
 #include "shell/globali_shell.h"
 #include "support/annorovinato.h"
 #include "support/azienda.h"
+#include "support/finestraanno.h"
 #include "support/tenuta.h"
 
 #include <QLabel>
@@ -20,20 +21,12 @@ namespace {
 
 using generici::kVoci;
 
-class FinestraMCMG2 : public AziendaScelta {
+class FinestraMCMG2 : public FinestraDellAnno<MCMG2> {
 protected:
-    void SetUp() override
-    {
-        AziendaScelta::SetUp();
-        gOggi = QStringLiteral("15/06/2001");
-        gMascheraData = QStringLiteral("__/__/2001");
-    }
     void TearDown() override
     {
-        delete w.data();
+        FinestraDellAnno::TearDown();
         gRegistrazione.clear();
-        vmx::prova::Azzera();
-        AziendaScelta::TearDown();
     }
 
     // A generic movement saved as the entry window saves it: rows alternate between a debit on
@@ -105,8 +98,6 @@ protected:
                 + QStringLiteral(" non si è potuta leggere: non è stata eliminata") });
         EXPECT_TRUE(istantanea() == prima);
     }
-
-    QPointer<MCMG2> w;
 };
 
 TEST_F(FinestraMCMG2, CaricaLaRegistrazioneSenzaToccareGliArchivi)

@@ -7,6 +7,7 @@
 #include "shell/globali_shell.h"
 #include "support/azienda.h"
 #include "support/danni.h"
+#include "support/finestraanno.h"
 #include "support/tastiera.h"
 #include "support/tenuta.h"
 
@@ -18,21 +19,8 @@
 
 namespace {
 
-class FinestraMCXX : public AziendaScelta {
+class FinestraMCXX : public FinestraDellAnno<MCXX> {
 protected:
-    void SetUp() override
-    {
-        AziendaScelta::SetUp();
-        gOggi = QStringLiteral("15/06/2001");
-        gMascheraData = QStringLiteral("__/__/2001");
-    }
-    void TearDown() override
-    {
-        delete w.data();
-        vmx::prova::Azzera();
-        AziendaScelta::TearDown();
-    }
-
     // Row i of a schema: (account, additional description, side).
     static void memorizza(const QString& codice, const char* descrizione,
         std::initializer_list<std::tuple<int, const char*, const char*, const char*>> righe)
@@ -90,8 +78,6 @@ protected:
         r.numero = numero;
         ASSERT_EQ(VmxPut(hPr, chiave, r, 2), 0);
     }
-
-    QPointer<MCXX> w;
 };
 
 TEST_F(FinestraMCXX, SiApreConLeCausaliInOrdineDiCodiceENessunaRiga)

@@ -14,6 +14,7 @@
 #include "shell/globali_shell.h"
 #include "support/azienda.h"
 #include "support/boxvero.h"
+#include "support/finestraanno.h"
 #include "support/tastiera.h"
 
 #include <QPointer>
@@ -26,23 +27,7 @@ using namespace tastiera;
 
 namespace {
 
-class PressioneRegistra : public AziendaScelta {
-protected:
-    void SetUp() override
-    {
-        AziendaScelta::SetUp();
-        gOggi = QStringLiteral("15/06/2001");
-        gMascheraData = QStringLiteral("__/__/2001");
-    }
-    void TearDown() override
-    {
-        delete w.data();
-        vmx::prova::Azzera();
-        AziendaScelta::TearDown();
-    }
-
-    QPointer<QWidget> w;
-};
+using PressioneRegistra = FinestraDellAnno<QWidget>;
 
 // A window of the test as the user sees it: its registration date, its account box and its
 // "&Registra".

@@ -6,6 +6,7 @@
 #include "piattaforma/controlli/campi.h"
 #include "piattaforma/vmx/avanzi.h"
 #include "piattaforma/vmx/istantanea.h"
+#include "piattaforma/vmx/utilitaarchivi.h"
 #include "shell/SCELTA.h"
 #include "shell/menu.h"
 #include "support/danni.h"
@@ -18,6 +19,7 @@
 #include <QComboBox>
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
@@ -633,6 +635,70 @@ TEST_F(Ripristino, UnFileDeiBlocchiCheNonSiApreNonLasciaRipristinare)
     figlio->write("leggi\n");
     EXPECT_TRUE(figlioRiuscito(*figlio)) << "the other workstation still reads its records";
     ASSERT_TRUE(TogliOstacolo(lck));
+}
+
+// Child: the other workstation with the company chosen (the archives ZELVO_ARCHIVI names, split by
+// ";", open), doing nothing but run its event loop until it is killed.
+TEST(RipristinoFiglio, FermaConLAzienda)
+{
+    if (qEnvironmentVariableIsEmpty("ZELVO_FIGLIO")) GTEST_SKIP() << "run by another test";
+    for (const QString& nome : qEnvironmentVariable("ZELVO_ARCHIVI").split(QLatin1Char(';'))) {
+        qint32 h = 0;
+        ASSERT_EQ(VmxOpen(nome, 0, 3, h), 0);
+    }
+    std::printf("PRONTO\n");
+    std::fflush(stdout);
+    QEventLoop().exec();
+}
+
+// The lock file deleted while another workstation has the company chosen and does nothing: the
+// jobs that replace or delete its archives, run here at once, still see it in use once it has
+// moved to the new file, and touch nothing.
+TEST_F(Ripristino, UnaPostazioneFermaSiVedeAncheDopoLaCancellazioneDelFileDeiBlocchi)
+{
+    const auto prima = salvaECambia();
+    QStringList aperti;
+    for (const Archivio* a :
+        { &catalogo::dataz, &catalogo::civa, &catalogo::ct, &catalogo::pc, &catalogo::pr })
+        aperti << nomeArchivio(*a);
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("ZELVO_ARCHIVI"), aperti.join(QLatin1Char(';')));
+    auto figlio = avviaFiglio(QStringLiteral("RipristinoFiglio.FermaConLAzienda"), env);
+    ASSERT_TRUE(attendi(*figlio, "PRONTO"));
+
+    const struct {
+        const char* nome;
+        std::function<void()> lavoro;
+    } casi[] = {
+        { "the repair of the chart of accounts",
+            [] {
+                QString report;
+                EXPECT_EQ(VTRepair(nomeArchivio(catalogo::pc), report, 0, 0), utilita::IN_USO);
+                EXPECT_EQ(report, QStringLiteral("1999ABpc.isd: archivio in uso,"));
+            } },
+        { "the restore",
+            [this] {
+                EXPECT_EQ(EseguiRipristino(zip, cartella(), {}, {}), sostituzione::Esito::NonFatta);
+                EXPECT_EQ(risposte.testi(),
+                    QStringList {
+                        QStringLiteral("L'archivio 1999ABpc è in uso su un'altra postazione") });
+            } },
+        { "the deletion of the year",
+            [] {
+                QString motivo;
+                EXPECT_TRUE(ArchiviAnnoInUsoAltrove(
+                    QStringLiteral("AB"), QStringLiteral("1999"), false, &motivo));
+                EXPECT_TRUE(motivo.isEmpty());
+            } },
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        ASSERT_TRUE(QFile::remove(cartella() + QStringLiteral("zelvo.lck")));
+        c.lavoro();
+    }
+    for (const auto& [nome, contenuto] : prima) EXPECT_EQ(record(cartella() + nome), contenuto);
+    ::kill(pid_t(figlio->processId()), SIGKILL);
+    figlio->waitForFinished();
 }
 
 // Child: restores the zip into the data directory once, then waits to be killed.

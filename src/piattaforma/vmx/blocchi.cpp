@@ -3,11 +3,19 @@
 #include "piattaforma/vmx/bloccoarchivio.h"
 #include "piattaforma/vmx/codici.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
+#include <QPointer>
 #include <QSet>
+#include <QThread>
+#include <QTimer>
 
+#include <algorithm>
 #include <cerrno>
+#include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -34,6 +42,14 @@ constexpr qint64 kBaseArchivi = kBaseAntichi + kAmpiezza;
 constexpr qint64 kBaseInteri = kBaseRecord + kAmpiezza;
 
 constexpr int kNessunFile = -2; // a folder that is no data directory: holds stay in the process
+// How often a process looks whether its lock files were deleted or replaced, also while it does
+// nothing but wait for the user, and moves to the new ones: so the others see it there.
+constexpr int kGiroMs = 1000;
+// How long a lock file must have stood before a job that finds nobody else on it trusts that:
+// every process that used the file it replaced, however idle, has looked more than once by then.
+constexpr int kAssestamentoMs = 3 * kGiroMs;
+// The pause of a job that waits for them, between two looks.
+constexpr int kPausaAssestamentoMs = 50;
 const QString kFileBlocchi = QStringLiteral("zelvo.lck");
 const QString kRegistro = QStringLiteral("dataz.isd");
 
@@ -49,6 +65,7 @@ struct FileBlocchi {
     // there; the others while a process that has not moved yet may hold a record lock there.
     int primo = -1;
     QList<int> vecchi;
+    QElapsedTimer aperto; // since this process opened it
 };
 struct Tenuta {
     QString cartella, archivio, chiave;
@@ -136,7 +153,23 @@ FileBlocchi apri(const QByteArray& nome)
         f.ino = st.st_ino;
     }
     if (f.fd >= 0) imposta(f.fd, F_RDLCK, kVersione);
+    f.aperto.start();
     return f;
+}
+
+void giro();
+
+// Starts the look of every kGiroMs once the application exists, in its event loop's thread; a
+// program without one moves only at its next lock or mark.
+void avviaGiro()
+{
+    static QPointer<QTimer> timer;
+    if (timer) return;
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread()) return;
+    timer = new QTimer(app);
+    QObject::connect(timer, &QTimer::timeout, timer, &giro);
+    timer->start(kGiroMs);
 }
 
 // The lock file of a data directory. When it was deleted or replaced since it was opened, the
@@ -151,8 +184,10 @@ int descrittore(const QString& cartella, int* errore = nullptr)
     auto it = gDescrittori.find(cartella);
     if (it != gDescrittori.end()) {
         struct stat st { };
-        if (::stat(nome.constData(), &st) == 0 && st.st_dev == it->dev && st.st_ino == it->ino)
+        if (::stat(nome.constData(), &st) == 0 && st.st_dev == it->dev && st.st_ino == it->ino) {
+            avviaGiro();
             return it->fd;
+        }
     }
     if (!CartellaDati(cartella)) return it != gDescrittori.end() ? it->fd : kNessunFile;
     FileBlocchi f = apri(nome);
@@ -184,6 +219,7 @@ int descrittore(const QString& cartella, int* errore = nullptr)
     f.vecchi = it->vecchi;
     if (it->fd >= 0 && it->fd != it->primo) f.vecchi.append(it->fd);
     *it = f;
+    avviaGiro();
     return f.fd;
 }
 
@@ -225,19 +261,24 @@ bool altroProtocollo(const FileBlocchi& f)
     return false;
 }
 
+// While this process holds no record lock, closes each replaced file (but the first) where nobody
+// else holds one: whoever locks from now on moves to the new file before.
+void chiudiVecchi(const QString& cartella, FileBlocchi& f)
+{
+    if (gByteRecord.contains(cartella)) return;
+    for (qsizetype i = f.vecchi.size(); i-- > 0;) {
+        if (altriTengono(f.vecchi[i])) continue;
+        ::close(f.vecchi[i]);
+        f.vecchi.removeAt(i);
+    }
+}
+
 // Sets a byte to `tipo` on the lock file and on each replaced one still open; false when another
-// process holds it on any of them, and then the files already set go back to `prima`. While this
-// process holds no record lock, a replaced file (but the first) where nobody else holds one is
-// closed first: whoever locks from now on moves to the new file before.
+// process holds it on any of them, and then the files already set go back to `prima`. Replaced
+// files nobody needs are closed first.
 bool prendi(const QString& cartella, FileBlocchi& f, qint64 posizione, short tipo, short prima)
 {
-    if (!gByteRecord.contains(cartella)) {
-        for (qsizetype i = f.vecchi.size(); i-- > 0;) {
-            if (altriTengono(f.vecchi[i])) continue;
-            ::close(f.vecchi[i]);
-            f.vecchi.removeAt(i);
-        }
-    }
+    chiudiVecchi(cartella, f);
     const QList<int> file = tuttiIFile(f);
     for (qsizetype i = 0; i < file.size(); ++i) {
         if (imposta(file[i], tipo, posizione)) continue;
@@ -326,6 +367,34 @@ QString perche(int errore)
     default:
         return QStringLiteral("errore di sistema ") + QString::number(errore);
     }
+}
+
+// Each data directory whose lock file was deleted or replaced moves to the new file, as at its next
+// lock: with its marks and holds, the record locks held counting as lost.
+void giro()
+{
+    const QStringList cartelle = gDescrittori.keys();
+    for (const QString& cartella : cartelle) {
+        descrittore(cartella);
+        const auto it = gDescrittori.find(cartella);
+        if (it != gDescrittori.end()) chiudiVecchi(cartella, *it);
+    }
+}
+
+// How long the lock file has still to stand before every process that used the file it replaced
+// has moved to it: nothing once it has stood kAssestamentoMs, by its change time or since this
+// process opened it (a change time ahead of this machine's clock tells nothing).
+qint64 daAssestare(const FileBlocchi& f)
+{
+    qint64 resta = kAssestamentoMs - f.aperto.elapsed();
+    struct stat st { };
+    struct timespec ora { };
+    if (resta > 0 && ::fstat(f.fd, &st) == 0 && ::clock_gettime(CLOCK_REALTIME, &ora) == 0) {
+        const qint64 eta = (qint64(ora.tv_sec) - st.st_ctim.tv_sec) * 1000
+            + (qint64(ora.tv_nsec) - st.st_ctim.tv_nsec) / 1000000;
+        if (eta >= 0) resta = std::min(resta, kAssestamentoMs - eta);
+    }
+    return std::max<qint64>(resta, 0);
 }
 
 } // namespace
@@ -491,13 +560,23 @@ void SegnaChiuso(const QString& cartella, const QString& archivio)
 
 bool InUsoAltrove(const QString& cartella, const QString& archivio)
 {
-    int errore = 0;
-    const int fd = descrittore(cartella, &errore);
-    // Those who took the file's place since may be using it: only the file can tell.
-    if (errore != 0) return true;
-    if (fd < 0) return false;
-    return tenutoAltrove(fd, byteArchivio(archivio), 1)
-        || tenutoAltrove(fd, byteArchivio(archivio, kBaseAntichi), 1);
+    const QDeadlineTimer scadenza(kAssestamentoMs);
+    for (;;) {
+        int errore = 0;
+        const int fd = descrittore(cartella, &errore);
+        // Those who took the file's place since may be using it: only the file can tell.
+        if (errore != 0) return true;
+        if (fd < 0) return false;
+        if (tenutoAltrove(fd, byteArchivio(archivio), 1)
+            || tenutoAltrove(fd, byteArchivio(archivio, kBaseAntichi), 1))
+            return true;
+        // On a file made a moment ago, a process that used the one it replaced, idle as it may
+        // be, has its marks there only once it has looked: nobody is trusted before then.
+        const auto it = gDescrittori.constFind(cartella);
+        const qint64 resta = it != gDescrittori.cend() ? daAssestare(*it) : 0;
+        if (resta == 0 || scadenza.hasExpired()) return false;
+        QThread::msleep(ulong(std::min<qint64>(resta, kPausaAssestamentoMs)));
+    }
 }
 
 QString FileIlleggibile(const QString& cartella)

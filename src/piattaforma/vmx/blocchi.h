@@ -4,7 +4,9 @@
 // A folder that holds no registry is no data directory: it gets no lock file, and its locks and
 // marks are this process's alone. Every process shows the version of its lock protocol on the
 // file from its first use of the directory on, so that processes of two protocols, whose locks
-// may miss each other, do not work there together unnoticed.
+// may miss each other, do not work there together unnoticed. When the lock file is deleted or
+// replaced, a process moves to the new one with its marks and holds at its next lock or mark, and
+// within a second while its event loop runs, idle as it may be.
 
 #include <QString>
 
@@ -41,7 +43,9 @@ int TenuteIntatte(const QString& cartella);
 void SegnaAperto(const QString& cartella, const QString& archivio);
 void SegnaChiuso(const QString& cartella, const QString& archivio);
 // True when another process has the archive open, and when the directory's lock file cannot be
-// opened: then nobody can tell.
+// opened: then nobody can tell. On a lock file made a moment ago (deleted or replaced, and made
+// again) the answer waits a few seconds at most, until every process that used the file before
+// has had time to move its marks there.
 bool InUsoAltrove(const QString& cartella, const QString& archivio);
 // Why the directory's lock file cannot be opened, in the user's words: the file and the reason.
 // Empty when it opens, and for a folder that is no data directory, which has none.

@@ -320,6 +320,8 @@ void ImpostaAvvisiScrittura(const AvvisiScrittura& avvisi);
 // True when another process has the archive open, or when nobody can tell because the data
 // directory's lock file cannot be opened (deletion, restore and repair refuse it either way). In
 // that case `motivo` names the file and says why, in the user's words; otherwise it is emptied.
+// A lock file made a moment ago makes it wait a few seconds for the processes that used the file
+// it replaced, so a job asks just before it replaces or deletes.
 bool InUsoAltrove(const QString& nome, QString* motivo = nullptr);
 // True when this process has the archive open on some handle.
 bool ApertoQui(const QString& nome);

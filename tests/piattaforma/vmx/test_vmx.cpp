@@ -7,6 +7,7 @@
 #include "piattaforma/vmx/sostituzione.h"
 #include "piattaforma/vmx/tracciato.h"
 #include "piattaforma/vmx/vmx.h"
+#include "support/altraversione.h"
 #include "support/danni.h"
 #include "support/figlio.h"
 #include "support/fileblocchi.h"
@@ -15,6 +16,7 @@
 #include "support/risponditore.h"
 #include "support/tenuta.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -23,6 +25,7 @@
 #include <QRandomGenerator>
 #include <QSysInfo>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -1727,7 +1730,9 @@ QStringList Unita::uccidiDurante(const QString& figlio, int giro, int attesaMax)
 
 } // namespace
 
-// Child: takes a lock and holds it until it is killed.
+// Child: takes a lock and holds it until it is killed. With ZELVO_FIGLIO_VIA set it does nothing
+// meanwhile but run its event loop, until that file appears; then it writes the record it holds
+// and tells the answer.
 TEST(VmxFiglio, TieneUnBlocco)
 {
     if (qEnvironmentVariableIsEmpty("ZELVO_FIGLIO")) GTEST_SKIP() << "run by another test";
@@ -1736,7 +1741,12 @@ TEST(VmxFiglio, TieneUnBlocco)
     ASSERT_EQ(VmxLock(h, QStringLiteral("00001")), 0);
     std::printf("PRESO\n");
     std::fflush(stdout);
-    for (;;) QThread::sleep(1);
+    const QString via = qEnvironmentVariable("ZELVO_FIGLIO_VIA");
+    if (via.isEmpty())
+        for (;;) QThread::sleep(1);
+    while (!QFile::exists(via)) QTest::qWait(50);
+    RecProva r;
+    std::printf("ESITO %d\n", VmxPut(h, QStringLiteral("00001"), r, 0));
 }
 
 TEST_F(Vmx, UnBloccoEscludeLAltroProcessoEMuoreConLui)
@@ -2234,6 +2244,73 @@ TEST_F(Vmx, UnBloccoTenutoMentreIlFileDeiBlocchiVieneCancellatoNonLasciaScrivere
         EXPECT_EQ(VmxPut(h, chiave, r, 0), 0);
         ASSERT_EQ(VmxDelete(h, chiave), 0);
         ASSERT_EQ(VmxUnlock(h, chiave), 0);
+    }
+}
+
+namespace {
+
+// True once a process shows its lock protocol on the lock file that now stands at `lck`, looked at
+// through a descriptor of its own that takes nothing; false when none does within a few seconds.
+bool attendiVersione(const QString& lck)
+{
+    const QDeadlineTimer scadenza(10000);
+    do {
+        const int fd = ::open(QFile::encodeName(lck).constData(), O_RDWR | O_CLOEXEC);
+        struct flock fl { };
+        fl.l_type = F_WRLCK;
+        fl.l_whence = SEEK_SET;
+        fl.l_start = kVersioneQui;
+        fl.l_len = 1;
+        const bool mostrata = fd >= 0 && ::fcntl(fd, F_OFD_GETLK, &fl) == 0 && fl.l_type == F_RDLCK;
+        if (fd >= 0) ::close(fd);
+        if (mostrata) return true;
+        QThread::msleep(20);
+    } while (!scadenza.hasExpired());
+    return false;
+}
+
+} // namespace
+
+// A workstation that does nothing but run its event loop moves within a moment to the lock file
+// that took the place of its own, deleted (it makes the new one itself) or replaced: its version,
+// its archive's mark and its record lock are seen there before it writes anything. The record lock
+// counts as lost all the same, as at any move.
+TEST_F(Vmx, UnaPostazioneFermaPassaAlNuovoFileDeiBlocchi)
+{
+    const QString lck = dir.filePath(QStringLiteral("zelvo.lck"));
+    const struct {
+        const char* nome;
+        bool (*togli)(const QString& lck);
+    } casi[] = {
+        { "deleted", [](const QString& lck) { return QFile::remove(lck); } },
+        { "replaced",
+            [](const QString& lck) {
+                const QString nuovo = lck + QStringLiteral(".nuovo");
+                return QFile(nuovo).open(QIODevice::WriteOnly)
+                    && ::rename(
+                           QFile::encodeName(nuovo).constData(), QFile::encodeName(lck).constData())
+                    == 0;
+            } },
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        const QString via = dir.filePath(QStringLiteral("via"));
+        QFile::remove(via);
+        QProcessEnvironment env;
+        env.insert(QStringLiteral("ZELVO_ARCHIVIO"), nome);
+        env.insert(QStringLiteral("ZELVO_FIGLIO_VIA"), via);
+        auto fermo = avviaFiglio(QStringLiteral("VmxFiglio.TieneUnBlocco"), env);
+        ASSERT_TRUE(attendiRiga(fermo.get(), "PRESO"));
+        ASSERT_TRUE(c.togli(lck));
+
+        // Looked at before this process opens the new file: the version seen is the child's.
+        EXPECT_TRUE(attendiVersione(lck));
+        EXPECT_TRUE(vmx::InUsoAltrove(nome));
+        auto altro = chiedeBlocco(nome, QStringLiteral("00001"));
+        EXPECT_TRUE(attendiRiga(altro.get(), "RIFIUTATO"));
+        uccidi(*altro);
+        ASSERT_TRUE(QFile(via).open(QIODevice::WriteOnly));
+        EXPECT_EQ(esitoFiglio(*fermo), QString::number(vmx::ERRORE_DOS));
     }
 }
 

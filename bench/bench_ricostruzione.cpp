@@ -4,14 +4,14 @@
 // 20,000 lines with 20,000 accounts, where the chart is most of the job. The floor is SQLite alone:
 // the four values of each line of the year summed by account, then every chart entry's key, levels,
 // nature and opening balance read and its three amounts rewritten in the table's order in one
-// transaction (over the sample chart the lines alone). Each run starts from a chart whose amounts
-// are all wrong (made so untimed), so that the rebuild rewrites every entry as its floor does: the
-// counters `scritti` and `pavimento_scritti` say how many each rewrote. Goals: the rebuild at
-// most 1.3 times its floor from 5,000 accounts up and 1.5 times the pass over the lines on the
-// sample chart, its peak memory at 50,000 accounts within 50 MB of its peak at 1,000 (counter
-// picco_MB). Also the update of a chart's opening balances from the previous year, at 50,000
-// accounts at most 12 times its time at 5,000. The charts past 5,000 accounts run when
-// ZELVO_BENCH_CONTI says up to how many (50000).
+// transaction, with the page cache and sync of the rebuild's unit of work (over the sample chart
+// the lines alone). Each run starts from a chart whose amounts are all wrong (made so untimed), so
+// that the rebuild rewrites every entry as its floor does: the counters `scritti` and
+// `pavimento_scritti` say how many each rewrote. Goals: the rebuild at most 1.3 times its floor
+// from 5,000 accounts up and 1.5 times the pass over the lines on the sample chart, its peak memory
+// at 50,000 accounts within 50 MB of its peak at 1,000 (counter picco_MB). Also the update of a
+// chart's opening balances from the previous year, at 50,000 accounts at most 12 times its time at
+// 5,000. The charts past 5,000 accounts run when ZELVO_BENCH_CONTI says up to how many (50000).
 
 #include "giornale_prova.h"
 
@@ -79,13 +79,14 @@ double cpuMs()
 }
 
 // The chart's file on a connection of this benchmark's own, set up as the record manager sets up
-// its own.
-bool apriPiano(sqlite3*& db)
+// its own, or, for a rewrite of the whole chart, as it sets up a unit of work's: the rebuild's.
+bool apriPiano(sqlite3*& db, bool comeUnita)
 {
     const QByteArray file = (nomeArchivio(catalogo::pc) + QStringLiteral(".isd")).toUtf8();
     if (sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
         return false;
     vmx::ImpostaConnessione(db);
+    if (comeUnita) vmx::ImpostaConnessioneUnita(db);
     return true;
 }
 
@@ -137,7 +138,7 @@ private:
 // date index from the year on as the rebuild reads it, and its amounts added to its account; then,
 // unless only the lines are asked, every chart entry's key, levels, nature and opening balance read
 // and its three amounts rewritten in the table's order, in one transaction on a connection set up
-// as the record manager sets up its own.
+// as the record manager sets up the rebuild's unit of work.
 class Pavimento {
 public:
     explicit Pavimento(bool conPiano)
@@ -150,7 +151,7 @@ public:
             && sqlite3_prepare_v2(m_giornale,
                    "SELECT c1,c5,c6,c7 FROM dati WHERE k12>=?1 ORDER BY k12", -1, &m_righe, nullptr)
                 == SQLITE_OK
-            && apriPiano(m_piano)
+            && apriPiano(m_piano, true)
             && sqlite3_prepare_v2(m_piano, "SELECT chiave,c6,c7,c8,c9,c17 FROM dati ORDER BY seq",
                    -1, &m_voci, nullptr)
                 == SQLITE_OK
@@ -239,7 +240,7 @@ class ImportiSbagliati {
 public:
     ImportiSbagliati()
     {
-        m_pronto = apriPiano(m_piano)
+        m_pronto = apriPiano(m_piano, false)
             && sqlite3_prepare_v2(
                    m_piano, "UPDATE dati SET c10=-0.5,c11=-0.5,c12=-0.5", -1, &m_sbaglia, nullptr)
                 == SQLITE_OK

@@ -11,9 +11,11 @@
 #include <QGridLayout>
 #include <QLabel>
 
-bool RagioneSocialeMancante(const QString& nome)
+bool RagioneSocialeMancante(const QString& nome, NomeDiBianchi bianchi)
 {
-    if (!Trim(nome).isEmpty()) return false;
+    const bool mancante
+        = bianchi == NomeDiBianchi::Accettato ? nome.isEmpty() : Trim(nome).isEmpty();
+    if (!mancante) return false;
     Beep();
     MsgBox(QStringLiteral("La ragione sociale non è stata inserita"), vbExclamation,
         QStringLiteral("Errore"));

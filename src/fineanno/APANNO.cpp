@@ -124,12 +124,16 @@ void APANNO::apri(bool euro)
         reject();
         break;
     case EsitoNuovoAnno::InUso:
-        if (ignoto.isEmpty()) {
-            giaAperti();
-        } else {
-            Beep();
-            MsgBox(ignoto, vbExclamation, QStringLiteral("Errore"));
-        }
+        // Not the year made already: what an opening cut short left, which another workstation
+        // keeps open.
+        Beep();
+        MsgBox(ignoto.isEmpty()
+                ? QStringLiteral("Un'altra postazione tiene aperti gli archivi "
+                                 "rimasti da un'apertura interrotta del nuovo anno ")
+                    + m_nuovoAnno
+                    + QStringLiteral(": chiuderli su quella postazione, poi ripetere l'apertura.")
+                : ignoto,
+            vbExclamation, QStringLiteral("Errore"));
         break;
     case EsitoNuovoAnno::NonAperto:
         Beep();

@@ -42,6 +42,17 @@ QString annoCorrente()
     return Format(orologio::Oggi(), QStringLiteral("yyyy"));
 }
 
+// A backup that holds damaged archives is no plain success: the user learns it now, not when the
+// restore refuses it.
+QString backupConDanneggiati(const QStringList& danneggiati)
+{
+    return QStringLiteral("Il backup è stato effettuato, ma questi archivi sono danneggiati e sono "
+                          "stati copiati così come si trovano sul disco:\r")
+        + danneggiati.join(QLatin1Char('\r'))
+        + QStringLiteral("\r\rIl ripristino non accetta archivi danneggiati: riparare gli "
+                         "archivi con \"Ripara archivi\" e ripetere il backup.");
+}
+
 } // namespace
 
 BACK1::BACK1(QWidget* parent)
@@ -185,15 +196,18 @@ void BACK1::Command1_Click()
         Clessidra clessidra;
         // A backup to drive A: was always spread over disks; here it stays one file.
         if (nome.startsWith(QLatin1Char('a'), Qt::CaseInsensitive)) Check1->setChecked(true);
+        QStringList danneggiati;
         const int esito = EseguiBackup(
             FileZip(nome), scelta, [this](int p) { Zip_ZIPMajorStatus(p); },
-            &BACK1::Zip_ZIPMessageCallBack);
+            &BACK1::Zip_ZIPMessageCallBack, &danneggiati);
         clessidra.fine();
         Beep();
-        if (esito == 0)
+        if (esito != 0)
+            MsgBox(QStringLiteral("Il backup non è stato effettuato"), vbExclamation);
+        else if (danneggiati.isEmpty())
             MsgBox(QStringLiteral("Operazione effettuata"), vbInformation);
         else
-            MsgBox(QStringLiteral("Il backup non è stato effettuato"), vbExclamation);
+            MsgBox(backupConDanneggiati(danneggiati), vbExclamation);
     });
     ProgressBar1->setValue(0);
 }

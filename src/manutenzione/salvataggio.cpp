@@ -4,6 +4,7 @@
 #include "archivio/globali.h"
 #include "piattaforma/vmx/avanzi.h"
 #include "piattaforma/vmx/istantanea.h"
+#include "piattaforma/vmx/utilitaarchivi.h"
 #include "piattaforma/vmx/vmx.h"
 
 #include <QDir>
@@ -94,8 +95,9 @@ QString CartellaVociBackup(const QString& cartella)
 }
 
 int EseguiBackup(const QString& fileZip, const SceltaBackup& scelta,
-    const filezip::Avanzamento& avanzamento, const filezip::Testi& testi)
+    const filezip::Avanzamento& avanzamento, const filezip::Testi& testi, QStringList* danneggiati)
 {
+    if (danneggiati) danneggiati->clear();
     avanzi::PulisciCartellaDati(gPercorsoDati);
     const QStringList archivi = ArchiviDaSalvare(gPercorsoDati, scelta);
     const avanzi::NotaBackup nota(gPercorsoDati, filezip::FileParziale(fileZip));
@@ -124,5 +126,12 @@ int EseguiBackup(const QString& fileZip, const SceltaBackup& scelta,
         filezip::Segnala(testi, messaggio);
         return messaggio;
     }
-    return filezip::Scrivi(fileZip, voci, avanzamento, testi);
+    // Checked on the copies, once the registrations are let go: the copies hold what the zip
+    // will, damage included.
+    QStringList rovinati;
+    for (const QString& a : archivi)
+        if (!utilita::Integro(copie.filePath(a))) rovinati << a;
+    const int scritto = filezip::Scrivi(fileZip, voci, avanzamento, testi);
+    if (scritto == 0 && danneggiati) *danneggiati = rovinati;
+    return scritto;
 }

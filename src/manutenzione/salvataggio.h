@@ -27,7 +27,10 @@ QString CartellaVociBackup(const QString& cartella);
 // Backs up the chosen archives of gPercorsoDati into `fileZip`, once what killed processes left
 // in the data directory has been cleared. The archives are first copied together at one instant
 // while the lock on the year's counter "mc" keeps registrations out, so every registration is in
-// the backup whole or not at all; the copies are then zipped and removed. Returns 0, or the
-// number of the message shown (texts from `testi`).
+// the backup whole or not at all; the copies are then zipped and removed. A damaged archive is
+// zipped as the disk holds it, so that nothing of it is lost, and named in `danneggiati` (file
+// names with their extension) once the zip is written. Returns 0, or the number of the message
+// shown (texts from `testi`).
 int EseguiBackup(const QString& fileZip, const SceltaBackup& scelta,
-    const filezip::Avanzamento& avanzamento, const filezip::Testi& testi);
+    const filezip::Avanzamento& avanzamento, const filezip::Testi& testi,
+    QStringList* danneggiati = nullptr);

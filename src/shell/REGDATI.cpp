@@ -103,7 +103,7 @@ void REGDATI::Command2_Click()
 
 void REGDATI::Command1_Click()
 {
-    if (RagioneSocialeMancante(text1->text())) {
+    if (RagioneSocialeMancante(text1->text(), NomeDiBianchi::Mancante)) {
         text1->setFocus();
         return;
     }

@@ -187,7 +187,7 @@ TEST_F(NuovaAzienda, NellAnnoEntranoSoloCifre)
     EXPECT_EQ(risponditore.beeps(), 1) << "Delete is no character";
 }
 
-TEST_F(NuovaAzienda, UnNomeVuotoOFattoDiSoliSpaziORegistratoNonApreNulla)
+TEST_F(NuovaAzienda, UnNomeVuotoORegistratoNonApreNulla)
 {
     const struct {
         const char* nome;
@@ -195,7 +195,6 @@ TEST_F(NuovaAzienda, UnNomeVuotoOFattoDiSoliSpaziORegistratoNonApreNulla)
         bool focusAlNome;
     } casi[] = {
         { "", "La ragione sociale non è stata inserita", true },
-        { "   ", "La ragione sociale non è stata inserita", true },
         { "Azienda di prova", "Archivi già creati", false },
     };
     for (const auto& c : casi) {
@@ -212,7 +211,22 @@ TEST_F(NuovaAzienda, UnNomeVuotoOFattoDiSoliSpaziORegistratoNonApreNulla)
         EXPECT_EQ(QApplication::focusWidget() == finestra->text1, c.focusAlNome);
         nienteScritto();
     }
-    EXPECT_EQ(risponditore.beeps(), 3);
+    EXPECT_EQ(risponditore.beeps(), 2);
+    aziendaInUsoIntatta();
+}
+
+TEST_F(NuovaAzienda, UnNomeDiSoliSpaziVieneAccettato)
+{
+    compila(kAnno, QStringLiteral("   "));
+    ASSERT_EQ(finestra->text1->text(), QStringLiteral("   "));
+    ok();
+    EXPECT_TRUE(chiusa());
+    EXPECT_TRUE(risponditore.sequenza().isEmpty()) << risponditore.testi().join('|').toStdString();
+    RecDataz atteso;
+    atteso.ragsoc = QStringLiteral("   ");
+    atteso.usato = atteso.attivo = 1;
+    EXPECT_EQ(registro(QStringLiteral("AD")), atteso);
+    EXPECT_EQ(chiavi<RecCt>(catalogo::ct, QStringLiteral("AD"), kAnno), QStringList { "1" });
     aziendaInUsoIntatta();
 }
 

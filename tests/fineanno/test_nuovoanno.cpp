@@ -413,7 +413,14 @@ TEST_F(NuovoAnno, AvanziInUsoAltroveNonSonoToccati)
     ASSERT_TRUE(attendiRiga(figlio.get(), "APERTO"));
     ok();
     EXPECT_FALSE(chiusa());
-    EXPECT_EQ(risponditore.sequenza(), (QStringList { RisponditoreProva::kBeep, kGiaAperti }));
+    EXPECT_EQ(risponditore.sequenza(),
+        (QStringList { RisponditoreProva::kBeep,
+            QStringLiteral("Un'altra postazione tiene aperti gli archivi rimasti da un'apertura "
+                           "interrotta del nuovo anno ")
+                + kNuovo
+                + QStringLiteral(": chiuderli su quella postazione, poi ripetere l'apertura.") }));
+    EXPECT_EQ(risponditore.ultimo().titolo, QStringLiteral("Errore"));
+    EXPECT_EQ(risponditore.ultimo().stile, vbExclamation);
     EXPECT_EQ(archiviDellAnno(kNuovo), QSet<QString> { "mc" });
     figlio->kill();
     figlio->waitForFinished();

@@ -255,25 +255,28 @@ TEST_F(FinestraBackup, UnaCartellaInesistenteNonLasciaZipERiapreGliArchivi)
     EXPECT_TRUE(cinqueAperti());
 }
 
-TEST_F(FinestraBackup, UnArchivioIlleggibileNonLasciaZipERiapreGliArchivi)
+TEST_F(FinestraBackup, UnArchivioDanneggiatoVieneSalvatoENominatoEGliArchiviSiRiaprono)
 {
     const QString zip = proposta(QStringLiteral("alfa.zip"));
-    {
-        QFile f(zip);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("backup precedente");
-        QFile archivio(cartella() + QStringLiteral("1999ABmc.isd"));
-        ASSERT_TRUE(archivio.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        archivio.write(QByteArray(8192, '\x7f'));
-    }
+    ScriviFile(zip, "backup precedente");
+    // A journal SQLite cannot read, and another archive of the year with a zeroed page.
+    ScriviFile(cartella() + QStringLiteral("1999ABmc.isd"), QByteArray(8192, '\x7f'));
+    AzzeraPagina(cartella() + QStringLiteral("1999ABtt.isd"), 2);
     BACK1 f;
     f.text1->setText(proposta(QStringLiteral("alfa")));
     ok(f);
     EXPECT_EQ(risposte.testi(),
-        (QStringList { QStringLiteral("Non è possibile leggere il file"), kNonFatto }));
-    QFile vecchio(zip);
-    ASSERT_TRUE(vecchio.open(QIODevice::ReadOnly));
-    EXPECT_EQ(vecchio.readAll(), QByteArray("backup precedente"));
+        QStringList { QStringLiteral(
+            "Il backup è stato effettuato, ma questi archivi sono danneggiati e sono stati copiati "
+            "così come si trovano sul disco:\r1999ABmc.isd\r1999ABtt.isd\r\rIl ripristino non "
+            "accetta archivi danneggiati: riparare gli archivi con \"Ripara archivi\" e ripetere "
+            "il backup.") });
+    EXPECT_EQ(risposte.ultimo().stile, vbExclamation);
+    EXPECT_TRUE(risposte.ultimo().titolo.isEmpty());
+    EXPECT_EQ(risposte.beeps(), 1);
+    const QStringList salvati = nomiVoci(zip);
+    EXPECT_TRUE(salvati.contains(QStringLiteral("1999ABmc.isd")));
+    EXPECT_TRUE(salvati.contains(QStringLiteral("1999ABtt.isd")));
     EXPECT_TRUE(cinqueAperti());
 }
 

@@ -1,7 +1,9 @@
 #include "manutenzione/BACK1.h"
 #include "manutenzione/ambiente.h"
+#include "manutenzione/ripristino.h"
 #include "manutenzione/salvataggio.h"
 #include "piattaforma/file/filezip.h"
+#include "support/danni.h"
 #include "support/figlio.h"
 
 #include <QDirIterator>
@@ -87,10 +89,12 @@ TEST_F(Backup, LoZipRilettoDaVociERecordUgualiAllOrigine)
     const QString zip = home.filePath(QStringLiteral("copia.zip"));
     QList<int> avanzamento;
     SceltaBackup scelta { QStringLiteral("1999"), QStringLiteral("AB"), true, false };
+    QStringList danneggiati { QStringLiteral("da un backup precedente") };
     ASSERT_EQ(EseguiBackup(
-                  zip, scelta, [&](int p) { avanzamento << p; }, kTesti),
+                  zip, scelta, [&](int p) { avanzamento << p; }, kTesti, &danneggiati),
         0);
     EXPECT_TRUE(risposte.boxes().isEmpty());
+    EXPECT_TRUE(danneggiati.isEmpty());
     ASSERT_FALSE(avanzamento.isEmpty());
     EXPECT_EQ(avanzamento.last(), 100);
 
@@ -246,21 +250,75 @@ TEST_F(Backup, MentreUnAltraPostazioneRegistraOgniRegistrazioneEIntegraONulla)
     EXPECT_GT(visti, 0) << "the other workstation never registered during the backups";
 }
 
-TEST_F(Backup, UnArchivioIlleggibileNonLasciaZip)
+// A damaged archive goes into the zip as the disk holds it, page for page or, where SQLite cannot
+// read it, byte for byte, and is named; the restore of that zip refuses it and changes nothing.
+TEST_F(Backup, UnArchivioDanneggiatoVaNelloZipComeSulDiscoEVieneNominato)
 {
+    const QString mc = nomeArchivio(catalogo::mc);
+    const QString fileMc = mc + QStringLiteral(".isd");
     {
-        QFile f(cartella() + QStringLiteral("1999ABff.isd"));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(QByteArray(4096, 'x'));
+        // Lines enough for the journal's table to spread over many leaves.
+        qint32 h = 0;
+        ASSERT_EQ(VmxOpen(mc, 0, 3, h), 0);
+        ASSERT_EQ(vmx::InizioTransazione(), 0);
+        for (int i = 1; i <= 1500; ++i) {
+            RecMc r;
+            r.descrizione = QStringLiteral("Registrazione di prova numero %1").arg(i);
+            r.dare = i;
+            ASSERT_EQ(VmxPut(h, chiaveMc(i), r, 1), 0);
+        }
+        ASSERT_EQ(vmx::FineTransazione(), 0);
+        VmxClose(h);
     }
-    const QString zip = home.filePath(QStringLiteral("rotto.zip"));
-    EXPECT_EQ(EseguiBackup(
-                  zip, { QStringLiteral("1999"), QStringLiteral("AB"), false, false }, {}, kTesti),
-        filezip::MsgLettura);
-    ASSERT_EQ(risposte.boxes().size(), 1);
-    EXPECT_EQ(risposte.ultimo().prompt, QStringLiteral("Non è possibile leggere il file"));
-    EXPECT_EQ(risposte.ultimo().titolo, QStringLiteral("Zelvo"));
-    EXPECT_FALSE(QFileInfo::exists(zip));
+    const QByteArray sano = LeggiFile(fileMc);
+    const QString filePr = nomeArchivio(catalogo::pr) + QStringLiteral(".isd");
+    // SQLite's backup rewrites its counters in the first 100 bytes of the copy.
+    constexpr qsizetype kIntestazione = 100;
+    struct Caso {
+        const char* nome;
+        std::function<void()> rovina;
+        qsizetype confrontoDa;
+    };
+    const Caso casi[] = {
+        { "una foglia azzerata", [&] { RovinaFoglia(fileMc, QStringLiteral("dati"), '\0'); },
+            kIntestazione },
+        { "la prima pagina azzerata", [&] { AzzeraPagina(fileMc, 1); }, 0 },
+        { "nessun database", [&] { ScriviFile(fileMc, QByteArray(8192, '\x7f')); }, 0 },
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        RisponditoreProva box;
+        ScriviFile(fileMc, sano);
+        c.rovina();
+        const QByteArray rovinato = LeggiFile(fileMc);
+        ASSERT_NE(rovinato, sano);
+        const QString zip = home.filePath(QStringLiteral("rovinato.zip"));
+        QStringList danneggiati { QStringLiteral("da un backup precedente") };
+        ASSERT_EQ(EseguiBackup(zip, { QStringLiteral("1999"), QStringLiteral("AB"), false, false },
+                      {}, kTesti, &danneggiati),
+            0);
+        EXPECT_TRUE(box.boxes().isEmpty());
+        EXPECT_EQ(danneggiati, QStringList { QStringLiteral("1999ABmc.isd") });
+
+        QTemporaryDir uscita;
+        const QStringList voci = estraiTutto(zip, uscita.path());
+        EXPECT_EQ(voci.size(),
+            ArchiviDaSalvare(cartella(), { QStringLiteral("1999"), QStringLiteral("AB") }).size());
+        const QByteArray salvato = LeggiFile(uscita.filePath(QStringLiteral("1999ABmc.isd")));
+        EXPECT_EQ(salvato.size(), rovinato.size());
+        EXPECT_TRUE(salvato.mid(c.confrontoDa) == rovinato.mid(c.confrontoDa));
+
+        const QByteArray pr = LeggiFile(filePr);
+        QString motivo;
+        EXPECT_EQ(
+            EseguiRipristino(zip, cartella(), {}, kTesti, &motivo), sostituzione::Esito::NonFatta);
+        EXPECT_EQ(motivo,
+            QStringLiteral("La voce «") + CartellaVociBackup(cartella())
+                + QStringLiteral(
+                    "1999ABmc.isd» non è un archivio di questo tipo o è danneggiata."));
+        EXPECT_TRUE(LeggiFile(fileMc) == rovinato);
+        EXPECT_TRUE(LeggiFile(filePr) == pr);
+    }
 }
 
 // Child: backs up the year again and again until killed.

@@ -14,12 +14,12 @@
 namespace {
 
 // Overwrites one page of the file, as a disk fault would leave it.
-void rovinaPagina(const QString& file, qint64 pagina, qint64 dimensione)
+void rovinaPagina(const QString& file, qint64 pagina, qint64 dimensione, char riempimento)
 {
     QFile f(file);
     EXPECT_TRUE(f.open(QIODevice::ReadWrite));
     f.seek((pagina - 1) * dimensione);
-    f.write(QByteArray(int(dimensione), char(0xff)));
+    f.write(QByteArray(int(dimensione), riempimento));
 }
 
 qint64 dimensionePagina(sqlite3* db)
@@ -58,7 +58,7 @@ void visita(const QMap<QString, Pagina>& pagine, const QString& percorso, const 
 
 } // namespace
 
-int RovinaFoglia(const QString& file, const QString& albero)
+int RovinaFoglia(const QString& file, const QString& albero, char riempimento)
 {
     QList<std::pair<qint64, int>> foglie;
     qint64 dimensione = 0;
@@ -79,8 +79,18 @@ int RovinaFoglia(const QString& file, const QString& albero)
     EXPECT_GE(foglie.size(), 3) << albero.toStdString();
     if (foglie.size() < 3 || dimensione <= 0) return 0;
     const auto [pagina, celle] = foglie[foglie.size() / 2];
-    rovinaPagina(file, pagina, dimensione);
+    rovinaPagina(file, pagina, dimensione, riempimento);
     return celle;
+}
+
+void AzzeraPagina(const QString& file, qint64 pagina)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    const qint64 dimensione = dimensionePagina(db);
+    sqlite3_close(db);
+    ASSERT_GT(dimensione, 0) << file.toStdString();
+    rovinaPagina(file, pagina, dimensione, '\0');
 }
 
 QList<FogliaIndice> FoglieIndice(const QString& file, const QString& albero)
@@ -140,7 +150,7 @@ QStringList RovinaFogliaDi(
         sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
         const qint64 dimensione = dimensionePagina(db);
         sqlite3_close(db);
-        rovinaPagina(file, f.pagina, dimensione);
+        rovinaPagina(file, f.pagina, dimensione, char(0xff));
         return f.valori;
     }
     ADD_FAILURE() << albero.toStdString() << ": no leaf holds only the values chosen";

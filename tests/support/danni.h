@@ -12,9 +12,13 @@
 struct sqlite3;
 
 // Overwrites the middle leaf page of one b-tree of the file ("dati", "ix1",
-// "sqlite_autoindex_dati_1"); returns the records the page held, 0 (and fails the test) when
-// the tree has fewer than three leaves.
-int RovinaFoglia(const QString& file, const QString& albero);
+// "sqlite_autoindex_dati_1") with bytes `riempimento` (0xff as a careless write leaves it, zeros as
+// a block the disk lost); returns the records the page held, 0 (and fails the test) when the tree
+// has fewer than three leaves.
+int RovinaFoglia(const QString& file, const QString& albero, char riempimento = char(0xff));
+
+// Zeroes page `pagina` (from 1) of the file, as a block the disk lost leaves it.
+void AzzeraPagina(const QString& file, qint64 pagina);
 
 // The values each leaf page of an index of the archive's table ("ix11",
 // "sqlite_autoindex_dati_1") holds, leaf by leaf in index order, with the page's number.

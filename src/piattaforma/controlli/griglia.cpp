@@ -1022,6 +1022,11 @@ bool Griglia::StampaFoglio(bool dialogo)
 
 bool Griglia::StampaSu(QPrinter& stampante)
 {
+    return stampanti::StampaIntera(stampante, [this](QPrinter& s) { return dipingi(s); });
+}
+
+bool Griglia::dipingi(QPrinter& stampante)
+{
     const int ultimaRiga = std::max(1, UltimaRiga());
     const int ultimaColonna = std::max(1, UltimaColonna());
     QPainter p;

@@ -215,7 +215,8 @@ public:
     // Printing on the printer in use (the printer dialog first when asked); false when
     // cancelled or failed.
     bool StampaFoglio(bool dialogo);
-    // Draws the used part of the sheet on a printer already set up.
+    // Draws the used part of the sheet on a printer already set up, a PDF file appearing under its
+    // name only whole (see stampanti::StampaIntera).
     bool StampaSu(class QPrinter& stampante);
 
     // Files: .csv as text divided by ";" (also "," or tabs when read), anything else as an
@@ -236,6 +237,7 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    bool dipingi(class QPrinter& stampante);
     template <class F> void perSelezione(F f);
     bool spostaSelezione(int tipo, int segno);
     void impostaMisure(std::map<int, int> DatiFoglio::*misure, int da, int a, int massimo,

@@ -1,17 +1,23 @@
 #include "piattaforma/stampa/stampanti.h"
 
 #include "piattaforma/runtime.h"
+#include "piattaforma/vmx/avanzi.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <optional>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace stampanti {
 namespace {
@@ -20,6 +26,40 @@ std::optional<QStringList> gElencoProva;
 QString gInUso;
 
 constexpr double kMarginiMm = 5;
+
+const QString kFineParziale = QStringLiteral(".parziale");
+
+QString fileParziale(const QString& file)
+{
+    const QFileInfo f(file);
+    return f.absolutePath() + QStringLiteral("/.") + f.fileName() + QLatin1Char('.')
+        + avanzi::Firma() + kFineParziale;
+}
+
+// The unfinished files of prints whose process has ended, in the folder `cartella`.
+void pulisciParziali(const QString& cartella)
+{
+    static const QRegularExpression forma(
+        QRegularExpression::anchoredPattern(QStringLiteral("\\..+\\.([0-9]+)-([A-Za-z0-9._]+)")
+            + QRegularExpression::escape(kFineParziale)));
+    QDir dir(cartella);
+    for (const QString& f :
+        dir.entryList({ QStringLiteral(".*") + kFineParziale }, QDir::Files | QDir::Hidden)) {
+        const QRegularExpressionMatch m = forma.match(f);
+        if (m.hasMatch() && avanzi::Finito(m.captured(1), m.captured(2))) dir.remove(f);
+    }
+}
+
+// Synced before the rename, so that not even a crash of the machine leaves the name on an empty
+// file.
+bool mettiAlPosto(const QString& parziale, const QString& file)
+{
+    const QByteArray nome = QFile::encodeName(parziale);
+    const int fd = ::open(nome.constData(), O_RDONLY | O_CLOEXEC);
+    const bool scritto = fd >= 0 && ::fsync(fd) == 0;
+    if (fd >= 0) ::close(fd);
+    return scritto && ::rename(nome.constData(), QFile::encodeName(file).constData()) == 0;
+}
 
 // The Liberation font with the same metrics, or an empty text.
 QString gemello(const QString& famiglia)
@@ -66,6 +106,21 @@ QString FilePdf(const QString& documento)
     for (int n = 2; QFileInfo::exists(nome); ++n)
         nome = base + QLatin1Char('_') + QString::number(n) + QStringLiteral(".pdf");
     return nome;
+}
+
+bool StampaIntera(QPrinter& stampante, const std::function<bool(QPrinter&)>& disegna)
+{
+    const QString file = stampante.outputFileName();
+    if (stampante.outputFormat() != QPrinter::PdfFormat || file.isEmpty())
+        return disegna(stampante);
+    pulisciParziali(QFileInfo(file).absolutePath());
+    const QString parziale = fileParziale(file);
+    stampante.setOutputFileName(parziale);
+    bool stampata = disegna(stampante);
+    stampante.setOutputFileName(file);
+    stampata = stampata && mettiAlPosto(parziale, file);
+    if (!stampata) QFile::remove(parziale);
+    return stampata;
 }
 
 void Prepara(

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QPrinter;
 
 namespace stampanti {
@@ -30,6 +32,13 @@ void Prepara(QPrinter& stampante, const QString& nome, const QString& documento,
 // The PDF file a print of `documento` made now would write: "<documento>_<yyyyMMdd-HHmmss>.pdf"
 // in the home directory, with a number added when that file is already there.
 QString FilePdf(const QString& documento);
+
+// Paints a document on the printer, set up, through `disegna`. A PDF file is written under a
+// hidden name of this process's own beside it (".<name>.<process>.parziale") and takes its own
+// name only once `disegna` has finished it, so that a print cut short, even by a kill, never
+// stands under the name of a print; what killed prints left in that folder is removed first.
+// False when `disegna` fails or the file cannot be put in place: nothing is left then.
+bool StampaIntera(QPrinter& stampante, const std::function<bool(QPrinter&)>& disegna);
 
 // A font is present when the font database knows it, or when it is one of "Courier New",
 // "Arial" and "Times New Roman" and its metric twin of the Liberation family is installed.

@@ -323,6 +323,11 @@ void VsPrinter::disegnaPagina(
 
 bool VsPrinter::StampaSu(QPrinter& stampante)
 {
+    return stampanti::StampaIntera(stampante, [this](QPrinter& s) { return dipingi(s); });
+}
+
+bool VsPrinter::dipingi(QPrinter& stampante) const
+{
     int da = 1;
     int a = std::max(NumeroPagine(), 1);
     if (stampante.printRange() == QPrinter::PageRange && stampante.fromPage() > 0) {

@@ -76,8 +76,8 @@ public:
     QStringList TestoPagina(int n) const { return m_pagine.TestoPagina(n); }
 
     // Paints the document (or the pages the printer's range asks for) on a printer that is
-    // set up; false when the printer could not be opened or the range holds no page of the
-    // document.
+    // set up, a PDF file appearing under its name only whole (see stampanti::StampaIntera); false
+    // when the printer could not be opened or the range holds no page of the document.
     bool StampaSu(QPrinter& stampante);
     // The size in points the pages need at their own font size: at least 98 characters and
     // Capacita() lines, more where a line or a page is longer. The paint scale is the area's
@@ -94,6 +94,7 @@ protected:
     void wheelEvent(QWheelEvent* e) override;
 
 private:
+    bool dipingi(QPrinter& stampante) const;
     bool stampa(const QString& stampante, const QString& file);
     bool stampaPreparata(QPrinter& stampante, const QString& nome);
     bool scegliEStampa();

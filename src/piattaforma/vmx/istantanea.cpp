@@ -7,6 +7,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace vmx {
@@ -17,6 +18,7 @@ const char* const kLeggiSchema = "SELECT count(*) FROM sqlite_schema";
 
 struct Connessione {
     sqlite3* db = nullptr;
+    bool grezza = false; // a file SQLite cannot read: copied byte for byte
     Connessione() = default;
     Connessione(const Connessione&) = delete;
     Connessione& operator=(const Connessione&) = delete;
@@ -33,20 +35,73 @@ EsitoCopia fallita(int rc, EsitoCopia::Fase fase, const QString& file)
     return e;
 }
 
-// Begins a read transaction and takes its shared lock at once (a deferred BEGIN takes none).
-int iniziaLettura(sqlite3* db)
+bool illeggibile(int rc)
 {
-    int rc = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) return rc;
-    rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-    return rc;
+    return (rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB;
+}
+
+// The file SQLite holds open for the connection's main database.
+sqlite3_file* fileAperto(sqlite3* db)
+{
+    sqlite3_file* f = nullptr;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &f) != SQLITE_OK)
+        return nullptr;
+    return f && f->pMethods ? f : nullptr;
+}
+
+// Begins a read transaction and takes its shared lock at once (a deferred BEGIN takes none). On a
+// file SQLite cannot read, the same shared lock is taken on its file directly: no process writes
+// it while its bytes are copied.
+int iniziaLettura(Connessione& c)
+{
+    if (!c.grezza) {
+        int rc = sqlite3_exec(c.db, "BEGIN", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) return rc;
+        rc = sqlite3_exec(c.db, kLeggiSchema, nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK) return rc;
+        sqlite3_exec(c.db, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (!illeggibile(rc)) return rc;
+        c.grezza = true;
+    }
+    sqlite3_file* f = fileAperto(c.db);
+    return f ? f->pMethods->xLock(f, SQLITE_LOCK_SHARED) : SQLITE_IOERR;
 }
 
 void fineLettura(std::vector<Connessione>& origini, size_t quante)
 {
-    for (size_t i = 0; i < quante; ++i)
-        sqlite3_exec(origini[i].db, "COMMIT", nullptr, nullptr, nullptr);
+    for (size_t i = 0; i < quante; ++i) {
+        if (!origini[i].grezza) {
+            sqlite3_exec(origini[i].db, "COMMIT", nullptr, nullptr, nullptr);
+        } else if (sqlite3_file* f = fileAperto(origini[i].db)) {
+            f->pMethods->xUnlock(f, SQLITE_LOCK_NONE);
+        }
+    }
+}
+
+// Copies the bytes of the connection's file as they are. They are read through the descriptor
+// SQLite holds: another descriptor of the file, once closed, would drop SQLite's locks on it.
+EsitoCopia copiaGrezza(sqlite3* db, const CopiaFile& c)
+{
+    sqlite3_file* f = fileAperto(db);
+    sqlite3_int64 dimensione = 0;
+    int rc = f ? f->pMethods->xFileSize(f, &dimensione) : SQLITE_IOERR;
+    if (rc != SQLITE_OK) return fallita(rc, EsitoCopia::Fase::Lettura, c.origine);
+    QFile copia(c.destinazione);
+    if (!copia.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return fallita(SQLITE_CANTOPEN, EsitoCopia::Fase::Scrittura, c.destinazione);
+    QByteArray blocco(1 << 16, Qt::Uninitialized);
+    for (sqlite3_int64 letti = 0; letti < dimensione;) {
+        const int n = int(std::min<sqlite3_int64>(blocco.size(), dimensione - letti));
+        rc = f->pMethods->xRead(f, blocco.data(), n, letti);
+        if (rc != SQLITE_OK) return fallita(rc, EsitoCopia::Fase::Lettura, c.origine);
+        if (copia.write(blocco.constData(), n) != n) {
+            rc = copia.error() == QFileDevice::ResourceError ? SQLITE_FULL : SQLITE_IOERR;
+            return fallita(rc, EsitoCopia::Fase::Scrittura, c.destinazione);
+        }
+        letti += n;
+    }
+    if (!copia.flush()) return fallita(SQLITE_IOERR, EsitoCopia::Fase::Scrittura, c.destinazione);
+    return {};
 }
 
 // A read transaction on every archive at once, or the code of the refusal that ended the wait
@@ -58,7 +113,7 @@ int iniziaLetture(std::vector<Connessione>& origini, size_t& prese)
     for (;;) {
         int rc = SQLITE_OK;
         for (prese = 0; prese < origini.size(); ++prese) {
-            rc = iniziaLettura(origini[prese].db);
+            rc = iniziaLettura(origini[prese]);
             if (rc != SQLITE_OK) break;
         }
         if (rc == SQLITE_OK) return rc;
@@ -90,6 +145,11 @@ EsitoCopia CopiaIstantanea(const QList<CopiaFile>& copie)
     for (qsizetype i = 0; i < copie.size() && esito.codice == OK; ++i) {
         const QString& destinazione = copie[i].destinazione;
         QFile::remove(destinazione);
+        sqlite3* origine = origini[size_t(i)].db;
+        if (origini[size_t(i)].grezza) {
+            esito = copiaGrezza(origine, copie[i]);
+            continue;
+        }
         Connessione copia;
         const QByteArray nome = QFile::encodeName(destinazione);
         int rc = sqlite3_open_v2(
@@ -98,19 +158,21 @@ EsitoCopia CopiaIstantanea(const QList<CopiaFile>& copie)
             esito = fallita(rc, EsitoCopia::Fase::Scrittura, destinazione);
             break;
         }
-        sqlite3_backup* b = sqlite3_backup_init(copia.db, "main", origini[size_t(i)].db, "main");
+        sqlite3_backup* b = sqlite3_backup_init(copia.db, "main", origine, "main");
         if (!b) {
             esito = fallita(sqlite3_errcode(copia.db), EsitoCopia::Fase::Scrittura, destinazione);
             break;
         }
         rc = sqlite3_backup_step(b, -1);
         sqlite3_backup_finish(b);
-        if (rc != SQLITE_DONE) {
-            // A fault of the archive's own pages is a read failure; the rest is the copy's.
-            const int base = rc & 0xff;
-            const bool lettura = base == SQLITE_CORRUPT || base == SQLITE_NOTADB;
-            esito = lettura ? fallita(rc, EsitoCopia::Fase::Lettura, copie[i].origine)
-                            : fallita(rc, EsitoCopia::Fase::Scrittura, destinazione);
+        if (rc == SQLITE_DONE) continue;
+        // The archive's own pages, which the backup could not take whole, are copied as they are.
+        if (illeggibile(rc)) {
+            sqlite3_close(copia.db);
+            copia.db = nullptr;
+            esito = copiaGrezza(origine, copie[i]);
+        } else {
+            esito = fallita(rc, EsitoCopia::Fase::Scrittura, destinazione);
         }
     }
     fineLettura(origini, origini.size());

@@ -23,7 +23,9 @@ struct EsitoCopia {
 // of them at once while each is copied, so a unit of work that another process commits meanwhile
 // is in every copy or in none. A journal left by a crash is rolled back first. When another
 // process keeps writing, the read transactions are let go and taken again until they are all
-// granted together (up to ten seconds).
+// granted together (up to ten seconds). Nothing of a damaged archive is lost: the backup API
+// copies its pages as they are, and a file SQLite cannot read whole (no database header, pages it
+// refuses) is copied byte for byte under a shared lock of its own.
 EsitoCopia CopiaIstantanea(const QList<CopiaFile>& copie);
 
 // Writes the content of the database `origine` into the archive file `archivio` through the

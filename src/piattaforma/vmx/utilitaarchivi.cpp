@@ -1034,6 +1034,18 @@ bool ArchivioConforme(const QString& file, const QString& spec, int lunghezzaChi
     return difetti && difetti->isEmpty() && tracciatoCorretto(c.db, letta);
 }
 
+bool Integro(const QString& file)
+{
+    Connessione c;
+    const QByteArray p = QFile::encodeName(file);
+    if (sqlite3_open_v2(p.constData(), &c.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr)
+        != SQLITE_OK)
+        return false;
+    const std::optional<QStringList> difetti
+        = controllo(c.db, QStringLiteral("PRAGMA quick_check"));
+    return difetti && difetti->isEmpty();
+}
+
 } // namespace utilita
 
 using namespace utilita;

@@ -44,6 +44,10 @@ QString CartellaDanneggiati(const QString& cartellaDati);
 // place of the archive the catalogue gives that spec. A journal beside it is rolled back.
 bool ArchivioConforme(const QString& file, const QString& spec, int lunghezzaChiave);
 
+// True when SQLite reads the whole file (a path as it is) without finding a fault, whatever
+// tables it holds: a file that is no database, or whose pages are damaged, is not.
+bool Integro(const QString& file);
+
 } // namespace utilita
 
 // Checks the file: integrity, the layout against the spec stored in it, the layer's invariants.

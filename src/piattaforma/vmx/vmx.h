@@ -329,6 +329,9 @@ bool ApertoQui(const QString& nome);
 // Sets up a connection as every connection to an archive: the busy handler, a rollback journal
 // emptied at each commit and kept for the next one, synchronous writes, no cache spill.
 void ImpostaConnessione(sqlite3* db);
+// Then sets up a connection that writes whole archives as a unit of work's own is: one sync per
+// archive at commit, and room in its page cache for a large chart of accounts.
+void ImpostaConnessioneUnita(sqlite3* db);
 
 // The code of a SQLite result code, for the layers beside the record manager.
 int CodiceSqlite(int rc);

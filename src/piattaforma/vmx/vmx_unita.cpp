@@ -137,10 +137,7 @@ int iniziaScrittura(Archivio* a)
     if (!gUnita.db) {
         const int c = apriConnessione(a->percorso, &gUnita.db);
         if (c != OK) return fallisciUnita(c);
-        // Several archives commit together through a super-journal, whose deletion with the
-        // folder synced is the commit: each archive's own journal needs one sync, not two.
-        esegui(gUnita.db, "PRAGMA synchronous=NORMAL");
-        esegui(gUnita.db, (QStringLiteral("PRAGMA ") + kCacheUnita).toUtf8().constData());
+        ImpostaConnessioneUnita(gUnita.db);
         gUnita.istruzioni = std::make_unique<Istruzioni>();
         gUnita.schemi.insert(a->id, 0);
         gUnita.allegati.insert(0, { a->id, a->percorso });
@@ -325,6 +322,14 @@ bool inUnita(const Archivio* a)
 namespace vmx {
 
 using namespace interno;
+
+void ImpostaConnessioneUnita(sqlite3* db)
+{
+    // Several archives commit together through a super-journal, whose deletion with the folder
+    // synced is the commit: each archive's own journal needs one sync, not two.
+    esegui(db, "PRAGMA synchronous=NORMAL");
+    esegui(db, (QStringLiteral("PRAGMA ") + kCacheUnita).toUtf8().constData());
+}
 
 LetturaUnica::LetturaUnica(qint32 handle)
 {

@@ -2,16 +2,23 @@
 #include "piattaforma/runtime.h"
 #include "piattaforma/stampa/stampanti.h"
 #include "piattaforma/stampa/vsprinter.h"
+#include "piattaforma/vmx/avanzi.h"
+#include "support/figlio.h"
 #include "support/risponditore.h"
 #include "support/stampa.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QMainWindow>
 #include <QPrinter>
+#include <QThread>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+
+#include <csignal>
+#include <cstdio>
 
 namespace {
 
@@ -321,6 +328,72 @@ TEST_F(Superficie, UnaStampaNonRiuscitaNonRisultaStampata)
     EXPECT_TRUE(r.ultimo().prompt.startsWith(
         QStringLiteral("Impossibile scrivere il file ") + senzaCasa + QLatin1Char('/')));
     EXPECT_EQ(r.ultimo().stile, vbExclamation);
+}
+
+// Child: a print of many pages straight to the PDF printer, in the home directory its parent gives
+// it, as long as a year's final journal; the parent kills it half way.
+TEST(StampaFiglio, GiornaleLungo)
+{
+    if (qEnvironmentVariableIsEmpty("ZELVO_FIGLIO")) GTEST_SKIP() << "run by another test";
+    qputenv("HOME", qgetenv("ZELVO_CASA"));
+    orologio::Imposta(QDateTime(QDate(2026, 1, 14), QTime(9, 30, 5)));
+    stampanti::prova::ImpostaElenco({ stampanti::kStampantePdf });
+    VsPrinter vs;
+    vs.RighePagina(65);
+    vs.Azione(VsPrinter::InizioDoc);
+    vs.NomeDocumento(QStringLiteral("Giornale"));
+    for (int n = 1; n <= 10000; ++n) {
+        if (n > 1) vs.Azione(VsPrinter::NuovaPagina);
+        for (int r = 1; r <= 60; ++r)
+            vs.RigaTesto(QStringLiteral("pagina %1 riga %2 Registrazione di prova").arg(n).arg(r));
+    }
+    std::printf("PRONTO\n");
+    std::fflush(stdout);
+    vs.Azione(VsPrinter::FineDoc);
+}
+
+// A print killed half way leaves nothing under the name of a print, only its unfinished file,
+// hidden and named as such; the next print into that folder removes it, but not the unfinished
+// file of a print on another host, which may still be running.
+TEST_F(Superficie, UnaStampaUccisaAMetaNonLasciaNullaColNomeDiUnaStampa)
+{
+    const QString altrui = QStringLiteral(".Altra.pdf.1-") + avanzi::QuestoHost()
+        + QStringLiteral("_altro.parziale");
+    {
+        QFile f(filePdf(altrui));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("%PDF-1.4");
+    }
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("ZELVO_CASA"), casa.percorso());
+    auto figlio = avviaFiglio(QStringLiteral("StampaFiglio.GiornaleLungo"), env);
+    ASSERT_TRUE(attendiRiga(figlio.get(), "PRONTO"));
+    // Half way: the file it writes, whatever its name, already holds pages.
+    QString parziale;
+    const QDeadlineTimer limite(60000);
+    while (parziale.isEmpty() && figlio->state() == QProcess::Running && !limite.hasExpired()) {
+        const QFileInfoList file
+            = QDir(casa.percorso())
+                  .entryInfoList({ QStringLiteral("*Giornale_*") }, QDir::Files | QDir::Hidden);
+        for (const QFileInfo& f : file)
+            if (f.size() > 256 * 1024) parziale = f.fileName();
+        QThread::msleep(10);
+    }
+    ::kill(pid_t(figlio->processId()), SIGKILL);
+    figlio->waitForFinished();
+    ASSERT_FALSE(parziale.isEmpty()) << "the print never got half way";
+    EXPECT_TRUE(casa.pdf().isEmpty()) << casa.pdf().join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(parziale.startsWith(QStringLiteral(".Giornale_20260114-093005.pdf.")))
+        << parziale.toStdString();
+    EXPECT_TRUE(parziale.endsWith(QStringLiteral(".parziale"))) << parziale.toStdString();
+
+    documento(1);
+    vs.Azione(VsPrinter::FineDoc);
+    EXPECT_TRUE(vs.Stampato());
+    EXPECT_EQ(casa.pdf(), QStringList { QStringLiteral("Prova_20260114-093005.pdf") });
+    const QStringList nascosti
+        = QDir(casa.percorso()).entryList({ QStringLiteral(".*") }, QDir::Files | QDir::Hidden);
+    EXPECT_EQ(nascosti, QStringList { altrui }) << nascosti.join(QLatin1Char(' ')).toStdString();
 }
 
 // Full pages of long lines in a large font, and a line far wider than the paper: every

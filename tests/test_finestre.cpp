@@ -3,6 +3,7 @@
 // pressed every way there is. Nothing may be written or printed, and the focus must be back in the
 // field as a plain Tab's refusal leaves it.
 
+#include "conti/piano.h"
 #include "finestre.h"
 #include "piattaforma/controlli/focus.h"
 #include "piattaforma/controlli/messaggi.h"
@@ -190,6 +191,10 @@ protected:
     {
         AziendaScelta::SetUp();
         if (HasFatalFailure()) return;
+        // A customer and a supplier, for the windows that load a card picked by name.
+        scriviVoce("00051", vocePiano("Rossi Mario", "c", "00001", "00005", "Milano"));
+        scriviVoce("00052", vocePiano("Bianchi Forniture", "f", "00002", "00006", "Torino"));
+        rParam.maxricerca = 5; // the search windows list that many entries around the key
         principale.resize(1280, 900);
         mostraAttiva(&principale);
         auto* altra = new QWidget;
@@ -202,6 +207,7 @@ protected:
     {
         principale.area()->closeAllSubWindows();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        rParam = RecParam();
         AziendaScelta::TearDown();
     }
 

@@ -40,7 +40,7 @@ QString fileParziale(const QString& file)
 void pulisciParziali(const QString& cartella)
 {
     static const QRegularExpression forma(
-        QRegularExpression::anchoredPattern(QStringLiteral("\\..+\\.([0-9]+)-([A-Za-z0-9._]+)")
+        QRegularExpression::anchoredPattern(QStringLiteral("\\..+\\.") + avanzi::FormaFirma()
             + QRegularExpression::escape(kFineParziale)));
     QDir dir(cartella);
     for (const QString& f :

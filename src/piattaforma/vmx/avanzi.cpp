@@ -22,8 +22,6 @@ namespace {
 const QString kPrefissoBackup = QStringLiteral("zelvo-backup-");
 const QString kPrefissoNota = QStringLiteral("backup-");
 const QString kFineNota = QStringLiteral(".in-corso");
-// The signature in a name: a process id means something only on its own host.
-const QString kFirma = QStringLiteral("([0-9]+)-([A-Za-z0-9._]+)");
 
 bool finito(const QRegularExpressionMatch& firma)
 {
@@ -93,7 +91,7 @@ void rimuoviSuperJournalOrfani(const QString& cartella)
 void rimuoviBackupInterrotti(const QString& cartella)
 {
     static const QRegularExpression formaNota(
-        QRegularExpression::anchoredPattern(QRegularExpression::escape(kPrefissoNota) + kFirma
+        QRegularExpression::anchoredPattern(QRegularExpression::escape(kPrefissoNota) + FormaFirma()
             + QRegularExpression::escape(kFineNota)));
     const QDir dir(cartella);
     for (const QString& n :
@@ -116,8 +114,9 @@ void rimuoviBackupInterrotti(const QString& cartella)
         QFile::remove(dir.filePath(n));
     }
 
-    static const QRegularExpression formaCartella(QRegularExpression::anchoredPattern(
-        QRegularExpression::escape(kPrefissoBackup) + kFirma + QStringLiteral("-[A-Za-z0-9]+")));
+    static const QRegularExpression formaCartella(
+        QRegularExpression::anchoredPattern(QRegularExpression::escape(kPrefissoBackup)
+            + FormaFirma() + QStringLiteral("-[A-Za-z0-9]+")));
     const QDir temporanea = QDir::temp();
     for (const QString& c : temporanea.entryList(
              { kPrefissoBackup + QLatin1Char('*') }, QDir::Dirs | QDir::NoDotAndDotDot)) {
@@ -134,6 +133,12 @@ QString QuestoHost()
     for (QChar& c : h)
         if (!c.isLetterOrNumber() && c != QLatin1Char('.')) c = QLatin1Char('_');
     return h.isEmpty() ? QStringLiteral("_") : h;
+}
+
+// A process id means something only on its own host.
+QString FormaFirma()
+{
+    return QStringLiteral("([0-9]+)-([A-Za-z0-9._]+)");
 }
 
 bool Finito(const QString& pid, const QString& host)

@@ -10,6 +10,8 @@ namespace avanzi {
 
 // This process as the names of its temporary files tell it: its id and its host.
 QString Firma();
+// The signature as a pattern in a file name, capturing its id and its host.
+QString FormaFirma();
 // The host part of a signature.
 QString QuestoHost();
 // True when the process of a signature (its id and host, as captured from a name) has ended;

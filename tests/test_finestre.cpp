@@ -11,6 +11,7 @@
 #include "piattaforma/stampa/vsprinter.h"
 #include "shell/ANTEP.h"
 #include "shell/MDIForm1.h"
+#include "shell/globali_shell.h"
 #include "shell/menu.h"
 #include "support/azienda.h"
 #include "support/stampa.h"
@@ -26,6 +27,7 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
 #include <QTabBar>
@@ -180,10 +182,12 @@ QByteArray archivi()
     return h.result();
 }
 
-// What the user types into a field for its check to refuse: a date that does not exist, a code
+// What the user types into a field for its check to refuse: a date that does not exist, one
+// outside the year of the company (2001), a code
 // no archive holds, a number out of range, a name the chart already has, nothing.
-const QString kProposte[] = { QStringLiteral("3102"), QStringLiteral("ZZZZZZZZ"),
-    QStringLiteral("99999999"), QStringLiteral("Crediti"), QString() };
+const QString kProposte[] = { QStringLiteral("31022001"), QStringLiteral("15032000"),
+    QStringLiteral("3102"), QStringLiteral("ZZZZZZZZ"), QStringLiteral("99999999"),
+    QStringLiteral("Crediti"), QString() };
 
 class OgniFinestra : public AziendaScelta, public ::testing::WithParamInterface<std::string> {
 protected:
@@ -195,6 +199,10 @@ protected:
         scriviVoce("00051", vocePiano("Rossi Mario", "c", "00001", "00005", "Milano"));
         scriviVoce("00052", vocePiano("Bianchi Forniture", "f", "00002", "00006", "Torino"));
         rParam.maxricerca = 5; // the search windows list that many entries around the key
+        // What the company choice sets for the year: a date field opens on "__/__/2001".
+        gMascheraData = QStringLiteral("__/__/") + kAnno;
+        gInizioAnno = QStringLiteral("01/01/") + kAnno;
+        gOggi = QStringLiteral("15/06/") + kAnno;
         principale.resize(1280, 900);
         mostraAttiva(&principale);
         auto* altra = new QWidget;
@@ -208,6 +216,9 @@ protected:
         principale.area()->closeAllSubWindows();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         rParam = RecParam();
+        gMascheraData.clear();
+        gInizioAnno.clear();
+        gOggi.clear();
         AziendaScelta::TearDown();
     }
 
@@ -327,23 +338,38 @@ struct Passo {
 
 TEST_P(OgniFinestra, UnValoreRifiutatoNonArrivaANessunSalvataggioNeStampa)
 {
-    const QPointer<QWidget> w(apri(QString::fromStdString(GetParam())));
+    const QString nome = QString::fromStdString(GetParam());
+    QPointer<QWidget> w(apri(nome));
     if (!w) return;
+    const qsizetype campi = focus::CampiControllati(w).size();
+    w->parentWidget()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     VsPrinter& vs = *ANTEP::Istanza().vsPrinter;
-    for (QWidget* campo : focus::CampiControllati(w)) {
-        if (!w) break;
-        if (!usabile(campo) || !digitabile(campo)) continue;
+    // Each field in a window of its own, as the user finds it: a field left refused or emptied
+    // can keep every field after it out of reach.
+    for (qsizetype k = 0; k < campi; ++k) {
+        w = apri(nome);
+        if (!w) return;
+        const auto chiudi = [this, &w] {
+            if (w) w->parentWidget()->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            riattiva();
+        };
+        const QList<QWidget*> controllati = focus::CampiControllati(w);
+        QWidget* campo = k < controllati.size() ? controllati[k] : nullptr;
+        if (!campo || !usabile(campo) || !digitabile(campo)) {
+            chiudi();
+            continue;
+        }
+        SCOPED_TRACE(k);
         SCOPED_TRACE(campo->objectName().toStdString());
-        const QString originale = testo(campo);
         QString stato;
         int segnali = 0;
         const std::optional<QString> valore = rifiutato(campo, &stato, &segnali);
-        if (!w) break;
+        if (!w) return;
         if (!valore) {
-            scrivi(campo, originale);
-            QTest::keyClick(fuoco(), Qt::Key_Tab);
-            riattiva();
+            chiudi();
             continue;
         }
         SCOPED_TRACE(valore->toStdString());
@@ -370,7 +396,7 @@ TEST_P(OgniFinestra, UnValoreRifiutatoNonArrivaANessunSalvataggioNeStampa)
                     QTest::keyClick(fuoco(), Qt::Key_Backtab);
                 },
                 true });
-            for (QWidget* altro : focus::CampiControllati(w)) {
+            for (QWidget* altro : controllati) {
                 if (altro == campo || !usabile(altro) || !digitabile(altro)) continue;
                 uscite.append({ "annullamento lasciato, clic altrove", [lasciaFuori, altro] {
                                    lasciaFuori();
@@ -381,15 +407,30 @@ TEST_P(OgniFinestra, UnValoreRifiutatoNonArrivaANessunSalvataggioNeStampa)
             }
             break;
         }
-        // Another window of the area worked in, then another control of this one clicked.
-        for (QWidget* altro : focus::CampiControllati(w)) {
+        for (QWidget* altro : controllati) {
             if (altro == campo || !usabile(altro) || !digitabile(altro)) continue;
+            // Another window of the area worked in, then another control of this one clicked.
             uscite.append({ "un'altra finestra, poi clic altrove", [this, altro] {
                                QTest::mouseClick(altraRiga, Qt::LeftButton);
                                QApplication::processEvents();
                                QTest::mouseClick(
                                    altro, Qt::LeftButton, {}, QPoint(4, altro->height() / 2));
                            } });
+            // A menu of the main window opened and closed with one Esc, which leaves the menu bar
+            // in its keyboard mode, then another control of this window clicked.
+            uscite.append(
+                { "un menu chiuso con Esc, poi clic altrove", [this, altro] {
+                     QMenuBar* barra = principale.menuBar();
+                     const QList<QAction*> voci = barra->actions();
+                     if (voci.isEmpty()) return;
+                     QTest::mouseClick(
+                         barra, Qt::LeftButton, {}, barra->actionGeometry(voci.first()).center());
+                     QApplication::processEvents();
+                     if (QWidget* aperto = QApplication::activePopupWidget())
+                         QTest::keyClick(aperto, Qt::Key_Escape);
+                     QApplication::processEvents();
+                     QTest::mouseClick(altro, Qt::LeftButton, {}, QPoint(4, altro->height() / 2));
+                 } });
             break;
         }
         if (auto* schede = w->findChild<QTabBar*>(); usabile(schede) && schede->count() > 1) {
@@ -413,6 +454,7 @@ TEST_P(OgniFinestra, UnValoreRifiutatoNonArrivaANessunSalvataggioNeStampa)
                                        Qt::AltModifier);
                                } });
             }
+            azioni.append({ "Spazio", [b] { QTest::keyClick(b, Qt::Key_Space); } });
         }
 
         for (const Passo& uscita : std::as_const(uscite)) {
@@ -432,7 +474,7 @@ TEST_P(OgniFinestra, UnValoreRifiutatoNonArrivaANessunSalvataggioNeStampa)
                 const QMetaObject::Connection altrove = QObject::connect(qApp,
                     &QApplication::focusChanged, qApp, [&lasciato, campo](QWidget*, QWidget* ora) {
                         if (ora && ora != campo && !campo->isAncestorOf(ora)
-                            && !qobject_cast<QMdiSubWindow*>(ora))
+                            && !qobject_cast<QMdiSubWindow*>(ora) && !qobject_cast<QMenuBar*>(ora))
                             lasciato = true;
                     });
                 uscita.fai();
@@ -447,20 +489,29 @@ TEST_P(OgniFinestra, UnValoreRifiutatoNonArrivaANessunSalvataggioNeStampa)
                 else
                     EXPECT_EQ(utente.segnali() - segnaliPrima, segnali) << "boxes on leaving";
                 if (!nel(campo)) break;
-                segnaliPrima = utente.segnali();
-                azione.fai();
-                riattiva();
-                // Said once a press; Enter in a window whose fields it presses no button from
-                // says nothing.
-                if (std::string(azione.nome) == "Invio")
-                    EXPECT_LE(utente.segnali() - segnaliPrima, segnali) << "boxes for one press";
-                else
-                    EXPECT_EQ(utente.segnali() - segnaliPrima, segnali) << "boxes for one press";
-                EXPECT_FALSE(w.isNull()) << "the window closed";
+                // The refusal stands at every press, however many.
+                for (int volta = 1; volta <= 2 && w && nel(campo); ++volta) {
+                    SCOPED_TRACE(volta);
+                    segnaliPrima = utente.segnali();
+                    azione.fai();
+                    riattiva();
+                    // Said once a press; Enter in a window whose fields it presses no button from
+                    // says nothing.
+                    if (std::string(azione.nome) == "Invio")
+                        EXPECT_LE(utente.segnali() - segnaliPrima, segnali)
+                            << "boxes for one press";
+                    else
+                        EXPECT_EQ(utente.segnali() - segnaliPrima, segnali)
+                            << "boxes for one press";
+                    EXPECT_FALSE(w.isNull()) << "the window closed";
+                    if (!w) break;
+                    EXPECT_TRUE(nel(campo))
+                        << "after the press: "
+                        << (fuoco() ? fuoco()->metaObject()->className() : "-") << " "
+                        << (fuoco() ? fuoco()->objectName().toStdString() : "");
+                    EXPECT_EQ(testo(campo), stato) << "the field changed under the press";
+                }
                 if (!w) break;
-                EXPECT_TRUE(nel(campo))
-                    << "after the press: " << (fuoco() ? fuoco()->metaObject()->className() : "-")
-                    << " " << (fuoco() ? fuoco()->objectName().toStdString() : "");
                 EXPECT_EQ(archivi(), prima) << "something was written";
                 EXPECT_EQ(vs.TestoPagina(1), QStringList({ QStringLiteral("prima") }))
                     << "something was printed";
@@ -469,10 +520,7 @@ TEST_P(OgniFinestra, UnValoreRifiutatoNonArrivaANessunSalvataggioNeStampa)
                 EXPECT_EQ(utente.modali(), modali) << "a modal window opened";
             }
         }
-        if (!w) break;
-        scrivi(campo, originale);
-        QTest::keyClick(fuoco(), Qt::Key_Tab);
-        riattiva();
+        chiudi();
     }
 }
 
@@ -506,15 +554,24 @@ TEST_P(OgniFinestra, UnValoreValidoArrivaAlPulsanteComeSiVede)
     const auto f5 = [tasto] { tasto(Qt::Key_F5); };
     struct Modo {
         const char* nome;
-        std::function<QString(const QString&)> testo; // what is typed, from the field's own value
+        // What is typed, from the field's own value; nothing, to type nothing.
+        std::function<std::optional<QString>(const QString&)> testo;
         std::function<void()> poi;
         bool cerca; // a search window picks the value
+        bool lasciato; // the field is left before the press
+        bool dopoRifiuto = false; // the field first refuses a value, with its box
     };
+    const auto tale = [](const QString& v) { return std::optional<QString>(v); };
     const Modo modi[] = {
-        { "scritto, Tab", [](const QString& v) { return v; }, lascia, false },
-        { "scritto, non lasciato", [](const QString& v) { return v; }, {}, false },
-        { "iniziali, F5 e scelta", [](const QString& v) { return v.trimmed().left(2); }, f5, true },
-        { "F5 da vuoto e scelta", [](const QString&) { return QString(); }, f5, true },
+        { "scritto, Tab", tale, lascia, false, true },
+        { "scritto, non lasciato", tale, {}, false, false },
+        { "iniziali, F5 e scelta", [](const QString& v) { return v.trimmed().left(2); }, f5, true,
+            true },
+        { "F5 da vuoto e scelta", [](const QString&) { return QString(); }, f5, true, true },
+        // After a refusal: a value typed and not left; or Tab out of what the refusal left.
+        { "rifiutato, poi scritto, non lasciato", tale, {}, false, false, true },
+        { "rifiutato, poi Tab", [](const QString&) { return std::optional<QString>(); }, lascia,
+            false, true, true },
     };
     // The ways to press a button; `uno` is the button, nullptr for Enter in the field.
     enum class Pressione { Invio, Clic, TastoDiAccesso, Spazio };
@@ -528,7 +585,7 @@ TEST_P(OgniFinestra, UnValoreValidoArrivaAlPulsanteComeSiVede)
         bool proprioValido = true;
         for (const Modo& modo : modi) {
             SCOPED_TRACE(modo.nome);
-            const bool lasciato = std::string(modo.nome) != "scritto, non lasciato";
+            const bool lasciato = modo.lasciato;
             if (!lasciato && !proprioValido) continue;
             for (const auto& [pressione, nomePressione] : pressioni) {
                 SCOPED_TRACE(nomePressione);
@@ -551,11 +608,19 @@ TEST_P(OgniFinestra, UnValoreValidoArrivaAlPulsanteComeSiVede)
                 SCOPED_TRACE(campo->objectName().toStdString());
                 const QString proprio = testo(campo);
 
+                if (modo.dopoRifiuto) {
+                    QString stato;
+                    int segnali = 0;
+                    if (!rifiutato(campo, &stato, &segnali) || !w) {
+                        chiudi();
+                        break;
+                    }
+                }
                 // The value brought in; a way that ends in a box brought no valid value.
                 const int modaliPrima = utente.modali();
                 const int segnaliPrima = utente.segnali();
                 utente.sceglie = modo.cerca;
-                scrivi(campo, modo.testo(proprio));
+                if (const std::optional<QString> t = modo.testo(proprio)) scrivi(campo, *t);
                 if (w && nel(campo) && modo.poi) modo.poi();
                 riattiva();
                 utente.sceglie = false;
@@ -624,13 +689,16 @@ TEST_P(OgniFinestra, UnValoreValidoArrivaAlPulsanteComeSiVede)
                 bool raggiunto = pressione == Pressione::Invio || pressione == Pressione::Spazio
                     || bottone->focusPolicy() == Qt::NoFocus
                     || (pressione == Pressione::Clic && !(bottone->focusPolicy() & Qt::ClickFocus));
+                bool premuto = false;
+                // The focus the button gets back from its own work (a window cleared for the next
+                // registration) is not the button reached.
                 const QPointer<AlFuoco> alFuoco
                     = new AlFuoco(bottone, [&, ww = QPointer<QWidget>(w)] {
+                          if (premuto) return;
                           raggiunto = true;
                           visto = schermo(ww);
                           segnaliAlFuoco = utente.segnali();
                       });
-                bool premuto = false;
                 QStringList letto;
                 int segnaliAlPulsante = 0;
                 const QMetaObject::Connection c = QObject::connect(
@@ -664,12 +732,14 @@ TEST_P(OgniFinestra, UnValoreValidoArrivaAlPulsanteComeSiVede)
                 }
                 EXPECT_TRUE(premuto)
                     << "the button was not pressed; boxes " << utente.segnali() - segnaliPrima
-                    << ", typed \"" << modo.testo(proprio).toStdString() << "\"";
+                    << ", typed \"" << modo.testo(proprio).value_or(QString()).toStdString()
+                    << "\"";
                 EXPECT_EQ(segnaliAlPulsante, 0) << "a box before the button's own work";
-                if (premuto)
+                if (premuto) {
                     EXPECT_EQ(letto.join(QStringLiteral(" | ")).toStdString(),
                         visto.join(QStringLiteral(" | ")).toStdString())
                         << "a field changed before the button's own work";
+                }
                 chiudi();
             }
         }

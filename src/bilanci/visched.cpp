@@ -73,6 +73,7 @@ void visched::text2_GotFocus()
     if (!m_ricerca) {
         text2->clear();
         text1->clear();
+        m_conto.clear();
         mostraTotali(nullptr);
     }
     List1->clear();
@@ -80,6 +81,8 @@ void visched::text2_GotFocus()
 
 void visched::text2_LostFocus()
 {
+    // The lines listed are always those of the account the field names: none, once it names none.
+    m_conto.clear();
     if (text2->text().isEmpty()) return;
     if (!LeggiContoDaDescrizione(text2->text(), kLivelliMovimentabili)) {
         RifiutaConto(text2);

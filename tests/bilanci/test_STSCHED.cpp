@@ -442,11 +442,13 @@ TEST_F(StampaSchede, UnaDataErrataSiControllaAncheGirandoDallaFine)
     const QString data = QStringLiteral("La data inserita non è valida");
     EXPECT_EQ(risponditore.testi(), QStringList({ data }));
     EXPECT_EQ(QApplication::focusWidget(), w->text2);
-    // Back in the field the date is prepared afresh; OK then stops at "Alla data".
+    // Back in the field the date is prepared afresh; a click on OK is no way out of the refusal,
+    // which it says again, the focus staying in the field.
     EXPECT_EQ(w->text2->Text(), QStringLiteral("__/__/2001"));
     QTest::mouseClick(w->Command1, Qt::LeftButton);
     EXPECT_EQ(risponditore.testi(), QStringList({ data, data }));
-    EXPECT_EQ(QApplication::focusWidget(), w->text3);
+    EXPECT_EQ(QApplication::focusWidget(), w->text2);
+    EXPECT_EQ(w->text2->Text(), QStringLiteral("__/__/2001"));
     EXPECT_EQ(vs.TestoPagina(1), QStringList({ QStringLiteral("prima") }));
 }
 

@@ -366,3 +366,33 @@ TEST_F(SchedaVideo, UnContoRifiutatoAltroveNonElencaIlClientePrecedente)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
+
+// A customer listed, then a conto refused in "Sottoconto:" with Tab: whatever way the user goes on
+// to "Dalla data:" and leaves it, no line is listed beside a field that names no account.
+TEST_F(SchedaVideo, UnContoRifiutatoNonLasciaElencareIlContoDiPrima)
+{
+    Movimento m;
+    m.datareg = QStringLiteral("20010210");
+    m.descrizione = QStringLiteral("Del cliente");
+    movimento(QStringLiteral("00051"), m);
+
+    visched* w = apri();
+    conto_(w, QStringLiteral("Bianchi Srl"));
+    data(w, QString());
+    ASSERT_EQ(righe(w).size(), 1);
+
+    w->text2->setFocus();
+    QTest::keyClicks(w->text2, QStringLiteral("Crediti clienti"));
+    const int beep = risponditore.beeps();
+    QTest::keyClick(w->text2, Qt::Key_Tab);
+    EXPECT_EQ(risponditore.beeps(), beep + 1);
+    ASSERT_EQ(QApplication::focusWidget(), w->text2);
+    EXPECT_EQ(w->text2->text(), QString());
+
+    // On with the field left empty, then the date typed and left.
+    QTest::keyClick(w->text2, Qt::Key_Tab);
+    data(w, QStringLiteral("0101"));
+    EXPECT_EQ(w->List1->count(), 0);
+    EXPECT_EQ(valori(w), QStringList({ QString(), QString(), QString(), QString() }));
+    EXPECT_TRUE(risponditore.boxes().isEmpty());
+}

@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <climits>
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace focus {
@@ -239,8 +240,9 @@ bool altroTastoSuLista(const QObject* o, const QEvent* e)
 }
 
 void sciogliRinviati(int motivo);
-void tornaNelCampo(QWidget* w);
+bool tornaNelCampo(QWidget* w, QEvent* e);
 bool consegnaRientro(QObject* o, QEvent* e);
+bool lasciatoSenzaSaperlo(QWidget* w, QEvent* e);
 
 // The tab strip a click gave the focus to, on its way out of a field whose check then refused:
 // the press goes no further, so the page does not turn away from the field.
@@ -309,7 +311,10 @@ protected:
         case QEvent::FocusIn:
             if (gFinto || o == gConsegnando) return false;
             seguiFocus(o, e);
-            if (o->isWidgetType()) tornaNelCampo(static_cast<QWidget*>(o));
+            if (o->isWidgetType()) {
+                auto* w = static_cast<QWidget*>(o);
+                if (lasciatoSenzaSaperlo(w, e) || tornaNelCampo(w, e)) return true;
+            }
             return consegnaRientro(o, e);
         case QEvent::FocusOut:
             seguiFocus(o, e);
@@ -713,23 +718,20 @@ void rimettiNelCampo(QWidget* finestra, QWidget* campo)
     campo->setFocus(Qt::OtherFocusReason);
 }
 
-// Before an action: the field's check alone, wherever the focus is. A field refused and not typed
-// into since is refused again as it was.
-bool verifica(QWidget* finestra, QWidget* campo, const Controllo& controllo)
+// What the refusal of a field refused and not typed into since said, said again.
+void ridici(const StatoCampo* s)
+{
+    const QList<messaggi::Avviso> avvisi = s->avvisi();
+    if (avvisi.isEmpty())
+        Beep();
+    else
+        messaggi::Ripeti(avvisi);
+}
+
+// The field's check alone, noted: true when it passes.
+bool giudica(QWidget* finestra, QWidget* campo, const Controllo& controllo)
 {
     const QPointer<QWidget> c(campo);
-    StatoCampo* s = statoDi(campo);
-    if (!s) return true;
-    if (s->ancoraRifiutato()) {
-        const QList<messaggi::Avviso> avvisi = s->avvisi();
-        if (avvisi.isEmpty())
-            Beep();
-        else
-            messaggi::Ripeti(avvisi);
-        if (c) rimettiNelCampo(finestra, c);
-        if (c) s->attendiRientro();
-        return false;
-    }
     messaggi::Ascolto ascolto;
     bool passa = false;
     {
@@ -737,15 +739,37 @@ bool verifica(QWidget* finestra, QWidget* campo, const Controllo& controllo)
         const Controllo copia = controllo;
         passa = copia();
     }
-    if (!c) return false;
-    s = statoDi(c);
-    if (passa) {
+    StatoCampo* s = statoDi(c);
+    if (!s) return false;
+    if (passa)
         s->passa();
-        return true;
+    else
+        s->rifiuta(ascolto.avvisi());
+    return passa;
+}
+
+// A refused field judged again keeps the focus, as a plain Tab's refusal leaves it.
+void restaNelCampo(QWidget* finestra, QWidget* campo)
+{
+    const QPointer<QWidget> c(campo);
+    rimettiNelCampo(finestra, campo);
+    if (StatoCampo* s = statoDi(c)) s->attendiRientro();
+}
+
+// Before an action: the field's check alone, wherever the focus is. A field refused and not typed
+// into since is refused again as it was.
+bool verifica(QWidget* finestra, QWidget* campo, const Controllo& controllo)
+{
+    const QPointer<QWidget> c(campo);
+    const StatoCampo* s = statoDi(campo);
+    if (!s) return true;
+    if (s->ancoraRifiutato()) {
+        ridici(s);
+        if (c) restaNelCampo(finestra, c);
+        return false;
     }
-    s->rifiuta(ascolto.avvisi());
-    rimettiNelCampo(finestra, c);
-    if (c) s->attendiRientro();
+    if (giudica(finestra, campo, controllo)) return true;
+    if (c) restaNelCampo(finestra, c);
     return false;
 }
 
@@ -771,6 +795,14 @@ bool chiude(QWidget* nuovo, int motivo)
         && (motivo == Qt::MouseFocusReason || motivo == Qt::ShortcutFocusReason);
 }
 
+// A button that prints or saves reached with a click or its access key: it is being pressed.
+bool premuto(QWidget* nuovo, int motivo)
+{
+    auto* pulsante = qobject_cast<QAbstractButton*>(nuovo);
+    return pulsante && pulsante->property(kAzione).toBool()
+        && (motivo == Qt::MouseFocusReason || motivo == Qt::ShortcutFocusReason);
+}
+
 // The focus moves from one control to another: the handlers held back whose field it leaves
 // behind run, before the control reached hears of it.
 void sciogliRinviati(int motivo)
@@ -789,10 +821,11 @@ void sciogliRinviati(int motivo)
             continue;
         }
         const Meta dove = meta(r.campo, r.finestra, nuovo);
-        // The window activated again gets back the control it had.
+        // The window activated again gets back the control it had; the field itself settles what
+        // waits for it as the focus arrives.
         const bool restituito
             = motivo == Qt::OtherFocusReason && gEntrati.value(r.finestra) == nuovo;
-        if (dove == Meta::Cornice || dove == Meta::Altra || restituito) {
+        if (dove == Meta::Cornice || dove == Meta::Altra || dove == Meta::Campo || restituito) {
             ++i;
             continue;
         }
@@ -811,10 +844,47 @@ void sciogliRinviati(int motivo)
 }
 
 // The focus is back in a field, however it came: nothing is left to check until it is left again.
-void tornaNelCampo(QWidget* w)
+// A field the user reaches again whose check was held back is judged first, so that a value it
+// refuses is said refused before the field's entry prepares it again: the box, then the field as a
+// plain Tab's refusal leaves it. True when the FocusIn has been delivered here.
+bool tornaNelCampo(QWidget* w, QEvent* e)
 {
-    gRinviati.removeIf(
-        [w](const Rinviato& r) { return r.campo == w || (r.campo && r.campo->isAncestorOf(w)); });
+    std::optional<Rinviato> tenuto;
+    for (qsizetype i = 0; i < gRinviati.size();) {
+        const Rinviato& r = gRinviati[i];
+        if (r.campo != w && !(r.campo && r.campo->isAncestorOf(w))) {
+            ++i;
+            continue;
+        }
+        if (r.controllo && r.finestra && !tenuto) tenuto = r;
+        gRinviati.removeAt(i);
+    }
+    if (!tenuto || gIngresso != w || !gRaggiunto || gOccupate.contains(tenuto->finestra)
+        || inTransizione(tenuto->finestra))
+        return false;
+    StatoCampo* s = statoDi(tenuto->campo);
+    if (!s || !s->daControllare()) return false;
+    const QPointer<QWidget> ingresso = gIngresso;
+    const bool raggiunto = gRaggiunto;
+    const QPointer<QWidget> campo = tenuto->campo;
+    const QPointer<QWidget> qui(w);
+    bool passa = false;
+    if (s->ancoraRifiutato())
+        ridici(s);
+    else
+        passa = giudica(tenuto->finestra, campo, tenuto->controllo);
+    if (!qui) return true;
+    gIngresso = ingresso;
+    gRaggiunto = raggiunto;
+    if (passa || !campo) return false;
+    const QPointer<StatoCampo> stato(statoDi(campo));
+    {
+        const StatoCampo::Rimettendo rimettendo(stato);
+        const QScopedValueRollback<QObject*> guardia(gConsegnando, w);
+        QCoreApplication::sendEvent(w, e);
+    }
+    if (stato) stato->attendiRientro();
+    return true;
 }
 
 // The field refused while its window was not active that the focus comes back to, if w is it.
@@ -841,6 +911,10 @@ bool consegnaRientro(QObject* o, QEvent* e)
     return true;
 }
 
+class Uscita;
+// The fields that lost the focus to a menu, a box or another window and have not had it back.
+QList<QPointer<Uscita>> gSospese;
+
 class Uscita : public QObject {
 public:
     Uscita(QWidget* campo, std::function<void()> gestore, Controllo controllo)
@@ -854,33 +928,54 @@ public:
 protected:
     bool eventFilter(QObject*, QEvent* e) override
     {
-        if (e->type() != QEvent::FocusOut || !traControlli(m_campo, e)) return false;
-        // Qt has already moved the focus when the control that loses it hears of it.
-        QWidget* nuovo = QApplication::focusWidget();
+        if (e->type() != QEvent::FocusOut) return false;
         QWidget* finestra = FinestraDi(m_campo);
-        if (gOccupate.contains(finestra)) return false;
-        const int motivo = static_cast<QFocusEvent*>(e)->reason();
-        // Nowhere yet: on its way to another window, as one opening takes it.
+        if (!traControlli(m_campo, e)) {
+            // Gone to a menu, a box or another window: the focus may still reach another control of
+            // the window without coming back here first (a menu bar left in its keyboard mode).
+            if (Passeggero(static_cast<QFocusEvent*>(e)->reason()) && !inTransizione(finestra)
+                && !gOccupate.contains(finestra) && !gSospese.contains(this))
+                gSospese.append(this);
+            return false;
+        }
+        gSospese.removeAll(this);
+        // Qt has already moved the focus when the control that loses it hears of it.
+        lascia(QApplication::focusWidget(), static_cast<QFocusEvent*>(e)->reason());
+        return false;
+    }
+
+public:
+    // The field is left for `nuovo` (nullptr: nowhere yet, as a window opening takes the focus).
+    void lascia(QWidget* nuovo, int motivo)
+    {
+        QWidget* finestra = FinestraDi(m_campo);
+        if (gOccupate.contains(finestra)) return;
         switch (nuovo ? meta(m_campo, finestra, nuovo) : Meta::Altra) {
         case Meta::Campo:
-            return false;
+            return;
         case Meta::Altra:
         case Meta::Cornice:
             gRinviati.append({ m_campo, finestra, nullptr, m_gestore, m_controllo });
-            return false;
+            return;
         case Meta::Finestra:
             break;
         }
         if (FinestraDi(nuovo) == finestra && chiude(nuovo, motivo)) {
             gRinviati.append({ m_campo, finestra, static_cast<QAbstractButton*>(nuovo), m_gestore,
                 m_controllo });
-            return false;
+            return;
+        }
+        // A press of a button that saves or prints is no way out of a refused field: the refusal
+        // stands, and nothing of the leave handler runs on the way to the button.
+        const StatoCampo* s = statoDi(m_campo);
+        if (premuto(nuovo, motivo) && s && s->ancoraRifiutato()) {
+            ridici(s);
+            restaNelCampo(finestra, m_campo);
+            return;
         }
         controllaUscita(finestra, m_campo, m_gestore, nuovo, motivo);
-        return false;
     }
 
-public:
     QWidget* campo() const { return m_campo; }
     const Controllo& controllo() const { return m_controllo; }
 
@@ -889,6 +984,42 @@ private:
     std::function<void()> m_gestore;
     Controllo m_controllo; // empty: the leave checks nothing
 };
+
+// The focus reaches `w` while a field of its window still has a leave it never heard of (it went
+// to a menu, and from there the user went on in the window): the field is left for `w` as if the
+// focus had gone straight there. The window moving the focus itself (a box closing onto another
+// control, a refusal putting it back) leaves nothing. True when the field's refusal kept the focus
+// from `w`.
+bool lasciatoSenzaSaperlo(QWidget* w, QEvent* e)
+{
+    const int motivo = static_cast<QFocusEvent*>(e)->reason();
+    // A menu taking the focus is still the way out that the field heard of.
+    if (motivo == Qt::PopupFocusReason || motivo == Qt::MenuBarFocusReason) return false;
+    QList<QPointer<Uscita>> lasciati;
+    for (qsizetype i = 0; i < gSospese.size();) {
+        const QPointer<Uscita> u = gSospese[i];
+        QWidget* campo = u ? u->campo() : nullptr;
+        const Meta dove = campo ? meta(campo, FinestraDi(campo), w) : Meta::Campo;
+        if (dove == Meta::Altra || dove == Meta::Cornice) {
+            ++i;
+            continue;
+        }
+        gSospese.removeAt(i);
+        if (dove == Meta::Finestra) lasciati.append(u);
+    }
+    if (lasciati.isEmpty() || gIngresso != w || !gRaggiunto || Passeggero(motivo)) return false;
+    const QPointer<QWidget> qui(w);
+    const QPointer<QWidget> ingresso = gIngresso;
+    const bool raggiunto = gRaggiunto;
+    for (const QPointer<Uscita>& u : std::as_const(lasciati)) {
+        if (!qui || qui->window()->focusWidget() != qui) break;
+        if (u) u->lascia(qui, motivo);
+    }
+    if (!qui || qui->window()->focusWidget() != qui) return true;
+    gIngresso = ingresso;
+    gRaggiunto = raggiunto;
+    return false;
+}
 
 // The fields of a window with a leave handler, in the order Tab visits them.
 QList<QPointer<Uscita>> usciteDi(QWidget* finestra)

@@ -26,7 +26,11 @@
 //   beeps and types nothing into the control that has the focus; a character typed with AltGr
 //   ("@", "[", "€") types as ever.
 // - A field left for another window is left all the same: its handler runs when its window is
-//   worked in again on another control, not when the focus only comes back to the field.
+//   worked in again on another control, not when the focus only comes back to the field. A field
+//   whose focus went to a menu is left for the control of its window the user then reaches from
+//   there (a menu bar left in its keyboard mode by a single Esc, then a click). A held check whose
+//   field the user reaches again (a Tab round the window after a press let go off "&Annulla") runs
+//   before the field's entry prepares it again.
 // - A button that prints or saves (Azione: the default button of ImpostaPulsanti) never acts past
 //   a leave handler of its window. A refusal belongs to the value, wherever the focus went: however
 //   the button is pressed (click, Enter, Space, access key), every field of the window whose
@@ -34,7 +38,9 @@
 //   refusal presses nothing. What runs then is only the field's check (Controllo): it judges, and
 //   loads, fills or resets nothing. A value the window sets itself (a search pick, a record it
 //   loaded) has passed; a refused field stays refused, and an action is refused again with what
-//   its check said, until the user types into it or really leaves it. Enter in a field checks it
+//   its check said, until the user types into it or leaves it for another control of its window.
+//   A click on such a button or its access key is no such leave: nothing of the refused field's
+//   leave handler runs on the way to the button, which is not pressed. Enter in a field checks it
 //   where it stands: it is not left for the button. An action that starts elsewhere (a button
 //   that is no Azione, a leave handler that lists) asks ControlliEseguiti first.
 // - A refusal leaves the field as a plain Tab's does, whichever way the focus went: round the

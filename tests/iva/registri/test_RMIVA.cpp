@@ -383,10 +383,19 @@ TEST_F(RegistrazioneManuale, DateOfAnotherYearIsNeverWritten)
     EXPECT_EQ(finestra->text9->Text(), u"15/03/2000"_s);
     finestra->text2->setFocus(Qt::MouseFocusReason);
     EXPECT_EQ(risponditore.testi(), QStringList { u"La data inserita non è valida"_s });
-    // Pulled back, the field shows the bare mask again; left untouched by the click it takes
-    // today, as any untouched registration date does.
+    // Pulled back, the field shows the bare mask again. A click on the button is no way out of
+    // the refusal: it is said again, and nothing is written.
     EXPECT_EQ(QApplication::focusWidget(), finestra->text9);
     EXPECT_EQ(finestra->text9->Text(), u"__/__/2001"_s);
+    registra();
+    EXPECT_EQ(risponditore.testi(),
+        QStringList({ u"La data inserita non è valida"_s, u"La data inserita non è valida"_s }));
+    EXPECT_EQ(QApplication::focusWidget(), finestra->text9);
+    EXPECT_TRUE(righe<RecIa>(catalogo::ia).isEmpty());
+    // Left with Tab, the untouched field takes today on screen, as any untouched registration
+    // date does, and the click writes that.
+    QTest::keyClick(finestra->text9, Qt::Key_Tab);
+    EXPECT_EQ(finestra->text9->Text(), u"15/06/2001"_s);
     registra();
     ASSERT_EQ(righe<RecIa>(catalogo::ia), QStringList { u" 42"_s });
     const RecIa r = letta<RecIa>(catalogo::ia, u" 42"_s);

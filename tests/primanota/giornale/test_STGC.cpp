@@ -10,11 +10,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QMenuBar>
 #include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTest>
 #include <QThread>
+#include <functional>
 
 namespace {
 
@@ -645,3 +647,82 @@ TEST_F(StampaGiornale, ContoIlleggibileInBianco)
 }
 
 } // namespace
+
+namespace {
+
+// Records what "Dalla data:" shows as each box comes up.
+class RisponditoreCampo : public RisponditoreProva {
+public:
+    explicit RisponditoreCampo(QPointer<STGC>& w)
+        : m_w(w)
+    {
+    }
+    int msgBox(const QString& prompt, int stile, const QString& titolo) override
+    {
+        visti << (m_w ? m_w->text1->Text() : QString());
+        return RisponditoreProva::msgBox(prompt, stile, titolo);
+    }
+    QStringList visti;
+
+private:
+    QPointer<STGC>& m_w;
+};
+
+} // namespace
+
+// A date typed in "Dalla data:", then a way back into the window that the field does not hear of
+// as a leave on its own: its check still says the refusal before anything else runs, and the
+// field then shows its mask with the focus in it.
+TEST_F(StampaGiornale, UnaDataRifiutataSiDiceAncheTornandoPerAltreVie)
+{
+    const QString rifiutata = QStringLiteral("31/04/2001");
+    const struct {
+        const char* nome;
+        std::function<void(STGC*, MDIForm1&)> via;
+    } vie[] = {
+        // A press on "&Annulla" let go off it, then Tab, which wraps round into the field.
+        { "annullamento lasciato, Tab",
+            [](STGC* w, MDIForm1&) {
+                QTest::mousePress(w->Command2, Qt::LeftButton);
+                QTest::mouseRelease(w->Command2, Qt::LeftButton, {}, QPoint(-20, -20));
+                ASSERT_EQ(QApplication::focusWidget(), w->Command2);
+                QTest::keyClick(w->Command2, Qt::Key_Tab);
+            } },
+        // A menu of the main window opened and closed with one Esc, which leaves the menu bar in
+        // its keyboard mode, then a click on "Alla data:".
+        { "menu chiuso con un Esc, clic altrove",
+            [](STGC* w, MDIForm1& principale) {
+                QMenuBar* barra = principale.menuBar();
+                ASSERT_FALSE(barra->actions().isEmpty());
+                QTest::mouseClick(barra, Qt::LeftButton, {},
+                    barra->actionGeometry(barra->actions().first()).center());
+                QWidget* menu = QApplication::activePopupWidget();
+                ASSERT_NE(menu, nullptr);
+                QTest::keyClick(menu, Qt::Key_Escape);
+                ASSERT_EQ(QApplication::focusWidget(), barra);
+                QTest::mouseClick(w->text2, Qt::LeftButton, {}, QPoint(4, w->text2->height() / 2));
+            } },
+    };
+    for (const auto& via : vie) {
+        SCOPED_TRACE(via.nome);
+        QPointer<STGC> w = apri();
+        ASSERT_TRUE(w);
+        RisponditoreCampo r(w);
+        ASSERT_EQ(QApplication::focusWidget(), w->text1);
+        QTest::keyClicks(w->text1, QStringLiteral("3104"));
+        ASSERT_EQ(w->text1->Text(), rifiutata);
+        via.via(w, *principale);
+        EXPECT_EQ(r.testi(), QStringList { QStringLiteral("La data inserita non è valida") });
+        EXPECT_EQ(r.visti, QStringList { rifiutata }) << "the box came after the mask";
+        EXPECT_EQ(QApplication::focusWidget(), w->text1);
+        EXPECT_EQ(w->text1->Text(), QStringLiteral("__/__/2001"));
+        // Still refused: OK says so again and prints nothing.
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        EXPECT_EQ(r.testi().size(), 2);
+        EXPECT_EQ(QApplication::focusWidget(), w->text1);
+        EXPECT_EQ(ANTEP::Istanza().vsPrinter->NumeroPagine(), 0);
+        ASSERT_FALSE(w.isNull());
+        w->Command2_Click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}

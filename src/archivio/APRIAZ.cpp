@@ -228,7 +228,7 @@ void APRIAZ::Command1_Click()
         text5->setFocus();
         return;
     }
-    if (RagioneSocialeMancante(text1->text(), NomeDiBianchi::Accettato)) {
+    if (RagioneSocialeMancante(text1->text())) {
         text1->setFocus();
         return;
     }

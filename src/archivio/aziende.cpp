@@ -11,11 +11,9 @@
 #include <QGridLayout>
 #include <QLabel>
 
-bool RagioneSocialeMancante(const QString& nome, NomeDiBianchi bianchi)
+bool RagioneSocialeMancante(const QString& nome)
 {
-    const bool mancante
-        = bianchi == NomeDiBianchi::Accettato ? nome.isEmpty() : Trim(nome).isEmpty();
-    if (!mancante) return false;
+    if (!Trim(nome).isEmpty()) return false;
     Beep();
     MsgBox(QStringLiteral("La ragione sociale non è stata inserita"), vbExclamation,
         QStringLiteral("Errore"));

@@ -12,14 +12,10 @@ class QGridLayout;
 class QLabel;
 class QWidget;
 
-// Whether a name made only of blanks is a name. Such a name is left out of the registry's name
-// index, so the company choice never lists it: a new company may bear it, but the company in use
-// renamed so would be lost to the user.
-enum class NomeDiBianchi { Accettato, Mancante };
-
-// The empty name is missing, and a name of blanks as `bianchi` says. When the name is missing it
-// beeps, says so and returns true.
-bool RagioneSocialeMancante(const QString& nome, NomeDiBianchi bianchi);
+// A name that is empty or made only of blanks is missing: the registry's name index leaves it out,
+// so no window could reach a company bearing it. When the name is missing it beeps, says so and
+// returns true.
+bool RagioneSocialeMancante(const QString& nome);
 
 // Looks the name up in the registry's name index, into a record of its own so that rDataz keeps
 // the company in use. Returns the read's code: 0 when a company bears that name, 1 when none

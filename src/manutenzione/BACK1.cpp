@@ -42,15 +42,33 @@ QString annoCorrente()
     return Format(orologio::Oggi(), QStringLiteral("yyyy"));
 }
 
-// A backup that holds damaged archives is no plain success: the user learns it now, not when the
-// restore refuses it.
-QString backupConDanneggiati(const QStringList& danneggiati)
+// A backup that holds archives the restore would refuse is no plain success: the user learns it
+// now, not when the restore refuses it, and learns what to do about each.
+QString backupDaRifare(const ArchiviRifiutati& rifiutati)
 {
-    return QStringLiteral("Il backup è stato effettuato, ma questi archivi sono danneggiati e sono "
-                          "stati copiati così come si trovano sul disco:\r")
-        + danneggiati.join(QLatin1Char('\r'))
-        + QStringLiteral("\r\rIl ripristino non accetta archivi danneggiati: riparare gli "
-                         "archivi con \"Ripara archivi\" e ripetere il backup.");
+    const bool danneggiati = !rifiutati.danneggiati.isEmpty();
+    const bool diAltroTipo = !rifiutati.diAltroTipo.isEmpty();
+    const QLatin1Char riga('\r');
+    QString testo = QStringLiteral("Il backup è stato effettuato, ma ");
+    if (danneggiati) {
+        testo += QStringLiteral("questi archivi sono danneggiati:\r")
+            + rifiutati.danneggiati.join(riga) + QStringLiteral("\r\r");
+    }
+    if (diAltroTipo) {
+        testo += (danneggiati ? QStringLiteral("e questi") : QStringLiteral("questi archivi"))
+            + QStringLiteral(" non sono del tipo che il loro nome indica:\r")
+            + rifiutati.diAltroTipo.join(riga) + QStringLiteral("\r\r");
+    }
+    testo += QStringLiteral("Sono stati copiati così come si trovano sul disco e il ripristino non "
+                            "li accetta: ");
+    if (!diAltroTipo)
+        testo += QStringLiteral("riparare gli archivi con \"Ripara archivi\"");
+    else if (!danneggiati)
+        testo += QStringLiteral("sostituirli con gli archivi giusti");
+    else
+        testo += QStringLiteral("riparare gli archivi danneggiati con \"Ripara archivi\", "
+                                "sostituire quelli di altro tipo con gli archivi giusti");
+    return testo + QStringLiteral(" e ripetere il backup.");
 }
 
 } // namespace
@@ -196,18 +214,18 @@ void BACK1::Command1_Click()
         Clessidra clessidra;
         // A backup to drive A: was always spread over disks; here it stays one file.
         if (nome.startsWith(QLatin1Char('a'), Qt::CaseInsensitive)) Check1->setChecked(true);
-        QStringList danneggiati;
+        ArchiviRifiutati rifiutati;
         const int esito = EseguiBackup(
             FileZip(nome), scelta, [this](int p) { Zip_ZIPMajorStatus(p); },
-            &BACK1::Zip_ZIPMessageCallBack, &danneggiati);
+            &BACK1::Zip_ZIPMessageCallBack, &rifiutati);
         clessidra.fine();
         Beep();
         if (esito != 0)
             MsgBox(QStringLiteral("Il backup non è stato effettuato"), vbExclamation);
-        else if (danneggiati.isEmpty())
+        else if (rifiutati.vuoto())
             MsgBox(QStringLiteral("Operazione effettuata"), vbInformation);
         else
-            MsgBox(backupConDanneggiati(danneggiati), vbExclamation);
+            MsgBox(backupDaRifare(rifiutati), vbExclamation);
     });
     ProgressBar1->setValue(0);
 }

@@ -28,18 +28,6 @@ bool nomeOstile(const filezip::VoceZip& v)
         || nome.split(QLatin1Char('/')).contains(QStringLiteral(".."));
 }
 
-// The catalogue's archive for a file name (without extension): its year and company, when it
-// has them, are letters and digits.
-const Archivio* archivioDelCatalogo(const QString& nome)
-{
-    const Archivio* a = catalogo::daNomeFile(nome);
-    if (!a) return nullptr;
-    const QString prefisso = nome.chopped(qsizetype(qstrlen(a->codice)));
-    const bool pulito = std::all_of(prefisso.begin(), prefisso.end(),
-        [](QChar c) { return c.unicode() < 128 && c.isLetterOrNumber(); });
-    return pulito ? a : nullptr;
-}
-
 struct DaRipristinare {
     qint64 indice;
     QString voce; // the entry's name in the zip
@@ -111,6 +99,23 @@ QString ostacoloAlBersaglio(const QString& file)
 
 } // namespace
 
+const Archivio* ArchivioDaRipristinare(const QString& file)
+{
+    if (!file.endsWith(kEstensione)) return nullptr;
+    const QString nome = file.chopped(kEstensione.size());
+    const Archivio* a = catalogo::daNomeFile(nome);
+    if (!a) return nullptr;
+    const QString prefisso = nome.chopped(qsizetype(qstrlen(a->codice)));
+    const bool pulito = std::all_of(prefisso.begin(), prefisso.end(),
+        [](QChar c) { return c.unicode() < 128 && c.isLetterOrNumber(); });
+    return pulito ? a : nullptr;
+}
+
+bool RipristinoAccetta(const QString& file, const Archivio& a)
+{
+    return utilita::ArchivioConforme(file, QLatin1String(a.spec), a.lunghezzaChiave);
+}
+
 bool DimensioniAccettabili(
     const QList<qint64>& dichiarate, const QList<qint64>& esistenti, qint64 libero)
 {
@@ -159,8 +164,8 @@ sostituzione::Esito EseguiRipristino(const QString& fileZip, const QString& dest
         }
         if (!v.nome.startsWith(prefisso)) continue;
         const QString file = v.nome.mid(prefisso.size());
-        if (file.contains(QLatin1Char('/')) || !file.endsWith(kEstensione)) continue;
-        const Archivio* a = archivioDelCatalogo(file.chopped(kEstensione.size()));
+        if (file.contains(QLatin1Char('/'))) continue;
+        const Archivio* a = ArchivioDaRipristinare(file);
         if (!a) continue;
         // Which of two entries of one archive is the backup cannot be told.
         if (std::any_of(scelte.cbegin(), scelte.cend(),
@@ -211,9 +216,7 @@ sostituzione::Esito EseguiRipristino(const QString& fileZip, const QString& dest
         // A folder that cannot take the copy says nothing of the backup.
         if (nonScritto) return rifiuto(motivo, sostituzione::NonScrivibile(cartella + s.file));
         // An archive of another kind under this name would fail every later call.
-        if (!estratta
-            || !utilita::ArchivioConforme(
-                copia, QLatin1String(s.archivio->spec), s.archivio->lunghezzaChiave))
+        if (!estratta || !RipristinoAccetta(copia, *s.archivio))
             return rifiuto(motivo, voceNonConforme(s.voce));
         avanza(++fatti, totale);
     }

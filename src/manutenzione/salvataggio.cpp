@@ -2,6 +2,7 @@
 
 #include "archivio/catalogo.h"
 #include "archivio/globali.h"
+#include "manutenzione/ripristino.h"
 #include "piattaforma/vmx/avanzi.h"
 #include "piattaforma/vmx/istantanea.h"
 #include "piattaforma/vmx/utilitaarchivi.h"
@@ -95,9 +96,10 @@ QString CartellaVociBackup(const QString& cartella)
 }
 
 int EseguiBackup(const QString& fileZip, const SceltaBackup& scelta,
-    const filezip::Avanzamento& avanzamento, const filezip::Testi& testi, QStringList* danneggiati)
+    const filezip::Avanzamento& avanzamento, const filezip::Testi& testi,
+    ArchiviRifiutati* rifiutati)
 {
-    if (danneggiati) danneggiati->clear();
+    if (rifiutati) *rifiutati = {};
     avanzi::PulisciCartellaDati(gPercorsoDati);
     const QStringList archivi = ArchiviDaSalvare(gPercorsoDati, scelta);
     const avanzi::NotaBackup nota(gPercorsoDati, filezip::FileParziale(fileZip));
@@ -127,11 +129,18 @@ int EseguiBackup(const QString& fileZip, const SceltaBackup& scelta,
         return messaggio;
     }
     // Checked on the copies, once the registrations are let go: the copies hold what the zip
-    // will, damage included.
-    QStringList rovinati;
-    for (const QString& a : archivi)
-        if (!utilita::Integro(copie.filePath(a))) rovinati << a;
+    // will, damage included. A file the restore passes by need only be whole.
+    ArchiviRifiutati trovati;
+    for (const QString& a : archivi) {
+        const QString copia = copie.filePath(a);
+        const Archivio* archivio = ArchivioDaRipristinare(a);
+        if (archivio && RipristinoAccetta(copia, *archivio)) continue;
+        if (!utilita::Integro(copia))
+            trovati.danneggiati << a;
+        else if (archivio)
+            trovati.diAltroTipo << a;
+    }
     const int scritto = filezip::Scrivi(fileZip, voci, avanzamento, testi);
-    if (scritto == 0 && danneggiati) *danneggiati = rovinati;
+    if (scritto == 0 && rifiutati) *rifiutati = trovati;
     return scritto;
 }

@@ -103,7 +103,7 @@ void REGDATI::Command2_Click()
 
 void REGDATI::Command1_Click()
 {
-    if (RagioneSocialeMancante(text1->text(), NomeDiBianchi::Mancante)) {
+    if (RagioneSocialeMancante(text1->text())) {
         text1->setFocus();
         return;
     }

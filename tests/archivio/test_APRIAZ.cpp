@@ -16,6 +16,8 @@
 #include <QTest>
 #include <QThread>
 
+#include <functional>
+#include <string>
 #include <thread>
 
 namespace {
@@ -78,6 +80,19 @@ protected:
             r.usato = r.attivo = 1;
             scriviRegistro(codici[i], r);
         }
+    }
+
+    // Every slot of the registry in code order, read through a handle of its own.
+    static QList<RecDataz> tuttoIlRegistro()
+    {
+        QList<RecDataz> out;
+        qint32 h = 0;
+        EXPECT_EQ(VmxOpen(nomeArchivio(catalogo::dataz), 0, 3, h), 0);
+        RecDataz r;
+        QString valore, chiave;
+        while (VmxGet(h, 0, 2, QString(), valore, chiave, r) == 0) out << r;
+        VmxClose(h);
+        return out;
     }
 
     // The code of the company of that name, empty when there is none.
@@ -215,19 +230,65 @@ TEST_F(NuovaAzienda, UnNomeVuotoORegistratoNonApreNulla)
     aziendaInUsoIntatta();
 }
 
-TEST_F(NuovaAzienda, UnNomeDiSoliSpaziVieneAccettato)
+// A name of blanks only is missing, as the empty one is: the registry's name index leaves it out,
+// so no window could reach a company bearing it. However OK is pressed, nothing is made and the
+// window keeps what the user typed.
+TEST_F(NuovaAzienda, UnNomeDiSoliSpaziVieneRifiutatoComeQuelloVuoto)
 {
-    compila(kAnno, QStringLiteral("   "));
-    ASSERT_EQ(finestra->text1->text(), QStringLiteral("   "));
+    const QList<RecDataz> registroPrima = tuttoIlRegistro();
+    ASSERT_EQ(registroPrima.size(), CodiciAzienda().size());
+    const QStringList filePrima = QDir(gPercorsoDati).entryList(QDir::Files | QDir::Hidden);
+    struct Modo {
+        const char* nome;
+        std::function<void()> premi;
+    };
+    const Modo modi[] = {
+        { "clic su OK", [this] { ok(); } },
+        { "Invio nel nome", [this] { QTest::keyClick(finestra->text1, Qt::Key_Return); } },
+        { "Invio nella citta",
+            [this] {
+                QTest::keyClick(finestra->text1, Qt::Key_Tab);
+                QTest::keyClick(finestra->text2, Qt::Key_Tab);
+                ASSERT_EQ(QApplication::focusWidget(), finestra->text3);
+                QTest::keyClick(finestra->text3, Qt::Key_Return);
+            } },
+        { "spazio su OK",
+            [this] {
+                for (QWidget* campo :
+                    { finestra->text1, finestra->text2, finestra->text3, finestra->text4 })
+                    QTest::keyClick(campo, Qt::Key_Tab);
+                ASSERT_EQ(QApplication::focusWidget(), finestra->Command1);
+                QTest::keyClick(finestra->Command1, Qt::Key_Space);
+            } },
+    };
+    for (const char* nome : { "", "   " }) {
+        for (const Modo& m : modi) {
+            SCOPED_TRACE(std::string("«") + nome + "» " + m.nome);
+            compila(kAnno, QString::fromLatin1(nome));
+            ASSERT_EQ(finestra->text1->text(), QString::fromLatin1(nome));
+            finestra->text1->setFocus();
+            RisponditoreProva box;
+            m.premi();
+            EXPECT_EQ(box.sequenza(),
+                (QStringList { RisponditoreProva::kBeep,
+                    QStringLiteral("La ragione sociale non è stata inserita") }));
+            EXPECT_EQ(box.ultimo().stile, vbExclamation);
+            EXPECT_EQ(box.ultimo().titolo, kErrore);
+            EXPECT_TRUE(finestra->isVisible());
+            EXPECT_EQ(finestra->text1->text(), QString::fromLatin1(nome));
+            EXPECT_EQ(finestra->text5->text(), kAnno);
+            EXPECT_EQ(QApplication::focusWidget(), finestra->text1);
+            EXPECT_EQ(tuttoIlRegistro(), registroPrima) << "no slot taken";
+            EXPECT_EQ(QDir(gPercorsoDati).entryList(QDir::Files | QDir::Hidden), filePrima);
+        }
+    }
+    aziendaInUsoIntatta();
+
+    // A name typed in their place makes the company.
+    scrivi(finestra->text1, QStringLiteral("Rossi Srl"));
     ok();
     EXPECT_TRUE(chiusa());
-    EXPECT_TRUE(risponditore.sequenza().isEmpty()) << risponditore.testi().join('|').toStdString();
-    RecDataz atteso;
-    atteso.ragsoc = QStringLiteral("   ");
-    atteso.usato = atteso.attivo = 1;
-    EXPECT_EQ(registro(QStringLiteral("AD")), atteso);
-    EXPECT_EQ(chiavi<RecCt>(catalogo::ct, QStringLiteral("AD"), kAnno), QStringList { "1" });
-    aziendaInUsoIntatta();
+    EXPECT_EQ(registro(QStringLiteral("AD")).ragsoc, QStringLiteral("Rossi Srl"));
 }
 
 TEST_F(NuovaAzienda, InvioPremeOKEdEscAnnulla)

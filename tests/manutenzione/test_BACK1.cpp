@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QMap>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -255,29 +256,81 @@ TEST_F(FinestraBackup, UnaCartellaInesistenteNonLasciaZipERiapreGliArchivi)
     EXPECT_TRUE(cinqueAperti());
 }
 
-TEST_F(FinestraBackup, UnArchivioDanneggiatoVieneSalvatoENominatoEGliArchiviSiRiaprono)
+// The closing box names every archive the restore would refuse, a sound SQLite file of another
+// kind under an archive's name as well as a damaged one, and says what to do about each.
+TEST_F(FinestraBackup, OgniArchivioCheIlRipristinoRifiutaVieneNominatoEGliArchiviSiRiaprono)
 {
     const QString zip = proposta(QStringLiteral("alfa.zip"));
-    ScriviFile(zip, "backup precedente");
-    // A journal SQLite cannot read, and another archive of the year with a zeroed page.
-    ScriviFile(cartella() + QStringLiteral("1999ABmc.isd"), QByteArray(8192, '\x7f'));
-    AzzeraPagina(cartella() + QStringLiteral("1999ABtt.isd"), 2);
-    BACK1 f;
-    f.text1->setText(proposta(QStringLiteral("alfa")));
-    ok(f);
-    EXPECT_EQ(risposte.testi(),
-        QStringList { QStringLiteral(
-            "Il backup è stato effettuato, ma questi archivi sono danneggiati e sono stati copiati "
-            "così come si trovano sul disco:\r1999ABmc.isd\r1999ABtt.isd\r\rIl ripristino non "
-            "accetta archivi danneggiati: riparare gli archivi con \"Ripara archivi\" e ripetere "
-            "il backup.") });
-    EXPECT_EQ(risposte.ultimo().stile, vbExclamation);
-    EXPECT_TRUE(risposte.ultimo().titolo.isEmpty());
-    EXPECT_EQ(risposte.beeps(), 1);
-    const QStringList salvati = nomiVoci(zip);
-    EXPECT_TRUE(salvati.contains(QStringLiteral("1999ABmc.isd")));
-    EXPECT_TRUE(salvati.contains(QStringLiteral("1999ABtt.isd")));
-    EXPECT_TRUE(cinqueAperti());
+    const QStringList toccati { "1999ABmc.isd", "1999ABtt.isd", "1999ABff.isd", "1999ABsd.isd" };
+    QMap<QString, QByteArray> originali;
+    for (const QString& f : toccati) originali.insert(f, LeggiFile(cartella() + f));
+    const auto alPosto = [this](const char* da, const char* a) {
+        ScriviFile(cartella() + QLatin1String(a), LeggiFile(cartella() + QLatin1String(da)));
+    };
+    // A journal SQLite cannot read.
+    const auto mcIlleggibile = [this] {
+        ScriviFile(cartella() + QStringLiteral("1999ABmc.isd"), QByteArray(8192, '\x7f'));
+    };
+    const QString rifiuto = QStringLiteral(
+        "\r\rSono stati copiati così come si trovano sul disco e il ripristino non li accetta: ");
+
+    struct Caso {
+        const char* nome;
+        std::function<void()> cambia;
+        QString testo;
+    };
+    const Caso casi[] = {
+        { "danneggiati",
+            [&] {
+                mcIlleggibile();
+                AzzeraPagina(cartella() + QStringLiteral("1999ABtt.isd"), 2);
+            },
+            QStringLiteral("Il backup è stato effettuato, ma questi archivi sono "
+                           "danneggiati:\r1999ABmc.isd\r1999ABtt.isd")
+                + rifiuto
+                + QStringLiteral(
+                    "riparare gli archivi con \"Ripara archivi\" e ripetere il backup.") },
+        { "di altro tipo",
+            [&] {
+                alPosto("1999ABst.isd", "1999ABtt.isd");
+                DatabaseEstraneo(cartella() + QStringLiteral("1999ABff.isd"));
+            },
+            QStringLiteral("Il backup è stato effettuato, ma questi archivi non sono del tipo che "
+                           "il loro nome indica:\r1999ABff.isd\r1999ABtt.isd")
+                + rifiuto
+                + QStringLiteral("sostituirli con gli archivi giusti e ripetere il backup.") },
+        { "danneggiato e di altro tipo",
+            [&] {
+                mcIlleggibile();
+                alPosto("1999ABst.isd", "1999ABtt.isd");
+            },
+            QStringLiteral("Il backup è stato effettuato, ma questi archivi sono "
+                           "danneggiati:\r1999ABmc.isd\r\re questi non sono del tipo che il loro "
+                           "nome indica:\r1999ABtt.isd")
+                + rifiuto
+                + QStringLiteral("riparare gli archivi danneggiati con \"Ripara archivi\", "
+                                 "sostituire quelli di altro tipo con gli archivi giusti e "
+                                 "ripetere il backup.") },
+        // The same layout under another year's name is that archive, as the restore sees it.
+        { "dell'anno prima", [&] { alPosto("1998ABsd.isd", "1999ABsd.isd"); }, kFatto },
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        for (auto it = originali.cbegin(); it != originali.cend(); ++it)
+            ScriviFile(cartella() + it.key(), it.value());
+        c.cambia();
+        ScriviFile(zip, "backup precedente");
+        RisponditoreProva box;
+        BACK1 f;
+        f.text1->setText(proposta(QStringLiteral("alfa")));
+        ok(f);
+        EXPECT_EQ(box.testi(), QStringList { c.testo });
+        EXPECT_EQ(box.ultimo().stile, c.testo == kFatto ? vbInformation : vbExclamation);
+        EXPECT_TRUE(box.ultimo().titolo.isEmpty());
+        EXPECT_EQ(box.beeps(), 1);
+        for (const QString& f : toccati) EXPECT_TRUE(nomiVoci(zip).contains(f)) << f.toStdString();
+        EXPECT_TRUE(cinqueAperti());
+    }
 }
 
 TEST_F(FinestraBackup, GliArchiviSiRiapronoAncheDopoUnaChiusuraFallita)

@@ -8,6 +8,7 @@
 
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QMap>
 #include <QRandomGenerator>
 #include <QThread>
 
@@ -37,6 +38,13 @@ QStringList estraiTutto(const QString& zip, const QString& cartella)
 }
 
 const filezip::Testi kTesti = &BACK1::Zip_ZIPMessageCallBack;
+
+// Puts a copy of the archive file `da` in the place of `a` (names with their extension, in the
+// same folder), both closed.
+void copiaAlPosto(const QString& cartella, const QString& da, const QString& a)
+{
+    ScriviFile(cartella + a, LeggiFile(cartella + da));
+}
 
 } // namespace
 
@@ -89,12 +97,13 @@ TEST_F(Backup, LoZipRilettoDaVociERecordUgualiAllOrigine)
     const QString zip = home.filePath(QStringLiteral("copia.zip"));
     QList<int> avanzamento;
     SceltaBackup scelta { QStringLiteral("1999"), QStringLiteral("AB"), true, false };
-    QStringList danneggiati { QStringLiteral("da un backup precedente") };
+    ArchiviRifiutati rifiutati { { QStringLiteral("da un backup precedente") },
+        { QStringLiteral("da un backup precedente") } };
     ASSERT_EQ(EseguiBackup(
-                  zip, scelta, [&](int p) { avanzamento << p; }, kTesti, &danneggiati),
+                  zip, scelta, [&](int p) { avanzamento << p; }, kTesti, &rifiutati),
         0);
     EXPECT_TRUE(risposte.boxes().isEmpty());
-    EXPECT_TRUE(danneggiati.isEmpty());
+    EXPECT_TRUE(rifiutati.vuoto());
     ASSERT_FALSE(avanzamento.isEmpty());
     EXPECT_EQ(avanzamento.last(), 100);
 
@@ -293,12 +302,13 @@ TEST_F(Backup, UnArchivioDanneggiatoVaNelloZipComeSulDiscoEVieneNominato)
         const QByteArray rovinato = LeggiFile(fileMc);
         ASSERT_NE(rovinato, sano);
         const QString zip = home.filePath(QStringLiteral("rovinato.zip"));
-        QStringList danneggiati { QStringLiteral("da un backup precedente") };
+        ArchiviRifiutati rifiutati { {}, { QStringLiteral("da un backup precedente") } };
         ASSERT_EQ(EseguiBackup(zip, { QStringLiteral("1999"), QStringLiteral("AB"), false, false },
-                      {}, kTesti, &danneggiati),
+                      {}, kTesti, &rifiutati),
             0);
         EXPECT_TRUE(box.boxes().isEmpty());
-        EXPECT_EQ(danneggiati, QStringList { QStringLiteral("1999ABmc.isd") });
+        EXPECT_EQ(rifiutati.danneggiati, QStringList { QStringLiteral("1999ABmc.isd") });
+        EXPECT_TRUE(rifiutati.diAltroTipo.isEmpty());
 
         QTemporaryDir uscita;
         const QStringList voci = estraiTutto(zip, uscita.path());
@@ -318,6 +328,106 @@ TEST_F(Backup, UnArchivioDanneggiatoVaNelloZipComeSulDiscoEVieneNominato)
                     "1999ABmc.isd» non è un archivio di questo tipo o è danneggiata."));
         EXPECT_TRUE(LeggiFile(fileMc) == rovinato);
         EXPECT_TRUE(LeggiFile(filePr) == pr);
+    }
+}
+
+// What the backup names is what the restore refuses, entry by entry: a sound SQLite file under an
+// archive's name passes SQLite's own check, but a restore takes only the archive the name stands
+// for. A backup that names nothing is restored whole.
+TEST_F(Backup, NominaOgniArchivioCheIlRipristinoRifiutaESoloQuelli)
+{
+    const SceltaBackup scelta { QStringLiteral("1999"), QStringLiteral("AB"), true, false };
+    const QString zip = home.filePath(QStringLiteral("copia.zip"));
+    const QString prefisso = CartellaVociBackup(cartella());
+    const QStringList toccati { "1999ABtt.isd", "1999ABff.isd", "1999ABsd.isd", "1999ABmc.isd",
+        "cpag.isd" };
+    QMap<QString, QByteArray> originali;
+    for (const QString& f : toccati) originali.insert(f, LeggiFile(cartella() + f));
+
+    struct Caso {
+        const char* nome;
+        std::function<void()> cambia;
+        QStringList danneggiati;
+        QStringList diAltroTipo;
+    };
+    const Caso casi[] = {
+        { "tutti sani", [] {}, {}, {} },
+        { "tt con i dati di st", [&] { copiaAlPosto(cartella(), "1999ABst.isd", "1999ABtt.isd"); },
+            {}, { "1999ABtt.isd" } },
+        { "ff database di un altro programma",
+            [&] { DatabaseEstraneo(cartella() + QStringLiteral("1999ABff.isd")); }, {},
+            { "1999ABff.isd" } },
+        { "cpag con i dati di gg", [&] { copiaAlPosto(cartella(), "gg.isd", "cpag.isd"); }, {},
+            { "cpag.isd" } },
+        // The same layout under another year's name is that archive, as the restore sees it.
+        { "sd dell'anno prima", [&] { copiaAlPosto(cartella(), "1998ABsd.isd", "1999ABsd.isd"); },
+            {}, {} },
+        { "mc danneggiato e tt di altro tipo",
+            [&] {
+                ScriviFile(cartella() + QStringLiteral("1999ABmc.isd"), QByteArray(8192, '\x7f'));
+                copiaAlPosto(cartella(), "1999ABst.isd", "1999ABtt.isd");
+            },
+            { "1999ABmc.isd" }, { "1999ABtt.isd" } },
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        for (auto it = originali.cbegin(); it != originali.cend(); ++it)
+            ScriviFile(cartella() + it.key(), it.value());
+        c.cambia();
+        ArchiviRifiutati rifiutati { { QStringLiteral("da un backup precedente") },
+            { QStringLiteral("da un backup precedente") } };
+        ASSERT_EQ(EseguiBackup(zip, scelta, {}, kTesti, &rifiutati), 0);
+        EXPECT_TRUE(risposte.boxes().isEmpty());
+        EXPECT_EQ(rifiutati.danneggiati, c.danneggiati);
+        EXPECT_EQ(rifiutati.diAltroTipo, c.diAltroTipo);
+        const QStringList nominati = rifiutati.danneggiati + rifiutati.diAltroTipo;
+
+        // Each entry alone, restored into a folder of its own.
+        QList<filezip::VoceZip> voci;
+        ASSERT_EQ(filezip::Elenco(zip, voci), filezip::EsitoZip::Riuscito);
+        ASSERT_EQ(voci.size(), ArchiviDaSalvare(cartella(), scelta).size());
+        QTemporaryDir estratti;
+        QTemporaryDir altrove;
+        for (const filezip::VoceZip& v : std::as_const(voci)) {
+            const QString file = v.nome.section(QLatin1Char('/'), -1);
+            SCOPED_TRACE(file.toStdString());
+            ASSERT_TRUE(filezip::Estrai(zip, v.indice, estratti.filePath(file)));
+            const QString sola = home.filePath(QStringLiteral("sola.zip"));
+            ASSERT_EQ(
+                filezip::Scrivi(sola, { { v.nome, estratti.filePath(file) } }, {}, kTesti), 0);
+            QString motivo;
+            const sostituzione::Esito esito
+                = EseguiRipristino(sola, altrove.path(), {}, kTesti, &motivo);
+            if (nominati.contains(file)) {
+                EXPECT_EQ(esito, sostituzione::Esito::NonFatta);
+                EXPECT_EQ(motivo,
+                    QStringLiteral("La voce «") + v.nome
+                        + QStringLiteral("» non è un archivio di questo tipo o è danneggiata."));
+            } else {
+                EXPECT_EQ(esito, sostituzione::Esito::Riuscita) << motivo.toStdString();
+            }
+        }
+
+        // The whole zip.
+        QTemporaryDir destinazione;
+        QString motivo;
+        const sostituzione::Esito esito
+            = EseguiRipristino(zip, destinazione.path(), {}, kTesti, &motivo);
+        if (nominati.isEmpty()) {
+            ASSERT_EQ(esito, sostituzione::Esito::Riuscita) << motivo.toStdString();
+            for (const QString& a : ArchiviDaSalvare(cartella(), scelta)) {
+                const QString nome = a.chopped(4);
+                EXPECT_EQ(record(destinazione.filePath(nome)), record(cartella() + nome))
+                    << a.toStdString();
+            }
+        } else {
+            EXPECT_EQ(esito, sostituzione::Esito::NonFatta);
+            const QString voce
+                = motivo.section(QStringLiteral("«"), 1).section(QStringLiteral("»"), 0, 0);
+            EXPECT_TRUE(voce.startsWith(prefisso) && nominati.contains(voce.mid(prefisso.size())))
+                << motivo.toStdString();
+            EXPECT_TRUE(QDir(destinazione.path()).entryList(QDir::Files).isEmpty());
+        }
     }
 }
 

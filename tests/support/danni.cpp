@@ -166,6 +166,19 @@ bool EseguiSql(const QString& file, const char* sql)
     return ok;
 }
 
+void DatabaseEstraneo(const QString& file)
+{
+    QFile::remove(file);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(file).constData(), &db), SQLITE_OK);
+    const int rc = sqlite3_exec(db,
+        "CREATE TABLE clienti(nome TEXT, citta TEXT);"
+        "INSERT INTO clienti VALUES('Rossi','Torino')",
+        nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    EXPECT_EQ(rc, SQLITE_OK);
+}
+
 QByteArray LeggiFile(const QString& percorso)
 {
     QFile f(percorso);

@@ -36,6 +36,10 @@ QStringList RovinaFogliaDi(
 // Runs SQL statements on the file through a connection of its own.
 bool EseguiSql(const QString& file, const char* sql);
 
+// Puts in the place of the file a sound SQLite database of a table of its own, as another program
+// leaves one.
+void DatabaseEstraneo(const QString& file);
+
 // The bytes of a file; empty when it cannot be read.
 QByteArray LeggiFile(const QString& percorso);
 // Writes a file whole (created or replaced).

@@ -787,20 +787,24 @@ void controllaUscita(QWidget* finestra, QWidget* campo, const std::function<void
         qApp, [] { gPressioneScartata = nullptr; }, Qt::QueuedConnection);
 }
 
-// A button that closes its window reached with a click or its access key.
-bool chiude(QWidget* nuovo, int motivo)
+// A button marked with `segno` reached with a click or its access key: one being pressed.
+bool raggiuntoPremendo(QWidget* nuovo, int motivo, const char* segno)
 {
     auto* pulsante = qobject_cast<QAbstractButton*>(nuovo);
-    return pulsante && pulsante->property(kSenzaControlli).toBool()
+    return pulsante && pulsante->property(segno).toBool()
         && (motivo == Qt::MouseFocusReason || motivo == Qt::ShortcutFocusReason);
 }
 
-// A button that prints or saves reached with a click or its access key: it is being pressed.
+// A button that closes its window whatever its fields hold, being pressed.
+bool chiude(QWidget* nuovo, int motivo)
+{
+    return raggiuntoPremendo(nuovo, motivo, kSenzaControlli);
+}
+
+// A button that prints or saves, being pressed.
 bool premuto(QWidget* nuovo, int motivo)
 {
-    auto* pulsante = qobject_cast<QAbstractButton*>(nuovo);
-    return pulsante && pulsante->property(kAzione).toBool()
-        && (motivo == Qt::MouseFocusReason || motivo == Qt::ShortcutFocusReason);
+    return raggiuntoPremendo(nuovo, motivo, kAzione);
 }
 
 // The focus moves from one control to another: the handlers held back whose field it leaves

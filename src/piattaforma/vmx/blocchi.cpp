@@ -3,21 +3,23 @@
 #include "piattaforma/vmx/bloccoarchivio.h"
 #include "piattaforma/vmx/codici.h"
 
-#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
-#include <QPointer>
 #include <QSet>
 #include <QThread>
-#include <QTimer>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <ctime>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/stat.h>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
 
 namespace vmx::blocchi {
@@ -42,8 +44,9 @@ constexpr qint64 kBaseArchivi = kBaseAntichi + kAmpiezza;
 constexpr qint64 kBaseInteri = kBaseRecord + kAmpiezza;
 
 constexpr int kNessunFile = -2; // a folder that is no data directory: holds stay in the process
-// How often a process looks whether its lock files were deleted or replaced, also while it does
-// nothing but wait for the user, and moves to the new ones: so the others see it there.
+// How often a process looks whether its lock files were deleted or replaced, whatever its event
+// loop is doing (waiting for the user, or stopped by a long print), and moves to the new ones: so
+// the others see it there.
 constexpr int kGiroMs = 1000;
 // How long a lock file must have stood before a job that finds nobody else on it trusts that:
 // every process that used the file it replaced, however idle, has looked more than once by then.
@@ -92,6 +95,9 @@ struct Intero {
     QList<qint64> coperti; // record bytes taken while the archive was held whole
 };
 
+// Everything below, and the locks on the lock files, are this process's main thread's and the
+// look's: one mutex guards them all, never held while anybody waits for a lock.
+std::mutex gMutex;
 QHash<QString, FileBlocchi> gDescrittori; // lock file of each data directory
 QHash<Tenuta, int> gTenuteChiavi; // holds of each (directory, archive, key)
 QHash<Byte, TenutaByte> gTenuteByte; // holds of each byte
@@ -159,18 +165,47 @@ FileBlocchi apri(const QByteArray& nome)
 
 void giro();
 
-// Starts the look of every kGiroMs once the application exists, in its event loop's thread; a
-// program without one moves only at its next lock or mark.
-void avviaGiro()
-{
-    static QPointer<QTimer> timer;
-    if (timer) return;
-    QCoreApplication* app = QCoreApplication::instance();
-    if (!app || QThread::currentThread() != app->thread()) return;
-    timer = new QTimer(app);
-    QObject::connect(timer, &QTimer::timeout, timer, &giro);
-    timer->start(kGiroMs);
-}
+// The look of every kGiroMs, on a thread of its own from the first lock file opened on, so that a
+// workstation whose event loop does not run for a while is seen like an idle one. It ends before
+// the state it looks at goes, at the process's exit.
+class Giro {
+public:
+    ~Giro()
+    {
+        {
+            const std::lock_guard blocco(gMutex);
+            m_fine = true;
+        }
+        m_sveglia.notify_all();
+        if (m_filo.joinable()) m_filo.join();
+    }
+    // Under gMutex.
+    void avvia()
+    {
+        if (m_filo.joinable() || m_fine) return;
+        try {
+            m_filo = std::thread(&Giro::esegui, this);
+        } catch (const std::system_error&) {
+            // No thread to be had: the process moves at its next lock or mark, as it can.
+        }
+    }
+
+private:
+    void esegui()
+    {
+        std::unique_lock blocco(gMutex);
+        while (!m_sveglia.wait_for(
+            blocco, std::chrono::milliseconds(kGiroMs), [this] { return m_fine; }))
+            giro();
+    }
+
+    std::condition_variable m_sveglia;
+    std::thread m_filo;
+    bool m_fine = false;
+};
+
+// Last of this file's state, so that the look ends before the rest goes.
+Giro gGiro;
 
 // The lock file of a data directory. When it was deleted or replaced since it was opened, the
 // programs started since then lock the new file: this one moves there too, with its holds. Each
@@ -184,10 +219,8 @@ int descrittore(const QString& cartella, int* errore = nullptr)
     auto it = gDescrittori.find(cartella);
     if (it != gDescrittori.end()) {
         struct stat st { };
-        if (::stat(nome.constData(), &st) == 0 && st.st_dev == it->dev && st.st_ino == it->ino) {
-            avviaGiro();
+        if (::stat(nome.constData(), &st) == 0 && st.st_dev == it->dev && st.st_ino == it->ino)
             return it->fd;
-        }
     }
     if (!CartellaDati(cartella)) return it != gDescrittori.end() ? it->fd : kNessunFile;
     FileBlocchi f = apri(nome);
@@ -219,7 +252,7 @@ int descrittore(const QString& cartella, int* errore = nullptr)
     f.vecchi = it->vecchi;
     if (it->fd >= 0 && it->fd != it->primo) f.vecchi.append(it->fd);
     *it = f;
-    avviaGiro();
+    gGiro.avvia();
     return f.fd;
 }
 
@@ -397,6 +430,36 @@ qint64 daAssestare(const FileBlocchi& f)
     return std::max<qint64>(resta, 0);
 }
 
+bool altroProtocolloIn(const QString& cartella)
+{
+    descrittore(cartella);
+    const auto it = gDescrittori.constFind(cartella);
+    return it != gDescrittori.cend() && it->fd >= 0 && altroProtocollo(*it);
+}
+
+void sbloccaArchivio(const QString& cartella, const QString& archivio)
+{
+    const Archivio a(cartella, archivio);
+    const auto ii = gInteri.find(a);
+    if (ii == gInteri.end() || ii->intero == 0 || --ii->intero > 0) return;
+    const auto it = gDescrittori.find(cartella);
+    const bool suFile = it != gDescrittori.end() && it->fd >= 0;
+    const bool perso = suFile && it->persi.remove(byteIntero(archivio));
+    // The records this process still holds take their own bytes before the others may ask for
+    // them; under a lost hold they count as lost too.
+    for (const qint64 pos : std::as_const(ii->coperti)) {
+        const auto ib = gTenuteByte.find(Byte(cartella, pos));
+        if (ib == gTenuteByte.end() || !ib->coperto) continue;
+        ib->coperto = false;
+        if (suFile && (!prendi(cartella, *it, pos, F_WRLCK, F_UNLCK) || perso))
+            it->persi.insert(pos);
+    }
+    ii->coperti.clear();
+    adegua(cartella, archivio, *ii);
+    menoUnaTenuta(cartella);
+    dimentica(a);
+}
+
 } // namespace
 
 bool CartellaDati(const QString& cartella)
@@ -409,6 +472,7 @@ bool CartellaDati(const QString& cartella)
 
 int Blocca(const QString& cartella, const QString& archivio, const QString& chiave, bool* altrove)
 {
+    const std::lock_guard blocco(gMutex);
     const qint64 pos = byteRecord(archivio, chiave);
     const Byte b(cartella, pos);
     const Archivio a(cartella, archivio);
@@ -463,6 +527,7 @@ int Blocca(const QString& cartella, const QString& archivio, const QString& chia
 
 void Sblocca(const QString& cartella, const QString& archivio, const QString& chiave)
 {
+    const std::lock_guard blocco(gMutex);
     auto it = gTenuteChiavi.find(Tenuta { cartella, archivio, chiave });
     if (it == gTenuteChiavi.end()) return;
     if (--*it == 0) gTenuteChiavi.erase(it);
@@ -476,6 +541,7 @@ void Sblocca(const QString& cartella, const QString& archivio, const QString& ch
 
 int BloccaArchivio(const QString& cartella, const QString& archivio, bool* altrove)
 {
+    const std::lock_guard blocco(gMutex);
     const Archivio a(cartella, archivio);
     Intero& in = gInteri[a];
     const qint64 pos = byteIntero(archivio);
@@ -498,8 +564,8 @@ int BloccaArchivio(const QString& cartella, const QString& archivio, bool* altro
     }
     ++in.intero;
     // Asked once held, so that a process that came while this one waited is seen too.
-    if (AltroProtocollo(cartella)) {
-        SbloccaArchivio(cartella, archivio);
+    if (altroProtocolloIn(cartella)) {
+        sbloccaArchivio(cartella, archivio);
         return ALTRA_VERSIONE;
     }
     return 0;
@@ -507,34 +573,19 @@ int BloccaArchivio(const QString& cartella, const QString& archivio, bool* altro
 
 void SbloccaArchivio(const QString& cartella, const QString& archivio)
 {
-    const Archivio a(cartella, archivio);
-    const auto ii = gInteri.find(a);
-    if (ii == gInteri.end() || ii->intero == 0 || --ii->intero > 0) return;
-    const auto it = gDescrittori.find(cartella);
-    const bool suFile = it != gDescrittori.end() && it->fd >= 0;
-    const bool perso = suFile && it->persi.remove(byteIntero(archivio));
-    // The records this process still holds take their own bytes before the others may ask for
-    // them; under a lost hold they count as lost too.
-    for (const qint64 pos : std::as_const(ii->coperti)) {
-        const auto ib = gTenuteByte.find(Byte(cartella, pos));
-        if (ib == gTenuteByte.end() || !ib->coperto) continue;
-        ib->coperto = false;
-        if (suFile && (!prendi(cartella, *it, pos, F_WRLCK, F_UNLCK) || perso))
-            it->persi.insert(pos);
-    }
-    ii->coperti.clear();
-    adegua(cartella, archivio, *ii);
-    menoUnaTenuta(cartella);
-    dimentica(a);
+    const std::lock_guard blocco(gMutex);
+    sbloccaArchivio(cartella, archivio);
 }
 
 bool Bloccato(const QString& cartella, const QString& archivio, const QString& chiave)
 {
+    const std::lock_guard blocco(gMutex);
     return gTenuteChiavi.value(Tenuta { cartella, archivio, chiave }) > 0;
 }
 
 int TenuteIntatte(const QString& cartella)
 {
+    const std::lock_guard blocco(gMutex);
     if (!gByteRecord.contains(cartella)) return 0;
     descrittore(cartella);
     const auto it = gDescrittori.constFind(cartella);
@@ -543,6 +594,7 @@ int TenuteIntatte(const QString& cartella)
 
 void SegnaAperto(const QString& cartella, const QString& archivio)
 {
+    const std::lock_guard blocco(gMutex);
     const qint64 pos = byteArchivio(archivio);
     const Byte b(cartella, pos);
     if (gTenuteByte.value(b).tenute == 0) {
@@ -555,6 +607,7 @@ void SegnaAperto(const QString& cartella, const QString& archivio)
 
 void SegnaChiuso(const QString& cartella, const QString& archivio)
 {
+    const std::lock_guard blocco(gMutex);
     lascia(cartella, byteArchivio(archivio));
 }
 
@@ -562,18 +615,22 @@ bool InUsoAltrove(const QString& cartella, const QString& archivio)
 {
     const QDeadlineTimer scadenza(kAssestamentoMs);
     for (;;) {
-        int errore = 0;
-        const int fd = descrittore(cartella, &errore);
-        // Those who took the file's place since may be using it: only the file can tell.
-        if (errore != 0) return true;
-        if (fd < 0) return false;
-        if (tenutoAltrove(fd, byteArchivio(archivio), 1)
-            || tenutoAltrove(fd, byteArchivio(archivio, kBaseAntichi), 1))
-            return true;
-        // On a file made a moment ago, a process that used the one it replaced, idle as it may
-        // be, has its marks there only once it has looked: nobody is trusted before then.
-        const auto it = gDescrittori.constFind(cartella);
-        const qint64 resta = it != gDescrittori.cend() ? daAssestare(*it) : 0;
+        qint64 resta = 0;
+        {
+            const std::lock_guard blocco(gMutex);
+            int errore = 0;
+            const int fd = descrittore(cartella, &errore);
+            // Those who took the file's place since may be using it: only the file can tell.
+            if (errore != 0) return true;
+            if (fd < 0) return false;
+            if (tenutoAltrove(fd, byteArchivio(archivio), 1)
+                || tenutoAltrove(fd, byteArchivio(archivio, kBaseAntichi), 1))
+                return true;
+            // On a file made a moment ago, a process that used the one it replaced, idle or busy,
+            // has its marks there only once it has looked: nobody is trusted before then.
+            const auto it = gDescrittori.constFind(cartella);
+            resta = it != gDescrittori.cend() ? daAssestare(*it) : 0;
+        }
         if (resta == 0 || scadenza.hasExpired()) return false;
         QThread::msleep(ulong(std::min<qint64>(resta, kPausaAssestamentoMs)));
     }
@@ -581,6 +638,7 @@ bool InUsoAltrove(const QString& cartella, const QString& archivio)
 
 QString FileIlleggibile(const QString& cartella)
 {
+    const std::lock_guard blocco(gMutex);
     int errore = 0;
     descrittore(cartella, &errore);
     if (errore == 0) return QString();
@@ -591,9 +649,8 @@ QString FileIlleggibile(const QString& cartella)
 
 bool AltroProtocollo(const QString& cartella)
 {
-    descrittore(cartella);
-    const auto it = gDescrittori.constFind(cartella);
-    return it != gDescrittori.cend() && it->fd >= 0 && altroProtocollo(*it);
+    const std::lock_guard blocco(gMutex);
+    return altroProtocolloIn(cartella);
 }
 
 } // namespace vmx::blocchi

@@ -6,7 +6,7 @@
 // file from its first use of the directory on, so that processes of two protocols, whose locks
 // may miss each other, do not work there together unnoticed. When the lock file is deleted or
 // replaced, a process moves to the new one with its marks and holds at its next lock or mark, and
-// within a second while its event loop runs, idle as it may be.
+// within a second in any case, from a thread of its own, however busy its event loop is.
 
 #include <QString>
 

@@ -1,5 +1,6 @@
 // One lock protocol per data directory: a process of another version of the program (an earlier
-// build, or a later one with another protocol), whose locks this one may not see, is noticed.
+// build, or a later one with another protocol), whose locks this one may not see, is noticed. And
+// one lock file per directory, that every workstation follows when it changes, busy as it may be.
 
 #include "piattaforma/vmx/bloccoarchivio.h"
 #include "piattaforma/vmx/vmx.h"
@@ -139,4 +140,51 @@ TEST_F(Protocollo, UnaVersioneSuccessivaTrovaQuestaSulSuoByte)
     env.insert(QStringLiteral("ZELVO_FIGLIO_DATI"), cartella);
     auto figlio = avviaFiglio(QStringLiteral("ProtocolloFiglio.GuardaLeVersioni"), env);
     EXPECT_EQ(esitoFiglio(*figlio), QStringLiteral("condiviso %1 1 libero").arg(kVersioneQui));
+}
+
+namespace {
+
+// A data directory of its own, with an archive in it that nobody has opened yet.
+struct CartellaProva {
+    CartellaProva()
+    {
+        SegnaCartellaDati(dir.path());
+        EXPECT_EQ(VmxCreate(nome, 5, 0, 0, 0, QStringLiteral("x8$")), 0);
+    }
+    QTemporaryDir dir;
+    const QString cartella = dir.path() + QLatin1Char('/');
+    const QString lck = cartella + QStringLiteral("zelvo.lck");
+    const QString nome = cartella + QStringLiteral("1999ABzz");
+};
+
+} // namespace
+
+// Child: tells whether the archive ZELVO_ARCHIVIO is in use on another workstation.
+TEST(BlocchiFiglio, DiceSeInUso)
+{
+    if (qEnvironmentVariableIsEmpty("ZELVO_FIGLIO")) GTEST_SKIP() << "run by another test";
+    std::printf("ESITO %s\n",
+        vmx::InUsoAltrove(qEnvironmentVariable("ZELVO_ARCHIVIO")) ? "in uso" : "libero");
+    std::fflush(stdout);
+}
+
+// Data directories made and thrown away one after another in one process, as tests do: each time
+// the lock file of the one in use is deleted while this process waits without running its event
+// loop, it makes the new file and moves its mark there, so another workstation sees the archive in
+// use.
+TEST(FileDeiBlocchi, SegueOgniCartellaDatiAncheSenzaCicloDegliEventi)
+{
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const CartellaProva c;
+        qint32 h = 0;
+        ASSERT_EQ(VmxOpen(c.nome, 0, 3, h), 0);
+        ASSERT_TRUE(QFile::remove(c.lck));
+        EXPECT_TRUE(attendiVersione(c.lck));
+        QProcessEnvironment env;
+        env.insert(QStringLiteral("ZELVO_ARCHIVIO"), c.nome);
+        auto figlio = avviaFiglio(QStringLiteral("BlocchiFiglio.DiceSeInUso"), env);
+        EXPECT_EQ(esitoFiglio(*figlio), QStringLiteral("in uso"));
+        vmx::ChiudiTutto();
+    }
 }

@@ -3,6 +3,7 @@
 #include "piattaforma/vmx/bloccoarchivio.h"
 #include "piattaforma/vmx/codici.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFile>
@@ -70,6 +71,13 @@ struct FileBlocchi {
     QList<int> vecchi;
     QElapsedTimer aperto; // since this process opened it
 };
+// What stood where a lock file could not be opened: the user hears of each once.
+struct Intralcio {
+    dev_t dev = 0;
+    ino_t ino = 0;
+    int errore = 0;
+    bool operator==(const Intralcio&) const = default;
+};
 struct Tenuta {
     QString cartella, archivio, chiave;
     bool operator==(const Tenuta&) const = default;
@@ -103,6 +111,25 @@ QHash<Tenuta, int> gTenuteChiavi; // holds of each (directory, archive, key)
 QHash<Byte, TenutaByte> gTenuteByte; // holds of each byte
 QHash<QString, int> gByteRecord; // record bytes and whole archives held in each directory
 QHash<Archivio, Intero> gInteri;
+// Data directories whose new lock file this process could not open, and what stood in its way
+// when the user was told.
+QHash<QString, Intralcio> gDetti;
+void (*gAvviso)(const QString& testo) = nullptr;
+
+// Lives in the thread of the application's event loop, where the boxes are: a warning the look
+// finds on its own thread reaches the user through it. It goes with the application.
+class Ponte : public QObject {
+public:
+    using QObject::QObject;
+    ~Ponte() override;
+};
+Ponte* gPonte = nullptr;
+Ponte::~Ponte()
+{
+    const std::lock_guard blocco(gMutex);
+    gPonte = nullptr;
+}
+thread_local bool tlGiro = false; // true on the look's thread
 
 constexpr quint64 kFnvInizio = 1469598103934665603ULL;
 
@@ -149,10 +176,30 @@ short voluto(const Intero& in)
     return in.intero > 0 ? F_WRLCK : in.record > 0 ? F_RDLCK : F_UNLCK;
 }
 
-FileBlocchi apri(const QByteArray& nome)
+// Made by this process with the permissions of the folder's registry, whatever the umask: those who
+// may open the archives may open it too. A file somebody else made keeps the permissions given
+// it, which may have been given on purpose.
+int apriOFai(const QByteArray& nome, const QString& cartella)
+{
+    for (int prova = 0;; ++prova) {
+        int fd = ::open(nome.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            struct stat st { };
+            if (::stat(QFile::encodeName(cartella + kRegistro).constData(), &st) == 0)
+                ::fchmod(fd, st.st_mode & 0666);
+            return fd;
+        }
+        if (errno != EEXIST) return -1;
+        fd = ::open(nome.constData(), O_RDWR | O_CLOEXEC);
+        // Deleted between the two calls: made once more. A link to nowhere stays a failure.
+        if (fd >= 0 || errno != ENOENT || prova > 0) return fd;
+    }
+}
+
+FileBlocchi apri(const QByteArray& nome, const QString& cartella)
 {
     FileBlocchi f;
-    f.fd = ::open(nome.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    f.fd = apriOFai(nome, cartella);
     struct stat st { };
     if (f.fd >= 0 && ::fstat(f.fd, &st) == 0) {
         f.dev = st.st_dev;
@@ -193,6 +240,7 @@ public:
 private:
     void esegui()
     {
+        tlGiro = true;
         std::unique_lock blocco(gMutex);
         while (!m_sveglia.wait_for(
             blocco, std::chrono::milliseconds(kGiroMs), [this] { return m_fine; }))
@@ -207,6 +255,44 @@ private:
 // Last of this file's state, so that the look ends before the rest goes.
 Giro gGiro;
 
+// Made the first time this process works in a data directory from the event loop's thread.
+void preparaPonte()
+{
+    if (gPonte || tlGiro) return;
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app && QThread::currentThread() == app->thread()) gPonte = new Ponte(app);
+}
+
+// True when this process holds anything in the folder: a mark, a record or an archive.
+bool tieneQualcosa(const QString& cartella)
+{
+    for (auto ib = gTenuteByte.cbegin(); ib != gTenuteByte.cend(); ++ib)
+        if (ib.key().first == cartella) return true;
+    return false;
+}
+
+void daDire(const QString& cartella);
+
+// This process could not move to the new lock file of a directory where it holds something: the
+// others no longer see it. Its user is told once for what stands in the way, in the event loop's
+// thread.
+void nonVisto(const QString& cartella, const QByteArray& nome, int errore)
+{
+    if (!tieneQualcosa(cartella)) return;
+    Intralcio in { 0, 0, errore };
+    struct stat st { };
+    if (::lstat(nome.constData(), &st) == 0) {
+        in.dev = st.st_dev;
+        in.ino = st.st_ino;
+    }
+    const auto d = gDetti.constFind(cartella);
+    if (d != gDetti.cend() && *d == in) return;
+    gDetti.insert(cartella, in);
+    if (gPonte)
+        QMetaObject::invokeMethod(
+            gPonte, [cartella] { daDire(cartella); }, Qt::QueuedConnection);
+}
+
 // The lock file of a data directory. When it was deleted or replaced since it was opened, the
 // programs started since then lock the new file: this one moves there too, with its holds. Each
 // record lock it held is lost all the same: on another file, another process may have held it
@@ -215,6 +301,7 @@ Giro gGiro;
 int descrittore(const QString& cartella, int* errore = nullptr)
 {
     if (errore) *errore = 0;
+    preparaPonte();
     const QByteArray nome = QFile::encodeName(cartella + kFileBlocchi);
     auto it = gDescrittori.find(cartella);
     if (it != gDescrittori.end()) {
@@ -223,11 +310,15 @@ int descrittore(const QString& cartella, int* errore = nullptr)
             return it->fd;
     }
     if (!CartellaDati(cartella)) return it != gDescrittori.end() ? it->fd : kNessunFile;
-    FileBlocchi f = apri(nome);
+    FileBlocchi f = apri(nome, cartella);
     if (f.fd < 0) {
-        if (errore) *errore = errno;
+        const int motivo = errno;
+        if (errore) *errore = motivo;
+        if (it != gDescrittori.end()) nonVisto(cartella, nome, motivo);
+        errno = motivo;
         return it != gDescrittori.end() ? it->fd : f.fd;
     }
+    gDetti.remove(cartella);
     // Holds taken while the folder was no data directory were this process's alone, too.
     if (it == gDescrittori.end()) it = gDescrittori.insert(cartella, FileBlocchi {});
     f.persi = it->persi;
@@ -428,6 +519,30 @@ qint64 daAssestare(const FileBlocchi& f)
         if (eta >= 0) resta = std::min(resta, kAssestamentoMs - eta);
     }
     return std::max<qint64>(resta, 0);
+}
+
+// In the event loop's thread: tells the user that the other workstations no longer see this one,
+// if that still holds now that the box can be shown.
+void daDire(const QString& cartella)
+{
+    QString testo;
+    {
+        const std::lock_guard blocco(gMutex);
+        int errore = 0;
+        descrittore(cartella, &errore);
+        if (errore != 0 && tieneQualcosa(cartella))
+            testo = QStringLiteral("Il file dei blocchi «") + cartella + kFileBlocchi
+                + QStringLiteral(
+                    "» è stato sostituito e questa postazione non può aprire il nuovo (")
+                + perche(errore)
+                + QStringLiteral("): le altre postazioni non la vedono più e potrebbero "
+                                 "ripristinare, riparare o cancellare gli archivi che sta usando. "
+                                 "Chiudere il programma.");
+        else
+            gDetti.remove(cartella);
+    }
+    // The box waits for the user: nothing is held meanwhile.
+    if (!testo.isEmpty() && gAvviso) gAvviso(testo);
 }
 
 bool altroProtocolloIn(const QString& cartella)
@@ -651,6 +766,11 @@ bool AltroProtocollo(const QString& cartella)
 {
     const std::lock_guard blocco(gMutex);
     return altroProtocolloIn(cartella);
+}
+
+void ImpostaAvviso(void (*avviso)(const QString& testo))
+{
+    gAvviso = avviso;
 }
 
 } // namespace vmx::blocchi

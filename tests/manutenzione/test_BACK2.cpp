@@ -638,38 +638,62 @@ TEST_F(Ripristino, UnFileDeiBlocchiCheNonSiApreNonLasciaRipristinare)
 }
 
 // Child: the other workstation with the company chosen (the archives ZELVO_ARCHIVI names, split by
-// ";", open), doing nothing but run its event loop until it is killed.
+// ";", open) until it is killed, doing nothing but run its event loop; or, with ZELVO_OCCUPATA set,
+// busy as in a long print: reading its archives over and over, its event loop never running.
 TEST(RipristinoFiglio, FermaConLAzienda)
 {
     if (qEnvironmentVariableIsEmpty("ZELVO_FIGLIO")) GTEST_SKIP() << "run by another test";
+    QList<qint32> aperti;
     for (const QString& nome : qEnvironmentVariable("ZELVO_ARCHIVI").split(QLatin1Char(';'))) {
         qint32 h = 0;
         ASSERT_EQ(VmxOpen(nome, 0, 3, h), 0);
+        aperti << h;
     }
     std::printf("PRONTO\n");
     std::fflush(stdout);
-    QEventLoop().exec();
+    if (qEnvironmentVariableIsEmpty("ZELVO_OCCUPATA")) QEventLoop().exec();
+    for (;;) {
+        for (const qint32 h : std::as_const(aperti)) {
+            QString v, k;
+            vmx::Valori r;
+            VmxBOF(h, 0);
+            while (VmxGet(h, 0, 2, QString(), v, k, r) == 0) { }
+        }
+        QThread::msleep(10);
+    }
 }
 
-// The lock file deleted while another workstation has the company chosen and does nothing: the
-// jobs that replace or delete its archives, run here at once, still see it in use once it has
-// moved to the new file, and touch nothing.
-TEST_F(Ripristino, UnaPostazioneFermaSiVedeAncheDopoLaCancellazioneDelFileDeiBlocchi)
+// The lock file deleted, or another renamed over it, while another workstation has the company
+// chosen, idle or busy in a long print that lets no event through: the jobs that replace or delete
+// its archives, run here at once, still see it in use once it has moved to the new file, and touch
+// nothing.
+TEST_F(Ripristino, UnaPostazioneFermaOOccupataSiVedeDopoIlCambioDelFileDeiBlocchi)
 {
     const auto prima = salvaECambia();
     QStringList aperti;
     for (const Archivio* a :
         { &catalogo::dataz, &catalogo::civa, &catalogo::ct, &catalogo::pc, &catalogo::pr })
         aperti << nomeArchivio(*a);
-    QProcessEnvironment env;
-    env.insert(QStringLiteral("ZELVO_ARCHIVI"), aperti.join(QLatin1Char(';')));
-    auto figlio = avviaFiglio(QStringLiteral("RipristinoFiglio.FermaConLAzienda"), env);
-    ASSERT_TRUE(attendi(*figlio, "PRONTO"));
+    const QString lck = cartella() + QStringLiteral("zelvo.lck");
 
     const struct {
         const char* nome;
+        std::function<bool()> togli;
+    } modi[] = {
+        { "deleted", [&lck] { return QFile::remove(lck); } },
+        { "replaced",
+            [&lck] {
+                const QString nuovo = lck + QStringLiteral(".nuovo");
+                return QFile(nuovo).open(QIODevice::WriteOnly)
+                    && ::rename(
+                           QFile::encodeName(nuovo).constData(), QFile::encodeName(lck).constData())
+                    == 0;
+            } },
+    };
+    const struct {
+        const char* nome;
         std::function<void()> lavoro;
-    } casi[] = {
+    } lavori[] = {
         { "the repair of the chart of accounts",
             [] {
                 QString report;
@@ -678,8 +702,9 @@ TEST_F(Ripristino, UnaPostazioneFermaSiVedeAncheDopoLaCancellazioneDelFileDeiBlo
             } },
         { "the restore",
             [this] {
+                RisponditoreProva box;
                 EXPECT_EQ(EseguiRipristino(zip, cartella(), {}, {}), sostituzione::Esito::NonFatta);
-                EXPECT_EQ(risposte.testi(),
+                EXPECT_EQ(box.testi(),
                     QStringList {
                         QStringLiteral("L'archivio 1999ABpc è in uso su un'altra postazione") });
             } },
@@ -691,14 +716,24 @@ TEST_F(Ripristino, UnaPostazioneFermaSiVedeAncheDopoLaCancellazioneDelFileDeiBlo
                 EXPECT_TRUE(motivo.isEmpty());
             } },
     };
-    for (const auto& c : casi) {
-        SCOPED_TRACE(c.nome);
-        ASSERT_TRUE(QFile::remove(cartella() + QStringLiteral("zelvo.lck")));
-        c.lavoro();
+    for (const bool occupata : { false, true }) {
+        SCOPED_TRACE(occupata ? "busy" : "idle");
+        QProcessEnvironment env;
+        env.insert(QStringLiteral("ZELVO_ARCHIVI"), aperti.join(QLatin1Char(';')));
+        if (occupata) env.insert(QStringLiteral("ZELVO_OCCUPATA"), QStringLiteral("1"));
+        auto figlio = avviaFiglio(QStringLiteral("RipristinoFiglio.FermaConLAzienda"), env);
+        ASSERT_TRUE(attendi(*figlio, "PRONTO"));
+        for (const auto& m : modi) {
+            for (const auto& l : lavori) {
+                SCOPED_TRACE(std::string(m.nome) + ", " + l.nome);
+                ASSERT_TRUE(m.togli());
+                l.lavoro();
+            }
+        }
+        for (const auto& [nome, contenuto] : prima) EXPECT_EQ(record(cartella() + nome), contenuto);
+        ::kill(pid_t(figlio->processId()), SIGKILL);
+        figlio->waitForFinished();
     }
-    for (const auto& [nome, contenuto] : prima) EXPECT_EQ(record(cartella() + nome), contenuto);
-    ::kill(pid_t(figlio->processId()), SIGKILL);
-    figlio->waitForFinished();
 }
 
 // Child: restores the zip into the data directory once, then waits to be killed.

@@ -2,6 +2,7 @@
 
 #include "support/figlio.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QStringList>
 #include <QThread>
@@ -60,6 +61,24 @@ std::unique_ptr<QProcess> altraVersione(const QString& cartella, const QList<Mar
         return nullptr;
     }
     return figlio;
+}
+
+bool attendiVersione(const QString& lck)
+{
+    const QDeadlineTimer scadenza(10000);
+    do {
+        const int fd = ::open(QFile::encodeName(lck).constData(), O_RDWR | O_CLOEXEC);
+        struct flock fl { };
+        fl.l_type = F_WRLCK;
+        fl.l_whence = SEEK_SET;
+        fl.l_start = kVersioneQui;
+        fl.l_len = 1;
+        const bool mostrata = fd >= 0 && ::fcntl(fd, F_OFD_GETLK, &fl) == 0 && fl.l_type == F_RDLCK;
+        if (fd >= 0) ::close(fd);
+        if (mostrata) return true;
+        QThread::msleep(20);
+    } while (!scadenza.hasExpired());
+    return false;
 }
 
 void fineAltraVersione(QProcess& figlio)

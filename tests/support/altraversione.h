@@ -35,3 +35,8 @@ inline const QString kTitoloAltraVersione = QStringLiteral("Versione diversa del
 std::unique_ptr<QProcess> altraVersione(const QString& cartella, const QList<Marchio>& marchi);
 // Kills the child: its marks go with it.
 void fineAltraVersione(QProcess& figlio);
+
+// True once a process of this build shows its lock protocol on the lock file that now stands at
+// `lck` (whoever made it), looked at through a descriptor of its own that takes nothing; false when
+// none does within a few seconds.
+bool attendiVersione(const QString& lck);

@@ -33,3 +33,15 @@ inline QString FileBlocchiIlleggibile(const QString& fileBlocchi, const char* pe
         + QStringLiteral("» non può essere aperto (") + QString::fromUtf8(perche)
         + QStringLiteral("): non si può sapere chi altro usa gli archivi.");
 }
+
+// What the program tells its user when the lock file `fileBlocchi` that took the place of its own
+// cannot be opened, for `perche`, while it has archives open there.
+inline QString PostazioneNonVista(const QString& fileBlocchi, const char* perche)
+{
+    return QStringLiteral("Il file dei blocchi «") + fileBlocchi
+        + QStringLiteral("» è stato sostituito e questa postazione non può aprire il nuovo (")
+        + QString::fromUtf8(perche)
+        + QStringLiteral(
+            "): le altre postazioni non la vedono più e potrebbero ripristinare, "
+            "riparare o cancellare gli archivi che sta usando. Chiudere il programma.");
+}

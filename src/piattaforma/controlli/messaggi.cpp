@@ -2,6 +2,7 @@
 
 #include "piattaforma/controlli/aspetto.h"
 #include "piattaforma/controlli/modale.h"
+#include "piattaforma/vmx/bloccoarchivio.h"
 #include "piattaforma/vmx/vmx.h"
 
 #include <QApplication>
@@ -22,6 +23,12 @@ QList<Ascolto*> gAscolti;
 // The record manager knows nothing of the boxes: its units say when they write.
 [[maybe_unused]] const bool gAvvisiImpostati
     = (vmx::ImpostaAvvisiScrittura({ Trattieni, Rilascia, Scarta }), true);
+// And its locks say when the other workstations no longer see this one.
+void nonVisti(const QString& testo)
+{
+    MsgBox(testo, vbCritical);
+}
+[[maybe_unused]] const bool gNonVistiImpostato = (vmx::ImpostaAvvisoFileBlocchi(nonVisti), true);
 } // namespace
 
 void Trattieni()

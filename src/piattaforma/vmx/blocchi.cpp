@@ -8,16 +8,19 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
-#include <QPointer>
 #include <QSet>
 #include <QThread>
-#include <QTimer>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <ctime>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/stat.h>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
 
 namespace vmx::blocchi {
@@ -42,8 +45,9 @@ constexpr qint64 kBaseArchivi = kBaseAntichi + kAmpiezza;
 constexpr qint64 kBaseInteri = kBaseRecord + kAmpiezza;
 
 constexpr int kNessunFile = -2; // a folder that is no data directory: holds stay in the process
-// How often a process looks whether its lock files were deleted or replaced, also while it does
-// nothing but wait for the user, and moves to the new ones: so the others see it there.
+// How often a process looks whether its lock files were deleted or replaced, whatever its event
+// loop is doing (waiting for the user, or stopped by a long print), and moves to the new ones: so
+// the others see it there.
 constexpr int kGiroMs = 1000;
 // How long a lock file must have stood before a job that finds nobody else on it trusts that:
 // every process that used the file it replaced, however idle, has looked more than once by then.
@@ -66,6 +70,13 @@ struct FileBlocchi {
     int primo = -1;
     QList<int> vecchi;
     QElapsedTimer aperto; // since this process opened it
+};
+// What stood where a lock file could not be opened: the user hears of each once.
+struct Intralcio {
+    dev_t dev = 0;
+    ino_t ino = 0;
+    int errore = 0;
+    bool operator==(const Intralcio&) const = default;
 };
 struct Tenuta {
     QString cartella, archivio, chiave;
@@ -92,11 +103,33 @@ struct Intero {
     QList<qint64> coperti; // record bytes taken while the archive was held whole
 };
 
+// Everything below, and the locks on the lock files, are this process's main thread's and the
+// look's: one mutex guards them all, never held while anybody waits for a lock.
+std::mutex gMutex;
 QHash<QString, FileBlocchi> gDescrittori; // lock file of each data directory
 QHash<Tenuta, int> gTenuteChiavi; // holds of each (directory, archive, key)
 QHash<Byte, TenutaByte> gTenuteByte; // holds of each byte
 QHash<QString, int> gByteRecord; // record bytes and whole archives held in each directory
 QHash<Archivio, Intero> gInteri;
+// Data directories whose new lock file this process could not open, and what stood in its way
+// when the user was told.
+QHash<QString, Intralcio> gDetti;
+void (*gAvviso)(const QString& testo) = nullptr;
+
+// Lives in the thread of the application's event loop, where the boxes are: a warning the look
+// finds on its own thread reaches the user through it. It goes with the application.
+class Ponte : public QObject {
+public:
+    using QObject::QObject;
+    ~Ponte() override;
+};
+Ponte* gPonte = nullptr;
+Ponte::~Ponte()
+{
+    const std::lock_guard blocco(gMutex);
+    gPonte = nullptr;
+}
+thread_local bool tlGiro = false; // true on the look's thread
 
 constexpr quint64 kFnvInizio = 1469598103934665603ULL;
 
@@ -143,10 +176,30 @@ short voluto(const Intero& in)
     return in.intero > 0 ? F_WRLCK : in.record > 0 ? F_RDLCK : F_UNLCK;
 }
 
-FileBlocchi apri(const QByteArray& nome)
+// Made by this process with the permissions of the folder's registry, whatever the umask: those who
+// may open the archives may open it too. A file somebody else made keeps the permissions given
+// it, which may have been given on purpose.
+int apriOFai(const QByteArray& nome, const QString& cartella)
+{
+    for (int prova = 0;; ++prova) {
+        int fd = ::open(nome.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            struct stat st { };
+            if (::stat(QFile::encodeName(cartella + kRegistro).constData(), &st) == 0)
+                ::fchmod(fd, st.st_mode & 0666);
+            return fd;
+        }
+        if (errno != EEXIST) return -1;
+        fd = ::open(nome.constData(), O_RDWR | O_CLOEXEC);
+        // Deleted between the two calls: made once more. A link to nowhere stays a failure.
+        if (fd >= 0 || errno != ENOENT || prova > 0) return fd;
+    }
+}
+
+FileBlocchi apri(const QByteArray& nome, const QString& cartella)
 {
     FileBlocchi f;
-    f.fd = ::open(nome.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    f.fd = apriOFai(nome, cartella);
     struct stat st { };
     if (f.fd >= 0 && ::fstat(f.fd, &st) == 0) {
         f.dev = st.st_dev;
@@ -159,17 +212,85 @@ FileBlocchi apri(const QByteArray& nome)
 
 void giro();
 
-// Starts the look of every kGiroMs once the application exists, in its event loop's thread; a
-// program without one moves only at its next lock or mark.
-void avviaGiro()
+// The look of every kGiroMs, on a thread of its own from the first lock file opened on, so that a
+// workstation whose event loop does not run for a while is seen like an idle one. It ends before
+// the state it looks at goes, at the process's exit.
+class Giro {
+public:
+    ~Giro()
+    {
+        {
+            const std::lock_guard blocco(gMutex);
+            m_fine = true;
+        }
+        m_sveglia.notify_all();
+        if (m_filo.joinable()) m_filo.join();
+    }
+    // Under gMutex.
+    void avvia()
+    {
+        if (m_filo.joinable() || m_fine) return;
+        try {
+            m_filo = std::thread(&Giro::esegui, this);
+        } catch (const std::system_error&) {
+            // No thread to be had: the process moves at its next lock or mark, as it can.
+        }
+    }
+
+private:
+    void esegui()
+    {
+        tlGiro = true;
+        std::unique_lock blocco(gMutex);
+        while (!m_sveglia.wait_for(
+            blocco, std::chrono::milliseconds(kGiroMs), [this] { return m_fine; }))
+            giro();
+    }
+
+    std::condition_variable m_sveglia;
+    std::thread m_filo;
+    bool m_fine = false;
+};
+
+// Last of this file's state, so that the look ends before the rest goes.
+Giro gGiro;
+
+// Made the first time this process works in a data directory from the event loop's thread.
+void preparaPonte()
 {
-    static QPointer<QTimer> timer;
-    if (timer) return;
+    if (gPonte || tlGiro) return;
     QCoreApplication* app = QCoreApplication::instance();
-    if (!app || QThread::currentThread() != app->thread()) return;
-    timer = new QTimer(app);
-    QObject::connect(timer, &QTimer::timeout, timer, &giro);
-    timer->start(kGiroMs);
+    if (app && QThread::currentThread() == app->thread()) gPonte = new Ponte(app);
+}
+
+// True when this process holds anything in the folder: a mark, a record or an archive.
+bool tieneQualcosa(const QString& cartella)
+{
+    for (auto ib = gTenuteByte.cbegin(); ib != gTenuteByte.cend(); ++ib)
+        if (ib.key().first == cartella) return true;
+    return false;
+}
+
+void daDire(const QString& cartella);
+
+// This process could not move to the new lock file of a directory where it holds something: the
+// others no longer see it. Its user is told once for what stands in the way, in the event loop's
+// thread.
+void nonVisto(const QString& cartella, const QByteArray& nome, int errore)
+{
+    if (!tieneQualcosa(cartella)) return;
+    Intralcio in { 0, 0, errore };
+    struct stat st { };
+    if (::lstat(nome.constData(), &st) == 0) {
+        in.dev = st.st_dev;
+        in.ino = st.st_ino;
+    }
+    const auto d = gDetti.constFind(cartella);
+    if (d != gDetti.cend() && *d == in) return;
+    gDetti.insert(cartella, in);
+    if (gPonte)
+        QMetaObject::invokeMethod(
+            gPonte, [cartella] { daDire(cartella); }, Qt::QueuedConnection);
 }
 
 // The lock file of a data directory. When it was deleted or replaced since it was opened, the
@@ -180,21 +301,24 @@ void avviaGiro()
 int descrittore(const QString& cartella, int* errore = nullptr)
 {
     if (errore) *errore = 0;
+    preparaPonte();
     const QByteArray nome = QFile::encodeName(cartella + kFileBlocchi);
     auto it = gDescrittori.find(cartella);
     if (it != gDescrittori.end()) {
         struct stat st { };
-        if (::stat(nome.constData(), &st) == 0 && st.st_dev == it->dev && st.st_ino == it->ino) {
-            avviaGiro();
+        if (::stat(nome.constData(), &st) == 0 && st.st_dev == it->dev && st.st_ino == it->ino)
             return it->fd;
-        }
     }
     if (!CartellaDati(cartella)) return it != gDescrittori.end() ? it->fd : kNessunFile;
-    FileBlocchi f = apri(nome);
+    FileBlocchi f = apri(nome, cartella);
     if (f.fd < 0) {
-        if (errore) *errore = errno;
+        const int motivo = errno;
+        if (errore) *errore = motivo;
+        if (it != gDescrittori.end()) nonVisto(cartella, nome, motivo);
+        errno = motivo;
         return it != gDescrittori.end() ? it->fd : f.fd;
     }
+    gDetti.remove(cartella);
     // Holds taken while the folder was no data directory were this process's alone, too.
     if (it == gDescrittori.end()) it = gDescrittori.insert(cartella, FileBlocchi {});
     f.persi = it->persi;
@@ -219,7 +343,7 @@ int descrittore(const QString& cartella, int* errore = nullptr)
     f.vecchi = it->vecchi;
     if (it->fd >= 0 && it->fd != it->primo) f.vecchi.append(it->fd);
     *it = f;
-    avviaGiro();
+    gGiro.avvia();
     return f.fd;
 }
 
@@ -397,6 +521,60 @@ qint64 daAssestare(const FileBlocchi& f)
     return std::max<qint64>(resta, 0);
 }
 
+// In the event loop's thread: tells the user that the other workstations no longer see this one,
+// if that still holds now that the box can be shown.
+void daDire(const QString& cartella)
+{
+    QString testo;
+    {
+        const std::lock_guard blocco(gMutex);
+        int errore = 0;
+        descrittore(cartella, &errore);
+        if (errore != 0 && tieneQualcosa(cartella))
+            testo = QStringLiteral("Il file dei blocchi «") + cartella + kFileBlocchi
+                + QStringLiteral(
+                    "» è stato sostituito e questa postazione non può aprire il nuovo (")
+                + perche(errore)
+                + QStringLiteral("): le altre postazioni non la vedono più e potrebbero "
+                                 "ripristinare, riparare o cancellare gli archivi che sta usando. "
+                                 "Chiudere il programma.");
+        else
+            gDetti.remove(cartella);
+    }
+    // The box waits for the user: nothing is held meanwhile.
+    if (!testo.isEmpty() && gAvviso) gAvviso(testo);
+}
+
+bool altroProtocolloIn(const QString& cartella)
+{
+    descrittore(cartella);
+    const auto it = gDescrittori.constFind(cartella);
+    return it != gDescrittori.cend() && it->fd >= 0 && altroProtocollo(*it);
+}
+
+void sbloccaArchivio(const QString& cartella, const QString& archivio)
+{
+    const Archivio a(cartella, archivio);
+    const auto ii = gInteri.find(a);
+    if (ii == gInteri.end() || ii->intero == 0 || --ii->intero > 0) return;
+    const auto it = gDescrittori.find(cartella);
+    const bool suFile = it != gDescrittori.end() && it->fd >= 0;
+    const bool perso = suFile && it->persi.remove(byteIntero(archivio));
+    // The records this process still holds take their own bytes before the others may ask for
+    // them; under a lost hold they count as lost too.
+    for (const qint64 pos : std::as_const(ii->coperti)) {
+        const auto ib = gTenuteByte.find(Byte(cartella, pos));
+        if (ib == gTenuteByte.end() || !ib->coperto) continue;
+        ib->coperto = false;
+        if (suFile && (!prendi(cartella, *it, pos, F_WRLCK, F_UNLCK) || perso))
+            it->persi.insert(pos);
+    }
+    ii->coperti.clear();
+    adegua(cartella, archivio, *ii);
+    menoUnaTenuta(cartella);
+    dimentica(a);
+}
+
 } // namespace
 
 bool CartellaDati(const QString& cartella)
@@ -409,6 +587,7 @@ bool CartellaDati(const QString& cartella)
 
 int Blocca(const QString& cartella, const QString& archivio, const QString& chiave, bool* altrove)
 {
+    const std::lock_guard blocco(gMutex);
     const qint64 pos = byteRecord(archivio, chiave);
     const Byte b(cartella, pos);
     const Archivio a(cartella, archivio);
@@ -463,6 +642,7 @@ int Blocca(const QString& cartella, const QString& archivio, const QString& chia
 
 void Sblocca(const QString& cartella, const QString& archivio, const QString& chiave)
 {
+    const std::lock_guard blocco(gMutex);
     auto it = gTenuteChiavi.find(Tenuta { cartella, archivio, chiave });
     if (it == gTenuteChiavi.end()) return;
     if (--*it == 0) gTenuteChiavi.erase(it);
@@ -476,6 +656,7 @@ void Sblocca(const QString& cartella, const QString& archivio, const QString& ch
 
 int BloccaArchivio(const QString& cartella, const QString& archivio, bool* altrove)
 {
+    const std::lock_guard blocco(gMutex);
     const Archivio a(cartella, archivio);
     Intero& in = gInteri[a];
     const qint64 pos = byteIntero(archivio);
@@ -498,8 +679,8 @@ int BloccaArchivio(const QString& cartella, const QString& archivio, bool* altro
     }
     ++in.intero;
     // Asked once held, so that a process that came while this one waited is seen too.
-    if (AltroProtocollo(cartella)) {
-        SbloccaArchivio(cartella, archivio);
+    if (altroProtocolloIn(cartella)) {
+        sbloccaArchivio(cartella, archivio);
         return ALTRA_VERSIONE;
     }
     return 0;
@@ -507,34 +688,19 @@ int BloccaArchivio(const QString& cartella, const QString& archivio, bool* altro
 
 void SbloccaArchivio(const QString& cartella, const QString& archivio)
 {
-    const Archivio a(cartella, archivio);
-    const auto ii = gInteri.find(a);
-    if (ii == gInteri.end() || ii->intero == 0 || --ii->intero > 0) return;
-    const auto it = gDescrittori.find(cartella);
-    const bool suFile = it != gDescrittori.end() && it->fd >= 0;
-    const bool perso = suFile && it->persi.remove(byteIntero(archivio));
-    // The records this process still holds take their own bytes before the others may ask for
-    // them; under a lost hold they count as lost too.
-    for (const qint64 pos : std::as_const(ii->coperti)) {
-        const auto ib = gTenuteByte.find(Byte(cartella, pos));
-        if (ib == gTenuteByte.end() || !ib->coperto) continue;
-        ib->coperto = false;
-        if (suFile && (!prendi(cartella, *it, pos, F_WRLCK, F_UNLCK) || perso))
-            it->persi.insert(pos);
-    }
-    ii->coperti.clear();
-    adegua(cartella, archivio, *ii);
-    menoUnaTenuta(cartella);
-    dimentica(a);
+    const std::lock_guard blocco(gMutex);
+    sbloccaArchivio(cartella, archivio);
 }
 
 bool Bloccato(const QString& cartella, const QString& archivio, const QString& chiave)
 {
+    const std::lock_guard blocco(gMutex);
     return gTenuteChiavi.value(Tenuta { cartella, archivio, chiave }) > 0;
 }
 
 int TenuteIntatte(const QString& cartella)
 {
+    const std::lock_guard blocco(gMutex);
     if (!gByteRecord.contains(cartella)) return 0;
     descrittore(cartella);
     const auto it = gDescrittori.constFind(cartella);
@@ -543,6 +709,7 @@ int TenuteIntatte(const QString& cartella)
 
 void SegnaAperto(const QString& cartella, const QString& archivio)
 {
+    const std::lock_guard blocco(gMutex);
     const qint64 pos = byteArchivio(archivio);
     const Byte b(cartella, pos);
     if (gTenuteByte.value(b).tenute == 0) {
@@ -555,6 +722,7 @@ void SegnaAperto(const QString& cartella, const QString& archivio)
 
 void SegnaChiuso(const QString& cartella, const QString& archivio)
 {
+    const std::lock_guard blocco(gMutex);
     lascia(cartella, byteArchivio(archivio));
 }
 
@@ -562,18 +730,22 @@ bool InUsoAltrove(const QString& cartella, const QString& archivio)
 {
     const QDeadlineTimer scadenza(kAssestamentoMs);
     for (;;) {
-        int errore = 0;
-        const int fd = descrittore(cartella, &errore);
-        // Those who took the file's place since may be using it: only the file can tell.
-        if (errore != 0) return true;
-        if (fd < 0) return false;
-        if (tenutoAltrove(fd, byteArchivio(archivio), 1)
-            || tenutoAltrove(fd, byteArchivio(archivio, kBaseAntichi), 1))
-            return true;
-        // On a file made a moment ago, a process that used the one it replaced, idle as it may
-        // be, has its marks there only once it has looked: nobody is trusted before then.
-        const auto it = gDescrittori.constFind(cartella);
-        const qint64 resta = it != gDescrittori.cend() ? daAssestare(*it) : 0;
+        qint64 resta = 0;
+        {
+            const std::lock_guard blocco(gMutex);
+            int errore = 0;
+            const int fd = descrittore(cartella, &errore);
+            // Those who took the file's place since may be using it: only the file can tell.
+            if (errore != 0) return true;
+            if (fd < 0) return false;
+            if (tenutoAltrove(fd, byteArchivio(archivio), 1)
+                || tenutoAltrove(fd, byteArchivio(archivio, kBaseAntichi), 1))
+                return true;
+            // On a file made a moment ago, a process that used the one it replaced, idle or busy,
+            // has its marks there only once it has looked: nobody is trusted before then.
+            const auto it = gDescrittori.constFind(cartella);
+            resta = it != gDescrittori.cend() ? daAssestare(*it) : 0;
+        }
         if (resta == 0 || scadenza.hasExpired()) return false;
         QThread::msleep(ulong(std::min<qint64>(resta, kPausaAssestamentoMs)));
     }
@@ -581,6 +753,7 @@ bool InUsoAltrove(const QString& cartella, const QString& archivio)
 
 QString FileIlleggibile(const QString& cartella)
 {
+    const std::lock_guard blocco(gMutex);
     int errore = 0;
     descrittore(cartella, &errore);
     if (errore == 0) return QString();
@@ -591,9 +764,13 @@ QString FileIlleggibile(const QString& cartella)
 
 bool AltroProtocollo(const QString& cartella)
 {
-    descrittore(cartella);
-    const auto it = gDescrittori.constFind(cartella);
-    return it != gDescrittori.cend() && it->fd >= 0 && altroProtocollo(*it);
+    const std::lock_guard blocco(gMutex);
+    return altroProtocolloIn(cartella);
+}
+
+void ImpostaAvviso(void (*avviso)(const QString& testo))
+{
+    gAvviso = avviso;
 }
 
 } // namespace vmx::blocchi

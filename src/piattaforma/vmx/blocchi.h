@@ -6,7 +6,9 @@
 // file from its first use of the directory on, so that processes of two protocols, whose locks
 // may miss each other, do not work there together unnoticed. When the lock file is deleted or
 // replaced, a process moves to the new one with its marks and holds at its next lock or mark, and
-// within a second while its event loop runs, idle as it may be.
+// within a second in any case, from a thread of its own, however busy its event loop is. The lock
+// file is made with the permissions of the folder's registry; a process that cannot open the new
+// one tells its user, since the others no longer see it.
 
 #include <QString>
 
@@ -50,6 +52,11 @@ bool InUsoAltrove(const QString& cartella, const QString& archivio);
 // Why the directory's lock file cannot be opened, in the user's words: the file and the reason.
 // Empty when it opens, and for a folder that is no data directory, which has none.
 QString FileIlleggibile(const QString& cartella);
+
+// Whom this layer tells, in the user's words, that it could not move to a directory's new lock file
+// while it holds something there: called in the thread of the application's event loop, once for
+// each file that stands in the way. Every call of this layer may be made meanwhile.
+void ImpostaAvviso(void (*avviso)(const QString& testo));
 
 // True when a process of another lock protocol (an earlier build, or a later one with another
 // version) works in the data directory.

@@ -29,5 +29,10 @@ bool AltraVersione(const QString& cartella);
 // user's words: the file and the reason. A process that cannot open it sees no other process
 // there, and none sees it. Empty when it opens, and for a folder that is no data directory.
 QString FileBlocchiIlleggibile(const QString& cartella);
+// Whom the layer tells, with the text of a box, that the lock file of a data directory where this
+// process has archives open was replaced by one it cannot open, so that the other workstations no
+// longer see it: called in the event loop's thread, once for each file in the way. The boxes'
+// layer sets it as it loads.
+void ImpostaAvvisoFileBlocchi(void (*avviso)(const QString& testo));
 
 } // namespace vmx

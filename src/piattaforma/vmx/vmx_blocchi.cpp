@@ -113,6 +113,11 @@ QString FileBlocchiIlleggibile(const QString& cartella)
     return blocchi::FileIlleggibile(cartella);
 }
 
+void ImpostaAvvisoFileBlocchi(void (*avviso)(const QString& testo))
+{
+    blocchi::ImpostaAvviso(avviso);
+}
+
 } // namespace vmx
 
 using namespace vmx;

@@ -1,19 +1,29 @@
 // One lock protocol per data directory: a process of another version of the program (an earlier
-// build, or a later one with another protocol), whose locks this one may not see, is noticed.
+// build, or a later one with another protocol), whose locks this one may not see, is noticed. And
+// one lock file per directory, that every workstation can open and follows when it changes, busy
+// as it may be, or else tells its user.
 
 #include "piattaforma/vmx/bloccoarchivio.h"
 #include "piattaforma/vmx/vmx.h"
 #include "support/altraversione.h"
 #include "support/figlio.h"
+#include "support/fileblocchi.h"
 #include "support/registro.h"
+#include "support/risponditore.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <fcntl.h>
+#include <iterator>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -139,4 +149,158 @@ TEST_F(Protocollo, UnaVersioneSuccessivaTrovaQuestaSulSuoByte)
     env.insert(QStringLiteral("ZELVO_FIGLIO_DATI"), cartella);
     auto figlio = avviaFiglio(QStringLiteral("ProtocolloFiglio.GuardaLeVersioni"), env);
     EXPECT_EQ(esitoFiglio(*figlio), QStringLiteral("condiviso %1 1 libero").arg(kVersioneQui));
+}
+
+namespace {
+
+// A data directory of its own, with an archive in it that nobody has opened yet.
+struct CartellaProva {
+    CartellaProva()
+    {
+        SegnaCartellaDati(dir.path());
+        EXPECT_EQ(VmxCreate(nome, 5, 0, 0, 0, QStringLiteral("x8$")), 0);
+    }
+    QTemporaryDir dir;
+    const QString cartella = dir.path() + QLatin1Char('/');
+    const QString lck = cartella + QStringLiteral("zelvo.lck");
+    const QString nome = cartella + QStringLiteral("1999ABzz");
+};
+
+// The permission bits of a file; -1 when it is not there.
+int modo(const QString& file)
+{
+    struct stat st { };
+    if (::stat(QFile::encodeName(file).constData(), &st) != 0) return -1;
+    return int(st.st_mode & 07777);
+}
+
+} // namespace
+
+// Child: with the umask ZELVO_UMASK (octal) opens the archive ZELVO_ARCHIVIO, and keeps it open
+// until the file ZELVO_FIGLIO_VIA appears, busy meanwhile with no event loop running.
+TEST(BlocchiFiglio, ApreConLaSuaMaschera)
+{
+    if (qEnvironmentVariableIsEmpty("ZELVO_FIGLIO")) GTEST_SKIP() << "run by another test";
+    ::umask(mode_t(qEnvironmentVariable("ZELVO_UMASK").toUInt(nullptr, 8)));
+    qint32 h = 0;
+    ASSERT_EQ(VmxOpen(qEnvironmentVariable("ZELVO_ARCHIVIO"), 0, 3, h), 0);
+    std::printf("PRONTO\n");
+    std::fflush(stdout);
+    const QString via = qEnvironmentVariable("ZELVO_FIGLIO_VIA");
+    while (!QFile::exists(via)) QThread::msleep(20);
+}
+
+// The workstation that makes the lock file, the first to use the directory or the one that makes
+// it again once deleted, gives it the permissions of the registry, whatever its umask: so every
+// user who may open the archives may open it too. A lock file somebody else made keeps its own.
+TEST(FileDeiBlocchi, SiFaConIPermessiDelRegistro)
+{
+    const struct {
+        const char* nome;
+        int registro;
+        int maschera;
+        int esistente; // 0: no lock file before
+    } casi[] = {
+        { "a registry shared by everybody, umask 022", 0666, 022, 0 },
+        { "a registry of one group, no umask", 0640, 0, 0 },
+        { "a lock file made before by somebody else", 0666, 022, 0600 },
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        const CartellaProva c;
+        ASSERT_EQ(::chmod(QFile::encodeName(c.cartella + QStringLiteral("dataz.isd")).constData(),
+                      mode_t(caso.registro)),
+            0);
+        if (caso.esistente) {
+            const int fd = ::open(QFile::encodeName(c.lck).constData(), O_RDWR | O_CREAT, 0600);
+            ASSERT_GE(fd, 0);
+            ASSERT_EQ(::fchmod(fd, mode_t(caso.esistente)), 0);
+            ::close(fd);
+        }
+        ASSERT_EQ(modo(c.lck), caso.esistente ? caso.esistente : -1) << "this process makes none";
+
+        const QString via = c.cartella + QStringLiteral("via");
+        QProcessEnvironment env;
+        env.insert(QStringLiteral("ZELVO_ARCHIVIO"), c.nome);
+        env.insert(QStringLiteral("ZELVO_UMASK"), QString::number(caso.maschera, 8));
+        env.insert(QStringLiteral("ZELVO_FIGLIO_VIA"), via);
+        auto figlio = avviaFiglio(QStringLiteral("BlocchiFiglio.ApreConLaSuaMaschera"), env);
+        ASSERT_TRUE(attendiRiga(figlio.get(), "PRONTO"));
+        EXPECT_EQ(modo(c.lck), caso.esistente ? caso.esistente : caso.registro);
+        ASSERT_TRUE(QFile::remove(c.lck));
+        // Nobody else uses the directory: the busy child makes the new file.
+        EXPECT_TRUE(attendiVersione(c.lck));
+        EXPECT_EQ(modo(c.lck), caso.registro) << "made again";
+        ASSERT_TRUE(QFile(via).open(QIODevice::WriteOnly));
+        EXPECT_TRUE(figlioRiuscito(*figlio));
+    }
+}
+
+// Child: tells whether the archive ZELVO_ARCHIVIO is in use on another workstation.
+TEST(BlocchiFiglio, DiceSeInUso)
+{
+    if (qEnvironmentVariableIsEmpty("ZELVO_FIGLIO")) GTEST_SKIP() << "run by another test";
+    std::printf("ESITO %s\n",
+        vmx::InUsoAltrove(qEnvironmentVariable("ZELVO_ARCHIVIO")) ? "in uso" : "libero");
+    std::fflush(stdout);
+}
+
+// Data directories made and thrown away one after another in one process, as tests do: each time
+// the lock file of the one in use is deleted while this process waits without running its event
+// loop, it makes the new file and moves its mark there, so another workstation sees the archive in
+// use.
+TEST(FileDeiBlocchi, SegueOgniCartellaDatiAncheSenzaCicloDegliEventi)
+{
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const CartellaProva c;
+        qint32 h = 0;
+        ASSERT_EQ(VmxOpen(c.nome, 0, 3, h), 0);
+        ASSERT_TRUE(QFile::remove(c.lck));
+        EXPECT_TRUE(attendiVersione(c.lck));
+        QProcessEnvironment env;
+        env.insert(QStringLiteral("ZELVO_ARCHIVIO"), c.nome);
+        auto figlio = avviaFiglio(QStringLiteral("BlocchiFiglio.DiceSeInUso"), env);
+        EXPECT_EQ(esitoFiglio(*figlio), QStringLiteral("in uso"));
+        vmx::ChiudiTutto();
+    }
+}
+
+// The lock file replaced by one this workstation cannot open (a folder in its place, a link to
+// itself: root cannot open them either) while it has an archive open: the others no longer see
+// it, and its user is told at once, in the event loop's thread, once for each thing in the way.
+// With nothing open there it misses nobody, and nobody is told.
+TEST(FileDeiBlocchi, UnNuovoFileCheNonSiApreLoSiDiceAllUtente)
+{
+    const CartellaProva c;
+    qint32 h = 0;
+    ASSERT_EQ(VmxOpen(c.nome, 0, 3, h), 0);
+    RisponditoreProva box;
+    for (const OstacoloFileBlocchi& o : kOstacoliFileBlocchi) {
+        SCOPED_TRACE(o.nome);
+        ASSERT_TRUE(QFile::remove(c.lck));
+        ASSERT_TRUE(o.metti(c.lck));
+        const qsizetype prima = box.boxes().size();
+        // Nothing here asks for the lock file: the look finds it.
+        const QDeadlineTimer scadenza(10000);
+        while (box.boxes().size() == prima && !scadenza.hasExpired()) QTest::qWait(20);
+        ASSERT_EQ(box.boxes().size(), prima + 1);
+        EXPECT_EQ(box.ultimo().prompt, PostazioneNonVista(c.lck, o.perche));
+        EXPECT_EQ(box.ultimo().stile, vbCritical);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_FALSE(vmx::FileBlocchiIlleggibile(c.cartella).isEmpty());
+            QCoreApplication::processEvents();
+        }
+        EXPECT_EQ(box.boxes().size(), prima + 1) << "told once";
+        ASSERT_TRUE(TogliOstacolo(c.lck));
+        EXPECT_TRUE(vmx::FileBlocchiIlleggibile(c.cartella).isEmpty());
+    }
+
+    ASSERT_EQ(VmxClose(h), 0);
+    ASSERT_TRUE(QFile::remove(c.lck));
+    ASSERT_TRUE(kOstacoliFileBlocchi[0].metti(c.lck));
+    EXPECT_FALSE(vmx::FileBlocchiIlleggibile(c.cartella).isEmpty());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(box.boxes().size(), qsizetype(std::size(kOstacoliFileBlocchi)));
+    ASSERT_TRUE(TogliOstacolo(c.lck));
 }

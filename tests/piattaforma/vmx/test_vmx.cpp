@@ -16,7 +16,6 @@
 #include "support/risponditore.h"
 #include "support/tenuta.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -1731,8 +1730,8 @@ QStringList Unita::uccidiDurante(const QString& figlio, int giro, int attesaMax)
 } // namespace
 
 // Child: takes a lock and holds it until it is killed. With ZELVO_FIGLIO_VIA set it does nothing
-// meanwhile but run its event loop, until that file appears; then it writes the record it holds
-// and tells the answer.
+// meanwhile but run its event loop (or, with ZELVO_OCCUPATA set too, not even that, as in a long
+// print), until that file appears; then it writes the record it holds and tells the answer.
 TEST(VmxFiglio, TieneUnBlocco)
 {
     if (qEnvironmentVariableIsEmpty("ZELVO_FIGLIO")) GTEST_SKIP() << "run by another test";
@@ -1744,7 +1743,13 @@ TEST(VmxFiglio, TieneUnBlocco)
     const QString via = qEnvironmentVariable("ZELVO_FIGLIO_VIA");
     if (via.isEmpty())
         for (;;) QThread::sleep(1);
-    while (!QFile::exists(via)) QTest::qWait(50);
+    const bool occupata = !qEnvironmentVariableIsEmpty("ZELVO_OCCUPATA");
+    while (!QFile::exists(via)) {
+        if (occupata)
+            QThread::msleep(50);
+        else
+            QTest::qWait(50);
+    }
     RecProva r;
     std::printf("ESITO %d\n", VmxPut(h, QStringLiteral("00001"), r, 0));
 }
@@ -1851,6 +1856,24 @@ void uccidi(QProcess& figlio)
 {
     ::kill(pid_t(figlio.processId()), SIGKILL);
     figlio.waitForFinished();
+}
+
+// Another workstation that holds the lock on `chiave` of the archive `nome` on the lock file that
+// takes the place of its folder's, before any process there has moved to it. Its own folder
+// `altrove` is a data directory with an archive of that name: it locks there, and that lock file
+// is renamed over the other. After a plain deletion, the processes of the folder might move first.
+std::unique_ptr<QProcess> presoPrimaDelPassaggio(
+    const QString& nome, const QString& chiave, const QTemporaryDir& altrove)
+{
+    SegnaCartellaDati(altrove.path());
+    const QString suo = altrove.filePath(QFileInfo(nome).fileName());
+    if (VmxCreate(suo, 5, 0, 0, 0, kSpecProva) != 0) return nullptr;
+    auto figlio = chiedeBlocco(suo, chiave);
+    const QByteArray da = QFile::encodeName(altrove.filePath(QStringLiteral("zelvo.lck")));
+    const QByteArray a = QFile::encodeName(QFileInfo(nome).path() + QStringLiteral("/zelvo.lck"));
+    if (!attendiRiga(figlio.get(), "PRESO") || ::rename(da.constData(), a.constData()) != 0)
+        return nullptr;
+    return figlio;
 }
 
 } // namespace
@@ -1977,16 +2000,16 @@ TEST_F(Vmx, UnArchivioLasciatoInUnaUnitaSiLiberaAllaFine)
     }
 }
 
-// An archive held whole while the lock file is deleted counts as lost, as a record lock does:
+// An archive held whole while the lock file is replaced counts as lost, as a record lock does:
 // another process may have taken and changed a record meanwhile. Nothing is written in the folder
 // until it is let go.
 TEST_F(Vmx, UnArchivioTenutoMentreIlFileDeiBlocchiVieneCancellatoNonLasciaScrivere)
 {
     RecProva r;
     ASSERT_EQ(vmx::BloccaArchivio(h), 0);
-    ASSERT_TRUE(QFile::remove(dir.path() + QStringLiteral("/zelvo.lck")));
-    auto altro = chiedeBlocco(nome, QStringLiteral("00001"));
-    ASSERT_TRUE(attendiRiga(altro.get(), "PRESO")) << "on the new file";
+    QTemporaryDir altrove;
+    auto altro = presoPrimaDelPassaggio(nome, QStringLiteral("00001"), altrove);
+    ASSERT_TRUE(altro) << "on the new file";
 
     EXPECT_EQ(VmxPut(h, QStringLiteral("00002"), r, 0), vmx::ERRORE_DOS);
     ASSERT_EQ(vmx::InizioTransazione(), 0);
@@ -2202,8 +2225,8 @@ TEST(VmxOriginali, NienteSiScriveDoveUnOriginaleAttendeDiTornare)
     vmx::ChiudiTutto();
 }
 
-// A lock held while the lock file is deleted: on the new file another workstation may take it,
-// change what this one read under it, and even let it go again. So this one writes nothing
+// A lock held while the lock file is deleted or replaced: on the new file another workstation may
+// take it, change what this one read under it, and even let it go again. So this one writes nothing
 // (alone or in a unit) until it has let that lock go; meanwhile the lock stays its own on the
 // new file, when nobody took it there first, and asking for it again waits as for any lock.
 TEST_F(Vmx, UnBloccoTenutoMentreIlFileDeiBlocchiVieneCancellatoNonLasciaScrivere)
@@ -2213,11 +2236,13 @@ TEST_F(Vmx, UnBloccoTenutoMentreIlFileDeiBlocchiVieneCancellatoNonLasciaScrivere
     for (const bool preso : { false, true }) {
         SCOPED_TRACE(preso ? "preso da un'altra postazione" : "nessun altro lo prende");
         ASSERT_EQ(VmxLock(h, chiave), 0);
-        ASSERT_TRUE(QFile::remove(dir.path() + QStringLiteral("/zelvo.lck")));
+        QTemporaryDir altrove;
         std::unique_ptr<QProcess> altro;
         if (preso) {
-            altro = chiedeBlocco(nome, chiave);
-            ASSERT_TRUE(attendiRiga(altro.get(), "PRESO"));
+            altro = presoPrimaDelPassaggio(nome, chiave, altrove);
+            ASSERT_TRUE(altro);
+        } else {
+            ASSERT_TRUE(QFile::remove(dir.path() + QStringLiteral("/zelvo.lck")));
         }
 
         EXPECT_EQ(VmxPut(h, chiave, r, 0), vmx::ERRORE_DOS);
@@ -2247,35 +2272,12 @@ TEST_F(Vmx, UnBloccoTenutoMentreIlFileDeiBlocchiVieneCancellatoNonLasciaScrivere
     }
 }
 
-namespace {
-
-// True once a process shows its lock protocol on the lock file that now stands at `lck`, looked at
-// through a descriptor of its own that takes nothing; false when none does within a few seconds.
-bool attendiVersione(const QString& lck)
-{
-    const QDeadlineTimer scadenza(10000);
-    do {
-        const int fd = ::open(QFile::encodeName(lck).constData(), O_RDWR | O_CLOEXEC);
-        struct flock fl { };
-        fl.l_type = F_WRLCK;
-        fl.l_whence = SEEK_SET;
-        fl.l_start = kVersioneQui;
-        fl.l_len = 1;
-        const bool mostrata = fd >= 0 && ::fcntl(fd, F_OFD_GETLK, &fl) == 0 && fl.l_type == F_RDLCK;
-        if (fd >= 0) ::close(fd);
-        if (mostrata) return true;
-        QThread::msleep(20);
-    } while (!scadenza.hasExpired());
-    return false;
-}
-
-} // namespace
-
-// A workstation that does nothing but run its event loop moves within a moment to the lock file
-// that took the place of its own, deleted (it makes the new one itself) or replaced: its version,
-// its archive's mark and its record lock are seen there before it writes anything. The record lock
-// counts as lost all the same, as at any move.
-TEST_F(Vmx, UnaPostazioneFermaPassaAlNuovoFileDeiBlocchi)
+// A workstation that does nothing but run its event loop, or whose event loop does not run at all
+// (a long print), moves within a moment to the lock file that took the place of its own, deleted
+// (it makes the new one itself) or replaced: its version, its archive's mark and its record lock
+// are seen there before it writes anything. The record lock counts as lost all the same, as at any
+// move.
+TEST_F(Vmx, UnaPostazioneFermaOOccupataPassaAlNuovoFileDeiBlocchi)
 {
     const QString lck = dir.filePath(QStringLiteral("zelvo.lck"));
     const struct {
@@ -2292,25 +2294,29 @@ TEST_F(Vmx, UnaPostazioneFermaPassaAlNuovoFileDeiBlocchi)
                     == 0;
             } },
     };
-    for (const auto& c : casi) {
-        SCOPED_TRACE(c.nome);
-        const QString via = dir.filePath(QStringLiteral("via"));
-        QFile::remove(via);
-        QProcessEnvironment env;
-        env.insert(QStringLiteral("ZELVO_ARCHIVIO"), nome);
-        env.insert(QStringLiteral("ZELVO_FIGLIO_VIA"), via);
-        auto fermo = avviaFiglio(QStringLiteral("VmxFiglio.TieneUnBlocco"), env);
-        ASSERT_TRUE(attendiRiga(fermo.get(), "PRESO"));
-        ASSERT_TRUE(c.togli(lck));
+    for (const bool occupata : { false, true }) {
+        for (const auto& c : casi) {
+            SCOPED_TRACE(std::string(c.nome) + (occupata ? ", busy" : ", idle"));
+            const QString via = dir.filePath(QStringLiteral("via"));
+            QFile::remove(via);
+            QProcessEnvironment env;
+            env.insert(QStringLiteral("ZELVO_ARCHIVIO"), nome);
+            env.insert(QStringLiteral("ZELVO_FIGLIO_VIA"), via);
+            if (occupata) env.insert(QStringLiteral("ZELVO_OCCUPATA"), QStringLiteral("1"));
+            auto fermo = avviaFiglio(QStringLiteral("VmxFiglio.TieneUnBlocco"), env);
+            ASSERT_TRUE(attendiRiga(fermo.get(), "PRESO"));
+            ASSERT_TRUE(c.togli(lck));
 
-        // Looked at before this process opens the new file: the version seen is the child's.
-        EXPECT_TRUE(attendiVersione(lck));
-        EXPECT_TRUE(vmx::InUsoAltrove(nome));
-        auto altro = chiedeBlocco(nome, QStringLiteral("00001"));
-        EXPECT_TRUE(attendiRiga(altro.get(), "RIFIUTATO"));
-        uccidi(*altro);
-        ASSERT_TRUE(QFile(via).open(QIODevice::WriteOnly));
-        EXPECT_EQ(esitoFiglio(*fermo), QString::number(vmx::ERRORE_DOS));
+            // The version shows there (this process moves too); the archive's mark and the record
+            // lock can only be the child's.
+            EXPECT_TRUE(attendiVersione(lck));
+            EXPECT_TRUE(vmx::InUsoAltrove(nome));
+            auto altro = chiedeBlocco(nome, QStringLiteral("00001"));
+            EXPECT_TRUE(attendiRiga(altro.get(), "RIFIUTATO"));
+            uccidi(*altro);
+            ASSERT_TRUE(QFile(via).open(QIODevice::WriteOnly));
+            EXPECT_EQ(esitoFiglio(*fermo), QString::number(vmx::ERRORE_DOS));
+        }
     }
 }
 

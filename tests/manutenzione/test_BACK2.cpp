@@ -614,8 +614,7 @@ TEST_F(Ripristino, UnFileDeiBlocchiCheNonSiApreNonLasciaRipristinare)
     auto figlio = altraPostazioneConCt();
     ASSERT_TRUE(attendi(*figlio, "PRONTO"));
     const QString lck = cartella() + QStringLiteral("zelvo.lck");
-    ASSERT_TRUE(QFile::remove(lck));
-    ASSERT_TRUE(kOstacoliFileBlocchi[0].metti(lck));
+    ASSERT_TRUE(MettiOstacolo(kOstacoliFileBlocchi[0], lck));
     const QString illeggibile = FileBlocchiIlleggibile(lck, kOstacoliFileBlocchi[0].perche);
     {
         BACK2 f;

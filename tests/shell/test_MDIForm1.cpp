@@ -288,8 +288,7 @@ TEST_F(AvvioMDIForm1, UnFileDeiBlocchiCheNonSiApreFermaIlProgramma)
     const QString lck = inst.cartella() + QStringLiteral("zelvo.lck");
     for (const OstacoloFileBlocchi& c : kOstacoliFileBlocchi) {
         SCOPED_TRACE(c.nome);
-        QFile::remove(lck);
-        ASSERT_TRUE(c.metti(lck));
+        ASSERT_TRUE(MettiOstacolo(c, lck));
         RisponditoreProva box;
         MDIForm1 f;
         EXPECT_EQ(avviaFinoAllaFine(f), 1);

@@ -20,6 +20,17 @@ inline const OstacoloFileBlocchi kOstacoliFileBlocchi[] = {
         "troppi collegamenti simbolici" },
 };
 
+// Puts the obstacle where the lock file stands. A workstation that finds its lock file gone makes
+// it anew within a second, maybe between the two steps: then both are done again.
+inline bool MettiOstacolo(const OstacoloFileBlocchi& o, const QString& fileBlocchi)
+{
+    for (int prova = 0; prova < 20; ++prova) {
+        QFile::remove(fileBlocchi);
+        if (o.metti(fileBlocchi)) return true;
+    }
+    return false;
+}
+
 // Takes the obstacle away.
 inline bool TogliOstacolo(const QString& fileBlocchi)
 {

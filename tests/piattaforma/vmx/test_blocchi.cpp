@@ -278,8 +278,7 @@ TEST(FileDeiBlocchi, UnNuovoFileCheNonSiApreLoSiDiceAllUtente)
     RisponditoreProva box;
     for (const OstacoloFileBlocchi& o : kOstacoliFileBlocchi) {
         SCOPED_TRACE(o.nome);
-        ASSERT_TRUE(QFile::remove(c.lck));
-        ASSERT_TRUE(o.metti(c.lck));
+        ASSERT_TRUE(MettiOstacolo(o, c.lck));
         const qsizetype prima = box.boxes().size();
         // Nothing here asks for the lock file: the look finds it.
         const QDeadlineTimer scadenza(10000);
@@ -297,8 +296,7 @@ TEST(FileDeiBlocchi, UnNuovoFileCheNonSiApreLoSiDiceAllUtente)
     }
 
     ASSERT_EQ(VmxClose(h), 0);
-    ASSERT_TRUE(QFile::remove(c.lck));
-    ASSERT_TRUE(kOstacoliFileBlocchi[0].metti(c.lck));
+    ASSERT_TRUE(MettiOstacolo(kOstacoliFileBlocchi[0], c.lck));
     EXPECT_FALSE(vmx::FileBlocchiIlleggibile(c.cartella).isEmpty());
     QCoreApplication::processEvents();
     EXPECT_EQ(box.boxes().size(), qsizetype(std::size(kOstacoliFileBlocchi)));

@@ -575,8 +575,7 @@ TEST_F(Utilita, UnFileDeiBlocchiCheNonSiApreNonLasciaRiparare)
         env.insert(QStringLiteral("ZELVO_ARCHIVIO"), nome);
         auto figlio = avviaFiglio(QStringLiteral("UtilitaFiglio.TieneAperto"), env);
         ASSERT_TRUE(attendiRiga(figlio.get(), "APERTO"));
-        ASSERT_TRUE(QFile::remove(lck));
-        ASSERT_TRUE(c.metti(lck));
+        ASSERT_TRUE(MettiOstacolo(c, lck));
         QString report;
         EXPECT_EQ(VTRepair(nome, report, 0, 0), 8);
         EXPECT_EQ(report,

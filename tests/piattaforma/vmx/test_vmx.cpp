@@ -2140,8 +2140,7 @@ TEST(VmxBlocchi, UnFileDeiBlocchiCheNonSiApreNonDiceChiUsaLArchivio)
             }
             auto figlio = figlioSu(QStringLiteral("VmxFiglio.TieneUnBlocco"), nome);
             ASSERT_TRUE(attendiRiga(figlio.get(), "PRESO"));
-            ASSERT_TRUE(QFile::remove(lck));
-            ASSERT_TRUE(c.metti(lck));
+            ASSERT_TRUE(MettiOstacolo(c, lck));
             const QString atteso = FileBlocchiIlleggibile(lck, c.perche);
 
             QString motivo;

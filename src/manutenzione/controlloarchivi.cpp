@@ -8,13 +8,31 @@
 #include "piattaforma/controlli/focus.h"
 #include "piattaforma/controlli/messaggi.h"
 #include "piattaforma/runtime.h"
+#include "piattaforma/vmx/utilitaarchivi.h"
 
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+namespace {
+
+// Archives of another kind under an archive's name are named, in the backup's words: no repair
+// mends them, the user must put the right ones back.
+QString riepilogoErrori(const QStringList& diAltroTipo)
+{
+    const QString errori = QStringLiteral("Ci sono errori negli archivi");
+    if (diAltroTipo.isEmpty()) return errori;
+    return errori
+        + QStringLiteral("\r\rQuesti archivi non sono del tipo che il loro nome indica:\r")
+        + diAltroTipo.join(QLatin1Char('\r'))
+        + QStringLiteral("\r\rIl programma non li apre: sostituirli con gli archivi giusti.");
+}
+
+} // namespace
 
 QStringList ArchiviDaControllare()
 {
@@ -82,17 +100,19 @@ void FinestraControlloArchivi::Command1_Click()
     ConArchiviChiusi(kPosizioniControllo, [this] {
         if (!RimettiOriginali(gCodAzienda, kOperazioneRifiutata)) return;
         int errori = 0;
+        QStringList diAltroTipo;
         for (const QString& nome : ArchiviDaControllare()) {
             gEsitoArchivio = m_operazione(nome);
             if (gEsitoArchivio != 0) ++errori;
+            if (gEsitoArchivio == utilita::ALTRO_TIPO)
+                diAltroTipo << QFileInfo(nome).fileName() + QStringLiteral(".isd");
             List1->addItem(RigaEsito(gEsitoArchivio, nome));
         }
         if (errori == 0) {
             MsgBox(m_riuscita, vbInformation, QStringLiteral("Zelvo"));
         } else {
             Beep();
-            MsgBox(QStringLiteral("Ci sono errori negli archivi"), vbInformation,
-                QStringLiteral("Errore"));
+            MsgBox(riepilogoErrori(diAltroTipo), vbInformation, QStringLiteral("Errore"));
         }
     });
 }

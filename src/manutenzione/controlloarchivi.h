@@ -35,7 +35,8 @@ QStringList ArchiviDaControllare();
 // The line of one archive: "OK archivio name" or "ERRORE  code  su archivio name".
 QString RigaEsito(int codice, const QString& nome);
 
-// The window both tasks share: "OK" runs, "&Annulla" closes, the lines fill List1.
+// The window both tasks share: "OK" runs, "&Annulla" closes, the lines fill List1. A run with
+// errors ends in a box that names the files of another kind than their names say (code 9).
 class FinestraControlloArchivi : public QDialog {
     Q_OBJECT
 public:

@@ -1,6 +1,7 @@
 #include "manutenzione/VALL1.h"
 #include "manutenzione/VALL2.h"
 #include "manutenzione/ambiente.h"
+#include "piattaforma/vmx/istantanea.h"
 #include "piattaforma/vmx/utilitaarchivi.h"
 #include "support/danni.h"
 #include "support/ripristinosospeso.h"
@@ -11,6 +12,8 @@
 #include <QTest>
 
 #include <sqlite3.h>
+
+#include <iterator>
 
 namespace {
 
@@ -203,6 +206,110 @@ TEST_F(ControlloArchivi, UnIndiceScrittoAManoSiNominaELaRicostruzioneLoRimette)
     sqlite3_finalize(s);
     sqlite3_close(db);
 }
+
+namespace {
+
+// Files that a user copying files about puts in archives' places: each sound to SQLite, but
+// another kind of archive than its name stands for (the copy written through SQLite's backup), or
+// no database at all.
+struct FileAlPosto {
+    const char* nome;
+    QList<std::pair<const char*, const char*>> copie; // file of the data directory -> file
+    bool mcIlleggibile;
+    QList<std::pair<int, int>> errori; // place in kOrdine -> code of its line
+    QString riepilogo; // the closing box of a run with errors; empty when there are none
+};
+
+void PrintTo(const FileAlPosto& c, std::ostream* os)
+{
+    *os << c.nome;
+}
+
+} // namespace
+
+class ArchiviAlPosto : public ControlloArchivi,
+                       public ::testing::WithParamInterface<FileAlPosto> { };
+
+// The verification calls wrong what the program's own open refuses, and names each file of another
+// kind with its reason as the backup does; the index rebuild cannot make such a file the archive
+// and says the same. A file of the same layout under another year's name is that archive.
+TEST_P(ArchiviAlPosto, SiNominaCioCheLAperturaRifiuta)
+{
+    const FileAlPosto& c = GetParam();
+    for (const auto& [da, a] : c.copie) {
+        ASSERT_EQ(vmx::Sostituisci(cartella() + QLatin1String(da) + QStringLiteral(".isd"),
+                      cartella() + QLatin1String(a) + QStringLiteral(".isd")),
+            0);
+    }
+    if (c.mcIlleggibile)
+        ScriviFile(cartella() + QStringLiteral("1999ABmc.isd"), QByteArray(8192, '\x7f'));
+    QStringList attese = tuttiOk();
+    for (const auto& [posto, codice] : c.errori) {
+        attese[posto] = QStringLiteral("ERRORE  %1  su archivio ").arg(codice) + cartella()
+            + QLatin1String(kOrdine[posto]);
+    }
+
+    const auto esegui = [&](FinestraControlloArchivi& f, const QString& riuscita) {
+        RisponditoreProva box;
+        f.show();
+        QTest::keyClick(&f, Qt::Key_Return);
+        EXPECT_EQ(righe(f.List1), attese);
+        if (c.riepilogo.isEmpty()) {
+            EXPECT_EQ(box.sequenza(), QStringList { riuscita });
+        } else {
+            EXPECT_EQ(box.sequenza(), (QStringList { RisponditoreProva::kBeep, c.riepilogo }));
+            EXPECT_EQ(box.ultimo().titolo, QStringLiteral("Errore"));
+        }
+        EXPECT_TRUE(cinqueAperti());
+    };
+    {
+        SCOPED_TRACE("verifica");
+        VALL1 f;
+        esegui(f, QStringLiteral("Gli archivi sono corretti"));
+    }
+    {
+        SCOPED_TRACE("ricostruzione");
+        VALL2 f;
+        esegui(f, QStringLiteral("La ricostruzione degli indici è stata effettuata"));
+    }
+
+    for (qsizetype i = 0; i < qsizetype(std::size(kOrdine)); ++i) {
+        qint32 h = 0;
+        const int aperto = VmxOpen(cartella() + QLatin1String(kOrdine[i]), 0, 3, h);
+        if (aperto == 0) VmxClose(h);
+        EXPECT_EQ(aperto == 0, attese[i].startsWith(QStringLiteral("OK "))) << kOrdine[i];
+    }
+    // The repair window lists the reason, with no group it could repair.
+    for (const auto& [posto, codice] : c.errori) {
+        if (codice != utilita::ALTRO_TIPO) continue;
+        QString report;
+        qint32 extra = 0;
+        VTVal(cartella() + QLatin1String(kOrdine[posto]), report, 0, extra);
+        EXPECT_EQ(report,
+            QLatin1String(kOrdine[posto])
+                + QStringLiteral(".isd: non è del tipo che il suo nome indica,"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Copie, ArchiviAlPosto,
+    ::testing::Values(
+        FileAlPosto { "TtConIDatiDiSt", { { "1999ABst", "1999ABtt" } }, false, { { 5, 9 } },
+            QStringLiteral("Ci sono errori negli archivi\r\rQuesti archivi non sono del tipo che "
+                           "il loro nome indica:\r1999ABtt.isd\r\rIl programma non li apre: "
+                           "sostituirli con gli archivi giusti.") },
+        FileAlPosto { "CpagConIDatiDiGgETtDiSt", { { "gg", "cpag" }, { "1999ABst", "1999ABtt" } },
+            false, { { 5, 9 }, { 15, 9 } },
+            QStringLiteral("Ci sono errori negli archivi\r\rQuesti archivi non sono del tipo che "
+                           "il loro nome indica:\r1999ABtt.isd\rcpag.isd\r\rIl programma non li "
+                           "apre: sostituirli con gli archivi giusti.") },
+        // A file that is no database is no archive at all: named by its line only.
+        FileAlPosto { "McIlleggibileETtDiSt", { { "1999ABst", "1999ABtt" } }, true,
+            { { 5, 9 }, { 6, 2 } },
+            QStringLiteral("Ci sono errori negli archivi\r\rQuesti archivi non sono del tipo che "
+                           "il loro nome indica:\r1999ABtt.isd\r\rIl programma non li apre: "
+                           "sostituirli con gli archivi giusti.") },
+        FileAlPosto { "SdDellAnnoPrima", { { "1998ABsd", "1999ABsd" } }, false, {}, {} }),
+    [](const auto& info) { return std::string(info.param.nome); });
 
 class ChiaviDelGiornale : public ControlloArchivi {
 protected:

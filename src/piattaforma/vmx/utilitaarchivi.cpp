@@ -170,6 +170,8 @@ QString testoEsito(int codice)
         return QStringLiteral("archivio in uso");
     case RECORD_DANNEGGIATI:
         return QStringLiteral("record danneggiati");
+    case ALTRO_TIPO:
+        return QStringLiteral("non è del tipo che il suo nome indica");
     default:
         return QStringLiteral("errore ") + QString::number(codice);
     }
@@ -240,6 +242,28 @@ bool specArchiviata(sqlite3* db, QString& testo, int& lunghezza, vmx::Spec& spec
     testo = s.testo(0);
     lunghezza = int(s.intero(1));
     return vmx::AnalizzaSpec(testo, spec) && lunghezza > 0;
+}
+
+// What the create spec and key length stored in the file make of it, against those of the
+// archive it should be; `letta` gets the stored spec.
+enum class Tipo { Illeggibile, Altro, Giusto };
+Tipo tipoArchivio(sqlite3* db, const QString& spec, int lunghezzaChiave, vmx::Spec& letta)
+{
+    QString testo;
+    int lunghezza = 0;
+    if (!specArchiviata(db, testo, lunghezza, letta)) return Tipo::Illeggibile;
+    return testo == spec && lunghezza == lunghezzaChiave ? Tipo::Giusto : Tipo::Altro;
+}
+
+// True when the catalogue gives the file's name another archive than the one the file keeps.
+bool diAltroTipo(sqlite3* db, const QString& percorso)
+{
+    QString spec;
+    int lunghezza = 0;
+    if (!gCatalogo || !gCatalogo(QFileInfo(percorso).completeBaseName(), spec, lunghezza))
+        return false;
+    vmx::Spec letta;
+    return tipoArchivio(db, spec, lunghezza, letta) == Tipo::Altro;
 }
 
 // True when the table's columns are those the spec asks for, in its order.
@@ -966,6 +990,12 @@ int verificaFile(const QString& percorso, Rapporto& rapporto)
         if (rc != SQLITE_OK) codice = codiceDa(rc);
     }
     if (codice == SANO) {
+        // No repair makes a file the archive its name stands for: another's is not looked into.
+        if (diAltroTipo(c.db, percorso)) {
+            esegui(c.db, QStringLiteral("COMMIT"));
+            rapporto.voce(testoEsito(ALTRO_TIPO));
+            return ALTRO_TIPO;
+        }
         Diagnosi d;
         diagnostica(c.db, d);
         esegui(c.db, QStringLiteral("COMMIT"));
@@ -1023,12 +1053,8 @@ bool ArchivioConforme(const QString& file, const QString& spec, int lunghezzaChi
 {
     Connessione c;
     if (apri(file, c) != SANO) return false;
-    QString testo;
-    int lunghezza = 0;
     vmx::Spec letta;
-    if (!specArchiviata(c.db, testo, lunghezza, letta) || testo != spec
-        || lunghezza != lunghezzaChiave)
-        return false;
+    if (tipoArchivio(c.db, spec, lunghezzaChiave, letta) != Tipo::Giusto) return false;
     const std::optional<QStringList> difetti
         = controllo(c.db, QStringLiteral("PRAGMA quick_check"));
     return difetti && difetti->isEmpty() && tracciatoCorretto(c.db, letta);

@@ -25,11 +25,13 @@ enum Esito : int {
     GRUPPO_ASSENTE = 6,
     RIPARATO_CON_PERDITE = 7, // the damaged original is kept
     IN_USO = 8, // open in another process or in this one
+    ALTRO_TIPO = 9, // an archive of ours, but not the one the catalogue gives its name
     // 11, 12, 13, 14, 18: the record manager's codes of system errors.
 };
 
 // The spec and primary-key length the catalogue gives to an archive file's name (without
-// folder and extension): the repair's fallback when the file's own are unreadable.
+// folder and extension): what the verification holds the file's own against, and the repair's
+// fallback when the file's own are unreadable.
 using SpecDelCatalogo
     = std::function<bool(const QString& nome, QString& spec, int& lunghezzaChiave)>;
 // Returns the one set before.
@@ -50,7 +52,9 @@ bool Integro(const QString& file);
 
 } // namespace utilita
 
-// Checks the file: integrity, the layout against the spec stored in it, the layer's invariants.
+// Checks the file: that it keeps the spec and key length the catalogue gives its name (9, and
+// nothing more is checked, when it keeps another's: no repair makes it that archive), then
+// integrity, the layout against the spec stored in it, the layer's invariants.
 int VTVal(const QString& nome, QString& report, int, qint32& extra);
 // Writes again every stored key and index value the records' own fields determine, creates again
 // the indexes the stored spec asks for and rebuilds them all. Nothing is written when records

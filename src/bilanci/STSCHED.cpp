@@ -186,14 +186,14 @@ void STSCHED::Command1_Click()
 {
     QString al = text3->Text();
     if (!ControllaData(al)) {
-        text3->setFocus();
+        focus::Rifiuta(text3);
         return;
     }
     if (DataInArchivio(text3->Text()) < DataInArchivio(text2->Text())) {
         Beep();
         MsgBox(QStringLiteral("La data finale è minore della data iniziale"), vbExclamation,
             QStringLiteral("Errore"));
-        text3->setFocus();
+        focus::Rifiuta(text3);
         return;
     }
     if (Check3->isChecked()) {

@@ -3,6 +3,7 @@
 #include "archivio/catalogo.h"
 #include "archivio/errori.h"
 #include "archivio/globali.h"
+#include "piattaforma/controlli/focus.h"
 #include "piattaforma/controlli/messaggi.h"
 #include "piattaforma/vmx/vmx.h"
 
@@ -39,7 +40,7 @@ bool LeggiContoDaDescrizione(const QString& descrizione, const QStringList& live
 void RifiutaConto(QWidget* campo)
 {
     segnalaRifiuto();
-    campo->setFocus();
+    focus::Rifiuta(campo);
 }
 
 bool ContoAmmesso(const QString& descrizione, const QStringList& livelli)

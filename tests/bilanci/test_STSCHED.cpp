@@ -430,6 +430,123 @@ TEST_F(StampaSchede, LaDataEIlConto)
     EXPECT_EQ(w->text2->Text(), QStringLiteral("15/06/2001"));
 }
 
+// A period that OK itself refuses, with "Alla data" typed and not left, stays refused at every
+// press, in lire and in euro: the same box each time, the focus back in "Alla data", nothing
+// printed, until a date is typed there; then OK prints the card of the period on screen.
+TEST_F(StampaSchede, UnPeriodoRifiutatoDallOkRestaRifiutato)
+{
+    bancaPopolare();
+    const struct {
+        const char* al;
+        bool euro;
+        const char* messaggio;
+    } casi[] = {
+        { "3004", false, "La data finale è minore della data iniziale" },
+        { "3102", true, "La data inserita non è valida" },
+    };
+    VsPrinter& vs = *ANTEP::Istanza().vsPrinter;
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.al);
+        QPointer<STSCHED> w = apri();
+        ASSERT_TRUE(w);
+        if (c.euro) QTest::mouseClick(w->Check3, Qt::LeftButton);
+        QTest::mouseClick(w->text1, Qt::LeftButton);
+        QTest::keyClicks(w->text1, QStringLiteral("Banca Popolare"));
+        QTest::keyClick(w->text1, Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), w->text2);
+        QTest::keyClicks(w->text2, QStringLiteral("0105"));
+        QTest::keyClick(w->text2, Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), w->text3);
+        QTest::keyClicks(w->text3, QLatin1String(c.al));
+        vs.Azione(VsPrinter::InizioDoc);
+        vs.RigaTesto(QStringLiteral("prima"));
+
+        const std::pair<const char*, std::function<void()>> pressioni[] = {
+            { "clic", [&w] { QTest::mouseClick(w->Command1, Qt::LeftButton); } },
+            { "clic di nuovo", [&w] { QTest::mouseClick(w->Command1, Qt::LeftButton); } },
+            { "Invio", [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); } },
+            { "Spazio", [&w] { QTest::keyClick(w->Command1, Qt::Key_Space); } },
+        };
+        for (const auto& [nome, premi] : pressioni) {
+            SCOPED_TRACE(nome);
+            const qsizetype prima = risponditore.boxes().size();
+            premi();
+            ASSERT_FALSE(w.isNull());
+            EXPECT_EQ(risponditore.boxes().size(), prima + 1);
+            EXPECT_EQ(risponditore.ultimo().prompt, QString::fromUtf8(c.messaggio));
+            EXPECT_EQ(QApplication::focusWidget(), w->text3);
+            EXPECT_EQ(w->text2->Text(), QStringLiteral("01/05/2001"));
+            EXPECT_EQ(vs.TestoPagina(1), QStringList({ QStringLiteral("prima") }));
+        }
+
+        QTest::keyClicks(w->text3, QStringLiteral("3105"));
+        const qsizetype prima = risponditore.boxes().size();
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        EXPECT_EQ(risponditore.boxes().size(), prima);
+        const QList<QStringList> p = pagine();
+        ASSERT_EQ(p.size(), 1);
+        EXPECT_TRUE(p[0].join('\n').contains(QStringLiteral("Banca Popolare")));
+        ASSERT_FALSE(w.isNull());
+        w->Command2_Click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// A conto refused in "Sottoconto", then "Tutti i clienti" clicked: the option takes that field
+// away and keeps the dates typed and the focus, as it does after an account that passes; OK then
+// prints every customer's card of that period.
+TEST_F(StampaSchede, UnOpzioneDopoUnContoRifiutatoTieneLeDate)
+{
+    conto(QStringLiteral("00060"), QStringLiteral("Cassa"), QStringLiteral("s"));
+    conto(QStringLiteral("00070"), QStringLiteral("Rossi"), QStringLiteral("c"), 5000);
+    const struct {
+        const char* sottoconto;
+        bool tab; // left with Tab first, then the option clicked
+        bool rifiutato;
+    } casi[] = {
+        { "Cassa", false, false },
+        { "Crediti", true, true },
+        { "Crediti", false, true },
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(std::string(c.sottoconto) + (c.tab ? ", Tab" : ""));
+        QPointer<STSCHED> w = apri();
+        ASSERT_TRUE(w);
+        QTest::mouseClick(w->text2, Qt::LeftButton, {}, QPoint(4, w->text2->height() / 2));
+        QTest::keyClicks(w->text2, QStringLiteral("0101"));
+        QTest::keyClick(w->text2, Qt::Key_Tab);
+        QTest::keyClicks(w->text3, QStringLiteral("3112"));
+        QTest::mouseClick(w->text1, Qt::LeftButton);
+        QTest::keyClicks(w->text1, QLatin1String(c.sottoconto));
+        const int segnali = risponditore.beeps() + int(risponditore.boxes().size());
+        if (c.tab) {
+            QTest::keyClick(w->text1, Qt::Key_Tab);
+            ASSERT_EQ(QApplication::focusWidget(), w->text1);
+        }
+
+        QTest::mouseClick(w->Option3, Qt::LeftButton);
+        EXPECT_EQ(risponditore.beeps() + int(risponditore.boxes().size()),
+            segnali + (c.rifiutato ? 1 + int(c.tab) : 0));
+        EXPECT_TRUE(w->Option3->isChecked());
+        EXPECT_FALSE(w->text1->isEnabled());
+        EXPECT_EQ(QApplication::focusWidget(), w->Option3);
+        EXPECT_EQ(w->text2->Text(), QStringLiteral("01/01/2001"));
+        EXPECT_EQ(w->text3->Text(), QStringLiteral("31/12/2001"));
+
+        const qsizetype prima = risponditore.boxes().size();
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        EXPECT_EQ(risponditore.boxes().size(), prima);
+        const QList<QStringList> p = pagine();
+        ASSERT_FALSE(p.isEmpty());
+        EXPECT_TRUE(p[0].join('\n').contains(QStringLiteral("Rossi")));
+        EXPECT_TRUE(p[0].join('\n').contains(QStringLiteral("31/12/2001")))
+            << p[0].join('\n').toStdString();
+        ASSERT_FALSE(w.isNull());
+        w->Command2_Click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 // "Dalla data" not valid, "&Annulla" pressed and let go of off it, then Tab, which wraps round the
 // window onto "Sottoconto": the date is checked on the way, and nothing is printed.
 TEST_F(StampaSchede, UnaDataErrataSiControllaAncheGirandoDallaFine)

@@ -59,6 +59,79 @@ bool inTransizione(const QWidget* finestra)
     return gInTransizione.contains(finestra);
 }
 
+// The control Qt passes the focus on to from one the window disables under it: the window moves
+// the focus itself, and the control is not reached.
+QPointer<QWidget> gPassatoDaSpento;
+
+// While it lives, the focus changes in the window run no leave handler of the window.
+class Occupata {
+public:
+    explicit Occupata(const QWidget* finestra)
+        : m_finestra(finestra)
+        , m_gia(gOccupate.contains(finestra))
+    {
+        gOccupate.insert(finestra);
+    }
+    ~Occupata()
+    {
+        if (!m_gia) gOccupate.remove(m_finestra);
+    }
+    Occupata(const Occupata&) = delete;
+    Occupata& operator=(const Occupata&) = delete;
+
+private:
+    const QWidget* m_finestra;
+    bool m_gia;
+};
+
+class Pressione;
+// The presses of a button under way, innermost last.
+QList<Pressione*> gPressioni;
+
+// While it lives a button is being pressed: its work may refuse a field (Rifiuta) with what it
+// has said, and may disable the control that has the focus.
+class Pressione {
+public:
+    explicit Pressione(QAbstractButton* pulsante)
+        : m_pulsante(pulsante)
+    {
+        gPressioni.append(this);
+    }
+    Pressione(const Pressione&) = delete;
+    Pressione& operator=(const Pressione&) = delete;
+
+    const QList<messaggi::Avviso>& avvisi() const { return m_ascolto.avvisi(); }
+    // The work disabled the control that had the focus, and Qt passed the focus on.
+    void spento() { m_spento = true; }
+
+    // The focus the work took away from a control it disabled goes to the button pressed, as it
+    // goes there when the control was left before: the control Qt passed it on to is left alone.
+    ~Pressione()
+    {
+        gPressioni.removeOne(this);
+        QAbstractButton* b = m_pulsante;
+        if (!m_spento || !b || !b->isEnabled() || !b->isVisible() || b->hasFocus()
+            || !(b->focusPolicy() & Qt::ClickFocus))
+            return;
+        QWidget* fuoco = QApplication::focusWidget();
+        QWidget* finestra = FinestraDi(b);
+        if (fuoco && FinestraDi(fuoco) != finestra) return;
+        const Occupata occupata(finestra);
+        b->setFocus(Qt::OtherFocusReason);
+    }
+
+private:
+    QPointer<QAbstractButton> m_pulsante;
+    messaggi::Ascolto m_ascolto;
+    bool m_spento = false;
+};
+
+void clicca(QAbstractButton* b)
+{
+    const Pressione pressione(b);
+    b->click();
+}
+
 void seguiFocus(QObject* o, QEvent* e)
 {
     if (!o->isWidgetType()) return;
@@ -76,6 +149,11 @@ void seguiFocus(QObject* o, QEvent* e)
             gRaggiunto = false;
             return;
         }
+        if (std::exchange(gPassatoDaSpento, nullptr) == w) {
+            gRaggiunto = false;
+            gEntrati.insert(finestra, w);
+            return;
+        }
         // Qt gives the focus back with no reason of its own (OtherFocusReason) when it activates
         // a child window of the MDI area again: a click on its title bar, Ctrl+Tab, the list of
         // windows.
@@ -87,6 +165,10 @@ void seguiFocus(QObject* o, QEvent* e)
     if (inTransizione(finestra)) return;
     // Qt has already moved the focus when the control that loses it hears of it.
     QWidget* nuovo = QApplication::focusWidget();
+    if (!w->isEnabled() && !passeggero && !gPressioni.isEmpty()) {
+        gPassatoDaSpento = nuovo;
+        gPressioni.last()->spento();
+    }
     if (!passeggero && nuovo && FinestraDi(nuovo) == finestra && ricordato == w)
         gEntrati.remove(finestra);
 }
@@ -105,7 +187,7 @@ void premi(QAbstractButton* b, Qt::FocusReason motivo = Qt::ShortcutFocusReason)
         if (!p || p->window()->focusWidget() != p) return;
     }
     if (p->property(kAzione).toBool() && !ControlliEseguiti(FinestraDi(p))) return;
-    if (p && p->isEnabled() && p->isVisible()) p->click();
+    if (p && p->isEnabled() && p->isVisible()) clicca(p);
 }
 
 // An option button: one of a group of which only one is chosen.
@@ -295,6 +377,38 @@ void dimenticaIlGiro(QMdiSubWindow* cornice, int motivo)
     gFinto = false;
 }
 
+// The events handed on by premendo, on their way to their button.
+QList<const QEvent*> gInoltrati;
+
+// A release of the left button or of Space, or an Enter, on a button: the event that may press it,
+// handed on to it as one press (Pressione). True when it has been delivered here.
+bool premendo(QObject* o, QEvent* e)
+{
+    auto* b = qobject_cast<QAbstractButton*>(o);
+    if (!b || gInoltrati.contains(e)) return false;
+    if (e->type() == QEvent::MouseButtonRelease) {
+        if (static_cast<QMouseEvent*>(e)->button() != Qt::LeftButton) return false;
+    } else {
+        const auto* k = static_cast<QKeyEvent*>(e);
+        if (k->isAutoRepeat()) return false;
+        const bool rilascio = e->type() == QEvent::KeyRelease
+            && (k->key() == Qt::Key_Space || k->key() == Qt::Key_Select);
+        const bool invio = e->type() == QEvent::KeyPress
+            && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)
+            && qobject_cast<QPushButton*>(b);
+        if (!rilascio && !invio) return false;
+    }
+    gInoltrati.append(e);
+    {
+        const Pressione pressione(b);
+        QCoreApplication::sendEvent(b, e);
+    }
+    gInoltrati.removeOne(e);
+    // Delivered whole: it goes no further on the way it came.
+    e->accept();
+    return true;
+}
+
 // A widget's focus policy as it was before a right click took its click focus away.
 struct Politica {
     QPointer<QWidget> w;
@@ -334,7 +448,9 @@ protected:
                 return consegnaSenzaFocus(o, e);
             return altroTastoSuLista(o, e);
         case QEvent::MouseButtonRelease:
-            return altroTastoSuLista(o, e);
+            return premendo(o, e) || altroTastoSuLista(o, e);
+        case QEvent::KeyRelease:
+            return premendo(o, e);
         case QEvent::Shortcut:
             if (auto* b = qobject_cast<QAbstractButton*>(o)) {
                 if (static_cast<QShortcutEvent*>(e)->isAmbiguous()) return false;
@@ -369,7 +485,7 @@ protected:
             if ((k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) && o->isWidgetType()
                 && static_cast<QWidget*>(o)->hasFocus())
                 fermateDeiGruppi(FinestraDi(static_cast<QWidget*>(o)));
-            return frecciaSuOpzione(o, k);
+            return frecciaSuOpzione(o, k) || premendo(o, e);
         }
         default:
             return false;
@@ -497,27 +613,6 @@ struct Rinviato {
 };
 QList<Rinviato> gRinviati;
 
-// While it lives, the focus changes in the window run no leave handler of the window.
-class Occupata {
-public:
-    explicit Occupata(const QWidget* finestra)
-        : m_finestra(finestra)
-        , m_gia(gOccupate.contains(finestra))
-    {
-        gOccupate.insert(finestra);
-    }
-    ~Occupata()
-    {
-        if (!m_gia) gOccupate.remove(m_finestra);
-    }
-    Occupata(const Occupata&) = delete;
-    Occupata& operator=(const Occupata&) = delete;
-
-private:
-    const QWidget* m_finestra;
-    bool m_gia;
-};
-
 // Runs a leave handler of a window; the focus changes it causes in the window run no other.
 void esegui(const QWidget* finestra, const std::function<void()>& gestore)
 {
@@ -540,6 +635,19 @@ QString valoreDi(const QWidget* campo)
     QString v;
     for (const QLineEdit* l : campo->findChildren<QLineEdit*>()) v += l->text() + QChar(0x1f);
     return v;
+}
+
+// A value of its own that the window puts in a field: something in it besides blanks and the "_"
+// of the positions a mask shows untyped.
+bool valoreIntero(const QWidget* campo)
+{
+    const auto* l = qobject_cast<const QLineEdit*>(campo);
+    if (!l) l = campo->findChild<QLineEdit*>();
+    if (!l) return true;
+    const QString maschera = l->inputMask();
+    const QChar vuoto = maschera.isEmpty() ? QLatin1Char('_') : maschera.back();
+    const QString mostrato = l->displayText();
+    return !mostrato.trimmed().isEmpty() && !mostrato.contains(vuoto);
 }
 
 // What the rules know of a field with a leave handler: the value that last passed, and whether the
@@ -587,7 +695,9 @@ public:
     }
     // Any change. One the window makes itself (a record it loads, a value it takes) has passed,
     // except as the focus is put back into the field after its refusal: the window preparing the
-    // field again as it is reached brings no new value.
+    // field again as it is reached brings no new value, unless it puts a whole value of its own in
+    // place of the refused text (a proposed number): then the refusal is over, and a press judges
+    // what is shown.
     void cambiato()
     {
         const QString valore = valoreDi(m_campo);
@@ -595,14 +705,35 @@ public:
         const bool nuovo = std::exchange(m_visto, valore) != valore;
         if (std::exchange(m_dallUtente, false)) {
             m_toccato = true;
+            m_proposto = false;
             return;
         }
-        if (m_rimettendo || m_attesaRientro || !nuovo) return;
+        if (!nuovo) return;
+        m_proposto = m_preparando && valoreIntero(m_campo);
+        if (m_rimettendo || m_attesaRientro) {
+            if (m_proposto) finisciRifiuto();
+            return;
+        }
         m_primaDelCambio = m_passato;
         m_ultimoCambio = valore;
         m_passato = valore;
         m_rifiutato = false;
     }
+
+    // The refusal is over: the window has put a whole value of its own in place of the refused
+    // text, which is judged as shown.
+    void finisciRifiuto()
+    {
+        m_rifiutato = false;
+        m_toccato = false;
+        m_avvisi.clear();
+    }
+
+    // While the field's entry handler prepares it.
+    void preparando(bool si) { m_preparando = si; }
+    // From a refusal on: whether the field's entry has put a whole value in it since.
+    void attendiProposta() { m_proposto = false; }
+    bool proposto() const { return m_proposto; }
 
     // Refused while its window was not active (a box was in front): the focus comes back into the
     // field when the window is active again, and the field is prepared again then.
@@ -642,6 +773,8 @@ private:
     bool m_dallUtente = false;
     bool m_rimettendo = false;
     bool m_attesaRientro = false;
+    bool m_preparando = false;
+    bool m_proposto = false; // its entry put a whole value in it, and nothing changed it since
     QString m_visto; // the value at the last change heard of
     QString m_primaDelCambio;
     QString m_ultimoCambio;
@@ -697,11 +830,14 @@ void controlla(QWidget* finestra, QWidget* campo, const std::function<void()>& g
     // The field is left, whichever way the focus went: coming back to it is reaching it.
     if (gEntrati.value(finestra) == campo) gEntrati.remove(finestra);
     messaggi::Ascolto ascolto;
+    if (StatoCampo* s = statoDi(c)) s->attendiProposta();
     esegui(finestra, gestore);
     StatoCampo* s = statoDi(c);
     if (!s) return;
     if (c->window()->focusWidget() == c) {
         s->rifiuta(ascolto.avvisi());
+        // Put back while the handler ran: the field shows a value of the window's own.
+        if (s->proposto()) s->finisciRifiuto();
         s->attendiRientro();
     } else {
         s->passa();
@@ -757,7 +893,8 @@ void restaNelCampo(QWidget* finestra, QWidget* campo)
 }
 
 // Before an action: the field's check alone, wherever the focus is. A field refused and not typed
-// into since is refused again as it was.
+// into since is refused again as it was, also one without a check of its own (refused by an
+// action, or by a leave handler that judges nothing apart).
 bool verifica(QWidget* finestra, QWidget* campo, const Controllo& controllo)
 {
     const QPointer<QWidget> c(campo);
@@ -768,6 +905,7 @@ bool verifica(QWidget* finestra, QWidget* campo, const Controllo& controllo)
         if (c) restaNelCampo(finestra, c);
         return false;
     }
+    if (!controllo) return true;
     if (giudica(finestra, campo, controllo)) return true;
     if (c) restaNelCampo(finestra, c);
     return false;
@@ -934,6 +1072,12 @@ protected:
     {
         if (e->type() != QEvent::FocusOut) return false;
         QWidget* finestra = FinestraDi(m_campo);
+        // The window took the field away under the focus: nobody left it, and its value no longer
+        // counts.
+        if (!m_campo->isEnabled()) {
+            gSospese.removeAll(this);
+            return false;
+        }
         if (!traControlli(m_campo, e)) {
             // Gone to a menu, a box or another window: the focus may still reach another control of
             // the window without coming back here first (a menu bar left in its keyboard mode).
@@ -1107,8 +1251,13 @@ protected:
         if (e->type() != QEvent::FocusIn
             || !Raggiunto(m_campo, static_cast<QFocusEvent*>(e)->reason()))
             return false;
+        QPointer<StatoCampo> stato;
+        for (QWidget* x = m_campo; x && !x->isWindow() && !stato; x = x->parentWidget())
+            stato = statoDi(x);
+        if (stato) stato->preparando(true);
         const std::function<void()> gestore = m_gestore;
         gestore();
+        if (stato) stato->preparando(false);
         return false;
     }
 
@@ -1152,7 +1301,7 @@ protected:
         default:
             return false;
         }
-        if (b && b->isVisible() && b->isEnabled()) b->click();
+        if (b && b->isVisible() && b->isEnabled()) clicca(b);
         return true;
     }
 
@@ -1200,6 +1349,36 @@ void SuUscita(QWidget* campo, std::function<void()> gestore, Controllo controllo
 void Preso(QWidget* campo)
 {
     if (StatoCampo* s = statoDi(campo)) s->passa();
+}
+
+void Rifiuta(QWidget* campo)
+{
+    if (gPressioni.isEmpty()) {
+        campo->setFocus();
+        return;
+    }
+    const QList<messaggi::Avviso> detto = gPressioni.last()->avvisi();
+    // Leaving the field for another control ends its refusal, as it ends one of its own check.
+    const bool seguito = std::any_of(campo->children().cbegin(), campo->children().cend(),
+        [](const QObject* o) { return dynamic_cast<const Uscita*>(o) != nullptr; });
+    if (!seguito) SuUscita(campo, [] {});
+    const QPointer<QWidget> c(campo);
+    QWidget* finestra = FinestraDi(campo);
+    StatoCampo* s = statoDi(campo);
+    s->rifiuta(detto);
+    s->attendiProposta();
+    {
+        const Occupata occupata(finestra);
+        const StatoCampo::Rimettendo rimettendo(s);
+        campo->setFocus();
+    }
+    if (StatoCampo* dopo = statoDi(c)) dopo->attendiRientro();
+}
+
+bool RifiutoInPiedi(const QWidget* campo)
+{
+    const StatoCampo* s = statoDi(campo);
+    return s && s->ancoraRifiutato();
 }
 
 void SuEntrata(QWidget* campo, std::function<void()> gestore)
@@ -1276,14 +1455,13 @@ bool ControlliEseguiti(QWidget* finestra)
         }
         const Rinviato r = gRinviati.takeAt(i);
         const StatoCampo* s = statoDi(r.campo);
-        if (r.controllo && s && s->daControllare() && !verifica(finestra, r.campo, r.controllo))
-            return false;
+        if (s && s->daControllare() && !verifica(finestra, r.campo, r.controllo)) return false;
         if (!f) return false;
         i = 0;
     }
     for (const QPointer<Uscita>& u : usciteDi(finestra)) {
         if (!f) return false;
-        if (!u || !u->controllo() || !u->campo()->isEnabled()) continue;
+        if (!u || !u->campo()->isEnabled()) continue;
         const StatoCampo* s = statoDi(u->campo());
         if (!s || !s->daControllare()) continue;
         if (!verifica(finestra, u->campo(), u->controllo())) return false;

@@ -39,10 +39,15 @@
 //   loads, fills or resets nothing. A value the window sets itself (a search pick, a record it
 //   loaded) has passed; a refused field stays refused, and an action is refused again with what
 //   its check said, until the user types into it or leaves it for another control of its window.
+//   A refusal the button's own work makes (Rifiuta) is the field's all the same. As the field is
+//   prepared again after a refusal, a whole value the window puts in place of the refused text
+//   ends the refusal and is judged as shown at the press; an empty mask put back ends nothing.
 //   A click on such a button or its access key is no such leave: nothing of the refused field's
 //   leave handler runs on the way to the button, which is not pressed. Enter in a field checks it
 //   where it stands: it is not left for the button. An action that starts elsewhere (a button
 //   that is no Azione, a leave handler that lists) asks ControlliEseguiti first.
+// - A focus the window moves itself, as it disables the control that has it, runs neither the
+//   leave handler of that control nor the entry handler of the one Qt passes the focus on to.
 // - A refusal leaves the field as a plain Tab's does, whichever way the focus went: round the
 //   window's ends through the frame of its child window, or onto another tab of a tab strip,
 //   whose page then stays.
@@ -58,7 +63,7 @@
 //   In a window where Enter presses no button (InvioSenzaPulsanti), not even the push button
 //   that has the focus is pressed by it: Space or its access key press that one.
 //
-// The first six rules are program-wide: InstallaRegole puts them in place once the
+// The first seven rules are program-wide: InstallaRegole puts them in place once the
 // QApplication exists; SuUscita, SuEntrata and ImpostaPulsanti call it, and so may the program at
 // start-up.
 //
@@ -102,6 +107,18 @@ void SuUscita(QWidget* campo, std::function<void()> gestore, Controllo controllo
 // The window took a value into the field itself at the user's request (a search pick): it has
 // passed, and a refusal of the value before it is over.
 void Preso(QWidget* campo);
+
+// Called by the work of a button (Azione) that refuses what a field holds, having said why: the
+// focus goes back into the field, whose entry prepares it again, and the refusal is the field's as
+// if its own check had made it. Until the user types into the field or leaves it for another
+// control, every press of a button that prints or saves says again what this press said, and acts
+// not. Outside the work of such a button it only puts the focus into the field.
+void Rifiuta(QWidget* campo);
+
+// Whether the last refusal of the field still stands: it ends as the user types into the field or
+// leaves it, or as the window puts a whole value of its own in place of the refused text (a
+// proposed number), which a press then judges as shown. An empty mask put back is no value.
+bool RifiutoInPiedi(const QWidget* campo);
 
 // An enter-field handler: runs when the field is reached (see Raggiunto), so also when the window
 // sets the focus on it while a box is open; not when the focus only comes back to it as a box,

@@ -7,6 +7,7 @@
 #include "archivio/stampati.h"
 #include "piattaforma/controlli/campi.h"
 #include "piattaforma/controlli/finestre.h"
+#include "piattaforma/controlli/focus.h"
 #include "piattaforma/controlli/messaggi.h"
 #include "piattaforma/runtime.h"
 #include "piattaforma/stampa/vsprinter.h"
@@ -179,13 +180,13 @@ bool STGC::ammessaDefinitiva(const QString& fine, qint32 primo)
     if (fine < segno.testo) {
         errore(QStringLiteral("Il giornale è già stato stampato in definitiva al ")
             + dataSegno(segno.testo));
-        text2->setFocus();
+        focus::Rifiuta(text2);
         return false;
     }
     if (primo <= segno.numero) {
         errore(QStringLiteral("Il numero progressivo deve essere maggiore di ")
             + QString::number(segno.numero));
-        text3->setFocus();
+        focus::Rifiuta(text3);
         return false;
     }
     return true;

@@ -9,6 +9,7 @@
 #include "archivio/stampati.h"
 #include "piattaforma/controlli/campi.h"
 #include "piattaforma/controlli/finestre.h"
+#include "piattaforma/controlli/focus.h"
 #include "piattaforma/controlli/messaggi.h"
 #include "piattaforma/runtime.h"
 #include "piattaforma/stampa/vsprinter.h"
@@ -177,12 +178,12 @@ bool PeriodoStampa(CampoTesto* dal, CampoTesto* al, QString& inizio, QString& fi
     // Enter presses OK with the focus still in "Dalla data:", whose own check has not run.
     QString data = dal->Text();
     if (!ControllaData(data)) {
-        dal->setFocus();
+        focus::Rifiuta(dal);
         return false;
     }
     data = al->Text();
     if (!ControllaDataAnno(data)) {
-        al->setFocus();
+        focus::Rifiuta(al);
         return false;
     }
     inizio = DataInArchivio(dal->Text());
@@ -191,7 +192,7 @@ bool PeriodoStampa(CampoTesto* dal, CampoTesto* al, QString& inizio, QString& fi
     Beep();
     MsgBox(QStringLiteral("La data finale è minore della data iniziale"), vbExclamation,
         QStringLiteral("Errore"));
-    al->setFocus();
+    focus::Rifiuta(al);
     return false;
 }
 

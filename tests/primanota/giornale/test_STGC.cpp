@@ -726,3 +726,54 @@ TEST_F(StampaGiornale, UnaDataRifiutataSiDiceAncheTornandoPerAltreVie)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
+
+// A date that OK itself refuses ("Alla data:" typed and not left) stays refused: every press says
+// so again, prints nothing and stores no mark, until a date is typed into the field; then OK prints
+// the period the screen shows.
+TEST_F(StampaGiornale, UnaDataRifiutataDallOkRestaRifiutataAOgniPressione)
+{
+    marzo(1);
+    segna(QStringLiteral("20010228"), 100);
+    QPointer<STGC> w = apri();
+    ASSERT_TRUE(w);
+    RisponditoreProva r;
+    imposta(w->Check1, true);
+    imposta(w->Check2, false);
+    QTest::mouseClick(w->text1, Qt::LeftButton, {}, QPoint(4, w->text1->height() / 2));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("0103"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), w->text2);
+    QTest::keyClicks(w->text2, QStringLiteral("3113"));
+    ASSERT_EQ(w->text2->Text(), QStringLiteral("31/13/2001"));
+
+    const struct {
+        const char* nome;
+        std::function<void()> premi;
+    } pressioni[] = {
+        { "clic", [&w] { QTest::mouseClick(w->Command1, Qt::LeftButton); } },
+        { "clic di nuovo", [&w] { QTest::mouseClick(w->Command1, Qt::LeftButton); } },
+        { "Invio", [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); } },
+        { "Spazio", [&w] { QTest::keyClick(w->Command1, Qt::Key_Space); } },
+    };
+    for (const auto& p : pressioni) {
+        SCOPED_TRACE(p.nome);
+        const qsizetype prima = r.boxes().size();
+        p.premi();
+        ASSERT_FALSE(w.isNull()) << "the window closed";
+        EXPECT_EQ(r.boxes().size(), prima + 1);
+        EXPECT_EQ(r.ultimo().prompt, QStringLiteral("La data inserita non è valida"));
+        EXPECT_EQ(QApplication::focusWidget(), w->text2);
+        EXPECT_EQ(w->text2->Text(), QStringLiteral("__/__/2001"));
+        EXPECT_EQ(ANTEP::Istanza().vsPrinter->NumeroPagine(), 0);
+        EXPECT_EQ(segno().testo, QStringLiteral("20010228"));
+        EXPECT_EQ(segno().numero, 100);
+    }
+
+    QTest::keyClicks(w->text2, QStringLiteral("3103"));
+    QTest::mouseClick(w->Command1, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w.isNull()) << "the window unloads after the print";
+    EXPECT_EQ(r.boxes().size(), 4);
+    EXPECT_EQ(segno().testo, QStringLiteral("20010331"));
+    EXPECT_TRUE(pagine().value(0).contains(rigaA(101, "01/03/2001")));
+}

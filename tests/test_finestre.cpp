@@ -22,6 +22,7 @@
 #include <QComboBox>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QListWidget>
@@ -521,6 +522,157 @@ TEST_P(OgniFinestra, UnValoreRifiutatoNonArrivaANessunSalvataggioNeStampa)
             }
         }
         chiudi();
+    }
+}
+
+// The fields a user types into, in the order Tab visits them: plain line edits, not those of a spin
+// box or a list.
+QList<QWidget*> digitabili(QWidget* w)
+{
+    QList<QWidget*> campi;
+    int n = 0;
+    for (QWidget* x = w->nextInFocusChain(); x && x != w && n < 10000;
+         x = x->nextInFocusChain(), ++n) {
+        auto* l = qobject_cast<QLineEdit*>(x);
+        if (!l || !w->isAncestorOf(l) || l->isReadOnly() || campi.contains(l)
+            || qobject_cast<QAbstractSpinBox*>(l->parentWidget())
+            || qobject_cast<QComboBox*>(l->parentWidget()))
+            continue;
+        campi.append(l);
+    }
+    return campi;
+}
+
+// A refusal that the work of a button makes, as it tests a field at the press and puts the focus
+// back into it, stands as a field's own: each field is given a value, not left, and the first
+// button that saves or prints is clicked; where its work refuses the value, every press, every way,
+// twice, says the refusal again and does nothing, with the focus back in the field. Typing the
+// value again ends the refusal: the press reaches the button's work once more.
+TEST_P(OgniFinestra, UnRifiutoDelPulsanteRestaAOgniPressione)
+{
+    const QString nome = QString::fromStdString(GetParam());
+    QPointer<QWidget> w(apri(nome));
+    if (!w || focus::Azioni(w).isEmpty()) return;
+    const qsizetype campi = digitabili(w).size();
+    w->parentWidget()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    VsPrinter& vs = *ANTEP::Istanza().vsPrinter;
+    const auto chiudi = [this, &w] {
+        if (w) w->parentWidget()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ANTEP::Istanza().hide();
+        riattiva();
+    };
+    // A print that went through leaves its file: the next value starts from none.
+    const auto senzaPdf = [this] {
+        const QDir cartella(casa.percorso());
+        for (const QString& f : casa.pdf()) QFile::remove(cartella.filePath(f));
+    };
+    const auto primoUsabile = [](QWidget* f) -> QAbstractButton* {
+        for (QAbstractButton* b : focus::Azioni(f))
+            if (usabile(b)) return b;
+        return nullptr;
+    };
+    for (qsizetype k = 0; k < campi; ++k) {
+        for (const QString& proposta : kProposte) {
+            w = apri(nome);
+            if (!w) return;
+            QWidget* campo = digitabili(w).value(k);
+            QAbstractButton* bottone = primoUsabile(w);
+            if (!campo || !usabile(campo) || !bottone) {
+                chiudi();
+                break;
+            }
+            SCOPED_TRACE(campo->objectName().toStdString() + " " + proposta.toStdString());
+            scrivi(campo, proposta);
+            if (!w || !nel(campo)) {
+                chiudi();
+                continue;
+            }
+            vs.Azione(VsPrinter::InizioDoc);
+            vs.RigaTesto(QStringLiteral("prima"));
+            const QByteArray prima = archivi();
+            const int modali = utente.modali();
+            bool premuto = false;
+            QMetaObject::Connection c = QObject::connect(
+                bottone, &QAbstractButton::clicked, bottone, [&premuto] { premuto = true; });
+            int segnaliPrima = utente.segnali();
+            QTest::mouseClick(bottone, Qt::LeftButton);
+            riattiva();
+            QObject::disconnect(c);
+            const int segnali = utente.segnali() - segnaliPrima;
+            const bool nulla = w && archivi() == prima
+                && vs.TestoPagina(1) == QStringList({ QStringLiteral("prima") })
+                && !ANTEP::Istanza().isVisible() && casa.pdf().isEmpty()
+                && utente.modali() == modali;
+            if (!w || !premuto || !nel(campo) || segnali == 0 || !nulla
+                || !focus::RifiutoInPiedi(campo)) {
+                chiudi();
+                senzaPdf();
+                continue;
+            }
+            const QString stato = testo(campo);
+
+            QList<Passo> azioni = { { "Invio", [] { QTest::keyClick(fuoco(), Qt::Key_Return); } } };
+            for (QAbstractButton* b : focus::Azioni(w)) {
+                if (!usabile(b)) continue;
+                azioni.append({ "clic", [b] { QTest::mouseClick(b, Qt::LeftButton); } });
+                const QKeySequence tasto = QKeySequence::mnemonic(b->text());
+                if (!tasto.isEmpty()) {
+                    azioni.append({ "tasto di accesso", [b, tasto] {
+                                       QTest::sendKeyEvent(QTest::Click,
+                                           b->window()->windowHandle(), Qt::Key(tasto[0].key()),
+                                           QKeySequence(tasto[0].key()).toString().toLower(),
+                                           Qt::AltModifier);
+                                   } });
+                }
+                azioni.append({ "Spazio", [b] { QTest::keyClick(b, Qt::Key_Space); } });
+            }
+            for (const Passo& azione : std::as_const(azioni)) {
+                SCOPED_TRACE(azione.nome);
+                for (int volta = 1; volta <= 2 && w; ++volta) {
+                    SCOPED_TRACE(volta);
+                    segnaliPrima = utente.segnali();
+                    azione.fai();
+                    riattiva();
+                    EXPECT_FALSE(w.isNull()) << "the window closed";
+                    if (!w) break;
+                    if (std::string(azione.nome) == "Invio")
+                        EXPECT_LE(utente.segnali() - segnaliPrima, segnali)
+                            << "boxes for one press";
+                    else
+                        EXPECT_EQ(utente.segnali() - segnaliPrima, segnali)
+                            << "boxes for one press";
+                    EXPECT_TRUE(nel(campo)) << "after the press: "
+                                            << (fuoco() ? fuoco()->metaObject()->className() : "-");
+                    EXPECT_EQ(testo(campo), stato) << "the field changed under the press";
+                }
+            }
+            if (w) {
+                EXPECT_EQ(archivi(), prima) << "something was written";
+                EXPECT_EQ(vs.TestoPagina(1), QStringList({ QStringLiteral("prima") }))
+                    << "something was printed";
+                EXPECT_FALSE(ANTEP::Istanza().isVisible()) << "a preview opened";
+                EXPECT_TRUE(casa.pdf().isEmpty()) << "a PDF was written";
+                EXPECT_EQ(utente.modali(), modali) << "a modal window opened";
+            }
+
+            // Typed again, the value is the user's anew: the press reaches the button's work.
+            if (w && nel(campo)) {
+                scrivi(campo, proposta);
+                premuto = false;
+                c = QObject::connect(
+                    bottone, &QAbstractButton::clicked, bottone, [&premuto] { premuto = true; });
+                QTest::mouseClick(bottone, Qt::LeftButton);
+                riattiva();
+                QObject::disconnect(c);
+                EXPECT_TRUE(premuto) << "a value typed again was refused as the one before";
+            }
+            chiudi();
+            senzaPdf();
+            break;
+        }
     }
 }
 

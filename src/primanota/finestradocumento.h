@@ -6,6 +6,7 @@
 // whose logic is its own.
 
 #include "archivio/record.h"
+#include "piattaforma/controlli/focus.h"
 #include "primanota/righedocumento.h"
 #include "primanota/rimozione.h"
 
@@ -157,7 +158,7 @@ protected:
         if (inRiga && campo == Campo::CodiceIva) w = righe->codiva[riga];
         for (const auto& [c, casella] : caselle)
             if (c == campo) w = casella;
-        if (w) w->setFocus();
+        if (w) focus::Rifiuta(w);
     }
 
     // A revision's first journal line as loaded; m_letta false when it could not be read.

@@ -731,6 +731,37 @@ TEST_F(FinestreAcquisto, IlProtocolloPresoChiedeIlSuccessivo)
     EXPECT_TRUE(istantanea() == prima);
 }
 
+// A protocol already registered, typed over the one proposed and left with Tab: refused, and the
+// box's entry puts the register's next free number back. The refusal is over with it: a press
+// judges the number shown and saves the document under it, with no box.
+TEST_F(FinestreAcquisto, DopoIlProtocolloRifiutatoSiRegistraIlProposto)
+{
+    apri<MCFA>();
+    digitaDocumento();
+    ASSERT_EQ(VmxPut(hPr, QStringLiteral("prot1"), RecPr { 45, QString() }, 0), 0);
+    protocolloPreso(QStringLiteral("1"), 42);
+    const qsizetype n = risponditore.boxes().size();
+    QTest::mouseClick(w->text7, Qt::LeftButton, {}, QPoint(4, w->text7->height() / 2));
+    ASSERT_EQ(fuoco(), w->text7);
+    EXPECT_EQ(w->text7->text(), QStringLiteral("46"));
+    QTest::keyClick(w->text7, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(w->text7, QStringLiteral("42"));
+    QTest::keyClick(w->text7, Qt::Key_Tab);
+    ASSERT_EQ(
+        risponditore.testi().mid(n), QStringList(QStringLiteral("Protocollo già registrato")));
+    ASSERT_EQ(fuoco(), w->text7);
+    ASSERT_EQ(w->text7->text(), QStringLiteral("46"));
+
+    registra();
+    EXPECT_EQ(
+        risponditore.testi().mid(n), QStringList(QStringLiteral("Protocollo già registrato")));
+    const QList<std::pair<QString, RecMc>> righe = records<RecMc>(catalogo::mc);
+    ASSERT_FALSE(righe.isEmpty());
+    EXPECT_EQ(righe.value(0).second.protocollo, QStringLiteral("00046"));
+    EXPECT_EQ(contatore(QStringLiteral("prot1")).numero, 46);
+    pulita();
+}
+
 TEST_F(FinestreAcquisto, IlProtocolloPresoSiRegistraColSuccessivo)
 {
     apri<mcca>();

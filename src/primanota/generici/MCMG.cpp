@@ -341,12 +341,12 @@ bool MCMG::registra(const generici::PosizioniSalvataggio& pos, const QString& so
     // The dates are checked again: a box left by a way that ran no check cannot reach the books.
     QString copia = TEXT1->Text();
     if (!ControllaData(copia)) {
-        TEXT1->setFocus();
+        focus::Rifiuta(TEXT1);
         return false;
     }
     copia = text3->Text();
     if (!ControllaData(copia)) {
-        text3->setFocus();
+        focus::Rifiuta(text3);
         return false;
     }
     const std::span<const QString> conti(GrigliaConto.data(), generici::kUsate);
@@ -370,7 +370,7 @@ bool MCMG::registra(const generici::PosizioniSalvataggio& pos, const QString& so
         if (!generici::HaConto(GrigliaConto[e]) || riga++ != esito.contoMancante) continue;
         Spin1->impostaValore(e / kRighe);
         mostraPagina();
-        conto[e % kRighe]->setFocus();
+        focus::Rifiuta(conto[e % kRighe]);
         break;
     }
     return esito.riuscita;

@@ -327,12 +327,12 @@ void MCXX::Command1_Click()
     if (inUso) {
         QString copia = TEXT1->Text();
         if (!ControllaDataAnno(copia)) {
-            TEXT1->setFocus();
+            focus::Rifiuta(TEXT1);
             return;
         }
         copia = text3->Text();
         if (!ControllaData(copia)) {
-            text3->setFocus();
+            focus::Rifiuta(text3);
             return;
         }
     }

@@ -180,13 +180,13 @@ void regxx::Command1_Click()
     // A code of blanks names no schema: the archive compares keys without their trailing blanks.
     if (TEXT1->text().trimmed().isEmpty()) {
         errore(QStringLiteral("NON E' STATA INSERITA LA CAUSALE"));
-        TEXT1->setFocus();
+        focus::Rifiuta(TEXT1);
         return;
     }
     for (int i = 0; i < kRighe; ++i) {
         if (!conto[i]->text().isEmpty() && !Option1[i]->isChecked() && !Option2[i]->isChecked()) {
             errore(QStringLiteral("NON E' STATA INSERITA LA SCELTA DARE/AVERE"));
-            conto[i]->setFocus();
+            focus::Rifiuta(conto[i]);
             return;
         }
     }
@@ -207,7 +207,7 @@ void regxx::Command1_Click()
     // would have: a schema never names an account that the entry could not post to.
     for (int i = 0; i < kRighe; ++i) {
         const EsitoChiave esito = esitoConto(i);
-        if (esito == EsitoChiave::Assente) conto[i]->setFocus();
+        if (esito == EsitoChiave::Assente) focus::Rifiuta(conto[i]);
         if (esito != EsitoChiave::Trovata) return;
     }
     // The write replaces what the code stores: never a schema that could not be read.

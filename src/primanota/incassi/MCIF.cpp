@@ -427,7 +427,7 @@ bool MCIF::registra(const primanota::Rimozione* sostituita)
     // reaches the books.
     QString copia = TEXT1->Text();
     if (!ControllaDataAnno(copia)) {
-        TEXT1->setFocus();
+        focus::Rifiuta(TEXT1);
         return false;
     }
     QList<CampoTesto*> date { text3 };
@@ -435,7 +435,7 @@ bool MCIF::registra(const primanota::Rimozione* sostituita)
     for (CampoTesto* c : std::as_const(date)) {
         copia = c == text3 ? c->Text() : dataRiga(c);
         if ((c == text3 || !copia.isEmpty()) && !ControllaData(copia)) {
-            c->setFocus();
+            focus::Rifiuta(c);
             return false;
         }
     }
@@ -458,19 +458,19 @@ bool MCIF::registra(const primanota::Rimozione* sostituita)
         case incassi::Campo::Nessuno:
             break;
         case incassi::Campo::Parte:
-            text5->setFocus();
+            focus::Rifiuta(text5);
             break;
         case incassi::Campo::Importo:
-            text6->setFocus();
+            focus::Rifiuta(text6);
             break;
         case incassi::Campo::Contropartita:
-            text7->setFocus();
+            focus::Rifiuta(text7);
             break;
         case incassi::Campo::ImportoRiga:
-            impfatt[esito.riga]->setFocus();
+            focus::Rifiuta(impfatt[esito.riga]);
             break;
         case incassi::Campo::NumeroFattura:
-            nfatt[esito.riga]->setFocus();
+            focus::Rifiuta(nfatt[esito.riga]);
             break;
         }
         return false;

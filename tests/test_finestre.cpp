@@ -337,6 +337,29 @@ struct Passo {
     bool puoTornare = false;
 };
 
+// Every way to press the window's buttons that print or save: Enter in the field, then for each
+// button a click, its access key and Space.
+QList<Passo> pressioni(QWidget* w)
+{
+    QList<Passo> azioni
+        = { { "Invio", [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); } } };
+    for (QAbstractButton* b : focus::Azioni(w)) {
+        if (!b->isVisible() || !b->isEnabled()) continue;
+        azioni.append({ "clic", [b] { QTest::mouseClick(b, Qt::LeftButton); } });
+        const QKeySequence tasto = QKeySequence::mnemonic(b->text());
+        if (!tasto.isEmpty()) {
+            azioni.append({ "tasto di accesso", [b, tasto] {
+                               QTest::sendKeyEvent(QTest::Click, b->window()->windowHandle(),
+                                   Qt::Key(tasto[0].key()),
+                                   QKeySequence(tasto[0].key()).toString().toLower(),
+                                   Qt::AltModifier);
+                           } });
+        }
+        azioni.append({ "Spazio", [b] { QTest::keyClick(b, Qt::Key_Space); } });
+    }
+    return azioni;
+}
+
 TEST_P(OgniFinestra, UnValoreRifiutatoNonArrivaANessunSalvataggioNeStampa)
 {
     const QString nome = QString::fromStdString(GetParam());
@@ -442,21 +465,7 @@ TEST_P(OgniFinestra, UnValoreRifiutatoNonArrivaANessunSalvataggioNeStampa)
                            } });
         }
 
-        QList<Passo> azioni = { { "Invio", [] { QTest::keyClick(fuoco(), Qt::Key_Return); } } };
-        for (QAbstractButton* b : focus::Azioni(w)) {
-            if (!usabile(b)) continue;
-            azioni.append({ "clic", [b] { QTest::mouseClick(b, Qt::LeftButton); } });
-            const QKeySequence tasto = QKeySequence::mnemonic(b->text());
-            if (!tasto.isEmpty()) {
-                azioni.append({ "tasto di accesso", [b, tasto] {
-                                   QTest::sendKeyEvent(QTest::Click, b->window()->windowHandle(),
-                                       Qt::Key(tasto[0].key()),
-                                       QKeySequence(tasto[0].key()).toString().toLower(),
-                                       Qt::AltModifier);
-                               } });
-            }
-            azioni.append({ "Spazio", [b] { QTest::keyClick(b, Qt::Key_Space); } });
-        }
+        const QList<Passo> azioni = pressioni(w);
 
         for (const Passo& uscita : std::as_const(uscite)) {
             SCOPED_TRACE(uscita.nome);
@@ -614,21 +623,7 @@ TEST_P(OgniFinestra, UnRifiutoDelPulsanteRestaAOgniPressione)
             }
             const QString stato = testo(campo);
 
-            QList<Passo> azioni = { { "Invio", [] { QTest::keyClick(fuoco(), Qt::Key_Return); } } };
-            for (QAbstractButton* b : focus::Azioni(w)) {
-                if (!usabile(b)) continue;
-                azioni.append({ "clic", [b] { QTest::mouseClick(b, Qt::LeftButton); } });
-                const QKeySequence tasto = QKeySequence::mnemonic(b->text());
-                if (!tasto.isEmpty()) {
-                    azioni.append({ "tasto di accesso", [b, tasto] {
-                                       QTest::sendKeyEvent(QTest::Click,
-                                           b->window()->windowHandle(), Qt::Key(tasto[0].key()),
-                                           QKeySequence(tasto[0].key()).toString().toLower(),
-                                           Qt::AltModifier);
-                                   } });
-                }
-                azioni.append({ "Spazio", [b] { QTest::keyClick(b, Qt::Key_Space); } });
-            }
+            const QList<Passo> azioni = pressioni(w);
             for (const Passo& azione : std::as_const(azioni)) {
                 SCOPED_TRACE(azione.nome);
                 for (int volta = 1; volta <= 2 && w; ++volta) {

@@ -225,11 +225,11 @@ void APRIAZ::Command1_Click()
     const int anno = int(Val(text5->text()));
     if (anno == 0 || anno < kPrimoAnno || anno > kUltimoAnno) {
         Beep();
-        text5->setFocus();
+        focus::Rifiuta(text5);
         return;
     }
     if (RagioneSocialeMancante(text1->text())) {
-        text1->setFocus();
+        focus::Rifiuta(text1);
         return;
     }
     // The registry is read and written, and the company in use closed and opened again, only

@@ -138,20 +138,22 @@ void FinestraChiusura::text2_LostFocus()
 
 bool FinestraChiusura::text2_Valido() const
 {
-    return text2->text().isEmpty() || transitoValido();
+    return text2->text().isEmpty() || transitoValido() == EsitoChiave::Trovata;
 }
 
-// The description names a sub-account; otherwise a beep, and no message. A chart that could not
-// be read says nothing of the account: the archive box instead of the beep.
-bool FinestraChiusura::transitoValido() const
+// Found when the description names a sub-account; otherwise a beep, and no message. A chart that
+// could not be read says nothing of the account: the archive box instead of the beep.
+EsitoChiave FinestraChiusura::transitoValido() const
 {
     RecPc letto;
     QString valore, chiave;
     const EsitoChiave esito = LetturaChiave(VmxGet(hPc, 1, 1, text2->text(), valore, chiave, letto),
         catalogo::pc.numero, m_imp.parametri.pos.ricercaTransito);
-    if (esito == EsitoChiave::Trovata && letto.livello == QLatin1String("s")) return true;
-    if (esito != EsitoChiave::Fallita) Beep();
-    return false;
+    if (esito == EsitoChiave::Trovata && letto.livello == QLatin1String("s"))
+        return EsitoChiave::Trovata;
+    if (esito == EsitoChiave::Fallita) return esito;
+    Beep();
+    return EsitoChiave::Assente;
 }
 
 // OK's own look at the date, which may be as the window put it and never judged: the opening
@@ -160,11 +162,11 @@ bool FinestraChiusura::dataValida()
 {
     if (!m_imp.oggiSeIntatta && Val(TEXT1->Text()) == 0) {
         Beep();
-        TEXT1->setFocus();
+        focus::Rifiuta(TEXT1);
         return false;
     }
     if (!TEXT1_Valido()) {
-        TEXT1->setFocus();
+        focus::Rifiuta(TEXT1);
         return false;
     }
     if (m_imp.oggiSeIntatta && TEXT1->Text() == gMascheraData) TEXT1->setText(gOggi);
@@ -196,7 +198,14 @@ void FinestraChiusura::Command1_Click()
         return;
     }
     if (!dataValida()) return;
-    if (!transitoValido()) {
+    switch (transitoValido()) {
+    case EsitoChiave::Trovata:
+        break;
+    case EsitoChiave::Assente:
+        focus::Rifiuta(text2);
+        return;
+    case EsitoChiave::Fallita:
+        // A chart that could not be read refuses no account: OK reads it again.
         text2->setFocus();
         return;
     }

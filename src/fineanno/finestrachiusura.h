@@ -4,6 +4,7 @@
 // transit sub-account, and OK to run the step through the closing engine. Each step is its own
 // class over this one, with its parameters.
 
+#include "archivio/errori.h"
 #include "fineanno/chiusura.h"
 
 #include <QDialog>
@@ -54,7 +55,7 @@ private:
     bool TEXT1_Valido() const;
     bool text2_Valido() const;
     bool dataValida();
-    bool transitoValido() const;
+    EsitoChiave transitoValido() const;
     void nonEffettuata();
 
     Impostazione m_imp;

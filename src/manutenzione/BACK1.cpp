@@ -185,7 +185,7 @@ void BACK1::Command1_Click()
     const QString nome = text1->text();
     if (nome.isEmpty()) {
         Beep();
-        text1->setFocus();
+        focus::Rifiuta(text1);
         return;
     }
     // Folders may hold any character: only the file's own name is checked.
@@ -197,7 +197,7 @@ void BACK1::Command1_Click()
         MsgBox(QStringLiteral("Nel nome del file di backup non è possibile utilizzare i seguenti "
                               "caratteri:  . * ? < > / | \""),
             vbExclamation, QStringLiteral("Errore"));
-        text1->setFocus();
+        focus::Rifiuta(text1);
         return;
     }
 

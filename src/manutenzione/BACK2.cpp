@@ -104,6 +104,7 @@ BACK2::BACK2(QWidget* parent)
     connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
     // "OK" is no default button: Enter presses only the button that has the focus.
     focus::ImpostaPulsanti(this, nullptr, Command3);
+    focus::Azione(Command2);
 
     Option1->setChecked(true);
     text2->setEnabled(false);
@@ -144,7 +145,7 @@ void BACK2::Command2_Click()
 {
     if (text1->text().isEmpty()) {
         Beep();
-        text1->setFocus();
+        focus::Rifiuta(text1);
         return;
     }
     const bool alternativa = Option2->isChecked();
@@ -152,7 +153,7 @@ void BACK2::Command2_Click()
     if (alternativa) {
         if (text2->text().isEmpty() || !QFileInfo(nellaHome(text2->text())).isDir()) {
             Beep();
-            text2->setFocus();
+            focus::Rifiuta(text2);
             return;
         }
         destinazione = nellaHome(text2->text());

@@ -286,48 +286,54 @@ void REGSCA::Command1_Click()
     const double numero = text2->Value();
     if (numero > 99999) {
         Beep();
-        text2->setFocus();
+        focus::Rifiuta(text2);
         return;
     }
     if (text1->text().isEmpty()) {
         errore(QStringLiteral("NON E' STATO INSERITO IL CLIENTE"));
-        text1->setFocus();
+        focus::Rifiuta(text1);
         return;
     }
     if (numero == 0) {
         errore(QStringLiteral("NON E' STATO INSERITO IL NUMERO DELLA FATTURA"));
-        text2->setFocus();
+        focus::Rifiuta(text2);
         return;
     }
     if (dataMancante(text3->Text())) {
         errore(QStringLiteral("NON E' STATA INSERITA LA DATA DELLA FATTURA"));
-        text3->setFocus();
+        focus::Rifiuta(text3);
         return;
     }
     // A date refused on leaving its box is refused here too: the click that followed it must not
     // store it.
     if (!dataValida(text3)) {
-        text3->setFocus();
+        focus::Rifiuta(text3);
         return;
     }
     if (text4->Value() == 0) {
         errore(QStringLiteral("NON E' STATO INSERITO L'IMPORTO"));
-        text4->setFocus();
+        focus::Rifiuta(text4);
         return;
     }
     if (dataMancante(text5->Text())) {
         errore(QStringLiteral("NON E' STATA INSERITA LA DATA DELLA SCADENZA"));
-        text5->setFocus();
+        focus::Rifiuta(text5);
         return;
     }
     if (!dataValida(text5)) {
-        text5->setFocus();
+        focus::Rifiuta(text5);
         return;
     }
     QString conto;
-    if (const EsitoChiave esito = parteValida(conto, kPosizioneRegistra);
-        esito != EsitoChiave::Trovata) {
-        if (esito == EsitoChiave::Assente) Beep();
+    switch (parteValida(conto, kPosizioneRegistra)) {
+    case EsitoChiave::Trovata:
+        break;
+    case EsitoChiave::Assente:
+        Beep();
+        focus::Rifiuta(text1);
+        return;
+    case EsitoChiave::Fallita:
+        // The chart that could not be read refuses no party: the next press reads it again.
         text1->setFocus();
         return;
     }

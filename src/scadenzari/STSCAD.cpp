@@ -217,12 +217,12 @@ void STSCAD::Command1_Click()
     // Enter presses OK with the focus still in a date box, whose own check has not run.
     QString dal = TEXT1->Text();
     if (!ControllaData(dal)) {
-        TEXT1->setFocus();
+        focus::Rifiuta(TEXT1);
         return;
     }
     QString al = text2->Text();
     if (!ControllaData(al)) {
-        text2->setFocus();
+        focus::Rifiuta(text2);
         return;
     }
     const QString inizio = DataInArchivio(TEXT1->Text());
@@ -231,7 +231,7 @@ void STSCAD::Command1_Click()
         Beep();
         MsgBox(QStringLiteral("La data finale è minore della data iniziale"), vbExclamation,
             QStringLiteral("Errore"));
-        text2->setFocus();
+        focus::Rifiuta(text2);
         return;
     }
     const Scadenzario s = scelto();

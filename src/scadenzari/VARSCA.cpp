@@ -173,18 +173,18 @@ void VARSCA::Command1_Click()
     const double importo = text2->Value();
     if (importo == 0) {
         errore(QStringLiteral("Non è stato inserito l'importo"));
-        text2->setFocus();
+        focus::Rifiuta(text2);
         return;
     }
     const QString scadenza = text3->Text();
     if (scadenza.isEmpty() || scadenza == kMascheraVuota || scadenza == gMascheraData) {
         errore(QStringLiteral("Non è stata inserita la data"));
-        text3->setFocus();
+        focus::Rifiuta(text3);
         return;
     }
     // The date is checked again: the button is reached without leaving the box.
     if (!text3_Valido()) {
-        text3->setFocus();
+        focus::Rifiuta(text3);
         return;
     }
     switch (VariaRata(scelto(), chiave, importo, DataInArchivio(scadenza))) {

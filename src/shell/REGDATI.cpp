@@ -104,7 +104,7 @@ void REGDATI::Command2_Click()
 void REGDATI::Command1_Click()
 {
     if (RagioneSocialeMancante(text1->text())) {
-        text1->setFocus();
+        focus::Rifiuta(text1);
         return;
     }
     if (!RimettiOriginali(

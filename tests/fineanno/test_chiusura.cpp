@@ -8,6 +8,7 @@
 #include "piattaforma/runtime.h"
 #include "primanota/archivi.h"
 #include "shell/ricerca.h"
+#include "support/tastiera.h"
 #include "support/tenuta.h"
 
 #include <QApplication>
@@ -18,6 +19,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -589,6 +591,60 @@ TEST_F(Chiusure, UnaDataRifiutataConInvioRestaRifiutataFinCheNonSiScrive)
         ASSERT_GT(righe.size(), righePrima);
         for (qsizetype i = righePrima; i < righe.size(); ++i)
             EXPECT_EQ(righe[i].second.datareg, QStringLiteral("20011231"));
+        EXPECT_EQ(stato().*marca(c.passo), QStringLiteral("n"));
+    }
+}
+
+// A value OK itself refuses (the opening entry's untouched date, a transit field emptied, which
+// its own check lets pass) stays refused: every press beeps again, keeps the focus in the field and
+// closes or writes nothing, until the field is typed into; then OK goes on.
+TEST_F(Chiusure, UnValoreRifiutatoDallOkRestaRifiutatoAOgniPressione)
+{
+    const struct {
+        Passo passo;
+        const char* nome;
+        bool svuota; // the transit field emptied with Tab and Backspace
+        // The fields OK refuses in turn (1: the date, 2: the transit) and what is typed into each.
+        std::vector<std::pair<int, const char*>> rifiuti;
+    } casi[] = {
+        { Passo::BAP, "BAP", false, { { 1, "0101" }, { 2, "Bilancio di apertura" } } },
+        { Passo::CHE, "CHE", true, { { 2, "Profitti e perdite" } } },
+        { Passo::CHP, "CHP", true, { { 2, "Bilancio di chiusura" } } },
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        const QStringList prima = istantanea();
+        const RecCt ct = stato();
+        RisponditoreProva r;
+        FinestraChiusura* w = apri(c.passo);
+        ASSERT_EQ(QApplication::focusWidget(), w->TEXT1);
+        if (c.svuota) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            ASSERT_EQ(QApplication::focusWidget(), w->text2);
+            QTest::keyClick(w->text2, Qt::Key_Backspace);
+            ASSERT_TRUE(w->text2->text().isEmpty());
+        }
+        for (const auto& [campo, correzione] : c.rifiuti) {
+            SCOPED_TRACE(campo);
+            QLineEdit* rifiutato = campo == 1 ? static_cast<QLineEdit*>(w->TEXT1) : w->text2;
+            // Enter first: it presses OK with the field where it stands, where a click would leave
+            // the untouched date for its own check.
+            for (const auto& [nome, premi] : tastiera::pressioni(w->Command1, true)) {
+                SCOPED_TRACE(nome);
+                const QStringList finora = r.sequenza();
+                premi();
+                EXPECT_EQ(r.sequenza(), finora + QStringList { kBeep })
+                    << r.sequenza().join(u" / ").toStdString();
+                EXPECT_FALSE(chiusa());
+                EXPECT_EQ(QApplication::focusWidget(), rifiutato);
+                EXPECT_EQ(istantanea(), prima);
+                EXPECT_EQ(campiDi(stato()), campiDi(ct));
+            }
+            QTest::keyClicks(QApplication::focusWidget(), QString::fromUtf8(correzione));
+        }
+        ok();
+        EXPECT_TRUE(chiusa());
         EXPECT_EQ(stato().*marca(c.passo), QStringLiteral("n"));
     }
 }

@@ -689,3 +689,79 @@ TEST_F(RegistrazioneScadenze, DallaTastieraSoltanto)
     EXPECT_EQ(sd.at(1).second.importo, 2000);
     EXPECT_EQ(sd.at(1).second.dscad, QStringLiteral("20010330"));
 }
+
+// A value "&Registra" itself refuses stays refused: every press (a click, again, Space, Alt+R)
+// says so again, keeps the focus in the box and writes nothing, until the box is typed into; a
+// date box skipped is not left for its own check on the way. Then the press goes on.
+TEST_F(RegistrazioneScadenze, UnValoreRifiutatoDaRegistraRestaRifiutato)
+{
+    using namespace tastiera;
+    struct Rifiuto {
+        int campo; // 1 to 5 for text1 to text5
+        const char* messaggio; // nullptr: a beep only
+        const char* correzione; // typed into the box; empty: one Backspace
+    };
+    const struct {
+        const char* caso;
+        const char* numero;
+        bool
+            compilata; // the dates and the amount typed too, else "&Registra" pressed in the number
+        std::vector<Rifiuto> rifiuti;
+        const char* nfatt;
+        double importo;
+    } casi[] = {
+        { "numero oltre 99999", "100000", true, { { 2, nullptr, "" } }, "110000", 1000 },
+        { "caselle saltate", "7", false,
+            { { 3, "NON E' STATA INSERITA LA DATA DELLA FATTURA", "1001" },
+                { 4, "NON E' STATO INSERITO L'IMPORTO", "2500" },
+                { 5, "NON E' STATA INSERITA LA DATA DELLA SCADENZA", "2802" } },
+            "100007", 2500 },
+    };
+    qsizetype scritte = 0;
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.caso);
+        tabFino(w->text1);
+        campo(QStringLiteral("Rossi Spa"));
+        ASSERT_EQ(fuoco(), w->Text10);
+        tab();
+        if (c.compilata) {
+            campo(QLatin1String(c.numero));
+            campo(QStringLiteral("1001"));
+            campo(QStringLiteral("1000"));
+            campo(QStringLiteral("2802"));
+            ASSERT_EQ(fuoco(), w->Command1);
+        } else {
+            tastiera::scrivi(QLatin1String(c.numero));
+        }
+        QWidget* const caselle[] = { w->text1, w->text2, w->text3, w->text4, w->text5 };
+        for (const Rifiuto& r : c.rifiuti) {
+            SCOPED_TRACE(r.campo);
+            for (const auto& [nome, premi] : pressioni(w->Command1, false, Qt::Key_R)) {
+                SCOPED_TRACE(nome);
+                const qsizetype box = risponditore.boxes().size();
+                const int beep = risponditore.beeps();
+                premi();
+                EXPECT_EQ(risponditore.beeps(), beep + 1);
+                EXPECT_EQ(risponditore.boxes().size(), box + (r.messaggio ? 1 : 0));
+                if (r.messaggio)
+                    EXPECT_EQ(risponditore.ultimo().prompt, QString::fromUtf8(r.messaggio));
+                EXPECT_EQ(fuoco(), caselle[r.campo - 1]);
+                EXPECT_EQ(quante(), scritte);
+            }
+            if (*r.correzione)
+                tastiera::scrivi(QLatin1String(r.correzione));
+            else
+                tasto(Qt::Key_Backspace);
+        }
+        const qsizetype box = risponditore.boxes().size();
+        registra();
+        EXPECT_EQ(risponditore.boxes().size(), box) << risponditore.testi().join('|').toStdString();
+        const auto sd = tutte<RecSd>(Scadenzario::Sd);
+        ASSERT_EQ(sd.size(), ++scritte);
+        EXPECT_EQ(sd.last().second.nfatt, QLatin1String(c.nfatt));
+        EXPECT_EQ(sd.last().second.dfatt, QStringLiteral("20010110"));
+        EXPECT_EQ(sd.last().second.importo, c.importo);
+        EXPECT_EQ(sd.last().second.dscad, QStringLiteral("20010228"));
+        EXPECT_EQ(fuoco(), w->text1);
+    }
+}

@@ -7,6 +7,7 @@
 #include "shell/MDIForm1.h"
 #include "shell/menu.h"
 #include "shell/stampa.h"
+#include "support/tastiera.h"
 #include "support/tenuta.h"
 
 #include <QApplication>
@@ -215,6 +216,57 @@ TEST_F(StampaScadenze, DateRifiutate)
     EXPECT_EQ(QApplication::focusWidget(), w->TEXT1);
     EXPECT_FALSE(w.isNull());
     EXPECT_EQ(ANTEP::Istanza().vsPrinter->NumeroPagine(), 0);
+}
+
+// An end date OK itself refuses, typed and not left, stays refused at every press: the same box
+// each time, the focus back in the end box, nothing printed, until a date is typed there; then OK
+// prints the period.
+TEST_F(StampaScadenze, UnaDataRifiutataDallOkRestaRifiutata)
+{
+    const struct {
+        const char* al;
+        const char* messaggio;
+    } casi[] = {
+        { "3105", "La data finale è minore della data iniziale" },
+        { "3106", "La data inserita non è valida" },
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.al);
+        QPointer<STSCAD> w = apri();
+        ASSERT_TRUE(w);
+        QTest::mouseClick(w->TEXT1, Qt::LeftButton, {}, QPoint(4, w->TEXT1->height() / 2));
+        QTest::keyClicks(w->TEXT1, QStringLiteral("0106"));
+        QTest::keyClick(w->TEXT1, Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), w->text2);
+        QTest::keyClicks(w->text2, QLatin1String(c.al));
+        // A page of its own on the surface: a print would start another document.
+        VsPrinter& vs = *ANTEP::Istanza().vsPrinter;
+        vs.Azione(VsPrinter::InizioDoc);
+        vs.RigaTesto(QStringLiteral("prima"));
+
+        for (const auto& [nome, premi] : tastiera::pressioni(w->Command1, true)) {
+            SCOPED_TRACE(nome);
+            const qsizetype prima = risponditore.boxes().size();
+            premi();
+            ASSERT_FALSE(w.isNull());
+            EXPECT_EQ(risponditore.boxes().size(), prima + 1);
+            EXPECT_EQ(risponditore.ultimo().prompt, QString::fromUtf8(c.messaggio));
+            EXPECT_EQ(QApplication::focusWidget(), w->text2);
+            EXPECT_EQ(w->TEXT1->Text(), QStringLiteral("01/06/2001"));
+            EXPECT_EQ(vs.TestoPagina(1), QStringList { QStringLiteral("prima") });
+        }
+
+        QTest::keyClicks(w->text2, QStringLiteral("3006"));
+        const qsizetype prima = risponditore.boxes().size();
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(w.isNull()) << "the window unloads after the print";
+        EXPECT_EQ(risponditore.boxes().size(), prima);
+        const QList<QStringList> p = pagine();
+        ASSERT_EQ(p.size(), 1);
+        EXPECT_TRUE(p[0].join('\n').contains(QStringLiteral("Bianchi Srl")));
+        EXPECT_FALSE(p[0].join('\n').contains(QStringLiteral("31/05/2001")));
+    }
 }
 
 // A damaged page in the middle of a schedule: its scan has not reached the end. The report names

@@ -10,6 +10,10 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 namespace tastiera {
 
 inline QWidget* fuoco()
@@ -99,6 +103,24 @@ inline int invioSuiPulsanti(
         EXPECT_EQ(fuoco(), b) << nome;
     }
     return premuti;
+}
+
+// The ways a user presses a button that prints or saves, each one a try of its own and named for a
+// trace: Enter where the focus is (when `invio`: Enter presses the button there), a click, a click
+// again, Space on the button, and its access key (Alt with `accesso`, when it has one).
+using Pressione = std::pair<const char*, std::function<void()>>;
+inline std::vector<Pressione> pressioni(
+    QAbstractButton* pulsante, bool invio, Qt::Key accesso = Qt::Key_unknown)
+{
+    const QPointer<QAbstractButton> b(pulsante);
+    std::vector<Pressione> tutte;
+    if (invio) tutte.push_back({ "Invio", [] { tasto(Qt::Key_Return); } });
+    tutte.push_back({ "clic", [b] { QTest::mouseClick(b, Qt::LeftButton); } });
+    tutte.push_back({ "clic di nuovo", [b] { QTest::mouseClick(b, Qt::LeftButton); } });
+    tutte.push_back({ "Spazio", [b] { QTest::keyClick(b, Qt::Key_Space); } });
+    if (accesso != Qt::Key_unknown)
+        tutte.push_back({ "tasto di accesso", [accesso] { alt(accesso); } });
+    return tutte;
 }
 
 // Types the text, then Tab.

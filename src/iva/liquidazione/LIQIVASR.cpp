@@ -137,7 +137,7 @@ void LIQIVASR::Command1_Click()
     // Enter in an emptied box comes here before the box is left, which would have put "1" back.
     if (Text3->text().isEmpty()) {
         Beep();
-        Text3->setFocus();
+        focus::Rifiuta(Text3);
         return;
     }
     Clessidra clessidra;

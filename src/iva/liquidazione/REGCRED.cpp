@@ -74,7 +74,7 @@ void REGCRED::Command1_Click()
     // An empty box would store a credit of 0 the user never typed.
     if (text1->text().trimmed().isEmpty()) {
         Beep();
-        text1->setFocus();
+        focus::Rifiuta(text1);
         return;
     }
     // Only the credit changes, under the record's lock: the period balances stay as stored, and

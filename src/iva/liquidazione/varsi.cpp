@@ -62,6 +62,7 @@ varsi::varsi(QWidget* parent)
     // Enter presses nothing, not even a focused "OK": only a button pressed on purpose changes
     // a balance.
     focus::ImpostaPulsanti(this, nullptr, Command2);
+    focus::Azione(Command1);
     focus::InvioSenzaPulsanti(this);
     connect(Command1, &QPushButton::clicked, this, &varsi::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &varsi::Command2_Click);
@@ -85,7 +86,7 @@ void varsi::Command1_Click()
     const QString testo = TEXT1->text();
     if (std::none_of(testo.begin(), testo.end(), [](QChar c) { return c.isDigit(); })) {
         Beep();
-        TEXT1->setFocus();
+        focus::Rifiuta(TEXT1);
         return;
     }
     if (MsgBox(QStringLiteral("Variare il saldo iva con il valore inserito?"),

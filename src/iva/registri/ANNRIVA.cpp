@@ -161,12 +161,12 @@ void ANNRIVA::Command1_Click()
 {
     if (text1->text().isEmpty()) {
         Beep();
-        text1->setFocus();
+        focus::Rifiuta(text1);
         return;
     }
     if (text2->Value() == 0) {
         Beep();
-        text2->setFocus();
+        focus::Rifiuta(text2);
         return;
     }
     const QString numero = Format(text2->Value(), QStringLiteral("00000"));

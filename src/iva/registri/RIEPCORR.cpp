@@ -204,7 +204,7 @@ void RIEPCORR::Command1_Click()
     if (Val(text2->Text()) == 0 || text2->Text() == gMascheraData) text2->setText(TEXT1->Text());
     QString copia = text2->Text();
     if (!ControllaDataAnno(copia)) {
-        text2->setFocus();
+        focus::Rifiuta(text2);
         return;
     }
     Clessidra clessidra;

@@ -30,6 +30,19 @@ constexpr int kPosizioneParte = 3441;
 constexpr int kPosizioneCodice = 3442;
 const QString kMaschera = QStringLiteral("__/__/____");
 
+// Whether a look-up made by "&Registra" lets the registration go on. One that found nothing
+// refuses the field's value; one whose archive could not be read (told already) refuses nothing,
+// and the next press reads it again.
+bool trovato(EsitoChiave esito, QWidget* campo)
+{
+    if (esito == EsitoChiave::Trovata) return true;
+    if (esito == EsitoChiave::Assente)
+        focus::Rifiuta(campo);
+    else
+        campo->setFocus();
+    return false;
+}
+
 } // namespace
 
 RMIVA::RMIVA()
@@ -193,7 +206,7 @@ bool RMIVA::text3_Valido() const
     return ControllaData(data);
 }
 
-bool RMIVA::parteValida(QString& numero) const
+EsitoChiave RMIVA::parteValida(QString& numero) const
 {
     RecPc letto;
     QString valore;
@@ -201,18 +214,19 @@ bool RMIVA::parteValida(QString& numero) const
         catalogo::pc.numero, kPosizioneParte);
     if (esito == EsitoChiave::Trovata
         && registrimanuali::DelTipo(tipo()).livelli.contains(letto.livello.trimmed()))
-        return true;
+        return EsitoChiave::Trovata;
     numero.clear();
     // A failed read has told the user already.
-    if (esito != EsitoChiave::Fallita) Beep();
-    return false;
+    if (esito == EsitoChiave::Fallita) return esito;
+    Beep();
+    return EsitoChiave::Assente;
 }
 
 void RMIVA::Text5_LostFocus()
 {
     if (text5->text().isEmpty()) return;
     QString numero;
-    if (!parteValida(numero)) {
+    if (parteValida(numero) != EsitoChiave::Trovata) {
         text5->setFocus();
         return;
     }
@@ -222,25 +236,24 @@ void RMIVA::Text5_LostFocus()
 bool RMIVA::Text5_Valido() const
 {
     QString numero;
-    return text5->text().isEmpty() || parteValida(numero);
+    return text5->text().isEmpty() || parteValida(numero) == EsitoChiave::Trovata;
 }
 
-bool RMIVA::codiceValido(RecCiva& letto) const
+EsitoChiave RMIVA::codiceValido(RecCiva& letto) const
 {
     QString valore, chiave;
     const EsitoChiave esito
         = LetturaChiave(VmxGet(hCiva, 1, 1, text7->text(), valore, chiave, letto),
             catalogo::civa.numero, kPosizioneCodice);
-    if (esito == EsitoChiave::Trovata) return true;
     if (esito == EsitoChiave::Assente) Beep();
-    return false;
+    return esito;
 }
 
 void RMIVA::text7_LostFocus()
 {
     if (text7->text().isEmpty()) return;
     RecCiva letto;
-    if (!codiceValido(letto)) {
+    if (codiceValido(letto) != EsitoChiave::Trovata) {
         text7->setFocus();
         return;
     }
@@ -254,14 +267,14 @@ void RMIVA::text7_LostFocus()
 bool RMIVA::text7_Valido() const
 {
     RecCiva letto;
-    return text7->text().isEmpty() || codiceValido(letto);
+    return text7->text().isEmpty() || codiceValido(letto) == EsitoChiave::Trovata;
 }
 
 void RMIVA::errore(const QString& testo, QWidget* campo)
 {
     Beep();
     MsgBox(testo, vbExclamation, QStringLiteral("Errore"));
-    campo->setFocus();
+    focus::Rifiuta(campo);
 }
 
 void RMIVA::Command1_Click()
@@ -270,13 +283,10 @@ void RMIVA::Command1_Click()
     const registrimanuali::Registro& reg = registrimanuali::DelTipo(t);
     const bool conParte = t != TipoRegistro::Corrispettivi;
     QString numeroParte;
-    if (conParte && !text5->text().isEmpty() && !parteValida(numeroParte)) {
-        text5->setFocus();
-        return;
-    }
+    if (conParte && !text5->text().isEmpty() && !trovato(parteValida(numeroParte), text5)) return;
     if (text1->text().isEmpty()) {
         Beep();
-        text1->setFocus();
+        focus::Rifiuta(text1);
         return;
     }
     if (conParte && text5->text().isEmpty())
@@ -284,11 +294,11 @@ void RMIVA::Command1_Click()
     if (text9->Text() == kMaschera || text9->Text() == gMascheraData)
         return errore(QStringLiteral("Non è stata inserita la data"), text9);
     // A date pulled back by its own check may still be what the field holds.
-    if (!Text9_Valido()) return text9->setFocus();
+    if (!Text9_Valido()) return focus::Rifiuta(text9);
     if (text3->Text() == kMaschera || text3->Text().isEmpty())
         return errore(QStringLiteral("Non è stata inserita la data"), text3);
     QString copia = text3->Text();
-    if (!ControllaData(copia)) return text3->setFocus();
+    if (!ControllaData(copia)) return focus::Rifiuta(text3);
     if (text2->Value() == 0)
         return errore(QStringLiteral("Non è stata inserito il documento"), text2);
     // The number must fit its place in the line's keys.
@@ -303,10 +313,7 @@ void RMIVA::Command1_Click()
     if (text7->text().isEmpty())
         return errore(QStringLiteral("Non è stata inserito il codice iva"), text7);
     RecCiva codice;
-    if (!codiceValido(codice)) {
-        text7->setFocus();
-        return;
-    }
+    if (!trovato(codiceValido(codice), text7)) return;
 
     primanota::DatiRigaIva d;
     d.mese = text9->Text().mid(3, 2);

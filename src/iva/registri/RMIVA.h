@@ -2,6 +2,7 @@
 // VAT register lines written by hand, one a click, into the purchase, sales or receipts register,
 // numbered from the register's counter under the registration lock.
 
+#include "archivio/errori.h"
 #include "iva/registri/finestraregistro.h"
 
 class CampoData;
@@ -58,10 +59,10 @@ private:
     bool text3_Valido() const;
     bool Text5_Valido() const;
     bool text7_Valido() const;
-    // The party typed, looked up by description: its number, or empty (with a beep) when it is
-    // not an account of the register's levels.
-    bool parteValida(QString& numero) const;
+    // The party typed, looked up by description: found with its number, or absent (with a beep)
+    // when it is not an account of the register's levels.
+    EsitoChiave parteValida(QString& numero) const;
     // The VAT code typed, read into `letto`; a code not in the table beeps.
-    bool codiceValido(RecCiva& letto) const;
+    EsitoChiave codiceValido(RecCiva& letto) const;
     void errore(const QString& testo, QWidget* campo);
 };

@@ -155,6 +155,7 @@ REGPAG::REGPAG()
     connect(Command2, &QPushButton::clicked, this, &REGPAG::Command2_Click);
     connect(Command3, &QPushButton::clicked, this, &REGPAG::Command3_Click);
     focus::ImpostaPulsanti(this, nullptr, Command3);
+    focus::Azione(Command1);
 }
 
 void REGPAG::showEvent(QShowEvent* e)
@@ -298,7 +299,7 @@ void REGPAG::Command1_Click()
 {
     const auto rifiuta = [this](const QString& testo) {
         pianoconti::Errore(testo);
-        text1->setFocus();
+        focus::Rifiuta(text1);
     };
     if (text1->text().isEmpty()) {
         rifiuta(QStringLiteral("Non è stata inserita la descrizione"));
@@ -319,6 +320,7 @@ void REGPAG::Command1_Click()
         return;
     case EsitoChiave::Fallita:
         ChiudiCpag();
+        // A table that could not be read refuses nothing: the next press reads it again.
         text1->setFocus();
         return;
     case EsitoChiave::Assente:
@@ -339,8 +341,11 @@ void REGPAG::Command1_Click()
     }
     if (numero == 0) {
         ChiudiCpag();
-        rifiuta(QStringLiteral("La tabella delle condizioni di pagamento è piena: non si possono "
-                               "registrare più di 2000 condizioni"));
+        // A full table is no fault of the description: a deletion makes room for it.
+        pianoconti::Errore(
+            QStringLiteral("La tabella delle condizioni di pagamento è piena: non si possono "
+                           "registrare più di 2000 condizioni"));
+        text1->setFocus();
         return;
     }
 

@@ -100,6 +100,7 @@ RPC::RPC()
     connect(Command1, &QPushButton::clicked, this, &RPC::Command1_Click);
     connect(Command3, &QPushButton::clicked, this, &RPC::Command3_Click);
     focus::ImpostaPulsanti(this, nullptr, Command3);
+    focus::Azione(Command1);
     Form_Load();
 }
 
@@ -198,10 +199,7 @@ void RPC::componi(const QString& chiave, const RecPc& padre, const QString& nume
 
 void RPC::Command1_Click()
 {
-    if (!pianoconti::DescrizioneLibera(text1->text(), kPosizioneDescrizione)) {
-        text1->setFocus();
-        return;
-    }
+    if (!pianoconti::DescrizioneLibera(text1, kPosizioneDescrizione)) return;
     if (option2->isChecked() && List1->Text().isEmpty()) {
         pianoconti::Errore(QStringLiteral("Non è stato associato nessun mastro"));
         return;

@@ -72,6 +72,7 @@ VARPC::VARPC()
     connect(Command1, &QPushButton::clicked, this, &VARPC::Command1_Click);
     connect(Command3, &QPushButton::clicked, this, &VARPC::Command3_Click);
     focus::ImpostaPulsanti(this, nullptr, Command3);
+    focus::Azione(Command1);
 }
 
 void VARPC::showEvent(QShowEvent* e)
@@ -142,9 +143,9 @@ bool VARPC::text7_Valido(QString& numero, RecPc& voce) const
 
 void VARPC::Command1_Click()
 {
-    const auto rifiuta = [this](const QString& testo, QWidget* campo) {
+    const auto rifiuta = [](const QString& testo, QWidget* campo) {
         pianoconti::Errore(testo);
-        campo->setFocus();
+        focus::Rifiuta(campo);
     };
     if (contoScelto.isEmpty()) {
         rifiuta(QStringLiteral("Non è stata scelta la voce da variare"), text7);
@@ -155,10 +156,8 @@ void VARPC::Command1_Click()
         return;
     }
     if (text1->text().toUpper() != descrizioneLetta.toUpper()
-        && !pianoconti::DescrizioneLibera(text1->text(), kPosizioneDoppione)) {
-        text1->setFocus();
+        && !pianoconti::DescrizioneLibera(text1, kPosizioneDoppione))
         return;
-    }
 
     const bool scritto = pianoconti::Riscrivi(contoScelto, 199, 200, [this](RecPc& r) {
         r.descrizione = text1->text();

@@ -119,8 +119,13 @@ void Anagrafica::Command1_Click()
         = pianoconti::CercaDescrizione(text1->text(), trovato, kPosizioneRegistra);
     if (esito != EsitoChiave::Assente) {
         SSTab1->setCurrentIndex(0);
-        if (esito == EsitoChiave::Trovata) pianoconti::Errore(QStringLiteral("Già registrato"));
-        text1->setFocus();
+        // A chart that could not be read refuses nothing: the next press reads it again.
+        if (esito == EsitoChiave::Trovata) {
+            pianoconti::Errore(QStringLiteral("Già registrato"));
+            focus::Rifiuta(text1);
+        } else {
+            text1->setFocus();
+        }
         return;
     }
     const PosizioniContatore posizioni { m_parte.letturaContatore, m_parte.scritturaContatore };

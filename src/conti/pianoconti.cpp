@@ -5,6 +5,7 @@
 #include "archivio/errori.h"
 #include "archivio/globali.h"
 #include "piattaforma/controlli/campi.h"
+#include "piattaforma/controlli/focus.h"
 #include "piattaforma/controlli/messaggi.h"
 #include "piattaforma/vmx/vmx.h"
 
@@ -77,12 +78,27 @@ bool ParteValida(
     return false;
 }
 
-bool DescrizioneLibera(const QString& descrizione, int posizione)
+EsitoChiave CercaDoppione(const QString& descrizione, int posizione)
 {
     QString numero;
     const EsitoChiave esito = CercaDescrizione(descrizione, numero, posizione);
     if (esito == EsitoChiave::Trovata) Errore(QStringLiteral("Descrizione già registrata"));
-    return esito == EsitoChiave::Assente;
+    return esito;
+}
+
+bool DescrizioneLibera(QLineEdit* campo, int posizione)
+{
+    switch (CercaDoppione(campo->text(), posizione)) {
+    case EsitoChiave::Trovata:
+        focus::Rifiuta(campo);
+        return false;
+    case EsitoChiave::Fallita:
+        campo->setFocus();
+        return false;
+    case EsitoChiave::Assente:
+        break;
+    }
+    return true;
 }
 
 void ImpostaDescrizione(CampoTesto* campo)

@@ -33,10 +33,15 @@ EsitoChiave CercaDescrizione(
 // failed read has told the user already.
 bool ParteValida(const QString& descrizione, const QString& livello, QString& numero, RecPc& voce,
     int posizione);
-// Whether no entry has that description yet, as a new or renamed entry needs: one that has it
-// is refused with "Descrizione già registrata", a failed read is told at posizione. True only
-// when the chart was read and the description is free.
-bool DescrizioneLibera(const QString& descrizione, int posizione);
+// Looks for an entry with that description, as a new or renamed entry must find none: Trovata
+// is refused with "Descrizione già registrata" (the caller refuses its field), Fallita is a
+// failed read told at posizione; only Assente lets the description be used.
+EsitoChiave CercaDoppione(const QString& descrizione, int posizione);
+// The same for the description a field holds, at a press of the button that saves it: one that
+// another entry has refuses the field (focus::Rifiuta); after a failed read the focus only goes
+// back to the field, which refuses nothing, so that the next press reads the chart again. True
+// when the description is free.
+bool DescrizioneLibera(QLineEdit* campo, int posizione);
 
 // A description box: 30 characters in Courier New, wide enough to show them all.
 void ImpostaDescrizione(CampoTesto* campo);

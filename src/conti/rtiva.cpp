@@ -87,6 +87,7 @@ rtiva::rtiva()
     connect(Command1, &QPushButton::clicked, this, &rtiva::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &rtiva::Command2_Click);
     focus::ImpostaPulsanti(this, nullptr, Command2);
+    focus::Azione(Command1);
     Text1[0]->setFocus();
 }
 

@@ -168,11 +168,17 @@ void VariazioneScheda::Command1_Click()
         SSTab1->setCurrentIndex(0);
         return;
     }
-    if (text1->text().toUpper() != descrizioneScheda.toUpper()
-        && !pianoconti::DescrizioneLibera(text1->text(), kPosizioneDoppione)) {
-        SSTab1->setCurrentIndex(0);
-        text1->setFocus();
-        return;
+    if (text1->text().toUpper() != descrizioneScheda.toUpper()) {
+        const EsitoChiave doppione = pianoconti::CercaDoppione(text1->text(), kPosizioneDoppione);
+        if (doppione != EsitoChiave::Assente) {
+            SSTab1->setCurrentIndex(0);
+            // A chart that could not be read refuses nothing: the next press reads it again.
+            if (doppione == EsitoChiave::Trovata)
+                focus::Rifiuta(text1);
+            else
+                text1->setFocus();
+            return;
+        }
     }
     const bool scritto = pianoconti::Riscrivi(chiaveScheda, 1158, 1159, [this](RecPc& r) {
         leggi(r);

@@ -1,5 +1,6 @@
 #include "archivio/catalogo.h"
 #include "conti/REGPAG.h"
+#include "conti/pressioni.h"
 #include "piattaforma/controlli/campi.h"
 #include "piattaforma/controlli/lista.h"
 #include "support/azienda.h"
@@ -342,4 +343,47 @@ TEST_F(CondizioniPagamento, UnNumeroIlleggibileNonSiPrendePerLibero)
     EXPECT_TRUE(LeggiFile(file) == prima) << "nothing written";
     EXPECT_EQ(w->text1->text(), QStringLiteral("Nuovo termine"));
     EXPECT_EQ(tastiera::fuoco(), w->text1);
+}
+
+// A description "&Aggiungi" refuses (none, or one already registered) stands as the field's
+// refusal: every press says it again, box and beep, with the focus in the description, and adds
+// nothing; once the user types there, the term is added.
+TEST_F(CondizioniPagamento, UnaDescrizioneRifiutataDaAggiungiRestaRifiutata)
+{
+    scriviTermine(1, { "Contanti", "rd", 0, 0, 0, 0, 0 });
+    const struct {
+        const char* descrizione;
+        const char* messaggio;
+    } casi[] = {
+        { "", "Non è stata inserita la descrizione" },
+        { "Contanti", "Descrizione già registrata" },
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.messaggio);
+        apri();
+        tastiera::tabFino(w->text1);
+        tastiera::scrivi(QString::fromUtf8(c.descrizione));
+        for (const Pressione& p : PressioniDi(w->Command1, Qt::Key_A)) {
+            SCOPED_TRACE(p.nome);
+            RisponditoreProva box;
+            p.premi();
+            EXPECT_EQ(box.sequenza(),
+                QStringList({ RisponditoreProva::kBeep, QString::fromUtf8(c.messaggio) }));
+            EXPECT_EQ(tastiera::fuoco(), w->text1);
+            EXPECT_EQ(w->text1->text(), QString::fromUtf8(c.descrizione));
+            EXPECT_EQ(chiaviCpag(), QStringList({ "0001" }));
+        }
+
+        RisponditoreProva box;
+        tastiera::scrivi(QStringLiteral(" a 30 gg"));
+        tastiera::alt(Qt::Key_A);
+        EXPECT_TRUE(box.sequenza().isEmpty()) << box.sequenza().join('|').toStdString();
+        const QString aggiunta = QString::fromUtf8(c.descrizione) + QStringLiteral(" a 30 gg");
+        EXPECT_EQ(termine("0002").value_or(RecCpag {}).descrizione, aggiunta);
+        EXPECT_TRUE(w->List1->righe().contains(aggiunta));
+        EXPECT_EQ(tastiera::fuoco(), w->text1);
+        ASSERT_EQ(VmxOpen(nomeArchivio(catalogo::cpag), 0, 3, hCpag), 0);
+        ASSERT_EQ(VmxDelete(hCpag, QStringLiteral("0002")), 0);
+        ASSERT_EQ(VmxClose(hCpag), 0);
+    }
 }

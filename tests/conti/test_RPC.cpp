@@ -1,5 +1,6 @@
 #include "conti/RPC.h"
 #include "conti/piano.h"
+#include "conti/pressioni.h"
 #include "piattaforma/controlli/campi.h"
 #include "piattaforma/controlli/lista.h"
 #include "support/azienda.h"
@@ -41,6 +42,16 @@ protected:
         w->text6->setText(saldo);
     }
     void registra() { QTest::mouseClick(w->Command1, Qt::LeftButton); }
+    // From the keyboard: the conto chosen with the arrow keys, then the description typed.
+    void sottocontoDi(const QString& conto, const QString& descrizione)
+    {
+        tastiera::tabFino(w->List2);
+        for (int n = 0; n < w->List2->count() && w->List2->Text() != conto; ++n)
+            tastiera::tasto(Qt::Key_Down);
+        ASSERT_EQ(w->List2->Text(), conto);
+        tastiera::tabFino(w->text1);
+        tastiera::scrivi(descrizione);
+    }
 
     RPC* w = nullptr;
 };
@@ -321,4 +332,58 @@ TEST_F(RegistrazionePiano, DallaTastieraSoltanto)
             "00052|Omaggi|cc|e|000510005200000|-1500",
             "00053|Omaggi a clienti|s|e|000510005200053|250000" }));
     EXPECT_EQ(fuoco(), w->text1);
+}
+
+// A description another entry has, refused by "&Registra": every press says so again, box and
+// beep, with the focus in the description, and takes no number; once the user types there, the
+// entry is registered.
+TEST_F(RegistrazionePiano, UnaDescrizioneGiaRegistrataRestaRifiutataAOgniPressione)
+{
+    using namespace tastiera;
+    sottocontoDi(QStringLiteral("Costi diversi"), QStringLiteral("Crediti clienti"));
+    for (const Pressione& p : PressioniDi(w->Command1, Qt::Key_R)) {
+        SCOPED_TRACE(p.nome);
+        RisponditoreProva box;
+        p.premi();
+        EXPECT_EQ(box.sequenza(),
+            QStringList(
+                { RisponditoreProva::kBeep, QStringLiteral("Descrizione già registrata") }));
+        EXPECT_EQ(fuoco(), w->text1);
+        EXPECT_EQ(w->text1->text(), QStringLiteral("Crediti clienti"));
+        EXPECT_EQ(contatore(QStringLiteral("conto")).numero, 50);
+        EXPECT_FALSE(voce(QStringLiteral("00051")));
+    }
+
+    tasto(Qt::Key_End);
+    tastiera::scrivi(QStringLiteral(" esteri"));
+    alt(Qt::Key_R);
+    EXPECT_TRUE(risponditore.boxes().isEmpty()) << risponditore.testi().join('|').toStdString();
+    const std::optional<RecPc> r = voce(QStringLiteral("00051"));
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->descrizione, QStringLiteral("Crediti clienti esteri"));
+    EXPECT_EQ(r->livello, QStringLiteral("s"));
+    EXPECT_EQ(fuoco(), w->text1);
+}
+
+// A chart that could not be read when "&Registra" looked for the description refuses nothing:
+// the failure is told, and the next press, the chart read again, registers the entry.
+TEST_F(RegistrazionePiano, UnaLetturaFallitaNonRifiutaLaDescrizione)
+{
+    using namespace tastiera;
+    sottocontoDi(QStringLiteral("Costi diversi"), QStringLiteral("Cancelleria"));
+    {
+        RisponditoreProva box;
+        vmx::prova::Fallisci(vmx::Chiamata::Get, QStringLiteral("pc"), 14);
+        alt(Qt::Key_R);
+        EXPECT_EQ(SegnalazioniArchivio(box),
+            QStringList { QStringLiteral("lettura dati/piano conti/3423") });
+        EXPECT_EQ(fuoco(), w->text1);
+        EXPECT_FALSE(voce(QStringLiteral("00051")));
+    }
+    RisponditoreProva box;
+    alt(Qt::Key_R);
+    EXPECT_TRUE(box.sequenza().isEmpty()) << box.sequenza().join('|').toStdString();
+    const std::optional<RecPc> r = voce(QStringLiteral("00051"));
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->descrizione, QStringLiteral("Cancelleria"));
 }

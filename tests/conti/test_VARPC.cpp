@@ -1,10 +1,12 @@
 #include "conti/VARPC.h"
 #include "conti/piano.h"
+#include "conti/pressioni.h"
 #include "conti/ricerca2.h"
 #include "piattaforma/controlli/campi.h"
 #include "piattaforma/controlli/lista.h"
 #include "shell/ricerca.h"
 #include "support/azienda.h"
+#include "support/tastiera.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -176,10 +178,12 @@ TEST_F(VariazionePiano, DopoUnSalvataggioOUnaRicercaFallitaNonSiRiscriveNulla)
         EXPECT_EQ(QApplication::focusWidget(), w->text7);
     }
     {
+        // The name refused stays refused: the button is not pressed, and the beep is said again.
         RisponditoreProva box;
         registra(QStringLiteral("Altro nome"), QStringLiteral("2"));
-        ASSERT_EQ(box.boxes().size(), 1);
-        EXPECT_EQ(box.ultimo().prompt, QStringLiteral("Non è stata scelta la voce da variare"));
+        EXPECT_TRUE(box.boxes().isEmpty());
+        EXPECT_EQ(box.beeps(), 1);
+        EXPECT_EQ(QApplication::focusWidget(), w->text7);
     }
     EXPECT_EQ(*voce(QStringLiteral("00051")), salvato);
 }
@@ -191,4 +195,122 @@ TEST_F(VariazionePiano, EntrareNelCampoDellaVoceSvuotaGliAltri)
     w->text7->setFocus();
     EXPECT_EQ(w->text1->text(), QString());
     EXPECT_EQ(w->text6->text(), QString());
+}
+
+namespace {
+
+// Every press of "&Registra", then Enter, which presses no button of this window from a field and
+// says nothing.
+QList<Pressione> pressioni(VARPC* w)
+{
+    QList<Pressione> p = PressioniDi(w->Command1, Qt::Key_R);
+    p.append({ "Invio", [] { tastiera::invio(); } });
+    return p;
+}
+
+bool dice(const Pressione& p)
+{
+    return std::string(p.nome) != "Invio";
+}
+
+} // namespace
+
+// A name the chart lacks, refused as "Mastro/Conto/Sottoconto" is left with Tab, is refused again
+// by every press of "&Registra" with the field's own beep, and nothing is written; once an entry
+// of the chart is typed there, the save goes through.
+TEST_F(VariazionePiano, UnaVoceRifiutataNonPassaPerNessunaPressione)
+{
+    using namespace tastiera;
+    const RecPc prima = *voce(QStringLiteral("00051"));
+    ASSERT_EQ(fuoco(), w->text7);
+    campo(QStringLiteral("Nessuno"));
+    ASSERT_EQ(fuoco(), w->text7);
+    ASSERT_EQ(risponditore.sequenza(), QStringList { RisponditoreProva::kBeep });
+    for (const Pressione& p : pressioni(w)) {
+        SCOPED_TRACE(p.nome);
+        RisponditoreProva box;
+        p.premi();
+        EXPECT_EQ(
+            box.sequenza(), dice(p) ? QStringList { RisponditoreProva::kBeep } : QStringList());
+        EXPECT_EQ(fuoco(), w->text7);
+        EXPECT_EQ(w->text7->text(), QStringLiteral("Nessuno"));
+        EXPECT_EQ(*voce(QStringLiteral("00051")), prima);
+    }
+
+    RisponditoreProva box;
+    tasto(Qt::Key_A, Qt::ControlModifier);
+    campo(QStringLiteral("Rossi Mario"));
+    ASSERT_EQ(fuoco(), w->text1);
+    tasto(Qt::Key_End);
+    campo(QStringLiteral(" Srl"));
+    ASSERT_EQ(fuoco(), w->text6);
+    tasto(Qt::Key_A, Qt::ControlModifier);
+    scrivi(QStringLiteral("90"));
+    alt(Qt::Key_R);
+    EXPECT_TRUE(box.sequenza().isEmpty()) << box.sequenza().join('|').toStdString();
+    const RecPc dopo = *voce(QStringLiteral("00051"));
+    EXPECT_EQ(dopo.descrizione, QStringLiteral("Rossi Mario Srl"));
+    EXPECT_EQ(dopo.saldoiniz, 90);
+    EXPECT_EQ(dopo.saldo, 690);
+    EXPECT_EQ(fuoco(), w->text7);
+}
+
+// What "&Registra" itself refuses (no entry chosen, no description, a description another entry
+// has) stands as the field's refusal: every press says it again, box and beep, with the focus in
+// that field, and writes nothing, until the user types there; then the save goes through.
+TEST_F(VariazionePiano, UnRifiutoDiRegistraRestaFinoAQuandoSiScriveNelCampo)
+{
+    using namespace tastiera;
+    const struct {
+        const char* messaggio;
+        const char* voce; // typed into "Mastro/Conto/Sottoconto" and left with Tab; "" none
+        bool svuota; // the description loaded is emptied
+        const char* descrizione; // typed into the description
+        bool nelCampoVoce; // the refusal is of "Mastro/Conto/Sottoconto", else of the description
+        const char* correzione; // typed over the refused field before the last press
+    } casi[] = {
+        { "Non è stata scelta la voce da variare", "", false, "", true, "Rossi Mario" },
+        { "Non è stata inserita la descrizione", "Rossi Mario", true, "", false,
+            "Rossi Mario Srl" },
+        { "Descrizione già registrata", "Rossi Mario", true, "Crediti", false, "Rossi Mario Srl" },
+    };
+    const RecPc prima = *voce(QStringLiteral("00051"));
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.messaggio);
+        delete w;
+        w = new VARPC;
+        mostraAttiva(w);
+        ASSERT_EQ(fuoco(), w->text7);
+        if (*c.voce) campo(QString::fromUtf8(c.voce));
+        if (c.svuota) {
+            tasto(Qt::Key_A, Qt::ControlModifier);
+            tasto(Qt::Key_Backspace);
+        }
+        scrivi(QString::fromUtf8(c.descrizione));
+        QLineEdit* rifiutato = c.nelCampoVoce ? static_cast<QLineEdit*>(w->text7) : w->text1;
+        const QString mostrato = rifiutato->text();
+        for (const Pressione& p : pressioni(w)) {
+            SCOPED_TRACE(p.nome);
+            RisponditoreProva box;
+            p.premi();
+            EXPECT_EQ(box.sequenza(),
+                dice(p) ? QStringList({ RisponditoreProva::kBeep, QString::fromUtf8(c.messaggio) })
+                        : QStringList());
+            EXPECT_EQ(fuoco(), rifiutato);
+            EXPECT_EQ(rifiutato->text(), mostrato);
+            EXPECT_EQ(*voce(QStringLiteral("00051")), prima);
+        }
+
+        RisponditoreProva box;
+        tasto(Qt::Key_A, Qt::ControlModifier);
+        scrivi(QString::fromUtf8(c.correzione));
+        // The entry typed in its field is loaded as the field is left for the button.
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        EXPECT_TRUE(box.boxes().isEmpty()) << box.testi().join('|').toStdString();
+        const RecPc dopo = *voce(QStringLiteral("00051"));
+        EXPECT_EQ(dopo.descrizione,
+            c.nelCampoVoce ? QStringLiteral("Rossi Mario") : QStringLiteral("Rossi Mario Srl"));
+        EXPECT_EQ(fuoco(), w->text7);
+        ASSERT_TRUE(VmxPut(hPc, QStringLiteral("00051"), prima, 2) == 0);
+    }
 }

@@ -1,6 +1,7 @@
 #include "archivio/originali.h"
 #include "conti/RCLIENTE.h"
 #include "conti/piano.h"
+#include "conti/pressioni.h"
 #include "conti/regforn.h"
 #include "piattaforma/controlli/campi.h"
 #include "support/azienda.h"
@@ -11,6 +12,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
+#include <QPushButton>
+#include <QTabWidget>
 
 namespace {
 
@@ -131,6 +134,59 @@ TEST_P(AnagraficaDaTastiera, UnPianoDaRimettereNonRiceveIlSalvataggio)
     const QStringList salvate = chiavi<RecPc>(catalogo::pc, gCodAzienda, gAnnoLavoro);
     ASSERT_EQ(salvate.size(), prima.size()) << "the original has one entry fewer, the new one more";
     EXPECT_FALSE(salvate.contains(QStringLiteral("Z")));
+}
+
+// A name registered at another workstation after the field was left is refused by "&Registra"
+// as the field's own: every press says "Già registrato" again, once, with the focus in the name,
+// and takes no number, until the user types there; then the save goes through.
+TEST_P(AnagraficaDaTastiera, UnNomeRegistratoNelFrattempoRestaRifiutato)
+{
+    using namespace tastiera;
+    campo(QStringLiteral("Rossi Mario"));
+    ASSERT_NE(fuoco(), w->text1);
+    scriviVoce(
+        QStringLiteral("00090"), vocePiano(QStringLiteral("Rossi Mario"), "s", "00004", "00010"));
+    const qint32 conto = contatore(QStringLiteral("conto")).numero;
+    for (const Pressione& p : PressioniDi(w->Command1, Qt::Key_R)) {
+        SCOPED_TRACE(p.nome);
+        RisponditoreProva box;
+        p.premi();
+        EXPECT_EQ(box.sequenza(),
+            QStringList({ RisponditoreProva::kBeep, QStringLiteral("Già registrato") }));
+        EXPECT_EQ(fuoco(), w->text1);
+        EXPECT_EQ(w->SSTab1->currentIndex(), 0);
+        EXPECT_EQ(contatore(QStringLiteral("conto")).numero, conto);
+    }
+
+    RisponditoreProva box;
+    tasto(Qt::Key_End);
+    scrivi(QStringLiteral(" Srl"));
+    alt(Qt::Key_R);
+    EXPECT_TRUE(box.sequenza().isEmpty()) << box.sequenza().join('|').toStdString();
+    EXPECT_EQ(numeroDi(QStringLiteral("Rossi Mario Srl")), QStringLiteral("00051"));
+    EXPECT_EQ(fuoco(), w->text1);
+}
+
+// A chart that could not be read as "&Registra" looks for the name refuses nothing: the failure
+// is told, and the next press, the chart read again, registers the name.
+TEST_P(AnagraficaDaTastiera, UnaLetturaFallitaNonRifiutaIlNome)
+{
+    using namespace tastiera;
+    campo(QStringLiteral("Rossi Mario"));
+    {
+        RisponditoreProva box;
+        vmx::prova::Fallisci(vmx::Chiamata::Get, QStringLiteral("pc"), 14);
+        alt(Qt::Key_R);
+        EXPECT_EQ(SegnalazioniArchivio(box),
+            QStringList { QStringLiteral("lettura dati/piano conti/3422") });
+        EXPECT_EQ(fuoco(), w->text1);
+        EXPECT_TRUE(numeroDi(QStringLiteral("Rossi Mario")).isEmpty());
+    }
+    RisponditoreProva box;
+    alt(Qt::Key_R);
+    EXPECT_TRUE(box.sequenza().isEmpty()) << box.sequenza().join('|').toStdString();
+    EXPECT_EQ(numeroDi(QStringLiteral("Rossi Mario")), QStringLiteral("00051"));
+    vmx::prova::Azzera();
 }
 
 INSTANTIATE_TEST_SUITE_P(Finestre, AnagraficaDaTastiera,

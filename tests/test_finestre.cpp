@@ -653,9 +653,17 @@ TEST_P(OgniFinestra, UnRifiutoDelPulsanteRestaAOgniPressione)
                 EXPECT_EQ(utente.modali(), modali) << "a modal window opened";
             }
 
-            // Typed again, the value is the user's anew: the press reaches the button's work.
+            // Typed again, the value is the user's anew: the press reaches the button's work. A
+            // field that takes none of its characters (digits only) has nothing typed into it.
+            bool scritto = false;
             if (w && nel(campo)) {
+                const QMetaObject::Connection modifica
+                    = QObject::connect(static_cast<QLineEdit*>(campo), &QLineEdit::textEdited,
+                        campo, [&scritto] { scritto = true; });
                 scrivi(campo, proposta);
+                QObject::disconnect(modifica);
+            }
+            if (w && nel(campo) && scritto) {
                 premuto = false;
                 c = QObject::connect(
                     bottone, &QAbstractButton::clicked, bottone, [&premuto] { premuto = true; });

@@ -461,13 +461,7 @@ TEST_F(StampaSchede, UnPeriodoRifiutatoDallOkRestaRifiutato)
         vs.Azione(VsPrinter::InizioDoc);
         vs.RigaTesto(QStringLiteral("prima"));
 
-        const std::pair<const char*, std::function<void()>> pressioni[] = {
-            { "clic", [&w] { QTest::mouseClick(w->Command1, Qt::LeftButton); } },
-            { "clic di nuovo", [&w] { QTest::mouseClick(w->Command1, Qt::LeftButton); } },
-            { "Invio", [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); } },
-            { "Spazio", [&w] { QTest::keyClick(w->Command1, Qt::Key_Space); } },
-        };
-        for (const auto& [nome, premi] : pressioni) {
+        for (const auto& [nome, premi] : tastiera::pressioni(w->Command1, true)) {
             SCOPED_TRACE(nome);
             const qsizetype prima = risponditore.boxes().size();
             premi();

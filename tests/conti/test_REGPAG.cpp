@@ -1,6 +1,5 @@
 #include "archivio/catalogo.h"
 #include "conti/REGPAG.h"
-#include "conti/pressioni.h"
 #include "piattaforma/controlli/campi.h"
 #include "piattaforma/controlli/lista.h"
 #include "support/azienda.h"
@@ -363,7 +362,7 @@ TEST_F(CondizioniPagamento, UnaDescrizioneRifiutataDaAggiungiRestaRifiutata)
         apri();
         tastiera::tabFino(w->text1);
         tastiera::scrivi(QString::fromUtf8(c.descrizione));
-        for (const Pressione& p : PressioniDi(w->Command1, Qt::Key_A)) {
+        for (const tastiera::Pressione& p : tastiera::pressioni(w->Command1, false, Qt::Key_A)) {
             SCOPED_TRACE(p.nome);
             RisponditoreProva box;
             p.premi();

@@ -1,6 +1,5 @@
 #include "conti/RPC.h"
 #include "conti/piano.h"
-#include "conti/pressioni.h"
 #include "piattaforma/controlli/campi.h"
 #include "piattaforma/controlli/lista.h"
 #include "support/azienda.h"
@@ -341,7 +340,7 @@ TEST_F(RegistrazionePiano, UnaDescrizioneGiaRegistrataRestaRifiutataAOgniPressio
 {
     using namespace tastiera;
     sottocontoDi(QStringLiteral("Costi diversi"), QStringLiteral("Crediti clienti"));
-    for (const Pressione& p : PressioniDi(w->Command1, Qt::Key_R)) {
+    for (const tastiera::Pressione& p : tastiera::pressioni(w->Command1, false, Qt::Key_R)) {
         SCOPED_TRACE(p.nome);
         RisponditoreProva box;
         p.premi();

@@ -1,6 +1,5 @@
 #include "conti/VARPC.h"
 #include "conti/piano.h"
-#include "conti/pressioni.h"
 #include "conti/ricerca2.h"
 #include "piattaforma/controlli/campi.h"
 #include "piattaforma/controlli/lista.h"
@@ -201,14 +200,14 @@ namespace {
 
 // Every press of "&Registra", then Enter, which presses no button of this window from a field and
 // says nothing.
-QList<Pressione> pressioni(VARPC* w)
+std::vector<tastiera::Pressione> pressioni(VARPC* w)
 {
-    QList<Pressione> p = PressioniDi(w->Command1, Qt::Key_R);
-    p.append({ "Invio", [] { tastiera::invio(); } });
+    std::vector<tastiera::Pressione> p = tastiera::pressioni(w->Command1, false, Qt::Key_R);
+    p.push_back({ "Invio", [] { tastiera::invio(); } });
     return p;
 }
 
-bool dice(const Pressione& p)
+bool dice(const tastiera::Pressione& p)
 {
     return std::string(p.nome) != "Invio";
 }
@@ -226,7 +225,7 @@ TEST_F(VariazionePiano, UnaVoceRifiutataNonPassaPerNessunaPressione)
     campo(QStringLiteral("Nessuno"));
     ASSERT_EQ(fuoco(), w->text7);
     ASSERT_EQ(risponditore.sequenza(), QStringList { RisponditoreProva::kBeep });
-    for (const Pressione& p : pressioni(w)) {
+    for (const tastiera::Pressione& p : pressioni(w)) {
         SCOPED_TRACE(p.nome);
         RisponditoreProva box;
         p.premi();
@@ -289,7 +288,7 @@ TEST_F(VariazionePiano, UnRifiutoDiRegistraRestaFinoAQuandoSiScriveNelCampo)
         scrivi(QString::fromUtf8(c.descrizione));
         QLineEdit* rifiutato = c.nelCampoVoce ? static_cast<QLineEdit*>(w->text7) : w->text1;
         const QString mostrato = rifiutato->text();
-        for (const Pressione& p : pressioni(w)) {
+        for (const tastiera::Pressione& p : pressioni(w)) {
             SCOPED_TRACE(p.nome);
             RisponditoreProva box;
             p.premi();

@@ -1,7 +1,6 @@
 #include "archivio/originali.h"
 #include "conti/RCLIENTE.h"
 #include "conti/piano.h"
-#include "conti/pressioni.h"
 #include "conti/regforn.h"
 #include "piattaforma/controlli/campi.h"
 #include "support/azienda.h"
@@ -147,7 +146,7 @@ TEST_P(AnagraficaDaTastiera, UnNomeRegistratoNelFrattempoRestaRifiutato)
     scriviVoce(
         QStringLiteral("00090"), vocePiano(QStringLiteral("Rossi Mario"), "s", "00004", "00010"));
     const qint32 conto = contatore(QStringLiteral("conto")).numero;
-    for (const Pressione& p : PressioniDi(w->Command1, Qt::Key_R)) {
+    for (const tastiera::Pressione& p : tastiera::pressioni(w->Command1, false, Qt::Key_R)) {
         SCOPED_TRACE(p.nome);
         RisponditoreProva box;
         p.premi();

@@ -724,7 +724,17 @@ TEST_F(FinestreAcquisto, IlProtocolloPresoChiedeIlSuccessivo)
     EXPECT_EQ(w->text5->text(), QStringLiteral("Verdi"));
     EXPECT_TRUE(istantanea() == prima);
 
-    // "&Registra" again from the box: leaving it finds the number taken, and nothing is saved.
+    // "&Registra" again from the box: the save's refusal stands, said again with its question
+    // as a beep, and nothing is saved; typed again, the number is refused by the box's own check.
+    const qsizetype n = risponditore.boxes().size();
+    const int b = risponditore.beeps();
+    registra();
+    EXPECT_EQ(risponditore.boxes().size(), n);
+    EXPECT_GT(risponditore.beeps(), b);
+    EXPECT_EQ(fuoco(), w->text7);
+    EXPECT_TRUE(istantanea() == prima);
+    QTest::keyClick(w->text7, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(w->text7, QStringLiteral("42"));
     registra();
     EXPECT_EQ(risponditore.ultimo().prompt, QStringLiteral("Protocollo già registrato"));
     EXPECT_EQ(fuoco(), w->text7);

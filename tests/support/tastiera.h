@@ -11,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <utility>
 #include <vector>
 
 namespace tastiera {
@@ -108,7 +107,10 @@ inline int invioSuiPulsanti(
 // The ways a user presses a button that prints or saves, each one a try of its own and named for a
 // trace: Enter where the focus is (when `invio`: Enter presses the button there), a click, a click
 // again, Space on the button, and its access key (Alt with `accesso`, when it has one).
-using Pressione = std::pair<const char*, std::function<void()>>;
+struct Pressione {
+    const char* nome;
+    std::function<void()> premi;
+};
 inline std::vector<Pressione> pressioni(
     QAbstractButton* pulsante, bool invio, Qt::Key accesso = Qt::Key_unknown)
 {

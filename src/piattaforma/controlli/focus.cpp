@@ -667,15 +667,11 @@ public:
     // Refused and not typed into since: an action is refused again with what the check said.
     bool ancoraRifiutato() const { return m_rifiutato && !m_toccato; }
     const QList<messaggi::Avviso>& avvisi() const { return m_avvisi; }
-    bool daControllare() const
-    {
-        return m_rifiutato || m_daRigiudicare || valoreDi(m_campo) != m_passato;
-    }
+    bool daControllare() const { return m_rifiutato || valoreDi(m_campo) != m_passato; }
 
     void passa()
     {
         m_rifiutato = false;
-        m_daRigiudicare = false;
         m_toccato = false;
         m_avvisi.clear();
         m_passato = valoreDi(m_campo);
@@ -684,7 +680,6 @@ public:
     void rifiuta(const QList<messaggi::Avviso>& avvisi)
     {
         m_rifiutato = true;
-        m_daRigiudicare = false;
         m_toccato = false;
         m_avvisi = avvisi;
         m_visto = valoreDi(m_campo);
@@ -734,15 +729,6 @@ public:
         m_avvisi.clear();
     }
 
-    // Whatever it holds, its check judges it again before the next action.
-    void rigiudica()
-    {
-        m_rifiutato = false;
-        m_toccato = false;
-        m_avvisi.clear();
-        m_daRigiudicare = true;
-    }
-
     // While the field's entry handler prepares it.
     void preparando(bool si) { m_preparando = si; }
     // From a refusal on: whether the field's entry has put a whole value in it since.
@@ -782,7 +768,6 @@ private:
     QWidget* m_campo;
     QString m_passato;
     bool m_rifiutato = false;
-    bool m_daRigiudicare = false;
     bool m_toccato = false; // typed into since its refusal
     QList<messaggi::Avviso> m_avvisi; // what its refusal said
     bool m_dallUtente = false;
@@ -1373,28 +1358,15 @@ void Rifiuta(QWidget* campo)
         return;
     }
     const QList<messaggi::Avviso> detto = gPressioni.last()->avvisi();
-    bool seguito = false;
-    bool controllato = false;
-    for (const QObject* o : campo->children()) {
-        if (const auto* u = dynamic_cast<const Uscita*>(o)) {
-            seguito = true;
-            controllato = controllato || bool(u->controllo());
-        }
-    }
     // Leaving the field for another control ends its refusal, as it ends one of its own check.
+    const bool seguito = std::any_of(campo->children().cbegin(), campo->children().cend(),
+        [](const QObject* o) { return dynamic_cast<const Uscita*>(o) != nullptr; });
     if (!seguito) SuUscita(campo, [] {});
     const QPointer<QWidget> c(campo);
     QWidget* finestra = FinestraDi(campo);
     StatoCampo* s = statoDi(campo);
-    // A field with a check of its own says itself what is wrong with what it holds (a number
-    // taken meanwhile, an account gone): the next press has it judged again, and the work then
-    // judges the rest anew.
-    if (controllato) {
-        s->rigiudica();
-    } else {
-        s->rifiuta(detto);
-        s->attendiProposta();
-    }
+    s->rifiuta(detto);
+    s->attendiProposta();
     {
         const Occupata occupata(finestra);
         const StatoCampo::Rimettendo rimettendo(s);

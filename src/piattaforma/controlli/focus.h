@@ -112,10 +112,7 @@ void Preso(QWidget* campo);
 // focus goes back into the field, whose entry prepares it again, and the refusal is the field's as
 // if its own check had made it. Until the user types into the field or leaves it for another
 // control, every press of a button that prints or saves says again what this press said, and acts
-// not. A field with a check of its own (SuUscita with a Controllo) is instead judged by it again
-// before the next action, whatever it holds: its check says what is wrong with the value, and the
-// work judges the rest anew. Outside the work of such a button it only puts the focus into the
-// field.
+// not. Outside the work of such a button it only puts the focus into the field.
 void Rifiuta(QWidget* campo);
 
 // Whether the last refusal of the field still stands: it ends as the user types into the field or

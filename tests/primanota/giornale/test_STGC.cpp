@@ -6,6 +6,7 @@
 #include "primanota/giornale/VMC.h"
 #include "stampe_prova.h"
 #include "support/figlio.h"
+#include "support/tastiera.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -746,15 +747,11 @@ TEST_F(StampaGiornale, UnaDataRifiutataDallOkRestaRifiutataAOgniPressione)
     QTest::keyClicks(w->text2, QStringLiteral("3113"));
     ASSERT_EQ(w->text2->Text(), QStringLiteral("31/13/2001"));
 
-    const struct {
-        const char* nome;
-        std::function<void()> premi;
-    } pressioni[] = {
-        { "clic", [&w] { QTest::mouseClick(w->Command1, Qt::LeftButton); } },
-        { "clic di nuovo", [&w] { QTest::mouseClick(w->Command1, Qt::LeftButton); } },
-        { "Invio", [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); } },
-        { "Spazio", [&w] { QTest::keyClick(w->Command1, Qt::Key_Space); } },
-    };
+    // The click on OK makes the refusal; then every press, every way.
+    std::vector<tastiera::Pressione> pressioni { { "primo clic",
+        [&w] { QTest::mouseClick(w->Command1, Qt::LeftButton); } } };
+    for (const tastiera::Pressione& p : tastiera::pressioni(w->Command1, true))
+        pressioni.push_back(p);
     for (const auto& p : pressioni) {
         SCOPED_TRACE(p.nome);
         const qsizetype prima = r.boxes().size();
@@ -773,7 +770,7 @@ TEST_F(StampaGiornale, UnaDataRifiutataDallOkRestaRifiutataAOgniPressione)
     QTest::mouseClick(w->Command1, Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(w.isNull()) << "the window unloads after the print";
-    EXPECT_EQ(r.boxes().size(), 4);
+    EXPECT_EQ(r.boxes().size(), qsizetype(pressioni.size()));
     EXPECT_EQ(segno().testo, QStringLiteral("20010331"));
     EXPECT_TRUE(pagine().value(0).contains(rigaA(101, "01/03/2001")));
 }

@@ -662,6 +662,16 @@ TEST_P(FinestraSaldo, ContiRisoltiPrimaDelPrimoNumero)
     EXPECT_EQ(QApplication::focusWidget(), w->text7);
     ASSERT_EQ(VmxPut(hPc, QStringLiteral("00060"), cassa, 1), 0);
     EXPECT_EQ(istantanea(), prima);
+    // Registered again meanwhile: the refusal stands until the account is typed again.
+    const qsizetype n = risponditore.boxes().size();
+    registra();
+    EXPECT_EQ(risponditore.boxes().size(), n + 1);
+    EXPECT_EQ(risponditore.ultimo().prompt,
+        QStringLiteral("Un conto (Cassa) non risulta più registrato nel piano dei conti"));
+    EXPECT_EQ(QApplication::focusWidget(), w->text7);
+    EXPECT_EQ(istantanea(), prima);
+    QTest::keyClick(w->text7, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(w->text7, QStringLiteral("Cassa"));
 
     RecPc p = contoPc(QStringLiteral("00051"));
     p.livello = QStringLiteral("s");

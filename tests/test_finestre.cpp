@@ -190,6 +190,13 @@ const QString kProposte[] = { QStringLiteral("31022001"), QStringLiteral("150320
     QStringLiteral("3102"), QStringLiteral("ZZZZZZZZ"), QStringLiteral("99999999"),
     QStringLiteral("Crediti"), QString() };
 
+struct Passo {
+    const char* nome;
+    std::function<void()> fai;
+    // The focus may come straight back into the field, which is then not left nor checked.
+    bool puoTornare = false;
+};
+
 class OgniFinestra : public AziendaScelta, public ::testing::WithParamInterface<std::string> {
 protected:
     void SetUp() override
@@ -301,6 +308,44 @@ protected:
         return sotto->widget();
     }
 
+    // What a refused press must leave as it was, each thing that changed named: the archives, the
+    // print surface that holds the line "prima", the preview, the PDF files, the modal windows.
+    QStringList fatto(const QByteArray& prima, int modali)
+    {
+        QStringList f;
+        if (archivi() != prima) f << QStringLiteral("something was written");
+        if (ANTEP::Istanza().vsPrinter->TestoPagina(1) != QStringList({ QStringLiteral("prima") }))
+            f << QStringLiteral("something was printed");
+        if (ANTEP::Istanza().isVisible()) f << QStringLiteral("a preview opened");
+        if (!casa.pdf().isEmpty()) f << QStringLiteral("a PDF was written");
+        if (utente.modali() != modali) f << QStringLiteral("a modal window opened");
+        return f;
+    }
+
+    // The press made twice on a refused field: each time the refusal is said again as it was said
+    // (Enter, which may press no button from the window's fields, at most that), the window stays,
+    // and the focus and the text of the field are as the refusal left them.
+    void ancoraRifiutato(const QPointer<QWidget>& w, QWidget* campo, const Passo& azione,
+        int segnali, const QString& stato)
+    {
+        for (int volta = 1; volta <= 2 && w && nel(campo); ++volta) {
+            SCOPED_TRACE(volta);
+            const int segnaliPrima = utente.segnali();
+            azione.fai();
+            riattiva();
+            if (std::string(azione.nome) == "Invio")
+                EXPECT_LE(utente.segnali() - segnaliPrima, segnali) << "boxes for one press";
+            else
+                EXPECT_EQ(utente.segnali() - segnaliPrima, segnali) << "boxes for one press";
+            EXPECT_FALSE(w.isNull()) << "the window closed";
+            if (!w) break;
+            EXPECT_TRUE(nel(campo))
+                << "after the press: " << (fuoco() ? fuoco()->metaObject()->className() : "-")
+                << " " << (fuoco() ? fuoco()->objectName().toStdString() : "");
+            EXPECT_EQ(testo(campo), stato) << "the field changed under the press";
+        }
+    }
+
     MDIForm1 principale;
     // A window of the area besides the one walked, with a field to work in.
     QMdiSubWindow* altraSotto = nullptr;
@@ -328,13 +373,6 @@ protected:
 
 private:
     std::function<void()> m_fatto;
-};
-
-struct Passo {
-    const char* nome;
-    std::function<void()> fai;
-    // The focus may come straight back into the field, which is then not left nor checked.
-    bool puoTornare = false;
 };
 
 // Every way to press the window's buttons that print or save: Enter in the field, then for each
@@ -477,7 +515,7 @@ TEST_P(OgniFinestra, UnValoreRifiutatoNonArrivaANessunSalvataggioNeStampa)
                 vs.RigaTesto(QStringLiteral("prima"));
                 const QByteArray prima = archivi();
                 const int modali = utente.modali();
-                int segnaliPrima = utente.segnali();
+                const int segnaliPrima = utente.segnali();
                 // A field whose window swallows the key, or that Tab brings round to itself as
                 // the window's one stop, is not left, nor checked.
                 bool lasciato = false;
@@ -500,34 +538,9 @@ TEST_P(OgniFinestra, UnValoreRifiutatoNonArrivaANessunSalvataggioNeStampa)
                     EXPECT_EQ(utente.segnali() - segnaliPrima, segnali) << "boxes on leaving";
                 if (!nel(campo)) break;
                 // The refusal stands at every press, however many.
-                for (int volta = 1; volta <= 2 && w && nel(campo); ++volta) {
-                    SCOPED_TRACE(volta);
-                    segnaliPrima = utente.segnali();
-                    azione.fai();
-                    riattiva();
-                    // Said once a press; Enter in a window whose fields it presses no button from
-                    // says nothing.
-                    if (std::string(azione.nome) == "Invio")
-                        EXPECT_LE(utente.segnali() - segnaliPrima, segnali)
-                            << "boxes for one press";
-                    else
-                        EXPECT_EQ(utente.segnali() - segnaliPrima, segnali)
-                            << "boxes for one press";
-                    EXPECT_FALSE(w.isNull()) << "the window closed";
-                    if (!w) break;
-                    EXPECT_TRUE(nel(campo))
-                        << "after the press: "
-                        << (fuoco() ? fuoco()->metaObject()->className() : "-") << " "
-                        << (fuoco() ? fuoco()->objectName().toStdString() : "");
-                    EXPECT_EQ(testo(campo), stato) << "the field changed under the press";
-                }
+                ancoraRifiutato(w, campo, azione, segnali, stato);
                 if (!w) break;
-                EXPECT_EQ(archivi(), prima) << "something was written";
-                EXPECT_EQ(vs.TestoPagina(1), QStringList({ QStringLiteral("prima") }))
-                    << "something was printed";
-                EXPECT_FALSE(ANTEP::Istanza().isVisible()) << "a preview opened";
-                EXPECT_TRUE(casa.pdf().isEmpty()) << "a PDF was written";
-                EXPECT_EQ(utente.modali(), modali) << "a modal window opened";
+                EXPECT_EQ(fatto(prima, modali), QStringList());
             }
         }
         chiudi();
@@ -606,15 +619,12 @@ TEST_P(OgniFinestra, UnRifiutoDelPulsanteRestaAOgniPressione)
             bool premuto = false;
             QMetaObject::Connection c = QObject::connect(
                 bottone, &QAbstractButton::clicked, bottone, [&premuto] { premuto = true; });
-            int segnaliPrima = utente.segnali();
+            const int segnaliPrima = utente.segnali();
             QTest::mouseClick(bottone, Qt::LeftButton);
             riattiva();
             QObject::disconnect(c);
             const int segnali = utente.segnali() - segnaliPrima;
-            const bool nulla = w && archivi() == prima
-                && vs.TestoPagina(1) == QStringList({ QStringLiteral("prima") })
-                && !ANTEP::Istanza().isVisible() && casa.pdf().isEmpty()
-                && utente.modali() == modali;
+            const bool nulla = w && fatto(prima, modali).isEmpty();
             if (!w || !premuto || !nel(campo) || segnali == 0 || !nulla
                 || !focus::RifiutoInPiedi(campo)) {
                 chiudi();
@@ -626,32 +636,9 @@ TEST_P(OgniFinestra, UnRifiutoDelPulsanteRestaAOgniPressione)
             const QList<Passo> azioni = pressioni(w);
             for (const Passo& azione : std::as_const(azioni)) {
                 SCOPED_TRACE(azione.nome);
-                for (int volta = 1; volta <= 2 && w; ++volta) {
-                    SCOPED_TRACE(volta);
-                    segnaliPrima = utente.segnali();
-                    azione.fai();
-                    riattiva();
-                    EXPECT_FALSE(w.isNull()) << "the window closed";
-                    if (!w) break;
-                    if (std::string(azione.nome) == "Invio")
-                        EXPECT_LE(utente.segnali() - segnaliPrima, segnali)
-                            << "boxes for one press";
-                    else
-                        EXPECT_EQ(utente.segnali() - segnaliPrima, segnali)
-                            << "boxes for one press";
-                    EXPECT_TRUE(nel(campo)) << "after the press: "
-                                            << (fuoco() ? fuoco()->metaObject()->className() : "-");
-                    EXPECT_EQ(testo(campo), stato) << "the field changed under the press";
-                }
+                ancoraRifiutato(w, campo, azione, segnali, stato);
             }
-            if (w) {
-                EXPECT_EQ(archivi(), prima) << "something was written";
-                EXPECT_EQ(vs.TestoPagina(1), QStringList({ QStringLiteral("prima") }))
-                    << "something was printed";
-                EXPECT_FALSE(ANTEP::Istanza().isVisible()) << "a preview opened";
-                EXPECT_TRUE(casa.pdf().isEmpty()) << "a PDF was written";
-                EXPECT_EQ(utente.modali(), modali) << "a modal window opened";
-            }
+            if (w) EXPECT_EQ(fatto(prima, modali), QStringList());
 
             // Typed again, the value is the user's anew: the press reaches the button's work. A
             // field that takes none of its characters (digits only) has nothing typed into it.

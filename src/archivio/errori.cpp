@@ -2,12 +2,14 @@
 
 #include "archivio/catalogo.h"
 #include "archivio/globali.h"
+#include "piattaforma/controlli/focus.h"
 #include "piattaforma/controlli/messaggi.h"
 #include "piattaforma/runtime.h"
 #include "piattaforma/vmx/bloccoarchivio.h"
 #include "piattaforma/vmx/sostituzione.h"
 #include "piattaforma/vmx/vmx.h"
 
+#include <QWidget>
 #include <array>
 #include <optional>
 #include <utility>
@@ -111,6 +113,17 @@ EsitoChiave LetturaChiave(int esito, int archivio, int posizione)
     if (esito == vmx::NON_TROVATO) return EsitoChiave::Assente;
     SegnalaErroreArchivio(OpLettura, archivio, posizione);
     return EsitoChiave::Fallita;
+}
+
+bool LetturaAccettata(EsitoChiave esito, EsitoChiave rifiutata, QWidget* campo)
+{
+    if (esito == EsitoChiave::Fallita) {
+        campo->setFocus();
+        return false;
+    }
+    if (esito != rifiutata) return true;
+    focus::Rifiuta(campo);
+    return false;
 }
 
 EsitoChiave LettureRapporto::Esito(int esito, int archivio, int posizione)

@@ -3,6 +3,8 @@
 
 #include <QString>
 
+class QWidget;
+
 // A code of another version of the program at work in the data directory is told by
 // SegnalaAltraVersione instead.
 void SegnalaErroreArchivio(int operazione, int archivio, int posizione);
@@ -28,6 +30,13 @@ enum class EsitoChiave { Trovata, Assente, Fallita };
 // reported (operation "lettura dati", `archivio`, `posizione`) once. Leaves the code in
 // gEsitoArchivio.
 EsitoChiave LetturaChiave(int esito, int archivio, int posizione);
+
+// What a read by key made by a button that saves or prints means for the field it checks: the
+// answer `rifiutata` (Trovata for a name already taken, Assente for one that names nothing) refuses
+// what the field holds, as the field's own refusal (focus::Rifiuta); a failed read, told already,
+// refuses nothing and only puts the focus back, so that the next press reads again. True when the
+// work may go on.
+bool LetturaAccettata(EsitoChiave esito, EsitoChiave rifiutata, QWidget* campo);
 
 // The reads by key of one report (a description, a heading, a table row): the first failed
 // read is reported once and ends the report, which is then dropped like one whose scan failed;

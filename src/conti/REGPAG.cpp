@@ -297,12 +297,9 @@ void REGPAG::List1_Click()
 
 void REGPAG::Command1_Click()
 {
-    const auto rifiuta = [this](const QString& testo) {
-        pianoconti::Errore(testo);
-        focus::Rifiuta(text1);
-    };
     if (text1->text().isEmpty()) {
-        rifiuta(QStringLiteral("Non è stata inserita la descrizione"));
+        pianoconti::Errore(QStringLiteral("Non è stata inserita la descrizione"));
+        focus::Rifiuta(text1);
         return;
     }
     if (!RimettiOriginali(
@@ -312,20 +309,13 @@ void REGPAG::Command1_Click()
     if (gEsitoArchivio != 0) return;
     QString valore, chiave;
     RecCpag r;
-    switch (LetturaChiave(VmxGet(hCpag, 1, 1, text1->text(), valore, chiave, r),
-        catalogo::cpag.numero, kPosizioneDoppione)) {
-    case EsitoChiave::Trovata:
-        ChiudiCpag();
-        rifiuta(QStringLiteral("Descrizione già registrata"));
-        return;
-    case EsitoChiave::Fallita:
-        ChiudiCpag();
-        // A table that could not be read refuses nothing: the next press reads it again.
-        text1->setFocus();
-        return;
-    case EsitoChiave::Assente:
-        break;
-    }
+    const EsitoChiave doppione
+        = LetturaChiave(VmxGet(hCpag, 1, 1, text1->text(), valore, chiave, r),
+            catalogo::cpag.numero, kPosizioneDoppione);
+    if (doppione != EsitoChiave::Assente) ChiudiCpag();
+    if (doppione == EsitoChiave::Trovata)
+        pianoconti::Errore(QStringLiteral("Descrizione già registrata"));
+    if (!LetturaAccettata(doppione, EsitoChiave::Trovata, text1)) return;
     // A number whose read failed is neither free nor taken: the search stops there.
     int numero = 0;
     for (int n = 1; n <= kUltimoNumero && numero == 0; ++n) {

@@ -117,17 +117,9 @@ void Anagrafica::Command1_Click()
     QString trovato;
     const EsitoChiave esito
         = pianoconti::CercaDescrizione(text1->text(), trovato, kPosizioneRegistra);
-    if (esito != EsitoChiave::Assente) {
-        SSTab1->setCurrentIndex(0);
-        // A chart that could not be read refuses nothing: the next press reads it again.
-        if (esito == EsitoChiave::Trovata) {
-            pianoconti::Errore(QStringLiteral("Già registrato"));
-            focus::Rifiuta(text1);
-        } else {
-            text1->setFocus();
-        }
-        return;
-    }
+    if (esito != EsitoChiave::Assente) SSTab1->setCurrentIndex(0);
+    if (esito == EsitoChiave::Trovata) pianoconti::Errore(QStringLiteral("Già registrato"));
+    if (!LetturaAccettata(esito, EsitoChiave::Trovata, text1)) return;
     const PosizioniContatore posizioni { m_parte.letturaContatore, m_parte.scritturaContatore };
     const qint32 numero = PrendiNumeroConto(posizioni);
     if (numero == 0) return;

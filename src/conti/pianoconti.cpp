@@ -5,7 +5,6 @@
 #include "archivio/errori.h"
 #include "archivio/globali.h"
 #include "piattaforma/controlli/campi.h"
-#include "piattaforma/controlli/focus.h"
 #include "piattaforma/controlli/messaggi.h"
 #include "piattaforma/vmx/vmx.h"
 
@@ -88,17 +87,7 @@ EsitoChiave CercaDoppione(const QString& descrizione, int posizione)
 
 bool DescrizioneLibera(QLineEdit* campo, int posizione)
 {
-    switch (CercaDoppione(campo->text(), posizione)) {
-    case EsitoChiave::Trovata:
-        focus::Rifiuta(campo);
-        return false;
-    case EsitoChiave::Fallita:
-        campo->setFocus();
-        return false;
-    case EsitoChiave::Assente:
-        break;
-    }
-    return true;
+    return LetturaAccettata(CercaDoppione(campo->text(), posizione), EsitoChiave::Trovata, campo);
 }
 
 void ImpostaDescrizione(CampoTesto* campo)

@@ -2,6 +2,7 @@
 
 #include "archivio/catalogo.h"
 #include "archivio/composti.h"
+#include "archivio/errori.h"
 #include "archivio/globali.h"
 #include "conti/pianoconti.h"
 #include "piattaforma/controlli/campi.h"
@@ -170,15 +171,8 @@ void VariazioneScheda::Command1_Click()
     }
     if (text1->text().toUpper() != descrizioneScheda.toUpper()) {
         const EsitoChiave doppione = pianoconti::CercaDoppione(text1->text(), kPosizioneDoppione);
-        if (doppione != EsitoChiave::Assente) {
-            SSTab1->setCurrentIndex(0);
-            // A chart that could not be read refuses nothing: the next press reads it again.
-            if (doppione == EsitoChiave::Trovata)
-                focus::Rifiuta(text1);
-            else
-                text1->setFocus();
-            return;
-        }
+        if (doppione != EsitoChiave::Assente) SSTab1->setCurrentIndex(0);
+        if (!LetturaAccettata(doppione, EsitoChiave::Trovata, text1)) return;
     }
     const bool scritto = pianoconti::Riscrivi(chiaveScheda, 1158, 1159, [this](RecPc& r) {
         leggi(r);

@@ -198,17 +198,7 @@ void FinestraChiusura::Command1_Click()
         return;
     }
     if (!dataValida()) return;
-    switch (transitoValido()) {
-    case EsitoChiave::Trovata:
-        break;
-    case EsitoChiave::Assente:
-        focus::Rifiuta(text2);
-        return;
-    case EsitoChiave::Fallita:
-        // A chart that could not be read refuses no account: OK reads it again.
-        text2->setFocus();
-        return;
-    }
+    if (!LetturaAccettata(transitoValido(), EsitoChiave::Assente, text2)) return;
     Clessidra clessidra;
     QList<fineanno::ContoScelto> conti;
     if (!fineanno::ScegliConti(p, conti)) {

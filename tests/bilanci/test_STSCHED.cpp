@@ -461,17 +461,11 @@ TEST_F(StampaSchede, UnPeriodoRifiutatoDallOkRestaRifiutato)
         vs.Azione(VsPrinter::InizioDoc);
         vs.RigaTesto(QStringLiteral("prima"));
 
-        for (const auto& [nome, premi] : tastiera::pressioni(w->Command1, true)) {
-            SCOPED_TRACE(nome);
-            const qsizetype prima = risponditore.boxes().size();
-            premi();
-            ASSERT_FALSE(w.isNull());
-            EXPECT_EQ(risponditore.boxes().size(), prima + 1);
-            EXPECT_EQ(risponditore.ultimo().prompt, QString::fromUtf8(c.messaggio));
-            EXPECT_EQ(QApplication::focusWidget(), w->text3);
-            EXPECT_EQ(w->text2->Text(), QStringLiteral("01/05/2001"));
-            EXPECT_EQ(vs.TestoPagina(1), QStringList({ QStringLiteral("prima") }));
-        }
+        tastiera::rifiutatoAOgniPressione(tastiera::pressioni(w->Command1, true), risponditore,
+            w->text3, QString::fromUtf8(c.messaggio), [&] {
+                EXPECT_EQ(w->text2->Text(), QStringLiteral("01/05/2001"));
+                EXPECT_EQ(vs.TestoPagina(1), QStringList({ QStringLiteral("prima") }));
+            });
 
         QTest::keyClicks(w->text3, QStringLiteral("3105"));
         const qsizetype prima = risponditore.boxes().size();

@@ -244,17 +244,11 @@ TEST_F(StampaScadenze, UnaDataRifiutataDallOkRestaRifiutata)
         vs.Azione(VsPrinter::InizioDoc);
         vs.RigaTesto(QStringLiteral("prima"));
 
-        for (const auto& [nome, premi] : tastiera::pressioni(w->Command1, true)) {
-            SCOPED_TRACE(nome);
-            const qsizetype prima = risponditore.boxes().size();
-            premi();
-            ASSERT_FALSE(w.isNull());
-            EXPECT_EQ(risponditore.boxes().size(), prima + 1);
-            EXPECT_EQ(risponditore.ultimo().prompt, QString::fromUtf8(c.messaggio));
-            EXPECT_EQ(QApplication::focusWidget(), w->text2);
-            EXPECT_EQ(w->TEXT1->Text(), QStringLiteral("01/06/2001"));
-            EXPECT_EQ(vs.TestoPagina(1), QStringList { QStringLiteral("prima") });
-        }
+        tastiera::rifiutatoAOgniPressione(tastiera::pressioni(w->Command1, true), risponditore,
+            w->text2, QString::fromUtf8(c.messaggio), [&] {
+                EXPECT_EQ(w->TEXT1->Text(), QStringLiteral("01/06/2001"));
+                EXPECT_EQ(vs.TestoPagina(1), QStringList { QStringLiteral("prima") });
+            });
 
         QTest::keyClicks(w->text2, QStringLiteral("3006"));
         const qsizetype prima = risponditore.boxes().size();

@@ -125,6 +125,26 @@ inline std::vector<Pressione> pressioni(
     return tutte;
 }
 
+// Each press refused by the button's own check, as the first one was: one box that says
+// `messaggio`, the window still there, the focus back in `campo`; `invariato` checks what else the
+// press must have left as it was.
+template <class Risponditore>
+void rifiutatoAOgniPressione(const std::vector<Pressione>& tutte, const Risponditore& r,
+    QWidget* campo, const QString& messaggio, const std::function<void()>& invariato)
+{
+    const QPointer<QWidget> c(campo);
+    for (const Pressione& p : tutte) {
+        SCOPED_TRACE(p.nome);
+        const qsizetype prima = r.boxes().size();
+        p.premi();
+        ASSERT_FALSE(c.isNull()) << "the window closed";
+        EXPECT_EQ(r.boxes().size(), prima + 1);
+        if (!r.boxes().isEmpty()) EXPECT_EQ(r.ultimo().prompt, messaggio);
+        EXPECT_EQ(fuoco(), campo);
+        invariato();
+    }
+}
+
 // Types the text, then Tab.
 inline void campo(const QString& testo)
 {

@@ -30,19 +30,6 @@ constexpr int kPosizioneParte = 3441;
 constexpr int kPosizioneCodice = 3442;
 const QString kMaschera = QStringLiteral("__/__/____");
 
-// Whether a look-up made by "&Registra" lets the registration go on. One that found nothing
-// refuses the field's value; one whose archive could not be read (told already) refuses nothing,
-// and the next press reads it again.
-bool trovato(EsitoChiave esito, QWidget* campo)
-{
-    if (esito == EsitoChiave::Trovata) return true;
-    if (esito == EsitoChiave::Assente)
-        focus::Rifiuta(campo);
-    else
-        campo->setFocus();
-    return false;
-}
-
 } // namespace
 
 RMIVA::RMIVA()
@@ -283,7 +270,9 @@ void RMIVA::Command1_Click()
     const registrimanuali::Registro& reg = registrimanuali::DelTipo(t);
     const bool conParte = t != TipoRegistro::Corrispettivi;
     QString numeroParte;
-    if (conParte && !text5->text().isEmpty() && !trovato(parteValida(numeroParte), text5)) return;
+    if (conParte && !text5->text().isEmpty()
+        && !LetturaAccettata(parteValida(numeroParte), EsitoChiave::Assente, text5))
+        return;
     if (text1->text().isEmpty()) {
         Beep();
         focus::Rifiuta(text1);
@@ -313,7 +302,7 @@ void RMIVA::Command1_Click()
     if (text7->text().isEmpty())
         return errore(QStringLiteral("Non è stata inserito il codice iva"), text7);
     RecCiva codice;
-    if (!trovato(codiceValido(codice), text7)) return;
+    if (!LetturaAccettata(codiceValido(codice), EsitoChiave::Assente, text7)) return;
 
     primanota::DatiRigaIva d;
     d.mese = text9->Text().mid(3, 2);

@@ -1366,7 +1366,6 @@ void Rifiuta(QWidget* campo)
     QWidget* finestra = FinestraDi(campo);
     StatoCampo* s = statoDi(campo);
     s->rifiuta(detto);
-    s->attendiProposta();
     {
         const Occupata occupata(finestra);
         const StatoCampo::Rimettendo rimettendo(s);

@@ -752,19 +752,13 @@ TEST_F(StampaGiornale, UnaDataRifiutataDallOkRestaRifiutataAOgniPressione)
         [&w] { QTest::mouseClick(w->Command1, Qt::LeftButton); } } };
     for (const tastiera::Pressione& p : tastiera::pressioni(w->Command1, true))
         pressioni.push_back(p);
-    for (const auto& p : pressioni) {
-        SCOPED_TRACE(p.nome);
-        const qsizetype prima = r.boxes().size();
-        p.premi();
-        ASSERT_FALSE(w.isNull()) << "the window closed";
-        EXPECT_EQ(r.boxes().size(), prima + 1);
-        EXPECT_EQ(r.ultimo().prompt, QStringLiteral("La data inserita non è valida"));
-        EXPECT_EQ(QApplication::focusWidget(), w->text2);
-        EXPECT_EQ(w->text2->Text(), QStringLiteral("__/__/2001"));
-        EXPECT_EQ(ANTEP::Istanza().vsPrinter->NumeroPagine(), 0);
-        EXPECT_EQ(segno().testo, QStringLiteral("20010228"));
-        EXPECT_EQ(segno().numero, 100);
-    }
+    tastiera::rifiutatoAOgniPressione(
+        pressioni, r, w->text2, QStringLiteral("La data inserita non è valida"), [&] {
+            EXPECT_EQ(w->text2->Text(), QStringLiteral("__/__/2001"));
+            EXPECT_EQ(ANTEP::Istanza().vsPrinter->NumeroPagine(), 0);
+            EXPECT_EQ(segno().testo, QStringLiteral("20010228"));
+            EXPECT_EQ(segno().numero, 100);
+        });
 
     QTest::keyClicks(w->text2, QStringLiteral("3103"));
     QTest::mouseClick(w->Command1, Qt::LeftButton);

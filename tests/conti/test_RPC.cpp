@@ -1,9 +1,11 @@
+#include "archivio/catalogo.h"
 #include "conti/RPC.h"
 #include "conti/piano.h"
 #include "piattaforma/controlli/campi.h"
 #include "piattaforma/controlli/lista.h"
 #include "support/azienda.h"
 #include "support/tastiera.h"
+#include "support/tenuta.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -11,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <functional>
 
 namespace {
 
@@ -370,10 +373,24 @@ TEST_F(RegistrazionePiano, UnaLetturaFallitaNonRifiutaLaDescrizione)
 {
     using namespace tastiera;
     sottocontoDi(QStringLiteral("Costi diversi"), QStringLiteral("Cancelleria"));
-    {
+    // The read fails as a damaged page would make it fail, then as another workstation that keeps
+    // the chart locked longer than the program waits makes it.
+    const std::pair<const char*, std::function<void()>> guasti[] = {
+        { "pagina guasta",
+            [this] {
+                vmx::prova::Fallisci(vmx::Chiamata::Get, QStringLiteral("pc"), 14);
+                alt(Qt::Key_R);
+            } },
+        { "chiuso da un'altra postazione",
+            [this] {
+                Tenuta altra(nomeArchivio(catalogo::pc), "BEGIN EXCLUSIVE");
+                alt(Qt::Key_R);
+            } },
+    };
+    for (const auto& [nome, guasto] : guasti) {
+        SCOPED_TRACE(nome);
         RisponditoreProva box;
-        vmx::prova::Fallisci(vmx::Chiamata::Get, QStringLiteral("pc"), 14);
-        alt(Qt::Key_R);
+        guasto();
         EXPECT_EQ(SegnalazioniArchivio(box),
             QStringList { QStringLiteral("lettura dati/piano conti/3423") });
         EXPECT_EQ(fuoco(), w->text1);

@@ -58,7 +58,10 @@ void segnalaOriginaleDaRimettere()
 void SegnalaErroreArchivio(int operazione, int archivio, int posizione)
 {
     const int codice = gEsitoArchivio;
-    if (codice == 0 || !vmx::DaSegnalare()) return;
+    if (codice == 0) return;
+    // Told now or already: what the check or the work under way made of it judges nothing.
+    focus::LetturaFallita();
+    if (!vmx::DaSegnalare()) return;
     if (codice == vmx::ALTRA_VERSIONE) {
         SegnalaAltraVersione();
         return;
@@ -117,11 +120,8 @@ EsitoChiave LetturaChiave(int esito, int archivio, int posizione)
 
 bool LetturaAccettata(EsitoChiave esito, EsitoChiave rifiutata, QWidget* campo)
 {
-    if (esito == EsitoChiave::Fallita) {
-        campo->setFocus();
-        return false;
-    }
-    if (esito != rifiutata) return true;
+    if (esito != EsitoChiave::Fallita && esito != rifiutata) return true;
+    // After the failure told, the focus only goes back.
     focus::Rifiuta(campo);
     return false;
 }

@@ -5,6 +5,7 @@
 #include "fineanno/CHE.h"
 #include "fineanno/CHP.h"
 #include "piattaforma/controlli/campi.h"
+#include "piattaforma/controlli/focus.h"
 #include "piattaforma/runtime.h"
 #include "primanota/archivi.h"
 #include "shell/ricerca.h"
@@ -377,6 +378,50 @@ TEST_P(ChiusureCasi, UnTransitoCheNonSiLeggeNonEUnContoSbagliato)
     EXPECT_EQ(campiDi(stato()), campiDi(primaCt));
 
     ok();
+    EXPECT_TRUE(chiusa());
+    EXPECT_EQ(stato().*marca(c.passo), QStringLiteral("n"));
+}
+
+// The transit account typed and not left while another workstation holds the chart beyond the
+// wait: every press tells the failed read once and refuses nothing, the focus back in the field;
+// once the hold ends, the next press reads again and the step runs, with no box of refusal.
+TEST_P(ChiusureCasi, UnTransitoNonLettoNonRestaRifiutato)
+{
+    const Caso& c = kCasi[GetParam()];
+    compila(c);
+    const QString transito = finestra->text2->text();
+    QTest::mouseClick(finestra->text2, Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), finestra->text2);
+    QTest::keyClick(finestra->text2, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(finestra->text2, transito);
+    const QStringList prima = istantanea();
+    const RecCt primaCt = stato();
+    const std::vector<tastiera::Pressione> modi = tastiera::pressioni(finestra->Command1, true);
+    vmx::prova::AttesaOccupato(100);
+    {
+        Tenuta altra(nomeArchivio(catalogo::pc), "BEGIN EXCLUSIVE");
+        for (const tastiera::Pressione& p : modi) {
+            SCOPED_TRACE(p.nome);
+            RisponditoreProva box;
+            p.premi();
+            EXPECT_EQ(SegnalazioniArchivio(box).size(), 1) << box.testi().join('|').toStdString();
+            EXPECT_EQ(box.beeps(), 1) << "the archive box's own beep only";
+            EXPECT_FALSE(chiusa());
+            EXPECT_EQ(QApplication::focusWidget(), finestra->text2);
+            EXPECT_FALSE(focus::RifiutoInPiedi(finestra->text2));
+            EXPECT_EQ(finestra->text2->text(), transito);
+        }
+    }
+    vmx::prova::Azzera();
+    EXPECT_EQ(istantanea(), prima);
+    EXPECT_EQ(campiDi(stato()), campiDi(primaCt));
+
+    const tastiera::Pressione& p = modi[std::size_t(GetParam()) % modi.size()];
+    SCOPED_TRACE(p.nome);
+    RisponditoreProva box;
+    p.premi();
+    EXPECT_EQ(box.beeps(), 0);
+    EXPECT_TRUE(SegnalazioniArchivio(box).isEmpty());
     EXPECT_TRUE(chiusa());
     EXPECT_EQ(stato().*marca(c.passo), QStringLiteral("n"));
 }

@@ -2,6 +2,8 @@
 #include "finestra.h"
 
 #include "archivio/copie.h"
+#include "conti/piano.h"
+#include "piattaforma/controlli/focus.h"
 #include "piattaforma/controlli/spin.h"
 #include "primanota/generici/MCMG.h"
 #include "shell/globali_shell.h"
@@ -340,6 +342,59 @@ TEST_F(FinestraMCMG, IlContoAccettaSoloLeVociCheSiRegistrano)
         }
     }
     EXPECT_TRUE(risponditore.boxes().isEmpty());
+}
+
+// A row's account the chart lacks is refused; the window's "Nuovo sottoconto" is pressed by its
+// access key as by a click, with the registration still on screen. Once the account is registered
+// meanwhile, the refusal is over: each way of pressing "&Registra" saves the registration with it,
+// with no box.
+TEST_F(FinestraMCMG, UnContoCreatoNelFrattempoFinisceIlRifiuto)
+{
+    int nuovi = 0;
+    QObject::connect(w->Command3, &QPushButton::clicked, w, [&nuovi] { ++nuovi; });
+    const RecPc modello = contoPc(QStringLiteral("00015"));
+    const struct {
+        const char* nome;
+        std::function<void()> premi;
+    } pressioni[] = {
+        { "clic", [this] { QTest::mouseClick(w->Command1, Qt::LeftButton); } },
+        { "tasto di accesso",
+            [this] { QTest::keyClick(w->conto[1], Qt::Key_R, Qt::AltModifier); } },
+    };
+    int n = 0;
+    for (const auto& p : pressioni) {
+        SCOPED_TRACE(p.nome);
+        const QString descrizione = QStringLiteral("Spese nuove ") + QString::number(++n);
+        const QString numero = QStringLiteral("0009") + QString::number(n);
+        testata("15/06/2001", "42", "10/06/2001", "Spese");
+        digitaRiga(w, 0, QStringLiteral("Abbuoni su vendite"), QString(), 10, 0);
+        digitaRiga(w, 1, QString(), QString(), 0, 10);
+        digita(w->conto[1], descrizione);
+        const int beeps = risponditore.beeps();
+        QTest::keyClick(w->conto[1], Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), w->conto[1]);
+        ASSERT_EQ(risponditore.beeps(), beeps + 1);
+
+        QTest::keyClick(w->conto[1], Qt::Key_S, Qt::AltModifier);
+        EXPECT_EQ(nuovi, n) << "the access key does what a click does";
+        scriviVoce(
+            numero, vocePiano(descrizione, QStringLiteral("s"), modello.mastro, modello.conto));
+        w->conto[1]->setFocus();
+
+        const int mc = contatore(QStringLiteral("mc")).numero;
+        const qsizetype boxes = risponditore.boxes().size();
+        const int prima = risponditore.beeps();
+        p.premi();
+        EXPECT_EQ(risponditore.boxes().size(), boxes)
+            << risponditore.testi().join('|').toStdString();
+        EXPECT_EQ(risponditore.beeps(), prima);
+        ASSERT_EQ(contatore(QStringLiteral("mc")).numero, mc + 2);
+        const auto righe = records<RecMc>(catalogo::mc);
+        ASSERT_GE(righe.size(), 2);
+        EXPECT_EQ(righe.last().second.conto, numero);
+        EXPECT_EQ(righe.last().second.avere, 10);
+        EXPECT_EQ(w->conto[1]->text(), QString()) << "the window is ready for the next one";
+    }
 }
 
 TEST_F(FinestraMCMG, LePagineMostranoLeVociAlLoroPosto)

@@ -724,13 +724,14 @@ TEST_F(FinestreAcquisto, IlProtocolloPresoChiedeIlSuccessivo)
     EXPECT_EQ(w->text5->text(), QStringLiteral("Verdi"));
     EXPECT_TRUE(istantanea() == prima);
 
-    // "&Registra" again from the box: the save's refusal stands, said again with its question
-    // as a beep, and nothing is saved; typed again, the number is refused by the box's own check.
+    // "&Registra" again from the box: the save judges the number again while it is still taken,
+    // with its question, and nothing is saved; typed again, the number is refused by the box's own
+    // check.
     const qsizetype n = risponditore.boxes().size();
-    const int b = risponditore.beeps();
+    risponditore.rispondi(vbNo);
     registra();
-    EXPECT_EQ(risponditore.boxes().size(), n);
-    EXPECT_GT(risponditore.beeps(), b);
+    EXPECT_EQ(risponditore.boxes().size(), n + 1);
+    EXPECT_EQ(risponditore.ultimo().stile, 36);
     EXPECT_EQ(fuoco(), w->text7);
     EXPECT_TRUE(istantanea() == prima);
     QTest::keyClick(w->text7, Qt::Key_A, Qt::ControlModifier);

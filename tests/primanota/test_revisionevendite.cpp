@@ -267,13 +267,14 @@ TEST_F(RevisioneVendite, NumeroDelCorrispettivoPresoNelFrattempo)
     EXPECT_EQ(risponditore.ultimo().prompt, kDomanda);
     EXPECT_TRUE(tutto() == prima);
     EXPECT_FALSE(w.isNull());
-    // The number now refused where the focus stands, "&Registra" saves nothing: the refusal is
-    // said again, its question as a beep, until the number is typed again and its box refuses it.
+    // The number now refused where the focus stands, "&Registra" saves nothing while it is still
+    // taken: the save asks its question again, until the number is typed again and its box
+    // refuses it.
     const qsizetype n = risponditore.boxes().size();
-    const int b = risponditore.beeps();
+    risponditore.rispondi(vbNo);
     QTest::mouseClick(w->Command1, Qt::LeftButton);
-    EXPECT_EQ(risponditore.boxes().size(), n);
-    EXPECT_GT(risponditore.beeps(), b);
+    EXPECT_EQ(risponditore.boxes().size(), n + 1);
+    EXPECT_EQ(risponditore.ultimo().prompt, kDomanda);
     EXPECT_EQ(fuoco(), w->text2);
     EXPECT_TRUE(tutto() == prima);
     QTest::keyClick(w->text2, Qt::Key_A, Qt::ControlModifier);

@@ -269,6 +269,30 @@ TEST_F(TastieraVendite, CorrispettivoOltreIlNumeroMassimoRifiutato)
     EXPECT_EQ(contatore(QStringLiteral("co1")).numero, 99999);
 }
 
+// The largest number left while free, then taken by another workstation: the save answered Yes
+// would take the next one, which does not fit, and says so once at each press, however many.
+TEST_F(TastieraVendite, CorrispettivoOltreIlMassimoUnBoxAPressione)
+{
+    ASSERT_EQ(VmxPut(hPr, QStringLiteral("co1"), RecPr { 99998, QString() }, 0), 0);
+    apri<mcco>();
+    testata("1", nullptr, "Incasso del giorno", "Cassa", "12000");
+    riga("Rivalsa spese varie", "10000", "20");
+    ASSERT_EQ(w->text2->text(), QStringLiteral("99999"));
+    preso(QStringLiteral("1"), 99999, true);
+    const auto prima = records<RecMc>(catalogo::mc);
+    for (int volta = 1; volta <= 3; ++volta) {
+        SCOPED_TRACE(volta);
+        const qsizetype n = risponditore.boxes().size();
+        risponditore.rispondi(vbYes);
+        alt(Qt::Key_R);
+        const QStringList detti = risponditore.testi().mid(n);
+        EXPECT_EQ(detti.count(QStringLiteral("Il numero non può superare 99999")), 1)
+            << detti.join('\n').toStdString();
+        EXPECT_EQ(fuoco(), w->text2);
+        EXPECT_TRUE(records<RecMc>(catalogo::mc) == prima);
+    }
+}
+
 // Whenever the receipt number proposed comes back after a box, it is selected: the number typed
 // replaces it, and the counter moves to that number, not to the two run together.
 TEST_F(TastieraVendite, CorrispettivoIlNumeroRipropostoSiSostituisce)

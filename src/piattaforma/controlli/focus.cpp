@@ -1,5 +1,6 @@
 #include "piattaforma/controlli/focus.h"
 
+#include "piattaforma/controlli/campi.h"
 #include "piattaforma/controlli/messaggi.h"
 
 #include <QAbstractButton>
@@ -25,6 +26,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <QTimer>
 #include <QWindow>
 #include <QWindowStateChangeEvent>
 #include <algorithm>
@@ -84,23 +86,28 @@ private:
     bool m_gia;
 };
 
+// The archive failures told since the program started (LetturaFallita).
+int gFallite = 0;
+
 class Pressione;
 // The presses of a button under way, innermost last.
 QList<Pressione*> gPressioni;
 
-// While it lives a button is being pressed: its work may refuse a field (Rifiuta) with what it
-// has said, and may disable the control that has the focus.
+// While it lives a button is being pressed: its work may refuse a field (Rifiuta), and may disable
+// the control that has the focus.
 class Pressione {
 public:
     explicit Pressione(QAbstractButton* pulsante)
         : m_pulsante(pulsante)
+        , m_fallite(gFallite)
     {
         gPressioni.append(this);
     }
     Pressione(const Pressione&) = delete;
     Pressione& operator=(const Pressione&) = delete;
 
-    const QList<messaggi::Avviso>& avvisi() const { return m_ascolto.avvisi(); }
+    // An archive failure has been told since the press began.
+    bool fallita() const { return gFallite != m_fallite; }
     // The work disabled the control that had the focus, and Qt passed the focus on.
     void spento() { m_spento = true; }
 
@@ -122,7 +129,7 @@ public:
 
 private:
     QPointer<QAbstractButton> m_pulsante;
-    messaggi::Ascolto m_ascolto;
+    int m_fallite;
     bool m_spento = false;
 };
 
@@ -181,10 +188,15 @@ constexpr char kAzione[] = "azione";
 void premi(QAbstractButton* b, Qt::FocusReason motivo = Qt::ShortcutFocusReason)
 {
     QPointer<QAbstractButton> p(b);
+    const bool azione = b->property(kAzione).toBool();
     if (b->focusPolicy() != Qt::NoFocus) {
         b->setFocus(motivo);
-        // The window's own focus: after a box it may not be active again yet.
-        if (!p || p->window()->focusWidget() != p) return;
+        if (!p) return;
+        // A click presses a button that neither prints nor saves whatever the field left says,
+        // and so does its access key. The window's own focus: after a box it may not be active
+        // again yet.
+        const bool comeUnClic = motivo == Qt::ShortcutFocusReason && !azione;
+        if (!comeUnClic && p->window()->focusWidget() != p) return;
     }
     if (p->property(kAzione).toBool() && !ControlliEseguiti(FinestraDi(p))) return;
     if (p && p->isEnabled() && p->isVisible()) clicca(p);
@@ -650,9 +662,26 @@ bool valoreIntero(const QWidget* campo)
     return !mostrato.trimmed().isEmpty() && !mostrato.contains(vuoto);
 }
 
+// The text the user gave a line edit, as its box shows it: a masked box of ours keeps the places
+// not typed ("__/__/2026"), so that the same text put back shows the same.
+QString datoDi(const QWidget* campo)
+{
+    if (const auto* t = qobject_cast<const CampoTesto*>(campo)) return t->Text();
+    if (const auto* l = qobject_cast<const QLineEdit*>(campo)) return l->text();
+    return QString();
+}
+
+void impostaDato(QWidget* campo, const QString& dato)
+{
+    if (auto* t = qobject_cast<CampoTesto*>(campo))
+        t->setText(dato);
+    else if (auto* l = qobject_cast<QLineEdit*>(campo))
+        l->setText(dato);
+}
+
 // What the rules know of a field with a leave handler: the value that last passed, and whether the
-// last check refused what the field holds. A refusal belongs to the value, wherever the focus went
-// afterwards.
+// last check refused what the field holds, and which value. A refusal belongs to the value,
+// wherever the focus went afterwards.
 class StatoCampo : public QObject {
 public:
     explicit StatoCampo(QWidget* campo)
@@ -664,29 +693,76 @@ public:
     }
 
     bool rifiutato() const { return m_rifiutato; }
-    // Refused and not typed into since: an action is refused again with what the check said.
+    // The focus went back into the field: its value was refused, or could not be judged.
+    bool trattenuto() const { return m_rifiutato || m_sospeso; }
+    // Refused and not typed into since: a press judges the refused value again.
     bool ancoraRifiutato() const { return m_rifiutato && !m_toccato; }
-    const QList<messaggi::Avviso>& avvisi() const { return m_avvisi; }
-    bool daControllare() const { return m_rifiutato || valoreDi(m_campo) != m_passato; }
+    bool daControllare() const
+    {
+        return m_rifiutato || m_sospeso || valoreDi(m_campo) != m_passato;
+    }
+    // Refused by the work of a button, and the check that button made of it (empty when the
+    // button's work alone can judge it again).
+    bool dalPulsante() const { return m_dalPulsante; }
+    const Controllo& giudizio() const { return m_giudizio; }
 
     void passa()
     {
-        m_rifiutato = false;
-        m_toccato = false;
-        m_avvisi.clear();
+        m_rimesso.reset();
+        finisciRifiuto();
+        m_sospeso = false;
         m_passato = valoreDi(m_campo);
         m_visto = m_passato;
     }
-    void rifiuta(const QList<messaggi::Avviso>& avvisi)
+    // `dato`: what the user gave the field, which a press judges again.
+    void rifiuta(const QString& dato, bool dalPulsante, Controllo giudizio)
     {
+        m_giudicato = false;
         m_rifiutato = true;
+        m_sospeso = false;
         m_toccato = false;
-        m_avvisi = avvisi;
+        m_dato = dato;
+        m_dalPulsante = dalPulsante;
+        m_giudizio = std::move(giudizio);
+        m_visto = valoreDi(m_campo);
+    }
+    // Its check could not read an archive, and the failure has been told: the value is neither
+    // passed nor refused, and the next press or leave judges it again.
+    void sospendi()
+    {
+        finisciRifiuto();
+        m_sospeso = true;
         m_visto = valoreDi(m_campo);
     }
 
+    // Before a refused value is judged again: a field the window put an empty mask back into
+    // shows the value the user gave once more, since that is what stands refused. Returns what
+    // the field showed, to be put back if the value is refused again.
+    std::optional<QString> rimettiDato()
+    {
+        const QString mostrato = datoDi(m_campo);
+        if (!m_rifiutato || mostrato == m_dato || valoreIntero(m_campo)) return std::nullopt;
+        const Rimettendo rimettendo(this);
+        impostaDato(m_campo, m_dato);
+        return mostrato;
+    }
+    // The field again as the refusal left it.
+    void lasciaComEra(const QString& mostrato)
+    {
+        const Rimettendo rimettendo(this);
+        impostaDato(m_campo, mostrato);
+    }
+    // The value put back for the work of the button pressed to judge, and what the field showed
+    // before: if that work refuses the value again, the field shows again what it showed.
+    void rimessoPerIlPulsante(std::optional<QString> mostrato) { m_rimesso = std::move(mostrato); }
+    std::optional<QString> rimesso() { return std::exchange(m_rimesso, std::nullopt); }
+
     // A line edit tells of the user's edit before the change.
-    void scriveUtente() { m_dallUtente = true; }
+    void scriveUtente()
+    {
+        m_dallUtente = true;
+        m_rimesso.reset();
+    }
     // A list or an option tells of the user's choice after the change.
     void sceltaUtente()
     {
@@ -718,15 +794,18 @@ public:
         m_ultimoCambio = valore;
         m_passato = valore;
         m_rifiutato = false;
+        m_sospeso = false;
     }
 
     // The refusal is over: the window has put a whole value of its own in place of the refused
     // text, which is judged as shown.
     void finisciRifiuto()
     {
+        m_giudicato = false;
         m_rifiutato = false;
         m_toccato = false;
-        m_avvisi.clear();
+        m_dalPulsante = false;
+        m_giudizio = Controllo();
     }
 
     // While the field's entry handler prepares it.
@@ -744,6 +823,16 @@ public:
     }
     bool inAttesaRientro() const { return m_attesaRientro; }
     void rientrato() { m_attesaRientro = false; }
+
+    // A press has already judged the field on its way to the button, whose work judges it again:
+    // until the events of that press are done, the button's checks leave it be.
+    void giudicatoAlPremere()
+    {
+        m_giudicato = true;
+        QTimer::singleShot(0, this, [this] { m_giudicato = false; });
+    }
+    // Whether the press under way has judged it already; asked once.
+    bool giudicato() { return std::exchange(m_giudicato, false); }
 
     // While the focus is put back into the field after a refusal.
     class Rimettendo {
@@ -768,8 +857,13 @@ private:
     QWidget* m_campo;
     QString m_passato;
     bool m_rifiutato = false;
+    bool m_sospeso = false; // its check's read failed
     bool m_toccato = false; // typed into since its refusal
-    QList<messaggi::Avviso> m_avvisi; // what its refusal said
+    QString m_dato; // the value refused, as the user gave it
+    bool m_dalPulsante = false;
+    Controllo m_giudizio;
+    std::optional<QString> m_rimesso;
+    bool m_giudicato = false;
     bool m_dallUtente = false;
     bool m_rimettendo = false;
     bool m_attesaRientro = false;
@@ -788,10 +882,11 @@ StatoCampo* statoDi(const QWidget* campo)
     return nullptr;
 }
 
-bool rifiutato(const QWidget* campo)
+// The focus went back into the field, which holds the press.
+bool trattenuto(const QWidget* campo)
 {
     const StatoCampo* s = statoDi(campo);
-    return s && s->rifiutato();
+    return s && s->trattenuto();
 }
 
 void seguiModifiche(QWidget* campo)
@@ -823,19 +918,31 @@ void seguiModifiche(QWidget* campo)
         QObject::connect(t, &QPlainTextEdit::textChanged, s, testo);
 }
 
-// Runs the leave handler of a field and notes whether it kept the focus in the field.
+// The focus is in the field, or in a part of it.
+bool nelCampo(const QWidget* campo)
+{
+    const QWidget* fuoco = campo->window()->focusWidget();
+    return fuoco && (fuoco == campo || campo->isAncestorOf(fuoco));
+}
+
+// Runs the leave handler of a field and notes whether it kept the focus in the field: a refusal of
+// the value the user gave, unless a read it made failed and was told.
 void controlla(QWidget* finestra, QWidget* campo, const std::function<void()>& gestore)
 {
     const QPointer<QWidget> c(campo);
     // The field is left, whichever way the focus went: coming back to it is reaching it.
     if (gEntrati.value(finestra) == campo) gEntrati.remove(finestra);
-    messaggi::Ascolto ascolto;
+    const QString dato = datoDi(campo);
+    const int fallite = gFallite;
     if (StatoCampo* s = statoDi(c)) s->attendiProposta();
     esegui(finestra, gestore);
     StatoCampo* s = statoDi(c);
     if (!s) return;
     if (c->window()->focusWidget() == c) {
-        s->rifiuta(ascolto.avvisi());
+        if (gFallite != fallite)
+            s->sospendi();
+        else
+            s->rifiuta(dato, false, Controllo());
         // Put back while the handler ran: the field shows a value of the window's own.
         if (s->proposto()) s->finisciRifiuto();
         s->attendiRientro();
@@ -854,34 +961,66 @@ void rimettiNelCampo(QWidget* finestra, QWidget* campo)
     campo->setFocus(Qt::OtherFocusReason);
 }
 
-// What the refusal of a field refused and not typed into since said, said again.
-void ridici(const StatoCampo* s)
+enum class Esito {
+    Passa,
+    Rifiuta,
+    Sospeso, // a read failed, and was told
+    AlPulsante, // only the work of the button pressed can judge the refusal again
+};
+
+// The field's checks alone (its own, then the one of the button that refused it), noted as the
+// field's: the value refused, or left unjudged by a failed read. A value that passes is noted by
+// the caller.
+Esito esamina(QWidget* finestra, QWidget* campo, const Controllo& proprio,
+    const Controllo& delPulsante = Controllo())
 {
-    const QList<messaggi::Avviso> avvisi = s->avvisi();
-    if (avvisi.isEmpty())
-        Beep();
-    else
-        messaggi::Ripeti(avvisi);
+    const QPointer<QWidget> c(campo);
+    const QString dato = datoDi(campo);
+    const int fallite = gFallite;
+    bool passa = true;
+    {
+        const Occupata occupata(finestra);
+        const Controllo primo = proprio;
+        const Controllo secondo = delPulsante;
+        if (primo) passa = primo();
+        if (passa && secondo && c) passa = secondo();
+    }
+    StatoCampo* s = statoDi(c);
+    if (!s) return Esito::Rifiuta;
+    if (passa) return Esito::Passa;
+    if (gFallite != fallite) {
+        s->sospendi();
+        return Esito::Sospeso;
+    }
+    s->rifiuta(dato, delPulsante || s->dalPulsante(), delPulsante);
+    return Esito::Rifiuta;
 }
 
-// The field's check alone, noted: true when it passes.
+// The field's own check alone, noted: true when it passes.
 bool giudica(QWidget* finestra, QWidget* campo, const Controllo& controllo)
 {
     const QPointer<QWidget> c(campo);
-    messaggi::Ascolto ascolto;
-    bool passa = false;
-    {
-        const Occupata occupata(finestra);
-        const Controllo copia = controllo;
-        passa = copia();
-    }
+    const Esito esito = esamina(finestra, campo, controllo);
     StatoCampo* s = statoDi(c);
-    if (!s) return false;
-    if (passa)
-        s->passa();
-    else
-        s->rifiuta(ascolto.avvisi());
-    return passa;
+    if (esito != Esito::Passa || !s) return false;
+    s->passa();
+    return true;
+}
+
+// A standing refusal judged again, at a press, on the value the user gave: by the checks that made
+// it. A refusal a button's work made without saying how to judge it again is judged by that work
+// alone, which may look at the field otherwise than its own check does.
+Esito rigiudica(QWidget* finestra, QWidget* campo, const Controllo& proprio)
+{
+    const QPointer<StatoCampo> s(statoDi(campo));
+    const std::optional<QString> mostrato = s->rimettiDato();
+    if (s->dalPulsante() && !s->giudizio()) {
+        s->rimessoPerIlPulsante(mostrato);
+        return Esito::AlPulsante;
+    }
+    const Esito esito = esamina(finestra, campo, proprio, s->giudizio());
+    if (esito != Esito::Passa && s && mostrato) s->lasciaComEra(*mostrato);
+    return esito;
 }
 
 // A refused field judged again keeps the focus, as a plain Tab's refusal leaves it.
@@ -892,16 +1031,50 @@ void restaNelCampo(QWidget* finestra, QWidget* campo)
     if (StatoCampo* s = statoDi(c)) s->attendiRientro();
 }
 
-// Before an action: the field's check alone, wherever the focus is. A field refused and not typed
-// into since is refused again as it was, also one without a check of its own (refused by an
-// action, or by a leave handler that judges nothing apart).
-bool verifica(QWidget* finestra, QWidget* campo, const Controllo& controllo)
+// A refusal whose cause is gone at a press: the field is left with the value the user gave, as the
+// user would leave it, so that what its leave handler loads is on screen and in what the button
+// does. True when the press may go on.
+bool lasciaAlPremere(QWidget* finestra, QWidget* campo, const std::function<void()>& gestore)
 {
     const QPointer<QWidget> c(campo);
-    const StatoCampo* s = statoDi(campo);
+    if (!nelCampo(campo)) {
+        controlla(finestra, campo, gestore);
+        return c && !trattenuto(c);
+    }
+    // The focus stays where the press found it: the handler's own check has just passed.
+    const int fallite = gFallite;
+    esegui(finestra, gestore);
+    StatoCampo* s = statoDi(c);
+    if (!s) return false;
+    if (gFallite != fallite && nelCampo(c)) {
+        s->sospendi();
+        restaNelCampo(finestra, c);
+        return false;
+    }
+    s->passa();
+    return true;
+}
+
+// Before an action: the field's check alone, wherever the focus is. A refused field not typed into
+// since is judged again on the value refused: while the cause holds it is refused again, and once
+// it is gone the field is left with that value.
+bool verifica(QWidget* finestra, QWidget* campo, const std::function<void()>& gestore,
+    const Controllo& controllo)
+{
+    const QPointer<QWidget> c(campo);
+    StatoCampo* s = statoDi(campo);
     if (!s) return true;
     if (s->ancoraRifiutato()) {
-        ridici(s);
+        if (s->giudicato()) return true;
+        switch (rigiudica(finestra, campo, controllo)) {
+        case Esito::AlPulsante:
+            return true;
+        case Esito::Passa:
+            return c && lasciaAlPremere(finestra, c, gestore);
+        case Esito::Rifiuta:
+        case Esito::Sospeso:
+            break;
+        }
         if (c) restaNelCampo(finestra, c);
         return false;
     }
@@ -918,7 +1091,7 @@ void controllaUscita(QWidget* finestra, QWidget* campo, const std::function<void
     const QPointer<QWidget> c(campo);
     const QPointer<QWidget> verso(nuovo);
     controlla(finestra, campo, gestore);
-    if (motivo != Qt::MouseFocusReason || !rifiutato(c) || !qobject_cast<QTabBar*>(verso)) return;
+    if (motivo != Qt::MouseFocusReason || !trattenuto(c) || !qobject_cast<QTabBar*>(verso)) return;
     gPressioneScartata = verso;
     // Only the press under way: what brought the focus here otherwise does not stay pending.
     QMetaObject::invokeMethod(
@@ -1011,10 +1184,13 @@ bool tornaNelCampo(QWidget* w, QEvent* e)
     const QPointer<QWidget> campo = tenuto->campo;
     const QPointer<QWidget> qui(w);
     bool passa = false;
-    if (s->ancoraRifiutato())
-        ridici(s);
-    else
+    if (s->ancoraRifiutato()) {
+        // Let go of, the refusal still stands until a press or a leave sees the value go.
+        const Esito esito = rigiudica(tenuto->finestra, campo, tenuto->controllo);
+        passa = esito == Esito::Passa || esito == Esito::AlPulsante;
+    } else {
         passa = giudica(tenuto->finestra, campo, tenuto->controllo);
+    }
     if (!qui) return true;
     gIngresso = ingresso;
     gRaggiunto = raggiunto;
@@ -1113,18 +1289,30 @@ public:
                 m_controllo });
             return;
         }
-        // A press of a button that saves or prints is no way out of a refused field: the refusal
-        // stands, and nothing of the leave handler runs on the way to the button.
-        const StatoCampo* s = statoDi(m_campo);
+        // A press of a button that saves or prints is no way out of a refused field: the refused
+        // value is judged again, and nothing of the leave handler runs on the way to the button
+        // while the cause of the refusal holds. Once it is gone the field is left as ever.
+        StatoCampo* s = statoDi(m_campo);
         if (premuto(nuovo, motivo) && s && s->ancoraRifiutato()) {
-            ridici(s);
-            restaNelCampo(finestra, m_campo);
-            return;
+            const QPointer<QWidget> campo(m_campo);
+            switch (rigiudica(finestra, m_campo, m_controllo)) {
+            case Esito::Passa:
+                break;
+            case Esito::AlPulsante:
+                if (StatoCampo* dopo = statoDi(campo)) dopo->giudicatoAlPremere();
+                return;
+            case Esito::Rifiuta:
+            case Esito::Sospeso:
+                if (campo) restaNelCampo(finestra, campo);
+                return;
+            }
+            if (!campo) return;
         }
         controllaUscita(finestra, m_campo, m_gestore, nuovo, motivo);
     }
 
     QWidget* campo() const { return m_campo; }
+    const std::function<void()>& gestore() const { return m_gestore; }
     const Controllo& controllo() const { return m_controllo; }
 
 private:
@@ -1228,7 +1416,7 @@ protected:
         // Qt has given the focus on the press before the button hears of it. The window's own
         // focus: while a box the leave showed is going, no window may be active yet.
         QWidget* fuoco = m_pulsante->window()->focusWidget();
-        if (fuoco != m_pulsante && rifiutato(fuoco)) return true;
+        if (fuoco != m_pulsante && trattenuto(fuoco)) return true;
         return !ControlliEseguiti(finestra);
     }
 
@@ -1351,27 +1539,34 @@ void Preso(QWidget* campo)
     if (StatoCampo* s = statoDi(campo)) s->passa();
 }
 
-void Rifiuta(QWidget* campo)
+void Rifiuta(QWidget* campo, Controllo giudizio)
 {
     if (gPressioni.isEmpty()) {
         campo->setFocus();
         return;
     }
-    const QList<messaggi::Avviso> detto = gPressioni.last()->avvisi();
     // Leaving the field for another control ends its refusal, as it ends one of its own check.
     const bool seguito = std::any_of(campo->children().cbegin(), campo->children().cend(),
         [](const QObject* o) { return dynamic_cast<const Uscita*>(o) != nullptr; });
     if (!seguito) SuUscita(campo, [] {});
     const QPointer<QWidget> c(campo);
-    QWidget* finestra = FinestraDi(campo);
     StatoCampo* s = statoDi(campo);
-    s->rifiuta(detto);
-    {
-        const Occupata occupata(finestra);
-        const StatoCampo::Rimettendo rimettendo(s);
-        campo->setFocus();
-    }
-    if (StatoCampo* dopo = statoDi(c)) dopo->attendiRientro();
+    const std::optional<QString> rimesso = s->rimesso();
+    const QString dato = datoDi(campo);
+    if (gPressioni.last()->fallita())
+        s->sospendi();
+    else
+        s->rifiuta(dato, true, std::move(giudizio));
+    rimettiNelCampo(FinestraDi(campo), campo);
+    StatoCampo* dopo = statoDi(c);
+    if (!dopo) return;
+    if (rimesso && datoDi(c) == dato) dopo->lasciaComEra(*rimesso);
+    dopo->attendiRientro();
+}
+
+void LetturaFallita()
+{
+    ++gFallite;
 }
 
 bool RifiutoInPiedi(const QWidget* campo)
@@ -1454,7 +1649,8 @@ bool ControlliEseguiti(QWidget* finestra)
         }
         const Rinviato r = gRinviati.takeAt(i);
         const StatoCampo* s = statoDi(r.campo);
-        if (s && s->daControllare() && !verifica(finestra, r.campo, r.controllo)) return false;
+        if (s && s->daControllare() && !verifica(finestra, r.campo, r.gestore, r.controllo))
+            return false;
         if (!f) return false;
         i = 0;
     }
@@ -1463,7 +1659,7 @@ bool ControlliEseguiti(QWidget* finestra)
         if (!u || !u->campo()->isEnabled()) continue;
         const StatoCampo* s = statoDi(u->campo());
         if (!s || !s->daControllare()) continue;
-        if (!verifica(finestra, u->campo(), u->controllo())) return false;
+        if (!verifica(finestra, u->campo(), u->gestore(), u->controllo())) return false;
     }
     return !f.isNull();
 }

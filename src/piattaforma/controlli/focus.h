@@ -14,7 +14,8 @@
 //   it back.
 // - A button's access key (Alt+A for "&Annulla") moves the focus to the button and then clicks
 //   it, at once: the leave handler of the field left runs before the click, and when it keeps
-//   the focus in its field the button is not pressed. A button that closes its window whatever
+//   the focus in its field a button that prints or saves is not pressed; any other is pressed as a
+//   click presses it. A button that closes its window whatever
 //   its fields hold (SenzaControlli: the cancel button of ImpostaPulsanti, "&Annulla") is the
 //   exception: reached with a click or its access key, it holds back the leave handler of the
 //   field left, which never runs if the button is then pressed, and otherwise runs at the next
@@ -37,15 +38,19 @@
 //   value was refused, or differs from the value that last passed, is checked again first, and a
 //   refusal presses nothing. What runs then is only the field's check (Controllo): it judges, and
 //   loads, fills or resets nothing. A value the window sets itself (a search pick, a record it
-//   loaded) has passed; a refused field stays refused, and an action is refused again with what
-//   its check said, until the user types into it or leaves it for another control of its window.
-//   A refusal the button's own work makes (Rifiuta) is the field's all the same. As the field is
-//   prepared again after a refusal, a whole value the window puts in place of the refused text
-//   ends the refusal and is judged as shown at the press; an empty mask put back ends nothing.
-//   A click on such a button or its access key is no such leave: nothing of the refused field's
-//   leave handler runs on the way to the button, which is not pressed. Enter in a field checks it
-//   where it stands: it is not left for the button. An action that starts elsewhere (a button
-//   that is no Azione, a leave handler that lists) asks ControlliEseguiti first.
+//   loaded) has passed. A refusal lasts only while its cause does: each press judges the refused
+//   value again with the check that refused it (the field's own, or the one the button's work
+//   gave Rifiuta; a refusal of that work given none is judged by the work itself), and nothing of
+//   the leave handler runs while the cause holds. Once it is gone, the field is left with that
+//   value, its leave handler and all, and the press goes on. As the field is prepared again after a
+//   refusal, a whole value the window puts in place of the refused text ends the refusal and is
+//   judged as shown at the press; an empty mask put back ends nothing and stands for the value
+//   refused, which the press puts back to judge. Enter in a field checks it where it stands: it is
+//   not left for the button. An action that starts elsewhere (a button that is no Azione, a leave
+//   handler that lists) asks ControlliEseguiti first.
+// - A check, a leave handler or a button's work whose read of an archive failed (LetturaFallita),
+//   and which keeps the focus in its field, has refused nothing: the failure has been told, the
+//   focus is back in the field, and the next press or leave judges the value again.
 // - A focus the window moves itself, as it disables the control that has it, runs neither the
 //   leave handler of that control nor the entry handler of the one Qt passes the focus on to.
 // - A refusal leaves the field as a plain Tab's does, whichever way the focus went: round the
@@ -63,7 +68,7 @@
 //   In a window where Enter presses no button (InvioSenzaPulsanti), not even the push button
 //   that has the focus is pressed by it: Space or its access key press that one.
 //
-// The first seven rules are program-wide: InstallaRegole puts them in place once the
+// The first eight rules are program-wide: InstallaRegole puts them in place once the
 // QApplication exists; SuUscita, SuEntrata and ImpostaPulsanti call it, and so may the program at
 // start-up.
 //
@@ -110,15 +115,22 @@ void Preso(QWidget* campo);
 
 // Called by the work of a button (Azione) that refuses what a field holds, having said why: the
 // focus goes back into the field, whose entry prepares it again, and the refusal is the field's as
-// if its own check had made it. Until the user types into the field or leaves it for another
-// control, every press of a button that prints or saves says again what this press said, and acts
-// not. Outside the work of such a button it only puts the focus into the field.
-void Rifiuta(QWidget* campo);
+// if its own check had made it. giudizio is that work's check of the field (it says why when it
+// refuses), which each press makes again on the value refused; without it the button's work judges
+// the refusal again. A refusal made after a failed read (LetturaFallita) of the same press refuses
+// nothing: the focus only goes back. Outside the work of such a button it only puts the focus into
+// the field.
+void Rifiuta(QWidget* campo, Controllo giudizio = Controllo());
 
 // Whether the last refusal of the field still stands: it ends as the user types into the field or
-// leaves it, or as the window puts a whole value of its own in place of the refused text (a
-// proposed number), which a press then judges as shown. An empty mask put back is no value.
+// leaves it, as a press finds its cause gone, or as the window puts a whole value of its own in
+// place of the refused text (a proposed number), which a press then judges as shown. An empty mask
+// put back is no value.
 bool RifiutoInPiedi(const QWidget* campo);
+
+// An archive call failed and the user has been told: the check, leave handler or button's work
+// under way has judged nothing of the field it keeps the focus in.
+void LetturaFallita();
 
 // An enter-field handler: runs when the field is reached (see Raggiunto), so also when the window
 // sets the focus on it while a box is open; not when the focus only comes back to it as a box,

@@ -19,7 +19,6 @@ Risponditore* gRisponditore = nullptr;
 
 int gTrattieni = 0;
 QList<Avviso> gTrattenuti;
-QList<Ascolto*> gAscolti;
 // The record manager knows nothing of the boxes: its units say when they write.
 [[maybe_unused]] const bool gAvvisiImpostati
     = (vmx::ImpostaAvvisiScrittura({ Trattieni, Rilascia, Scarta }), true);
@@ -45,31 +44,6 @@ void Rilascia()
             Beep();
         else
             MsgBox(t.prompt, t.stile, t.titolo);
-    }
-}
-
-Ascolto::Ascolto()
-{
-    gAscolti.append(this);
-}
-
-Ascolto::~Ascolto()
-{
-    gAscolti.removeOne(this);
-}
-
-void nota(const Avviso& a)
-{
-    for (Ascolto* ascolto : std::as_const(gAscolti)) ascolto->m_avvisi.append(a);
-}
-
-void Ripeti(const QList<Avviso>& avvisi)
-{
-    for (const Avviso& a : avvisi) {
-        if (a.beep || (a.stile & 7) != vbOKOnly)
-            Beep();
-        else
-            MsgBox(a.prompt, a.stile, a.titolo);
     }
 }
 
@@ -162,7 +136,6 @@ int MsgBox(const QString& prompt, int stile, const QString& titolo)
         messaggi::gTrattenuti.append({ false, prompt, stile, titolo });
         return vbOK;
     }
-    messaggi::nota({ false, prompt, stile, titolo });
     if (auto* r = messaggi::RisponditoreCorrente()) return r->msgBox(prompt, stile, titolo);
 
     QMessageBox box(QApplication::activeWindow());
@@ -196,7 +169,6 @@ void Beep()
         messaggi::gTrattenuti.append({ true, {}, 0, {} });
         return;
     }
-    messaggi::nota({ true, {}, 0, {} });
     if (auto* r = messaggi::RisponditoreCorrente()) {
         r->beep();
         return;

@@ -61,25 +61,6 @@ struct Avviso {
     QString titolo;
 };
 
-// While one lives, the boxes and beeps shown are noted too (nested ones note them as well), so
-// that a refusal can be said again as it was said.
-class Ascolto {
-public:
-    Ascolto();
-    ~Ascolto();
-    Ascolto(const Ascolto&) = delete;
-    Ascolto& operator=(const Ascolto&) = delete;
-    const QList<Avviso>& avvisi() const { return m_avvisi; }
-
-private:
-    friend void nota(const Avviso&);
-    QList<Avviso> m_avvisi;
-};
-
-// Shows again what was said: a box that asked a question is said as a beep, since its answer
-// changes nothing now.
-void Ripeti(const QList<Avviso>& avvisi);
-
 // nullptr restores the real boxes.
 void ImpostaRisponditore(Risponditore* r);
 Risponditore* RisponditoreCorrente();

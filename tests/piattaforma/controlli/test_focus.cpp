@@ -291,17 +291,41 @@ TEST_F(Focus, UnTastoDiAccessoPortaIlFocusAlPulsantePrimaDelClic)
     EXPECT_EQ(QApplication::focusWidget(), w.Command1);
 }
 
-TEST_F(Focus, UnTastoDiAccessoNonPremeIlPulsanteQuandoIlCampoTieneIlFocus)
+// A field that keeps the focus keeps a button that saves or prints from being pressed by its access
+// key; any other button its access key presses as a click does, the field's refusal said once.
+TEST_F(Focus, UnTastoDiAccessoPremeSoloCiòCheUnClicPremerebbe)
 {
-    RisponditoreProva r;
     w.text1_LostFocus = [this] {
         MsgBox(QStringLiteral("La data inserita non è valida"), vbExclamation);
         w.text1->setFocus();
     };
-    QTest::keyClick(w.text1, Qt::Key_R, Qt::AltModifier);
-    EXPECT_EQ(w.log, QStringList({ "text1" }));
-    EXPECT_EQ(r.testi(), QStringList({ "La data inserita non è valida" }));
-    EXPECT_EQ(QApplication::focusWidget(), w.text1);
+    const struct {
+        const char* nome;
+        bool azione;
+        std::function<void()> premi;
+        QStringList log;
+    } casi[] = {
+        { "tasto di accesso di un pulsante qualsiasi", false,
+            [this] { QTest::keyClick(w.text1, Qt::Key_R, Qt::AltModifier); },
+            { "text1", "Command1" } },
+        { "clic su un pulsante qualsiasi", false,
+            [this] { QTest::mouseClick(w.Command1, Qt::LeftButton); }, { "text1", "Command1" } },
+        // The button becomes one that saves, for good.
+        { "tasto di accesso di un'azione", true,
+            [this] { QTest::keyClick(w.text1, Qt::Key_R, Qt::AltModifier); }, { "text1" } },
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        w.log.clear();
+        if (c.azione) focus::Azione(w.Command1);
+        w.text1->setFocus();
+        QTest::keyClicks(w.text1, QStringLiteral("3"));
+        RisponditoreProva r;
+        c.premi();
+        EXPECT_EQ(w.log, c.log);
+        EXPECT_EQ(r.testi(), QStringList({ "La data inserita non è valida" }));
+        EXPECT_EQ(QApplication::focusWidget(), w.text1);
+    }
 }
 
 // A warning that lets the field go: the real box, answered with Enter, and then the click.
@@ -373,12 +397,14 @@ TEST_F(Focus, IlControlloRinviatoCorreSeIlPulsanteNonVienePremuto)
     EXPECT_EQ(r.testi(), QStringList({ "La data inserita non è valida" }));
     EXPECT_EQ(QApplication::focusWidget(), w.text1);
 
-    // Back in the field itself, nothing is checked until it is left again.
+    // Back in the field itself, its refused value is judged again by its check alone: nothing of
+    // the leave handler runs until the field is left again.
     w.log.clear();
     QTest::mousePress(w.Command2, Qt::LeftButton);
     QTest::mouseRelease(w.Command2, Qt::LeftButton, {}, QPoint(-20, -20));
     QTest::mouseClick(w.text1, Qt::LeftButton);
-    EXPECT_TRUE(w.log.isEmpty());
+    EXPECT_EQ(w.log, QStringList({ "text1" }));
+    EXPECT_EQ(r.testi().size(), 1);
     EXPECT_EQ(QApplication::focusWidget(), w.text1);
 }
 
@@ -900,13 +926,16 @@ TEST_F(InArea, IlControlloRinviatoAspettaLAltraFinestra)
     EXPECT_EQ(r.testi(), QStringList({ "La data inserita non è valida" }));
     EXPECT_EQ(QApplication::focusWidget(), w->text1);
 
-    // Back into the field: nothing to check until it is left again.
+    // Back into the field: the refused value is judged again, and its check refuses it still;
+    // then left, it is checked as ever.
     w->log.clear();
     premiELasciaFuori();
     QTest::mouseClick(w->text1, Qt::LeftButton);
+    EXPECT_EQ(r.testi().size(), 2);
     accetta = true;
     QTest::keyClick(w->text1, Qt::Key_Tab);
-    EXPECT_EQ(w->log, QStringList({ "text1" }));
+    EXPECT_EQ(w->log, QStringList({ "text1", "text1" }));
+    EXPECT_EQ(r.testi().size(), 2);
 }
 
 // The cancel button pressed after all: the held check never runs, then or later.
@@ -924,8 +953,8 @@ TEST_F(InArea, LAnnullamentoPremutoSaltaIlControlloRinviato)
 // in the refused field, the window's own call before an action of the menus).
 TEST_F(InArea, LAzioneNonPassaUnControlloFallitoORinviato)
 {
-    // controlli: how many times the check runs; a refused field not typed into since is refused
-    // again with what its check said, without running it.
+    // controlli: how many times the check runs; a refused field not typed into since is judged
+    // again on the value refused.
     const struct {
         const char* nome;
         std::function<void()> passo;
@@ -944,7 +973,7 @@ TEST_F(InArea, LAzioneNonPassaUnControlloFallitoORinviato)
                 QTest::keyClick(w->text1, Qt::Key_Tab);
                 QTest::keyClick(w->text1, Qt::Key_Return);
             },
-            1, 2 },
+            2, 2 },
         { "Invio nel campo scritto", [this] { QTest::keyClick(w->text1, Qt::Key_Return); }, 1, 1 },
         { "tasto di accesso",
             [this] { tastoAllaFinestra(w, Qt::Key_R, QStringLiteral("r"), Qt::AltModifier); }, 1,
@@ -968,21 +997,33 @@ TEST_F(InArea, LAzioneNonPassaUnControlloFallitoORinviato)
         EXPECT_EQ(QApplication::focusWidget(), w->text1);
     }
 
-    // A refused field stays refused while the check would now let it go, until the user types.
-    accetta = true;
-    w->log.clear();
-    RisponditoreProva box;
-    QTest::keyClick(w->text1, Qt::Key_Return);
-    EXPECT_TRUE(w->log.isEmpty());
-    EXPECT_EQ(box.testi(), QStringList({ "La data inserita non è valida" }));
-    EXPECT_FALSE(focus::ControlliEseguiti(w));
-
-    // Mended, the field lets Enter print; the window's call lets the action go on.
-    QTest::keyClicks(w->text1, QStringLiteral("3"));
-    w->log.clear();
-    QTest::keyClick(w->text1, Qt::Key_Return);
-    EXPECT_EQ(w->log, QStringList({ "text1", "Command1" }));
-    EXPECT_TRUE(focus::ControlliEseguiti(w));
+    // A refusal lasts as long as its cause: once the check lets the refused value go, the press
+    // leaves the field with it (its leave handler runs) and acts, with no box.
+    const struct {
+        const char* nome;
+        std::function<void()> premi;
+    } pressioni[] = {
+        { "Invio", [this] { QTest::keyClick(w->text1, Qt::Key_Return); } },
+        { "clic", [this] { QTest::mouseClick(w->Command1, Qt::LeftButton); } },
+        { "tasto di accesso",
+            [this] { tastoAllaFinestra(w, Qt::Key_R, QStringLiteral("r"), Qt::AltModifier); } },
+        { "Spazio", [this] { QTest::keyClick(w->Command1, Qt::Key_Space); } },
+    };
+    for (const auto& p : pressioni) {
+        SCOPED_TRACE(p.nome);
+        accetta = false;
+        w->text1->setFocus();
+        QTest::keyClicks(w->text1, QStringLiteral("3"));
+        QTest::keyClick(w->text1, Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), w->text1);
+        accetta = true;
+        w->log.clear();
+        RisponditoreProva box;
+        p.premi();
+        EXPECT_EQ(w->log, QStringList({ "text1", "text1", "Command1" }));
+        EXPECT_TRUE(box.boxes().isEmpty());
+        EXPECT_TRUE(focus::ControlliEseguiti(w));
+    }
 }
 
 // A refusal as Tab or Shift+Tab wraps round the window's frame keeps the focus in the field once
@@ -1164,8 +1205,8 @@ TEST_F(InArea, UnPulsanteSenzaFocoControllaIlCampoSulPosto)
 
 // Before an action only a field's check runs, and only on a value other than the one that last
 // passed: a value the window set itself, loaded or took from a search has passed; the window
-// preparing a refused field again as the focus comes back is no new value, and the refusal is said
-// again until the user types into it.
+// preparing a refused field again as the focus comes back is no new value: the press judges the
+// value refused again, not the empty mask put back.
 TEST_F(InArea, LaVerificaPrimaDellAzioneGuardaIlValoreChePassò)
 {
     int lasciate = 0;
@@ -1193,18 +1234,30 @@ TEST_F(InArea, LaVerificaPrimaDellAzioneGuardaIlValoreChePassò)
     w->text1->setText(QStringLiteral("dalla finestra"));
     EXPECT_EQ(invio(), solo) << "set by the window";
 
-    // Refused: the field is prepared again as the focus comes back, still refused, and the
-    // refusal is said again without running the check, also once the check would let it go.
+    // Refused: the field is prepared again as the focus comes back, still refused. Each press
+    // judges the value refused, refused again while the check refuses it; once the check lets it
+    // go, the field is left with it, its leave handler and all, and the press acts.
+    QStringList giudicati;
+    const auto valido = w->valido;
+    w->valido = [&giudicati, valido](QLineEdit* t) {
+        giudicati.append(t->text());
+        return valido(t);
+    };
     accetta = false;
     QTest::keyClicks(w->text1, QStringLiteral("4"));
     QTest::keyClick(w->text1, Qt::Key_Tab);
     ASSERT_EQ(r.boxes().size(), 1);
     ASSERT_EQ(w->text1->text(), QStringLiteral("__/__/____"));
-    EXPECT_EQ(invio(), QStringList());
+    EXPECT_EQ(invio(), QStringList({ "text1" }));
+    EXPECT_EQ(w->text1->text(), QStringLiteral("__/__/____"));
     accetta = true;
-    EXPECT_EQ(invio(), QStringList());
-    EXPECT_EQ(r.testi(), QStringList(3, QStringLiteral("La data inserita non è valida")));
+    EXPECT_EQ(invio(), QStringList({ "text1", "text1", "Command1" }));
+    EXPECT_EQ(w->text1->text(), QStringLiteral("dalla finestra4"));
+    EXPECT_EQ(lasciate, 1);
+    EXPECT_EQ(giudicati, QStringList(4, QStringLiteral("dalla finestra4")));
+    EXPECT_EQ(r.testi(), QStringList(2, QStringLiteral("La data inserita non è valida")));
     EXPECT_EQ(QApplication::focusWidget(), w->text1);
+    w->valido = valido;
 
     // A value the window loads, or takes from a search, ends the refusal.
     w->text1->setText(QStringLiteral("caricato"));
@@ -1212,12 +1265,12 @@ TEST_F(InArea, LaVerificaPrimaDellAzioneGuardaIlValoreChePassò)
     accetta = false;
     QTest::keyClicks(w->text1, QStringLiteral("5"));
     QTest::keyClick(w->text1, Qt::Key_Tab);
-    ASSERT_EQ(r.boxes().size(), 4);
+    ASSERT_EQ(r.boxes().size(), 3);
     accetta = true;
     w->text1->setText(QStringLiteral("scelto"));
     focus::Preso(w->text1);
     EXPECT_EQ(invio(), solo);
-    EXPECT_EQ(r.boxes().size(), 4);
+    EXPECT_EQ(r.boxes().size(), 3);
 }
 
 // An action that starts in a leave handler (a view that lists as a field is left) asks for the
@@ -1250,4 +1303,116 @@ TEST_F(InArea, UnAzioneDaUnGestoreDiUscitaChiedeIControlli)
     QTest::keyClick(w->text3, Qt::Key_Tab);
     EXPECT_EQ(elenchi, QStringList({ "x" }));
     EXPECT_EQ(r.boxes().size(), 2);
+}
+
+namespace {
+
+// The ways a user presses the default button of the window from its field.
+struct Pressione {
+    const char* nome;
+    std::function<void(Maschera<QWidget>*, QLineEdit*)> premi;
+};
+const Pressione kPressioni[] = {
+    { "Invio", [](Maschera<QWidget>*, QLineEdit* t) { QTest::keyClick(t, Qt::Key_Return); } },
+    { "clic",
+        [](Maschera<QWidget>* m, QLineEdit*) { QTest::mouseClick(m->Command1, Qt::LeftButton); } },
+    { "tasto di accesso",
+        [](Maschera<QWidget>* m, QLineEdit*) {
+            tastoAllaFinestra(m, Qt::Key_R, QStringLiteral("r"), Qt::AltModifier);
+        } },
+    { "Spazio",
+        [](Maschera<QWidget>* m, QLineEdit*) { QTest::keyClick(m->Command1, Qt::Key_Space); } },
+};
+
+} // namespace
+
+// A check whose read of an archive fails has told the failure and refuses nothing: the focus is
+// back in the field, no refusal stands, and the next press or leave reads again and goes on.
+TEST_F(InArea, UnaLetturaFallitaNonRifiutaNulla)
+{
+    bool fallisce = true;
+    w->valido = [this, &fallisce](QLineEdit* t) {
+        if (t != w->text1 || !fallisce) return true;
+        MsgBox(QStringLiteral("ERRORE DOS"), vbCritical);
+        focus::LetturaFallita();
+        return false;
+    };
+    QList<Pressione> modi(std::begin(kPressioni), std::end(kPressioni));
+    modi.append(
+        { "Tab", [](Maschera<QWidget>*, QLineEdit* t) { QTest::keyClick(t, Qt::Key_Tab); } });
+    for (const Pressione& p : std::as_const(modi)) {
+        SCOPED_TRACE(p.nome);
+        const bool tab = QString(p.nome) == QLatin1String("Tab");
+        fallisce = true;
+        w->text1->setFocus();
+        QTest::keyClicks(w->text1, QStringLiteral("3"));
+        w->log.clear();
+        RisponditoreProva box;
+        p.premi(w, w->text1);
+        EXPECT_EQ(box.testi(), QStringList({ "ERRORE DOS" }));
+        EXPECT_EQ(QApplication::focusWidget(), w->text1);
+        EXPECT_FALSE(w->log.contains("Command1"));
+        EXPECT_FALSE(focus::RifiutoInPiedi(w->text1));
+
+        fallisce = false;
+        w->log.clear();
+        p.premi(w, w->text1);
+        EXPECT_EQ(box.boxes().size(), 1) << "read again, and no refusal said again";
+        EXPECT_EQ(w->log, tab ? QStringList({ "text1" }) : QStringList({ "text1", "Command1" }));
+        if (tab) EXPECT_EQ(QApplication::focusWidget(), w->text2);
+    }
+}
+
+// A refusal the button's work makes lasts as long as its cause: each press judges it again with
+// the check the work gave, and nothing of the leave handler runs while the cause holds; given no
+// check, the work itself judges it again. Once the cause is gone (the number freed), the press
+// acts, the field left with its value where the work's check could tell the cause gone first.
+TEST_F(InArea, UnRifiutoDelPulsanteDuraQuantoLaSuaCausa)
+{
+    accetta = true;
+    bool occupato = true;
+    bool conGiudizio = true;
+    int lasciate = 0;
+    w->lasciato = [&lasciate](QLineEdit*) { ++lasciate; };
+    const auto libero = [&occupato] {
+        if (!occupato) return true;
+        MsgBox(QStringLiteral("Fattura già registrata"), vbExclamation);
+        return false;
+    };
+    QObject::connect(w->Command1, &QPushButton::clicked, w, [&] {
+        if (occupato) MsgBox(QStringLiteral("Fattura già registrata"), vbExclamation);
+        if (occupato) focus::Rifiuta(w->text2, conGiudizio ? focus::Controllo(libero) : nullptr);
+    });
+    for (const bool con : { true, false }) {
+        conGiudizio = con;
+        for (const Pressione& p : kPressioni) {
+            SCOPED_TRACE(std::string(p.nome) + (con ? " con il controllo" : " senza"));
+            occupato = true;
+            QTest::mouseClick(w->text2, Qt::LeftButton);
+            QTest::keyClicks(w->text2, QStringLiteral("7"));
+            QTest::mouseClick(w->Command1, Qt::LeftButton);
+            ASSERT_EQ(QApplication::focusWidget(), w->text2);
+            ASSERT_TRUE(focus::RifiutoInPiedi(w->text2));
+
+            RisponditoreProva box;
+            lasciate = 0;
+            for (int volta = 0; volta < 2; ++volta) {
+                w->log.clear();
+                p.premi(w, w->text2);
+                EXPECT_EQ(w->log, con ? QStringList({ "text2" }) : QStringList({ "Command1" }));
+                EXPECT_EQ(box.boxes().size(), volta + 1);
+                EXPECT_EQ(QApplication::focusWidget(), w->text2);
+            }
+            EXPECT_EQ(lasciate, 0);
+
+            occupato = false;
+            w->log.clear();
+            p.premi(w, w->text2);
+            EXPECT_EQ(w->log,
+                con ? QStringList({ "text2", "text2", "Command1" }) : QStringList({ "Command1" }));
+            EXPECT_EQ(box.boxes().size(), 2);
+            EXPECT_EQ(lasciate, con ? 1 : 0);
+            EXPECT_FALSE(con && focus::RifiutoInPiedi(w->text2));
+        }
+    }
 }

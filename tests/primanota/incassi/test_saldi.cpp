@@ -662,17 +662,14 @@ TEST_P(FinestraSaldo, ContiRisoltiPrimaDelPrimoNumero)
     EXPECT_EQ(QApplication::focusWidget(), w->text7);
     ASSERT_EQ(VmxPut(hPc, QStringLiteral("00060"), cassa, 1), 0);
     EXPECT_EQ(istantanea(), prima);
-    // Registered again meanwhile: the refusal stands until the account is typed again.
+    // Registered again meanwhile: the refusal is over with its cause, and the next press saves.
     const qsizetype n = risponditore.boxes().size();
     registra();
-    EXPECT_EQ(risponditore.boxes().size(), n + 1);
-    EXPECT_EQ(risponditore.ultimo().prompt,
-        QStringLiteral("Un conto (Cassa) non risulta più registrato nel piano dei conti"));
-    EXPECT_EQ(QApplication::focusWidget(), w->text7);
-    EXPECT_EQ(istantanea(), prima);
-    QTest::keyClick(w->text7, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(w->text7, QStringLiteral("Cassa"));
+    EXPECT_EQ(risponditore.boxes().size(), n);
+    EXPECT_NE(istantanea(), prima);
 
+    testata(parte(), 1000);
+    riga(0, QString(), QString(), 1000, QString());
     RecPc p = contoPc(QStringLiteral("00051"));
     p.livello = QStringLiteral("s");
     ASSERT_EQ(VmxPut(hPc, QStringLiteral("00051"), p, 2), 0);

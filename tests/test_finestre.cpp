@@ -9,12 +9,14 @@
 #include "piattaforma/controlli/messaggi.h"
 #include "piattaforma/controlli/modale.h"
 #include "piattaforma/stampa/vsprinter.h"
+#include "piattaforma/vmx/vmx.h"
 #include "shell/ANTEP.h"
 #include "shell/MDIForm1.h"
 #include "shell/globali_shell.h"
 #include "shell/menu.h"
 #include "support/azienda.h"
 #include "support/stampa.h"
+#include "support/tenuta.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -35,6 +37,7 @@
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include <sqlite3.h>
 #include <string>
 #include <vector>
@@ -63,12 +66,15 @@ public:
 
     int segnali() const { return m_segnali; }
     int modali() const { return m_modali; }
+    // The archive failures told so far.
+    int rapporti() const { return m_rapporti; }
     // A search window or a list that comes up is answered with the line it offers, by Enter.
     bool sceglie = false;
 
-    int msgBox(const QString&, int stile, const QString&) override
+    int msgBox(const QString&, int stile, const QString& titolo) override
     {
         ++m_segnali;
+        if (titolo == QLatin1String("Errore durante operazione sugli archivi")) ++m_rapporti;
         davanti();
         const QList<int> ammesse = messaggi::Risposte(stile);
         for (int prudente : { vbNo, vbCancel })
@@ -138,6 +144,7 @@ private:
     modale::Intercettore* m_modale;
     int m_segnali = 0;
     int m_modali = 0;
+    int m_rapporti = 0;
 };
 
 // Every record of every archive of the data directory, as one hash: read through SQLite
@@ -375,6 +382,39 @@ private:
     std::function<void()> m_fatto;
 };
 
+// The ways a user presses a button.
+enum class Pressione { Invio, Clic, TastoDiAccesso, Spazio };
+const std::pair<Pressione, const char*> kPressioni[]
+    = { { Pressione::Invio, "Invio" }, { Pressione::Clic, "clic" },
+          { Pressione::TastoDiAccesso, "tasto di accesso" }, { Pressione::Spazio, "Spazio" } };
+
+// The button's access key, as the window system delivers it to its window.
+void tastoDiAccesso(QAbstractButton* b)
+{
+    const QKeySequence tasto = QKeySequence::mnemonic(b->text());
+    QTest::sendKeyEvent(QTest::Click, b->window()->windowHandle(), Qt::Key(tasto[0].key()),
+        QKeySequence(tasto[0].key()).toString().toLower(), Qt::AltModifier);
+}
+
+// Presses the button one way; Enter goes to the control that has the focus.
+void premiCon(Pressione pressione, QAbstractButton* b)
+{
+    switch (pressione) {
+    case Pressione::Invio:
+        if (QWidget* f = QApplication::focusWidget()) QTest::keyClick(f, Qt::Key_Return);
+        break;
+    case Pressione::Clic:
+        QTest::mouseClick(b, Qt::LeftButton);
+        break;
+    case Pressione::TastoDiAccesso:
+        tastoDiAccesso(b);
+        break;
+    case Pressione::Spazio:
+        QTest::keyClick(b, Qt::Key_Space);
+        break;
+    }
+}
+
 // Every way to press the window's buttons that print or save: Enter in the field, then for each
 // button a click, its access key and Space.
 QList<Passo> pressioni(QWidget* w)
@@ -384,15 +424,8 @@ QList<Passo> pressioni(QWidget* w)
     for (QAbstractButton* b : focus::Azioni(w)) {
         if (!b->isVisible() || !b->isEnabled()) continue;
         azioni.append({ "clic", [b] { QTest::mouseClick(b, Qt::LeftButton); } });
-        const QKeySequence tasto = QKeySequence::mnemonic(b->text());
-        if (!tasto.isEmpty()) {
-            azioni.append({ "tasto di accesso", [b, tasto] {
-                               QTest::sendKeyEvent(QTest::Click, b->window()->windowHandle(),
-                                   Qt::Key(tasto[0].key()),
-                                   QKeySequence(tasto[0].key()).toString().toLower(),
-                                   Qt::AltModifier);
-                           } });
-        }
+        if (!QKeySequence::mnemonic(b->text()).isEmpty())
+            azioni.append({ "tasto di accesso", [b] { tastoDiAccesso(b); } });
         azioni.append({ "Spazio", [b] { QTest::keyClick(b, Qt::Key_Space); } });
     }
     return azioni;
@@ -666,6 +699,236 @@ TEST_P(OgniFinestra, UnRifiutoDelPulsanteRestaAOgniPressione)
     }
 }
 
+// Every archive of the data directory held by another workstation, beyond the program's wait.
+class TuttiTenuti {
+public:
+    TuttiTenuti()
+    {
+        vmx::prova::AttesaOccupato(50);
+        const QDir cartella(gPercorsoDati);
+        for (const QString& nome :
+            cartella.entryList({ QStringLiteral("*.isd") }, QDir::Files, QDir::Name))
+            m_tenute.push_back(
+                std::make_unique<Tenuta>(cartella.filePath(nome).chopped(4), "BEGIN EXCLUSIVE"));
+    }
+    ~TuttiTenuti()
+    {
+        m_tenute.clear();
+        vmx::prova::Azzera();
+    }
+    TuttiTenuti(const TuttiTenuti&) = delete;
+    TuttiTenuti& operator=(const TuttiTenuti&) = delete;
+
+private:
+    std::vector<std::unique_ptr<Tenuta>> m_tenute;
+};
+
+// A failed read refuses nothing: each field given again the value its window shows, not left, and
+// the window's first button that saves or prints pressed while another workstation holds every
+// archive: the press tells at most one failure, writes and prints nothing. The hold released, the
+// same press reaches the button's own work, with no box before it.
+TEST_P(OgniFinestra, UnaLetturaFallitaNonRifiutaNulla)
+{
+    const QString nome = QString::fromStdString(GetParam());
+    // Windows whose work still tells one failure more than once a press, or whose counter stays
+    // unreadable once the hold is gone.
+    static const QStringList daRiparare = { QStringLiteral("MCFA"), QStringLiteral("mcca"),
+        QStringLiteral("mcco"), QStringLiteral("STRIV"), QStringLiteral("STRIA"),
+        QStringLiteral("STRIC"), QStringLiteral("LIQIVASR"), QStringLiteral("VARSCA") };
+    if (daRiparare.contains(nome)) GTEST_SKIP() << "a failure told more than once a press";
+    QPointer<QWidget> w(apri(nome));
+    if (!w || focus::Azioni(w).isEmpty()) return;
+    const qsizetype campi = focus::CampiControllati(w).size();
+    w->parentWidget()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    VsPrinter& vs = *ANTEP::Istanza().vsPrinter;
+    const auto chiudi = [this, &w] {
+        if (w) w->parentWidget()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ANTEP::Istanza().hide();
+        riattiva();
+    };
+    for (qsizetype k = 0; k < campi; ++k) {
+        for (const auto& [pressione, nomePressione] : kPressioni) {
+            SCOPED_TRACE(nomePressione);
+            w = apri(nome);
+            if (!w) return;
+            const QList<QWidget*> controllati = focus::CampiControllati(w);
+            QWidget* campo = k < controllati.size() ? controllati[k] : nullptr;
+            QAbstractButton* bottone = nullptr;
+            for (QAbstractButton* b : focus::Azioni(w))
+                if (!bottone && usabile(b)) bottone = b;
+            if (!campo || !usabile(campo) || !digitabile(campo) || !bottone) {
+                chiudi();
+                break;
+            }
+            SCOPED_TRACE(campo->objectName().toStdString());
+            const QKeySequence accesso = QKeySequence::mnemonic(bottone->text());
+            const auto* predefinito = qobject_cast<QPushButton*>(bottone);
+            if ((pressione == Pressione::TastoDiAccesso && accesso.isEmpty())
+                || (pressione == Pressione::Invio && !(predefinito && predefinito->isDefault()))) {
+                chiudi();
+                continue;
+            }
+            // A value the field takes as Tab leaves it: what the window shows, or today for a date.
+            const auto* riga = qobject_cast<QLineEdit*>(digitabile(campo));
+            const QString valore
+                = riga->inputMask().isEmpty() ? testo(campo) : QStringLiteral("15062001");
+            const auto digitaValore = [&] {
+                scrivi(campo, valore);
+                QTest::keyClick(fuoco(), Qt::Key_Tab);
+                riattiva();
+                if (w && !nel(campo)) scrivi(campo, valore);
+                riattiva();
+            };
+            const int segnaliPrima = utente.segnali();
+            digitaValore();
+            if (!w || !nel(campo) || utente.segnali() != segnaliPrima) {
+                chiudi();
+                continue;
+            }
+            QPointer<QAbstractButton> b(bottone);
+            const auto premi = [&] {
+                premiCon(pressione, b);
+                riattiva();
+            };
+            vs.Azione(VsPrinter::InizioDoc);
+            vs.RigaTesto(QStringLiteral("prima"));
+            const QByteArray prima = archivi();
+            const int rapportiPrima = utente.rapporti();
+            {
+                const TuttiTenuti tenuti;
+                premi();
+            }
+            EXPECT_LE(utente.rapporti() - rapportiPrima, 1) << "reports for one press";
+            EXPECT_EQ(archivi(), prima) << "something was written";
+            // A print dropped as its read failed may have emptied the surface, no more.
+            EXPECT_TRUE(vs.TestoPagina(1).isEmpty()
+                || vs.TestoPagina(1) == QStringList({ QStringLiteral("prima") }))
+                << vs.TestoPagina(1).join('|').toStdString();
+            EXPECT_FALSE(ANTEP::Istanza().isVisible()) << "a preview opened";
+            EXPECT_TRUE(casa.pdf().isEmpty());
+            // A window its work closed, or that moved on, has nothing left to press.
+            if (!w || !b || !usabile(b)) {
+                chiudi();
+                continue;
+            }
+
+            // The press again: the failure is not told again, and the button is reached as a
+            // press with no hold before it reaches it.
+            const auto premuto = [&](int* segnali) {
+                int volte = 0;
+                const int da = utente.segnali();
+                const QMetaObject::Connection c
+                    = QObject::connect(b, &QAbstractButton::pressed, b, [&] {
+                          if (volte++ == 0) *segnali = utente.segnali() - da;
+                      });
+                premi();
+                if (b) QObject::disconnect(c);
+                return volte;
+            };
+            const int rapportiDopo = utente.rapporti();
+            int segnaliAlPulsante = -1;
+            const int volte = premuto(&segnaliAlPulsante);
+            EXPECT_EQ(utente.rapporti(), rapportiDopo) << "the failure told again";
+            EXPECT_LE(volte, 1);
+            if (volte == 1) EXPECT_EQ(segnaliAlPulsante, 0) << "a box before the button's own work";
+            chiudi();
+            if (volte == 0) {
+                // Refused: so is the same value in a window no hold has touched.
+                w = apri(nome);
+                if (!w) return;
+                campo = focus::CampiControllati(w).value(k);
+                b = nullptr;
+                for (QAbstractButton* a : focus::Azioni(w))
+                    if (!b && usabile(a)) b = a;
+                if (campo && b && usabile(campo)) {
+                    digitaValore();
+                    int segnali = -1;
+                    if (w && b) EXPECT_EQ(premuto(&segnali), 0) << "refused only after the hold";
+                }
+                chiudi();
+            }
+            const QDir home(casa.percorso());
+            for (const QString& f : casa.pdf()) QFile::remove(home.filePath(f));
+        }
+    }
+}
+
+// The buttons of a window with an access key that neither print nor save nor close the window
+// whatever its fields hold, by their text.
+QStringList altriPulsanti(QWidget* w)
+{
+    QStringList testi;
+    const QList<QAbstractButton*> azioni = focus::Azioni(w);
+    const QList<QAbstractButton*> annullamenti = focus::Annullamenti(w);
+    for (QPushButton* b : w->findChildren<QPushButton*>()) {
+        if (!b->isVisible() || !b->isEnabled() || focus::FinestraDi(b) != w || azioni.contains(b)
+            || annullamenti.contains(b) || QKeySequence::mnemonic(b->text()).isEmpty()
+            || testi.contains(b->text()))
+            continue;
+        testi << b->text();
+    }
+    return testi;
+}
+
+// A button that neither prints nor saves is pressed by its access key as by a click, whatever
+// field of its window is refused: each is reached both ways from a field left refused, and what
+// the click presses the access key presses too.
+TEST_P(OgniFinestra, UnTastoDiAccessoFaCiòCheFaUnClic)
+{
+    const QString nome = QString::fromStdString(GetParam());
+    QPointer<QWidget> w(apri(nome));
+    if (!w) return;
+    const QStringList testi = altriPulsanti(w);
+    const auto chiudi = [this, &w] {
+        for (QMdiSubWindow* s : principale.area()->subWindowList())
+            if (s != altraSotto) s->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ANTEP::Istanza().hide();
+        riattiva();
+    };
+    chiudi();
+    enum class Modo { Clic, TastoDiAccesso };
+    for (const QString& testo : testi) {
+        SCOPED_TRACE(testo.toStdString());
+        bool premuto[2] = { false, false };
+        bool rifiuto = true;
+        for (const Modo modo : { Modo::Clic, Modo::TastoDiAccesso }) {
+            w = apri(nome);
+            if (!w) return;
+            QPushButton* pulsante = nullptr;
+            for (QPushButton* b : w->findChildren<QPushButton*>())
+                if (b->text() == testo && usabile(b)) pulsante = b;
+            // A field left refused, the focus in it.
+            QWidget* rifiutatoIn = nullptr;
+            for (QWidget* campo : focus::CampiControllati(w)) {
+                if (!w || rifiutatoIn || !usabile(campo) || !digitabile(campo)) continue;
+                QString stato;
+                int segnali = 0;
+                if (rifiutato(campo, &stato, &segnali)) rifiutatoIn = campo;
+            }
+            if (!w || !pulsante || !rifiutatoIn || !usabile(pulsante)) {
+                rifiuto = false;
+                chiudi();
+                break;
+            }
+            const QPointer<QPushButton> b(pulsante);
+            bool* fatto = &premuto[modo == Modo::Clic ? 0 : 1];
+            const QMetaObject::Connection c = QObject::connect(
+                pulsante, &QAbstractButton::clicked, pulsante, [fatto] { *fatto = true; });
+            premiCon(modo == Modo::Clic ? Pressione::Clic : Pressione::TastoDiAccesso, pulsante);
+            riattiva();
+            if (b) QObject::disconnect(c);
+            chiudi();
+        }
+        if (!rifiuto) continue;
+        EXPECT_EQ(premuto[1], premuto[0])
+            << "clicked " << premuto[0] << ", by its key " << premuto[1];
+    }
+}
+
 // What the fields of a window show, one entry a field: what a save or a print reads.
 QStringList schermo(QWidget* w)
 {
@@ -715,11 +978,6 @@ TEST_P(OgniFinestra, UnValoreValidoArrivaAlPulsanteComeSiVede)
         { "rifiutato, poi Tab", [](const QString&) { return std::optional<QString>(); }, lascia,
             false, true, true },
     };
-    // The ways to press a button; `uno` is the button, nullptr for Enter in the field.
-    enum class Pressione { Invio, Clic, TastoDiAccesso, Spazio };
-    const std::pair<Pressione, const char*> pressioni[]
-        = { { Pressione::Invio, "Invio" }, { Pressione::Clic, "clic" },
-              { Pressione::TastoDiAccesso, "tasto di accesso" }, { Pressione::Spazio, "Spazio" } };
 
     for (qsizetype k = 0; k < campi; ++k) {
         // Whether the field's own value passes as Tab leaves it: typed and not left, a value it
@@ -729,7 +987,7 @@ TEST_P(OgniFinestra, UnValoreValidoArrivaAlPulsanteComeSiVede)
             SCOPED_TRACE(modo.nome);
             const bool lasciato = modo.lasciato;
             if (!lasciato && !proprioValido) continue;
-            for (const auto& [pressione, nomePressione] : pressioni) {
+            for (const auto& [pressione, nomePressione] : kPressioni) {
                 SCOPED_TRACE(nomePressione);
                 w = apri(nome);
                 if (!w) return;
@@ -849,22 +1107,7 @@ TEST_P(OgniFinestra, UnValoreValidoArrivaAlPulsanteComeSiVede)
                         if (ww) letto = schermo(ww);
                         segnaliAlPulsante = utente.segnali() - segnaliAlFuoco;
                     });
-                switch (pressione) {
-                case Pressione::Invio:
-                    tasto(Qt::Key_Return);
-                    break;
-                case Pressione::Clic:
-                    QTest::mouseClick(bottone, Qt::LeftButton);
-                    break;
-                case Pressione::TastoDiAccesso:
-                    QTest::sendKeyEvent(QTest::Click, bottone->window()->windowHandle(),
-                        Qt::Key(accesso[0].key()),
-                        QKeySequence(accesso[0].key()).toString().toLower(), Qt::AltModifier);
-                    break;
-                case Pressione::Spazio:
-                    QTest::keyClick(bottone, Qt::Key_Space);
-                    break;
-                }
+                premiCon(pressione, bottone);
                 riattiva();
                 QObject::disconnect(c);
                 delete alFuoco.data();

@@ -987,11 +987,12 @@ Esito esamina(QWidget* finestra, QWidget* campo, const Controllo& proprio,
     }
     StatoCampo* s = statoDi(c);
     if (!s) return Esito::Rifiuta;
-    if (passa) return Esito::Passa;
+    // A check that could not read judged nothing, whatever it answered: the press goes no further.
     if (gFallite != fallite) {
         s->sospendi();
         return Esito::Sospeso;
     }
+    if (passa) return Esito::Passa;
     s->rifiuta(dato, delPulsante || s->dalPulsante(), delPulsante);
     return Esito::Rifiuta;
 }
@@ -1031,28 +1032,34 @@ void restaNelCampo(QWidget* finestra, QWidget* campo)
     if (StatoCampo* s = statoDi(c)) s->attendiRientro();
 }
 
+// An archive failure told since `fallite` as a field was left on the way to a button that saves or
+// prints stops the press: the field was judged by nothing, and the next press or leave reads again.
+bool fallitoAlPremere(QWidget* finestra, QWidget* campo, int fallite)
+{
+    StatoCampo* s = statoDi(campo);
+    if (gFallite == fallite || !s) return false;
+    if (!s->trattenuto()) {
+        s->sospendi();
+        restaNelCampo(finestra, campo);
+    }
+    return true;
+}
+
 // A refusal whose cause is gone at a press: the field is left with the value the user gave, as the
 // user would leave it, so that what its leave handler loads is on screen and in what the button
 // does. True when the press may go on.
 bool lasciaAlPremere(QWidget* finestra, QWidget* campo, const std::function<void()>& gestore)
 {
     const QPointer<QWidget> c(campo);
+    const int fallite = gFallite;
     if (!nelCampo(campo)) {
         controlla(finestra, campo, gestore);
-        return c && !trattenuto(c);
+    } else {
+        // The focus stays where the press found it: the handler's own check has just passed.
+        esegui(finestra, gestore);
+        if (StatoCampo* s = statoDi(c); s && gFallite == fallite) s->passa();
     }
-    // The focus stays where the press found it: the handler's own check has just passed.
-    const int fallite = gFallite;
-    esegui(finestra, gestore);
-    StatoCampo* s = statoDi(c);
-    if (!s) return false;
-    if (gFallite != fallite && nelCampo(c)) {
-        s->sospendi();
-        restaNelCampo(finestra, c);
-        return false;
-    }
-    s->passa();
-    return true;
+    return c && !trattenuto(c) && !fallitoAlPremere(finestra, c, fallite);
 }
 
 // Before an action: the field's check alone, wherever the focus is. A refused field not typed into
@@ -1308,7 +1315,10 @@ public:
             }
             if (!campo) return;
         }
+        const QPointer<QWidget> campo(m_campo);
+        const int fallite = gFallite;
         controllaUscita(finestra, m_campo, m_gestore, nuovo, motivo);
+        if (campo && premuto(nuovo, motivo)) fallitoAlPremere(finestra, campo, fallite);
     }
 
     QWidget* campo() const { return m_campo; }

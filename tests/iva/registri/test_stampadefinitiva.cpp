@@ -321,13 +321,15 @@ TEST_F(StampaDefinitiva, ContatoreIlleggibile)
     ASSERT_TRUE(w);
     w->mese[3]->setChecked(true);
     w->Check1->setChecked(true);
-    // Every read fails: the register field's own read as the focus leaves it, then OK's.
+    // Every read fails: the register field's own read as the focus leaves it is told, and the
+    // press goes no further, so OK's read is not made to be told again.
     vmx::prova::Fallisci(vmx::Chiamata::Get, QStringLiteral("pr"), 14, 0, 0);
     QTest::mouseClick(w->Command1, Qt::LeftButton);
     vmx::prova::Azzera();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_FALSE(w.isNull());
-    EXPECT_TRUE(risponditore.ultimo().prompt.endsWith(QStringLiteral("Posizione:  804")));
+    EXPECT_EQ(SegnalazioniArchivio(risponditore),
+        QStringList { QStringLiteral("lettura dati/progressivi/806") });
     EXPECT_EQ(ANTEP::Istanza().vsPrinter->NumeroPagine(), 0);
     EXPECT_TRUE(casa->pdf().isEmpty());
     EXPECT_EQ(segnato(QStringLiteral("regiv1")), QString());

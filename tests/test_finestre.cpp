@@ -67,14 +67,23 @@ public:
     int segnali() const { return m_segnali; }
     int modali() const { return m_modali; }
     // The archive failures told so far.
-    int rapporti() const { return m_rapporti; }
+    int rapporti() const { return int(m_rapporti.size()); }
+    // Those told since the n-th, one line each.
+    std::string rapportiDa(int n) const
+    {
+        return m_rapporti.mid(n)
+            .join(QStringLiteral(" / "))
+            .replace(QChar(13), QChar(' '))
+            .toStdString();
+    }
     // A search window or a list that comes up is answered with the line it offers, by Enter.
     bool sceglie = false;
 
-    int msgBox(const QString&, int stile, const QString& titolo) override
+    int msgBox(const QString& prompt, int stile, const QString& titolo) override
     {
         ++m_segnali;
-        if (titolo == QLatin1String("Errore durante operazione sugli archivi")) ++m_rapporti;
+        if (titolo == QLatin1String("Errore durante operazione sugli archivi"))
+            m_rapporti << prompt;
         davanti();
         const QList<int> ammesse = messaggi::Risposte(stile);
         for (int prudente : { vbNo, vbCancel })
@@ -144,7 +153,7 @@ private:
     modale::Intercettore* m_modale;
     int m_segnali = 0;
     int m_modali = 0;
-    int m_rapporti = 0;
+    QStringList m_rapporti;
 };
 
 // Every record of every archive of the data directory, as one hash: read through SQLite
@@ -210,6 +219,8 @@ protected:
     {
         AziendaScelta::SetUp();
         if (HasFatalFailure()) return;
+        // The VAT table, open from the start as the program keeps it.
+        ASSERT_EQ(VmxOpen(nomeArchivio(catalogo::civa), 0, 3, hCiva), 0);
         // A customer and a supplier, for the windows that load a card picked by name.
         scriviVoce("00051", vocePiano("Rossi Mario", "c", "00001", "00005", "Milano"));
         scriviVoce("00052", vocePiano("Bianchi Forniture", "f", "00002", "00006", "Torino"));
@@ -730,12 +741,9 @@ private:
 TEST_P(OgniFinestra, UnaLetturaFallitaNonRifiutaNulla)
 {
     const QString nome = QString::fromStdString(GetParam());
-    // Windows whose work still tells one failure more than once a press, or whose counter stays
-    // unreadable once the hold is gone.
-    static const QStringList daRiparare = { QStringLiteral("MCFA"), QStringLiteral("mcca"),
-        QStringLiteral("mcco"), QStringLiteral("STRIV"), QStringLiteral("STRIA"),
-        QStringLiteral("STRIC"), QStringLiteral("LIQIVASR"), QStringLiteral("VARSCA") };
-    if (daRiparare.contains(nome)) GTEST_SKIP() << "a failure told more than once a press";
+    // After the hold the receipts' counter stays unreadable for a while, each press taking
+    // seconds: a fault of its own, not of the press.
+    if (nome == QLatin1String("mcco")) GTEST_SKIP() << "the counter unreadable after the hold";
     QPointer<QWidget> w(apri(nome));
     if (!w || focus::Azioni(w).isEmpty()) return;
     const qsizetype campi = focus::CampiControllati(w).size();
@@ -801,7 +809,8 @@ TEST_P(OgniFinestra, UnaLetturaFallitaNonRifiutaNulla)
                 const TuttiTenuti tenuti;
                 premi();
             }
-            EXPECT_LE(utente.rapporti() - rapportiPrima, 1) << "reports for one press";
+            EXPECT_LE(utente.rapporti() - rapportiPrima, 1)
+                << "reports for one press: " << utente.rapportiDa(rapportiPrima);
             EXPECT_EQ(archivi(), prima) << "something was written";
             // A print dropped as its read failed may have emptied the surface, no more.
             EXPECT_TRUE(vs.TestoPagina(1).isEmpty()
@@ -831,7 +840,8 @@ TEST_P(OgniFinestra, UnaLetturaFallitaNonRifiutaNulla)
             const int rapportiDopo = utente.rapporti();
             int segnaliAlPulsante = -1;
             const int volte = premuto(&segnaliAlPulsante);
-            EXPECT_EQ(utente.rapporti(), rapportiDopo) << "the failure told again";
+            EXPECT_EQ(utente.rapporti(), rapportiDopo)
+                << "the failure told again: " << utente.rapportiDa(rapportiDopo);
             EXPECT_LE(volte, 1);
             if (volte == 1) EXPECT_EQ(segnaliAlPulsante, 0) << "a box before the button's own work";
             chiudi();

@@ -1032,6 +1032,32 @@ void restaNelCampo(QWidget* finestra, QWidget* campo)
     if (StatoCampo* s = statoDi(c)) s->attendiRientro();
 }
 
+// The focus back in a field whose value could not be judged: given back as the window moves it,
+// not reached, so that the field's entry prepares nothing and the next press reads what the user
+// gave.
+void rendiIlCampo(QWidget* finestra, QWidget* campo)
+{
+    const Occupata occupata(finestra);
+    QWidget* destinatario = campo;
+    while (destinatario->focusProxy()) destinatario = destinatario->focusProxy();
+    // Also when the window is active again only after a box: the control it had comes back.
+    gEntrati.insert(FinestraDi(destinatario), destinatario);
+    gPassatoDaSpento = destinatario;
+    campo->setFocus(Qt::OtherFocusReason);
+    if (gPassatoDaSpento == destinatario) gPassatoDaSpento = nullptr;
+}
+
+// After a field's check at a press: back into it as a refusal leaves it, or given back when the
+// check could not read.
+void riportaNelCampo(QWidget* finestra, QWidget* campo)
+{
+    const StatoCampo* s = statoDi(campo);
+    if (s && !s->rifiutato() && s->trattenuto())
+        rendiIlCampo(finestra, campo);
+    else
+        restaNelCampo(finestra, campo);
+}
+
 // An archive failure told since `fallite` as a field was left on the way to a button that saves or
 // prints stops the press: the field was judged by nothing, and the next press or leave reads again.
 bool fallitoAlPremere(QWidget* finestra, QWidget* campo, int fallite)
@@ -1040,7 +1066,7 @@ bool fallitoAlPremere(QWidget* finestra, QWidget* campo, int fallite)
     if (gFallite == fallite || !s) return false;
     if (!s->trattenuto()) {
         s->sospendi();
-        restaNelCampo(finestra, campo);
+        rendiIlCampo(finestra, campo);
     }
     return true;
 }
@@ -1082,12 +1108,12 @@ bool verifica(QWidget* finestra, QWidget* campo, const std::function<void()>& ge
         case Esito::Sospeso:
             break;
         }
-        if (c) restaNelCampo(finestra, c);
+        if (c) riportaNelCampo(finestra, c);
         return false;
     }
     if (!controllo) return true;
     if (giudica(finestra, campo, controllo)) return true;
-    if (c) restaNelCampo(finestra, c);
+    if (c) riportaNelCampo(finestra, c);
     return false;
 }
 
@@ -1310,7 +1336,7 @@ public:
                 return;
             case Esito::Rifiuta:
             case Esito::Sospeso:
-                if (campo) restaNelCampo(finestra, campo);
+                if (campo) riportaNelCampo(finestra, campo);
                 return;
             }
             if (!campo) return;
@@ -1563,10 +1589,12 @@ void Rifiuta(QWidget* campo, Controllo giudizio)
     StatoCampo* s = statoDi(campo);
     const std::optional<QString> rimesso = s->rimesso();
     const QString dato = datoDi(campo);
-    if (gPressioni.last()->fallita())
+    if (gPressioni.last()->fallita()) {
         s->sospendi();
-    else
-        s->rifiuta(dato, true, std::move(giudizio));
+        rendiIlCampo(FinestraDi(campo), campo);
+        return;
+    }
+    s->rifiuta(dato, true, std::move(giudizio));
     rimettiNelCampo(FinestraDi(campo), campo);
     StatoCampo* dopo = statoDi(c);
     if (!dopo) return;

@@ -1337,6 +1337,13 @@ TEST_F(InArea, UnaLetturaFallitaNonRifiutaNulla)
         focus::LetturaFallita();
         return false;
     };
+    // The field's entry empties it: a failed read at a press gives the focus back without
+    // preparing it.
+    int entrate = 0;
+    focus::SuEntrata(w->text1, [this, &entrate] {
+        ++entrate;
+        w->text1->clear();
+    });
     QList<Pressione> modi(std::begin(kPressioni), std::end(kPressioni));
     modi.append(
         { "Tab", [](Maschera<QWidget>*, QLineEdit* t) { QTest::keyClick(t, Qt::Key_Tab); } });
@@ -1348,9 +1355,17 @@ TEST_F(InArea, UnaLetturaFallitaNonRifiutaNulla)
         QTest::keyClicks(w->text1, QStringLiteral("3"));
         w->log.clear();
         RisponditoreProva box;
+        const int entratePrima = entrate;
         p.premi(w, w->text1);
         EXPECT_EQ(box.testi(), QStringList({ "ERRORE DOS" }));
         EXPECT_EQ(QApplication::focusWidget(), w->text1);
+        // A click or an access key leaves the field: its handler puts the focus back itself.
+        const bool soloIlControllo = QString(p.nome) == QLatin1String("Invio")
+            || QString(p.nome) == QLatin1String("Spazio");
+        if (soloIlControllo) {
+            EXPECT_EQ(entrate, entratePrima);
+            EXPECT_EQ(w->text1->text(), QStringLiteral("3"));
+        }
         EXPECT_FALSE(w->log.contains("Command1"));
         EXPECT_FALSE(focus::RifiutoInPiedi(w->text1));
 

@@ -50,7 +50,11 @@
 //   handler that lists) asks ControlliEseguiti first.
 // - A check, a leave handler or a button's work whose read of an archive failed (LetturaFallita),
 //   and which keeps the focus in its field, has refused nothing: the failure has been told, the
-//   focus is back in the field, and the next press or leave judges the value again.
+//   focus is back in the field, and the next press or leave judges the value again. A check that
+//   told a failure judges nothing, whatever it answered, and a failure told as a field is left on
+//   the way to a button that prints or saves stops that press: one press, one report. The focus
+//   given back so is not reached: the field's entry prepares nothing, and what the user typed stays
+//   for the next read.
 // - A focus the window moves itself, as it disables the control that has it, runs neither the
 //   leave handler of that control nor the entry handler of the one Qt passes the focus on to.
 // - A refusal leaves the field as a plain Tab's does, whichever way the focus went: round the

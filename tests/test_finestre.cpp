@@ -310,6 +310,15 @@ protected:
         return campo->findChild<QLineEdit*>();
     }
 
+    // The window closed, its preview hidden, the main window in front again.
+    void chiudiFinestra(const QPointer<QWidget>& w)
+    {
+        if (w) w->parentWidget()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ANTEP::Istanza().hide();
+        riattiva();
+    }
+
     // The window opened from the menus, in front: nullptr when it opens none.
     QWidget* apri(const QString& nome)
     {
@@ -624,12 +633,7 @@ TEST_P(OgniFinestra, UnRifiutoDelPulsanteRestaAOgniPressione)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     VsPrinter& vs = *ANTEP::Istanza().vsPrinter;
-    const auto chiudi = [this, &w] {
-        if (w) w->parentWidget()->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ANTEP::Istanza().hide();
-        riattiva();
-    };
+    const auto chiudi = [this, &w] { chiudiFinestra(w); };
     // A print that went through leaves its file: the next value starts from none.
     const auto senzaPdf = [this] {
         const QDir cartella(casa.percorso());
@@ -751,12 +755,7 @@ TEST_P(OgniFinestra, UnaLetturaFallitaNonRifiutaNulla)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     VsPrinter& vs = *ANTEP::Istanza().vsPrinter;
-    const auto chiudi = [this, &w] {
-        if (w) w->parentWidget()->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ANTEP::Istanza().hide();
-        riattiva();
-    };
+    const auto chiudi = [this, &w] { chiudiFinestra(w); };
     for (qsizetype k = 0; k < campi; ++k) {
         for (const auto& [pressione, nomePressione] : kPressioni) {
             SCOPED_TRACE(nomePressione);

@@ -248,12 +248,16 @@ protected:
         AziendaScelta::TearDown();
     }
 
-    // The main window back in front, as the desktop gives it back once a box has gone.
+    // The main window back in front, as the desktop gives it back once a box has gone: also after
+    // a box its own activation brought up (a field's entry that reads).
     void riattiva()
     {
         QApplication::processEvents();
-        principale.activateWindow();
-        (void)QTest::qWaitForWindowActive(&principale, 5000);
+        for (int volta = 0; volta < 50 && QApplication::activeWindow() != &principale; ++volta) {
+            principale.activateWindow();
+            (void)QTest::qWaitForWindowActive(&principale, 100);
+            QApplication::processEvents();
+        }
         QApplication::processEvents();
     }
 
@@ -745,9 +749,6 @@ private:
 TEST_P(OgniFinestra, UnaLetturaFallitaNonRifiutaNulla)
 {
     const QString nome = QString::fromStdString(GetParam());
-    // After the hold the receipts' counter stays unreadable for a while, each press taking
-    // seconds: a fault of its own, not of the press.
-    if (nome == QLatin1String("mcco")) GTEST_SKIP() << "the counter unreadable after the hold";
     QPointer<QWidget> w(apri(nome));
     if (!w || focus::Azioni(w).isEmpty()) return;
     const qsizetype campi = focus::CampiControllati(w).size();

@@ -4,6 +4,7 @@
 #include "finestrevendita.h"
 
 #include "archivio/contatori.h"
+#include "conti/piano.h"
 #include "piattaforma/controlli/campi.h"
 #include "primanota/registrazione.h"
 #include "primanota/vendite/mcco.h"
@@ -410,6 +411,94 @@ TEST_F(TastieraVendite, UnNumeroGiaRegistratoSiSegnalaUnaVoltaSola)
     EXPECT_EQ(risponditore.testi(), QStringList { QStringLiteral("Fattura già registrata") });
     EXPECT_EQ(fuoco(), w->text2);
     EXPECT_TRUE(istantanea() == prima);
+}
+
+// A row's account the chart lacks is refused; "Nuovo &sottoconto" is pressed by its access key as
+// by a click, the invoice still on screen. Once the account is registered meanwhile, the refusal
+// is over: each way of pressing "&Registra" saves the invoice with it, with no box.
+TEST_F(TastieraVendite, UnContoCreatoNelFrattempoFinisceIlRifiuto)
+{
+    apri<mcfv>();
+    int nuovi = 0;
+    QObject::connect(w->Command3, &QPushButton::clicked, w, [&nuovi] { ++nuovi; });
+    const RecPc modello = contoPc(QStringLiteral("00016"));
+    int n = 0;
+    for (const Pressione& p : pressioni(w->Command1, false, Qt::Key_R)) {
+        SCOPED_TRACE(p.nome);
+        const QString descrizione = QStringLiteral("Vendite nuove ") + QString::number(++n);
+        const QString numero = QStringLiteral("0009") + QString::number(n);
+        testata("2", qPrintable(QString::number(200 + n)), "Fattura", "Rossi", "24000");
+        riga("Rivalsa spese trasporto", "20000", "20");
+        // Back to the row's account, which takes the new one.
+        for (int i = 0; i < 4; ++i) tasto(Qt::Key_Tab, Qt::ShiftModifier);
+        ASSERT_EQ(fuoco(), w->righe->controp[0]);
+        tasto(Qt::Key_A, Qt::ControlModifier);
+        tasto(Qt::Key_Backspace);
+        scrivi(descrizione);
+        const int beeps = risponditore.beeps();
+        tab();
+        ASSERT_EQ(fuoco(), w->righe->controp[0]);
+        ASSERT_EQ(risponditore.beeps(), beeps + 1);
+
+        alt(Qt::Key_S);
+        EXPECT_EQ(nuovi, n) << "the access key does what a click does";
+        scriviVoce(
+            numero, vocePiano(descrizione, QStringLiteral("s"), modello.mastro, modello.conto));
+        attiva();
+
+        const qsizetype registrate = records<RecIv>(catalogo::iv).size();
+        const qsizetype boxes = risponditore.boxes().size();
+        const int beepsPrima = risponditore.beeps();
+        p.premi();
+        EXPECT_EQ(risponditore.boxes().size(), boxes)
+            << risponditore.testi().join('|').toStdString();
+        EXPECT_EQ(risponditore.beeps(), beepsPrima);
+        ASSERT_EQ(records<RecIv>(catalogo::iv).size(), registrate + 1) << "nothing was saved";
+        const auto righe = records<RecMc>(catalogo::mc);
+        ASSERT_GE(righe.size(), 3);
+        EXPECT_EQ(righe[righe.size() - 2].second.conto, numero);
+        EXPECT_EQ(righe[righe.size() - 2].second.avere, 20000);
+        EXPECT_EQ(w->text2->text(), QString()) << "the window is ready for the next one";
+        tabFino(w->TEXT1);
+    }
+}
+
+// The invoice's number taken by another workstation is refused by the save; once that workstation
+// has deleted it, the next press saves the invoice under it, with no box.
+TEST_F(TastieraVendite, UnNumeroLiberatoNelFrattempoFinisceIlRifiuto)
+{
+    apri<mcfv>();
+    int n = 0;
+    for (const Pressione& p : pressioni(w->Command1, false, Qt::Key_R)) {
+        SCOPED_TRACE(p.nome);
+        const QString numero = QString::number(300 + ++n);
+        testata("2", qPrintable(numero), "Fattura", "Rossi", "24000");
+        riga("Rivalsa spese trasporto", "20000", "20");
+        RecIv presa;
+        presa.registro = QStringLiteral("2");
+        presa.numdoc = numero.rightJustified(5, QLatin1Char('0'));
+        presa.regnum = presa.registro + presa.numdoc;
+        ApriIv();
+        ASSERT_EQ(VmxPut(hIv, QStringLiteral(" 9"), presa, 1), 0);
+        ChiudiIv();
+        const qsizetype boxes = risponditore.boxes().size();
+        alt(Qt::Key_R);
+        ASSERT_EQ(risponditore.testi().mid(boxes),
+            QStringList { QStringLiteral("Fattura già registrata") });
+        ASSERT_EQ(fuoco(), w->text2);
+
+        ApriIv();
+        ASSERT_EQ(VmxDelete(hIv, QStringLiteral(" 9")), 0);
+        ChiudiIv();
+        const auto prima = records<RecIv>(catalogo::iv);
+        p.premi();
+        EXPECT_EQ(risponditore.boxes().size(), boxes + 1)
+            << risponditore.testi().join('|').toStdString();
+        const auto dopo = records<RecIv>(catalogo::iv);
+        ASSERT_EQ(dopo.size(), prima.size() + 1);
+        EXPECT_EQ(dopo.last().second.regnum, presa.regnum);
+        EXPECT_EQ(fuoco(), w->TEXT1);
+    }
 }
 
 // After each box that refuses a date, the date typed as digits into the box the focus is back in

@@ -38,6 +38,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <sqlite3.h>
 #include <string>
 #include <vector>
@@ -323,6 +324,19 @@ protected:
         riattiva();
     }
 
+    // How many fields of the window `quanti` counts, the window closed again: nothing when the
+    // menus open no window, or when `conAzioni` and it has no button that saves or prints.
+    std::optional<qsizetype> contaCampi(
+        const QString& nome, bool conAzioni, qsizetype (*quanti)(QWidget*))
+    {
+        const QPointer<QWidget> w(apri(nome));
+        if (!w || (conAzioni && focus::Azioni(w).isEmpty())) return std::nullopt;
+        const qsizetype n = quanti(w);
+        w->parentWidget()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return n;
+    }
+
     // The window opened from the menus, in front: nullptr when it opens none.
     QWidget* apri(const QString& nome)
     {
@@ -458,16 +472,15 @@ QList<Passo> pressioni(QWidget* w)
 TEST_P(OgniFinestra, UnValoreRifiutatoNonArrivaANessunSalvataggioNeStampa)
 {
     const QString nome = QString::fromStdString(GetParam());
-    QPointer<QWidget> w(apri(nome));
-    if (!w) return;
-    const qsizetype campi = focus::CampiControllati(w).size();
-    w->parentWidget()->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const std::optional<qsizetype> campi
+        = contaCampi(nome, false, [](QWidget* f) { return focus::CampiControllati(f).size(); });
+    if (!campi) return;
+    QPointer<QWidget> w;
 
     VsPrinter& vs = *ANTEP::Istanza().vsPrinter;
     // Each field in a window of its own, as the user finds it: a field left refused or emptied
     // can keep every field after it out of reach.
-    for (qsizetype k = 0; k < campi; ++k) {
+    for (qsizetype k = 0; k < *campi; ++k) {
         w = apri(nome);
         if (!w) return;
         const auto chiudi = [this, &w] {
@@ -630,11 +643,10 @@ QList<QWidget*> digitabili(QWidget* w)
 TEST_P(OgniFinestra, UnRifiutoDelPulsanteRestaAOgniPressione)
 {
     const QString nome = QString::fromStdString(GetParam());
-    QPointer<QWidget> w(apri(nome));
-    if (!w || focus::Azioni(w).isEmpty()) return;
-    const qsizetype campi = digitabili(w).size();
-    w->parentWidget()->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const std::optional<qsizetype> campi
+        = contaCampi(nome, true, [](QWidget* f) { return digitabili(f).size(); });
+    if (!campi) return;
+    QPointer<QWidget> w;
 
     VsPrinter& vs = *ANTEP::Istanza().vsPrinter;
     const auto chiudi = [this, &w] { chiudiFinestra(w); };
@@ -648,7 +660,7 @@ TEST_P(OgniFinestra, UnRifiutoDelPulsanteRestaAOgniPressione)
             if (usabile(b)) return b;
         return nullptr;
     };
-    for (qsizetype k = 0; k < campi; ++k) {
+    for (qsizetype k = 0; k < *campi; ++k) {
         for (const QString& proposta : kProposte) {
             w = apri(nome);
             if (!w) return;
@@ -749,15 +761,14 @@ private:
 TEST_P(OgniFinestra, UnaLetturaFallitaNonRifiutaNulla)
 {
     const QString nome = QString::fromStdString(GetParam());
-    QPointer<QWidget> w(apri(nome));
-    if (!w || focus::Azioni(w).isEmpty()) return;
-    const qsizetype campi = focus::CampiControllati(w).size();
-    w->parentWidget()->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const std::optional<qsizetype> campi
+        = contaCampi(nome, true, [](QWidget* f) { return focus::CampiControllati(f).size(); });
+    if (!campi) return;
+    QPointer<QWidget> w;
 
     VsPrinter& vs = *ANTEP::Istanza().vsPrinter;
     const auto chiudi = [this, &w] { chiudiFinestra(w); };
-    for (qsizetype k = 0; k < campi; ++k) {
+    for (qsizetype k = 0; k < *campi; ++k) {
         for (const auto& [pressione, nomePressione] : kPressioni) {
             SCOPED_TRACE(nomePressione);
             w = apri(nome);
@@ -956,11 +967,10 @@ QStringList schermo(QWidget* w)
 TEST_P(OgniFinestra, UnValoreValidoArrivaAlPulsanteComeSiVede)
 {
     const QString nome = QString::fromStdString(GetParam());
-    QPointer<QWidget> w(apri(nome));
-    if (!w || focus::Azioni(w).isEmpty()) return;
-    const qsizetype campi = focus::CampiControllati(w).size();
-    w->parentWidget()->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const std::optional<qsizetype> campi
+        = contaCampi(nome, true, [](QWidget* f) { return focus::CampiControllati(f).size(); });
+    if (!campi) return;
+    QPointer<QWidget> w;
 
     const auto tasto = [](Qt::Key k) {
         if (QWidget* f = fuoco()) QTest::keyClick(f, k);
@@ -989,7 +999,7 @@ TEST_P(OgniFinestra, UnValoreValidoArrivaAlPulsanteComeSiVede)
             false, true, true },
     };
 
-    for (qsizetype k = 0; k < campi; ++k) {
+    for (qsizetype k = 0; k < *campi; ++k) {
         // Whether the field's own value passes as Tab leaves it: typed and not left, a value it
         // refuses would rightly stop a click.
         bool proprioValido = true;

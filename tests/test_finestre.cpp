@@ -324,10 +324,11 @@ protected:
         riattiva();
     }
 
+    static qsizetype controllati(QWidget* f) { return focus::CampiControllati(f).size(); }
     // How many fields of the window `quanti` counts, the window closed again: nothing when the
     // menus open no window, or when `conAzioni` and it has no button that saves or prints.
     std::optional<qsizetype> contaCampi(
-        const QString& nome, bool conAzioni, qsizetype (*quanti)(QWidget*))
+        const QString& nome, bool conAzioni, qsizetype (*quanti)(QWidget*) = controllati)
     {
         const QPointer<QWidget> w(apri(nome));
         if (!w || (conAzioni && focus::Azioni(w).isEmpty())) return std::nullopt;
@@ -472,8 +473,7 @@ QList<Passo> pressioni(QWidget* w)
 TEST_P(OgniFinestra, UnValoreRifiutatoNonArrivaANessunSalvataggioNeStampa)
 {
     const QString nome = QString::fromStdString(GetParam());
-    const std::optional<qsizetype> campi
-        = contaCampi(nome, false, [](QWidget* f) { return focus::CampiControllati(f).size(); });
+    const std::optional<qsizetype> campi = contaCampi(nome, false);
     if (!campi) return;
     QPointer<QWidget> w;
 
@@ -761,8 +761,7 @@ private:
 TEST_P(OgniFinestra, UnaLetturaFallitaNonRifiutaNulla)
 {
     const QString nome = QString::fromStdString(GetParam());
-    const std::optional<qsizetype> campi
-        = contaCampi(nome, true, [](QWidget* f) { return focus::CampiControllati(f).size(); });
+    const std::optional<qsizetype> campi = contaCampi(nome, true);
     if (!campi) return;
     QPointer<QWidget> w;
 
@@ -967,8 +966,7 @@ QStringList schermo(QWidget* w)
 TEST_P(OgniFinestra, UnValoreValidoArrivaAlPulsanteComeSiVede)
 {
     const QString nome = QString::fromStdString(GetParam());
-    const std::optional<qsizetype> campi
-        = contaCampi(nome, true, [](QWidget* f) { return focus::CampiControllati(f).size(); });
+    const std::optional<qsizetype> campi = contaCampi(nome, true);
     if (!campi) return;
     QPointer<QWidget> w;
 

@@ -617,6 +617,121 @@ TEST_P(OgniFinestra, UnValoreRifiutatoNonArrivaANessunSalvataggioNeStampa)
     }
 }
 
+// What the user typed and was refused stays theirs until they change it: each field is given a
+// value its check refuses and refused by Tab and by every press, then left by Tab, by Shift+Tab and
+// by a click on another field, and pressed every way. Each time the value is refused again, the
+// field shows what was typed, and no default takes its place: nothing is written, printed or
+// opened.
+TEST_P(OgniFinestra, UnValoreRifiutatoRestaComeFuScritto)
+{
+    const QString nome = QString::fromStdString(GetParam());
+    const std::optional<qsizetype> campi = contaCampi(nome, false);
+    if (!campi) return;
+    QPointer<QWidget> w;
+    VsPrinter& vs = *ANTEP::Istanza().vsPrinter;
+    const auto chiudi = [this, &w] { chiudiFinestra(w); };
+    // The field k of a window opened anew, with what the walk does in it.
+    struct Aperta {
+        QWidget* campo = nullptr;
+        QList<Passo> primi; // the ways to refuse the value first
+        QList<Passo> poi; // the ways to meet the refusal again
+    };
+    const auto apriCampo = [&](qsizetype k) -> std::optional<Aperta> {
+        w = apri(nome);
+        if (!w) return std::nullopt;
+        const QList<QWidget*> controllati = focus::CampiControllati(w);
+        QWidget* campo = controllati.value(k);
+        if (!campo || !usabile(campo) || !digitabile(campo)) return std::nullopt;
+        Aperta a { campo, {}, {} };
+        const Passo tab { "Tab", [] { QTest::keyClick(fuoco(), Qt::Key_Tab); } };
+        a.primi = QList<Passo> { tab } + pressioni(w);
+        a.poi = { tab, { "Maiuscolo+Tab", [] { QTest::keyClick(fuoco(), Qt::Key_Backtab); } } };
+        for (QWidget* altro : controllati) {
+            if (altro == campo || !usabile(altro) || !digitabile(altro)) continue;
+            a.poi.append({ "clic altrove", [altro] {
+                              QTest::mouseClick(
+                                  altro, Qt::LeftButton, {}, QPoint(4, altro->height() / 2));
+                          } });
+            break;
+        }
+        a.poi += pressioni(w);
+        return a;
+    };
+    for (qsizetype k = 0; k < *campi; ++k) {
+        SCOPED_TRACE(k);
+        // The value, found by Tab in a window of its own.
+        std::optional<Aperta> a = apriCampo(k);
+        std::optional<QString> valore;
+        if (a) {
+            QString stato;
+            int segnali = 0;
+            valore = rifiutato(a->campo, &stato, &segnali);
+        }
+        const qsizetype primi = a ? a->primi.size() : 0;
+        chiudi();
+        if (!valore) continue;
+        SCOPED_TRACE(valore->toStdString());
+        for (qsizetype p = 0; p < primi; ++p) {
+            a = apriCampo(k);
+            if (!a || p >= a->primi.size()) {
+                chiudi();
+                continue;
+            }
+            QWidget* campo = a->campo;
+            SCOPED_TRACE(campo->objectName().toStdString());
+            SCOPED_TRACE(std::string("refused by ") + a->primi[p].nome);
+            scrivi(campo, *valore);
+            if (!w || !nel(campo)) {
+                chiudi();
+                continue;
+            }
+            const QString scritto = testo(campo);
+            vs.Azione(VsPrinter::InizioDoc);
+            vs.RigaTesto(QStringLiteral("prima"));
+            const QByteArray prima = archivi();
+            const int modali = utente.modali();
+            int segnali = utente.segnali();
+            a->primi[p].fai();
+            riattiva();
+            // A press that reaches no button from this field, or a field it does not judge.
+            if (!w || !nel(campo) || utente.segnali() == segnali) {
+                chiudi();
+                continue;
+            }
+            EXPECT_EQ(testo(campo), scritto) << "the refusal put something else in its place";
+            for (const Passo& dopo : std::as_const(a->poi)) {
+                SCOPED_TRACE(dopo.nome);
+                segnali = utente.segnali();
+                // Enter may press no button from the window's fields, and Tab that brings the focus
+                // round to the window's one stop leaves nothing.
+                const std::string come = dopo.nome;
+                bool lasciato = false;
+                const QMetaObject::Connection altrove = QObject::connect(qApp,
+                    &QApplication::focusChanged, qApp, [&lasciato, campo](QWidget*, QWidget* ora) {
+                        if (ora && ora != campo && !campo->isAncestorOf(ora)
+                            && !qobject_cast<QMdiSubWindow*>(ora))
+                            lasciato = true;
+                    });
+                dopo.fai();
+                QObject::disconnect(altrove);
+                riattiva();
+                if (!w) break;
+                const bool tab = come == "Tab" || come == "Maiuscolo+Tab";
+                if (come != "Invio" && (lasciato || !tab))
+                    EXPECT_GT(utente.segnali(), segnali) << "not refused again";
+                EXPECT_TRUE(nel(campo))
+                    << "left for " << (fuoco() ? fuoco()->metaObject()->className() : "-") << " "
+                    << (fuoco() ? fuoco()->objectName().toStdString() : "");
+                EXPECT_EQ(testo(campo), scritto);
+                if (!nel(campo)) break;
+            }
+            EXPECT_FALSE(w.isNull()) << "the window closed";
+            if (w) EXPECT_EQ(fatto(prima, modali), QStringList());
+            chiudi();
+        }
+    }
+}
+
 // The fields a user types into, in the order Tab visits them: plain line edits, not those of a spin
 // box or a list.
 QList<QWidget*> digitabili(QWidget* w)
@@ -676,6 +791,7 @@ TEST_P(OgniFinestra, UnRifiutoDelPulsanteRestaAOgniPressione)
                 chiudi();
                 continue;
             }
+            const QString digitato = testo(campo);
             vs.Azione(VsPrinter::InizioDoc);
             vs.RigaTesto(QStringLiteral("prima"));
             const QByteArray prima = archivi();
@@ -696,11 +812,41 @@ TEST_P(OgniFinestra, UnRifiutoDelPulsanteRestaAOgniPressione)
                 continue;
             }
             const QString stato = testo(campo);
+            EXPECT_EQ(stato, digitato) << "the refusal put something else in its place";
 
             const QList<Passo> azioni = pressioni(w);
             for (const Passo& azione : std::as_const(azioni)) {
                 SCOPED_TRACE(azione.nome);
                 ancoraRifiutato(w, campo, azione, segnali, stato);
+            }
+            // Left by Tab, Shift+Tab or a click on another field: what was typed stays, whether the
+            // leave refuses it again or lets it through the field's handler, and the next press
+            // does nothing. No default takes its place.
+            QList<Passo> uscite = { { "Tab", [] { QTest::keyClick(fuoco(), Qt::Key_Tab); } },
+                { "Maiuscolo+Tab", [] { QTest::keyClick(fuoco(), Qt::Key_Backtab); } } };
+            for (QWidget* altro : digitabili(w)) {
+                if (altro == campo || !usabile(altro)) continue;
+                uscite.append({ "clic altrove", [altro] {
+                                   QTest::mouseClick(
+                                       altro, Qt::LeftButton, {}, QPoint(4, altro->height() / 2));
+                               } });
+                break;
+            }
+            for (const Passo& uscita : std::as_const(uscite)) {
+                SCOPED_TRACE(uscita.nome);
+                if (!w || !nel(campo)) break;
+                uscita.fai();
+                riattiva();
+                if (!w) break;
+                EXPECT_EQ(testo(campo), stato) << "leaving changed the value refused";
+                if (nel(campo)) continue;
+                const int segnaliPrima = utente.segnali();
+                QTest::mouseClick(bottone, Qt::LeftButton);
+                riattiva();
+                if (!w) break;
+                // Refused, here or in the field the leave went to, which may refuse what it shows.
+                EXPECT_GT(utente.segnali(), segnaliPrima) << "the press let the value through";
+                EXPECT_EQ(testo(campo), stato);
             }
             if (w) EXPECT_EQ(fatto(prima, modali), QStringList());
 
@@ -821,6 +967,9 @@ TEST_P(OgniFinestra, UnaLetturaFallitaNonRifiutaNulla)
             }
             EXPECT_LE(utente.rapporti() - rapportiPrima, 1)
                 << "reports for one press: " << utente.rapportiDa(rapportiPrima);
+            // The schedule print still closes its window whatever it read.
+            if (utente.rapporti() > rapportiPrima && nome != QLatin1String("STSCAD"))
+                EXPECT_FALSE(w.isNull()) << "the window closed on a failed read";
             EXPECT_EQ(archivi(), prima) << "something was written";
             // A print dropped as its read failed may have emptied the surface, no more.
             EXPECT_TRUE(vs.TestoPagina(1).isEmpty()

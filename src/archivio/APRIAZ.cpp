@@ -223,9 +223,14 @@ void APRIAZ::Command2_Click()
 void APRIAZ::Command1_Click()
 {
     const int anno = int(Val(text5->text()));
-    if (anno == 0 || anno < kPrimoAnno || anno > kUltimoAnno) {
+    if (anno == 0) {
         Beep();
         focus::Rifiuta(text5);
+        return;
+    }
+    // A year out of range stays refused as the box is left, as its own check judges it.
+    if (!Text5_Valido()) {
+        focus::Rifiuta(text5, [this] { return Text5_Valido(); });
         return;
     }
     if (RagioneSocialeMancante(text1->text())) {

@@ -107,28 +107,25 @@ bool BIL::TEXT1_Valido() const
 
 void BIL::Command1_Click()
 {
-    if (Check1->isChecked())
-        StampaInEuro();
-    else
-        stampa(ValutaStampa::Lire());
-    ChiudiFinestra(this);
+    const bool letto = Check1->isChecked() ? StampaInEuro() : stampa(ValutaStampa::Lire());
+    if (letto) ChiudiFinestra(this);
 }
 
-void BIL::StampaInEuro()
+bool BIL::StampaInEuro()
 {
-    stampa(ValutaStampa::Euro());
+    return stampa(ValutaStampa::Euro());
 }
 
-void BIL::stampa(const ValutaStampa& valuta)
+bool BIL::stampa(const ValutaStampa& valuta)
 {
     const bool movimenti = Option2->isChecked();
     if (movimenti) {
         // Without the journal there is no balance sheet to print: a page of zeros would pass
         // for the company's own. The reporter has told what failed.
         ApriMc();
-        if (gEsitoArchivio != 0) return;
+        if (gEsitoArchivio != 0) return false;
     }
-    ANTEP::Stampa(QStringLiteral("Bilancio"), Check2->isChecked(), [&](VsPrinter& vs) {
+    return ANTEP::StampaLetta(QStringLiteral("Bilancio"), Check2->isChecked(), [&](VsPrinter& vs) {
         const bool letto = StampaBilancio(vs, tabella,
             movimenti ? FonteBilancio::Movimenti : FonteBilancio::PianoDeiConti, TEXT1->Text(),
             valuta);

@@ -42,7 +42,7 @@ public:
     bool TEXT1_Valido() const;
     void Command1_Click();
     void Command2_Click();
-    void StampaInEuro();
+    bool StampaInEuro();
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -50,6 +50,7 @@ protected:
 private:
     void Form_Load();
     // The balance sheet of the source chosen, in `valuta`, previewed or printed.
-    void stampa(const ValutaStampa& valuta);
+    // False when what it reads failed (reported): nothing printed, the window stays.
+    bool stampa(const ValutaStampa& valuta);
     bool m_caricata = false;
 };

@@ -178,15 +178,16 @@ bool STSCHED::text2_Valido() const
 
 void STSCHED::text3_LostFocus()
 {
-    if (text3->Text() == gMascheraData || text3->Text() == QLatin1String("__/__/____"))
-        text3->setText(text2->Text());
+    if (MaschereIntatte().contains(text3->Text())) text3->setText(text2->Text());
 }
 
 void STSCHED::Command1_Click()
 {
     QString al = text3->Text();
     if (!ControllaData(al)) {
-        focus::Rifiuta(text3);
+        // Judged again as the box is left; the untouched masks pass, as leaving fills them in.
+        focus::Rifiuta(
+            text3, [this] { return DataFinaleValida(text3, MaschereIntatte(), ControllaData); });
         return;
     }
     if (DataInArchivio(text3->Text()) < DataInArchivio(text2->Text())) {
@@ -264,33 +265,35 @@ void STSCHED::selezione(const ValutaStampa& valuta, const RecCt& ct)
             return Option4->isChecked();
         return false;
     };
-    ANTEP::Stampa(QStringLiteral("SchedeContabili"), Check2->isChecked(), [&](VsPrinter& vs) {
-        ApriMc();
-        // A journal that did not open was reported by the open.
-        if (gEsitoArchivio != 0) return false;
-        SchedaContabile scheda(vs, valuta, ct, text2->Text(), text3->Text());
-        bool prima = true;
-        QString valoreIndice, primaria;
-        gEsitoArchivio = VmxBOF(hPc, 1);
-        gEsitoArchivio = VmxGet(hPc, 1, 1, QString(), valoreIndice, primaria, rPc);
-        int esitoScheda = 0;
-        for (;;) {
-            gEsitoArchivio = VmxGet(hPc, 1, 2, QString(), valoreIndice, gChiaveLetta, rPc);
-            if (gEsitoArchivio != 0) break;
-            if (Check1->isChecked() && rPc.saldo == 0) continue;
-            if (!scelto(rPc.livello)) continue;
-            // Every card begins a page of its own; the last one leaves no blank page behind.
-            if (!std::exchange(prima, false)) vs.Azione(VsPrinter::NuovaPagina);
-            const RecPc conto = rPc;
-            const QString chiave = gChiaveLetta;
-            esitoScheda = scheda.Stampa(conto, chiave);
-            if (esitoScheda != 0) break;
-        }
-        const int esitoPiano = gEsitoArchivio;
-        ChiudiMc();
-        if (esitoScheda != 0)
-            return ScansioneCompleta(esitoScheda, catalogo::mc.numero, kPosLetturaMc);
-        return ScansioneCompleta(esitoPiano, catalogo::pc.numero, kPosLetturaPc);
-    });
-    if (valuta.chiudeDopoSelezione()) ChiudiFinestra(this);
+    const bool letta = ANTEP::StampaLetta(
+        QStringLiteral("SchedeContabili"), Check2->isChecked(), [&](VsPrinter& vs) {
+            ApriMc();
+            // A journal that did not open was reported by the open.
+            if (gEsitoArchivio != 0) return false;
+            SchedaContabile scheda(vs, valuta, ct, text2->Text(), text3->Text());
+            bool prima = true;
+            QString valoreIndice, primaria;
+            gEsitoArchivio = VmxBOF(hPc, 1);
+            gEsitoArchivio = VmxGet(hPc, 1, 1, QString(), valoreIndice, primaria, rPc);
+            int esitoScheda = 0;
+            for (;;) {
+                gEsitoArchivio = VmxGet(hPc, 1, 2, QString(), valoreIndice, gChiaveLetta, rPc);
+                if (gEsitoArchivio != 0) break;
+                if (Check1->isChecked() && rPc.saldo == 0) continue;
+                if (!scelto(rPc.livello)) continue;
+                // Every card begins a page of its own; the last one leaves no blank page behind.
+                if (!std::exchange(prima, false)) vs.Azione(VsPrinter::NuovaPagina);
+                const RecPc conto = rPc;
+                const QString chiave = gChiaveLetta;
+                esitoScheda = scheda.Stampa(conto, chiave);
+                if (esitoScheda != 0) break;
+            }
+            const int esitoPiano = gEsitoArchivio;
+            ChiudiMc();
+            if (esitoScheda != 0)
+                return ScansioneCompleta(esitoScheda, catalogo::mc.numero, kPosLetturaMc);
+            return ScansioneCompleta(esitoPiano, catalogo::pc.numero, kPosLetturaPc);
+        });
+    // Cards that could not be read keep the window with its period, for another try.
+    if (letta && valuta.chiudeDopoSelezione()) ChiudiFinestra(this);
 }

@@ -166,7 +166,7 @@ bool FinestraChiusura::dataValida()
         return false;
     }
     if (!TEXT1_Valido()) {
-        focus::Rifiuta(TEXT1);
+        focus::Rifiuta(TEXT1, [this] { return TEXT1_Valido(); });
         return false;
     }
     if (m_imp.oggiSeIntatta && TEXT1->Text() == gMascheraData) TEXT1->setText(gOggi);

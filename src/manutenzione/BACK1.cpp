@@ -171,6 +171,21 @@ void BACK1::proponiNome()
         + QLatin1Char(' ') + Combo2->currentText()));
 }
 
+bool BACK1::nomeValido() const
+{
+    // Folders may hold any character: only the file's own name is checked.
+    const QString nome = text1->text();
+    const QString file = nome.mid(nome.lastIndexOf(QLatin1Char('/')) + 1);
+    bool vietato = false;
+    for (const QChar c : kVietati) vietato = vietato || file.contains(c);
+    if (!vietato) return true;
+    Beep();
+    MsgBox(QStringLiteral("Nel nome del file di backup non è possibile utilizzare i seguenti "
+                          "caratteri:  . * ? < > / | \""),
+        vbExclamation, QStringLiteral("Errore"));
+    return false;
+}
+
 QString BACK1::FileZip(const QString& nome)
 {
     return QDir::home().absoluteFilePath(nome) + QStringLiteral(".zip");
@@ -188,16 +203,8 @@ void BACK1::Command1_Click()
         focus::Rifiuta(text1);
         return;
     }
-    // Folders may hold any character: only the file's own name is checked.
-    const QString file = nome.mid(nome.lastIndexOf(QLatin1Char('/')) + 1);
-    bool vietato = false;
-    for (const QChar c : kVietati) vietato = vietato || file.contains(c);
-    if (vietato) {
-        Beep();
-        MsgBox(QStringLiteral("Nel nome del file di backup non è possibile utilizzare i seguenti "
-                              "caratteri:  . * ? < > / | \""),
-            vbExclamation, QStringLiteral("Errore"));
-        focus::Rifiuta(text1);
+    if (!nomeValido()) {
+        focus::Rifiuta(text1, [this] { return nomeValido(); });
         return;
     }
 

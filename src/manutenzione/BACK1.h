@@ -46,4 +46,7 @@ public:
 
 private:
     void proponiNome();
+    // The backup file's own name, its folders aside, holds none of the characters refused in it:
+    // else a beep and the box that lists them.
+    bool nomeValido() const;
 };

@@ -10,6 +10,7 @@
 #include "piattaforma/controlli/finestre.h"
 #include "piattaforma/controlli/focus.h"
 #include "piattaforma/controlli/messaggi.h"
+#include "piattaforma/runtime.h"
 #include "piattaforma/vmx/vmx.h"
 #include "primanota/caratteri.h"
 #include "primanota/registrazione.h"
@@ -301,6 +302,16 @@ bool FinestraDocumento::rifData_Valido() const
 void FinestraDocumento::rifData_LostFocus()
 {
     if (!rifData_Valido()) rifData->setFocus();
+}
+
+focus::Controllo FinestraDocumento::controlloDopoRifiuto(const QWidget* casella) const
+{
+    if (casella == text1) return [this] { return TEXT1_Valido(); };
+    if (casella == text3) return [this] { return text3_Valido(); };
+    // A reference date not typed at all is missing, which the save tells.
+    if (rifData && casella == rifData && Val(rifData->Text()) != 0)
+        return [this] { return rifData_Valido(); };
+    return {};
 }
 
 void FinestraDocumento::text5_GotFocus()

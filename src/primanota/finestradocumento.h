@@ -158,8 +158,11 @@ protected:
         if (inRiga && campo == Campo::CodiceIva) w = righe->codiva[riga];
         for (const auto& [c, casella] : caselle)
             if (c == campo) w = casella;
-        if (w) focus::Rifiuta(w);
+        if (w) focus::Rifiuta(w, controlloDopoRifiuto(w));
     }
+    // The check that judges again, as the box is left, a value the save refused for itself: a
+    // date's own; none where the save alone judges (a value missing, taken, or not in the chart).
+    focus::Controllo controlloDopoRifiuto(const QWidget* casella) const;
 
     // A revision's first journal line as loaded; m_letta false when it could not be read.
     RecMc m_prima;

@@ -255,6 +255,13 @@ void REGSCA::esceData(CampoTesto* campo)
     if (!dataValida(campo)) campo->setFocus();
 }
 
+bool REGSCA::numeroValido() const
+{
+    if (text2->Value() <= 99999) return true;
+    Beep();
+    return false;
+}
+
 bool REGSCA::dataValida(const CampoTesto* campo)
 {
     QString data = campo->Text();
@@ -284,9 +291,8 @@ void REGSCA::Text5_LostFocus()
 void REGSCA::Command1_Click()
 {
     const double numero = text2->Value();
-    if (numero > 99999) {
-        Beep();
-        focus::Rifiuta(text2);
+    if (!numeroValido()) {
+        focus::Rifiuta(text2, [this] { return numeroValido(); });
         return;
     }
     if (text1->text().isEmpty()) {
@@ -307,7 +313,7 @@ void REGSCA::Command1_Click()
     // A date refused on leaving its box is refused here too: the click that followed it must not
     // store it.
     if (!dataValida(text3)) {
-        focus::Rifiuta(text3);
+        focus::Rifiuta(text3, [this] { return dataValida(text3); });
         return;
     }
     if (text4->Value() == 0) {
@@ -321,7 +327,7 @@ void REGSCA::Command1_Click()
         return;
     }
     if (!dataValida(text5)) {
-        focus::Rifiuta(text5);
+        focus::Rifiuta(text5, [this] { return dataValida(text5); });
         return;
     }
     QString conto;

@@ -65,6 +65,8 @@ private:
     // (told at posizione).
     EsitoChiave parteValida(QString& conto, int posizione) const;
     bool text1_Valido() const;
+    // The invoice number within what the keys hold; a beep otherwise.
+    bool numeroValido() const;
     static void entraData(CampoTesto* campo);
     static void esceData(CampoTesto* campo);
     static bool dataValida(const CampoTesto* campo);

@@ -215,14 +215,17 @@ void STSCAD::text2_LostFocus()
 void STSCAD::Command1_Click()
 {
     // Enter presses OK with the focus still in a date box, whose own check has not run.
+    // A date refused for itself is judged again as the box is left, untouched masks passing as
+    // leaving fills them in.
     QString dal = TEXT1->Text();
     if (!ControllaData(dal)) {
-        focus::Rifiuta(TEXT1);
+        focus::Rifiuta(TEXT1, [this] { return dataValida({ gMascheraData }); });
         return;
     }
     QString al = text2->Text();
     if (!ControllaData(al)) {
-        focus::Rifiuta(text2);
+        focus::Rifiuta(
+            text2, [this] { return DataFinaleValida(text2, { gMascheraData }, ControllaData); });
         return;
     }
     const QString inizio = DataInArchivio(TEXT1->Text());

@@ -118,10 +118,9 @@ void VARSCA::Azzera()
     text3->setText(QString());
 }
 
-void VARSCA::Elenca()
+bool VARSCA::Elenca()
 {
-    List1->addItems(ElencaScadenze(
-        scelto(), TracciatoScadenze::Variazione, DataInArchivio(TEXT1->Text()), kLimite));
+    return elenca(List1, TracciatoScadenze::Variazione, kLimite);
 }
 
 void VARSCA::TEXT1_GotFocus()
@@ -132,8 +131,7 @@ void VARSCA::TEXT1_GotFocus()
 
 void VARSCA::TEXT1_LostFocus()
 {
-    lasciaData({ kMascheraVuota });
-    Elenca();
+    lasciaDataEElenca({ kMascheraVuota }, [this] { return Elenca(); });
 }
 
 void VARSCA::List1_Click()

@@ -39,6 +39,6 @@ public:
 private:
     bool text3_Valido() const;
     void Azzera();
-    void Elenca();
+    bool Elenca();
     QString chiaveScelta() const;
 };

@@ -90,13 +90,11 @@ void VISSCA::TEXT1_GotFocus()
 
 void VISSCA::TEXT1_LostFocus()
 {
-    lasciaData(dateIntatte());
     List1->clear();
-    Elenca();
+    lasciaDataEElenca(dateIntatte(), [this] { return Elenca(); });
 }
 
-void VISSCA::Elenca()
+bool VISSCA::Elenca()
 {
-    List1->addItems(ElencaScadenze(
-        scelto(), TracciatoScadenze::Visione, DataInArchivio(TEXT1->Text()), kLimite));
+    return elenca(List1, TracciatoScadenze::Visione, kLimite);
 }

@@ -24,5 +24,5 @@ protected:
 
 private:
     void Azzera();
-    void Elenca();
+    bool Elenca();
 };

@@ -104,7 +104,8 @@ QString IntestazioneScadenze(TracciatoScadenze t, bool fornitori)
     return intestazioni[t == TracciatoScadenze::Variazione][fornitori];
 }
 
-QStringList ElencaScadenze(Scadenzario s, TracciatoScadenze t, const QString& dal, int limite)
+std::optional<QStringList> ElencaScadenze(
+    Scadenzario s, TracciatoScadenze t, const QString& dal, int limite)
 {
     QStringList righe;
     Clessidra clessidra;
@@ -112,7 +113,7 @@ QStringList ElencaScadenze(Scadenzario s, TracciatoScadenze t, const QString& da
     // Reported by the open.
     if (gEsitoArchivio != 0) {
         ChiudiScadenzario(s);
-        return righe;
+        return std::nullopt;
     }
     LettureRapporto letture;
     const auto aggiungi = [&](const VoceScadenza& v, const QString& chiave) {
@@ -135,6 +136,7 @@ QStringList ElencaScadenze(Scadenzario s, TracciatoScadenze t, const QString& da
     }
     ChiudiScadenzario(s);
     // A name that could not be read was reported by its look-up.
-    if (!nomi || !ScansioneCompleta(esito, NumeroScadenzario(s), kPosizioneElenco)) righe.clear();
+    if (!nomi || !ScansioneCompleta(esito, NumeroScadenzario(s), kPosizioneElenco))
+        return std::nullopt;
     return righe;
 }

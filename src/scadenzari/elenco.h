@@ -42,5 +42,6 @@ QString IntestazioneScadenze(TracciatoScadenze t, bool fornitori);
 // The lines of the instalments due on `dal` ("yyyymmdd") and after it: the first one due
 // exactly on that date, then at most `limite` more. Settled instalments of sd and sf are passed
 // over and not counted; every one of st is listed. The schedule's archive is opened and closed
-// around the reading; a read that fails is reported and lists nothing.
-QStringList ElencaScadenze(Scadenzario s, TracciatoScadenze t, const QString& dal, int limite);
+// around the reading; a read that fails is reported and lists nothing (nullopt).
+std::optional<QStringList> ElencaScadenze(
+    Scadenzario s, TracciatoScadenze t, const QString& dal, int limite);

@@ -3,10 +3,12 @@
 #include "archivio/date.h"
 #include "piattaforma/controlli/campi.h"
 #include "piattaforma/controlli/finestre.h"
+#include "piattaforma/controlli/focus.h"
 #include "shell/globali_shell.h"
 
 #include <QGroupBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QRadioButton>
 #include <QShowEvent>
 
@@ -43,10 +45,28 @@ void FinestraScadenzario::suScelta(const std::function<void(bool fornitori)>& ca
             [this, cambia] { cambia(Option3->isChecked()); });
 }
 
-void FinestraScadenzario::lasciaData(const QStringList& intatte)
+bool FinestraScadenzario::lasciaData(const QStringList& intatte)
 {
     if (intatte.contains(TEXT1->Text())) TEXT1->setText(gOggi);
-    if (!dataValida(intatte)) TEXT1->setFocus();
+    if (dataValida(intatte)) return true;
+    TEXT1->setFocus();
+    return false;
+}
+
+void FinestraScadenzario::lasciaDataEElenca(
+    const QStringList& intatte, const std::function<bool()>& elenca)
+{
+    // A refused date lists nothing.
+    if (!lasciaData(intatte)) return;
+    if (!elenca()) focus::Rifiuta(TEXT1);
+}
+
+bool FinestraScadenzario::elenca(QListWidget* lista, TracciatoScadenze t, int limite)
+{
+    const std::optional<QStringList> righe
+        = ElencaScadenze(scelto(), t, DataInArchivio(TEXT1->Text()), limite);
+    if (righe) lista->addItems(*righe);
+    return righe.has_value();
 }
 
 bool FinestraScadenzario::dataValida(const QStringList& intatte) const

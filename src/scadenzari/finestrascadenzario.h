@@ -3,6 +3,7 @@
 // its caption, and the load that places the window on its first show.
 
 #include "archivio/scadenze.h"
+#include "scadenzari/elenco.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -11,6 +12,7 @@
 
 class CampoData;
 class QGroupBox;
+class QListWidget;
 class QLabel;
 class QRadioButton;
 class QShowEvent;
@@ -36,10 +38,16 @@ protected:
     // the one chosen.
     void suScelta(const std::function<void(bool fornitori)>& cambia);
     // The from date being left: a box still showing one of `intatte` takes today; a date that
-    // is not one keeps the focus.
-    void lasciaData(const QStringList& intatte);
+    // is not one keeps the focus (false).
+    bool lasciaData(const QStringList& intatte);
     // The from date judged as leaving it would make it.
     bool dataValida(const QStringList& intatte) const;
+    // The from date left and, once it passed, listed from (`elenca`, false when its read failed):
+    // a list that could not be read keeps the focus and the date as typed, and the next leave
+    // reads again.
+    void lasciaDataEElenca(const QStringList& intatte, const std::function<bool()>& elenca);
+    // The lines from the from date added to `lista`; false when a read failed (reported).
+    bool elenca(QListWidget* lista, TracciatoScadenze t, int limite);
 
     void showEvent(QShowEvent* e) override;
     // On the first show: the window placed high.

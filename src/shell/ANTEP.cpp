@@ -73,6 +73,15 @@ bool ANTEP::Stampa(const QString& nome, bool anteprima,
     return Mostra();
 }
 
+bool ANTEP::StampaLetta(const QString& nome, bool anteprima,
+    const std::function<bool(VsPrinter&)>& disegna, int righeMassime)
+{
+    bool letta = false;
+    Stampa(
+        nome, anteprima, [&](VsPrinter& vs) { return letta = disegna(vs); }, righeMassime);
+    return letta;
+}
+
 ANTEP::ANTEP()
     : vsPrinter(new VsPrinter(this))
     , Command1(new QPushButton(QStringLiteral("&Stampa"), this))

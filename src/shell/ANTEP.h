@@ -36,6 +36,10 @@ public:
     // document takes. True when the document reached a printer.
     static bool Stampa(const QString& nome, bool anteprima,
         const std::function<bool(VsPrinter&)>& disegna, int righeMassime = 0);
+    // As Stampa, telling instead whether the report was read whole: false after a failed read
+    // (reported), whatever became of the print, so that the window asking for it can stay.
+    static bool StampaLetta(const QString& nome, bool anteprima,
+        const std::function<bool(VsPrinter&)>& disegna, int righeMassime = 0);
 
     VsPrinter* vsPrinter;
     QPushButton* Command1; // "&Stampa"

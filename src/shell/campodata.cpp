@@ -33,3 +33,15 @@ bool DataRegistrazioneValida(const CampoTesto* campo, const QString& intatta)
     QString copia = campo->Text() == intatta ? gOggi : campo->Text();
     return ControllaDataAnno(copia);
 }
+
+QStringList MaschereIntatte()
+{
+    return { gMascheraData, QStringLiteral("__/__/____") };
+}
+
+bool DataFinaleValida(
+    const CampoTesto* campo, const QStringList& intatte, bool (*controlla)(QString&))
+{
+    QString copia = campo->Text();
+    return intatte.contains(copia) || controlla(copia);
+}

@@ -216,7 +216,9 @@ TEST_F(FinestraBilancio, UnGiornaleCheNonSiApreNonStampaNulla)
     QPointer<BIL> w = apri();
     QTest::mouseClick(w->Option2, Qt::LeftButton);
     vmx::prova::Fallisci(vmx::Chiamata::Open, QStringLiteral("mc"), 14);
-    ok(w);
+    QTest::mouseClick(w->Command1, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(w.isNull()) << "the window stays for another try";
     ASSERT_EQ(risponditore.testi().size(), 2);
     EXPECT_EQ(risponditore.testi().at(0), QStringLiteral("ERRORE DISCO"));
     EXPECT_TRUE(risponditore.testi().at(1).contains(QStringLiteral("Archivio: mov. contabili")));

@@ -398,8 +398,11 @@ TEST_F(StampaSchede, LaDataEIlConto)
     EXPECT_EQ(
         risponditore.testi(), QStringList({ QStringLiteral("La data inserita non è valida") }));
     EXPECT_EQ(QApplication::focusWidget(), w->text3);
+    EXPECT_EQ(w->text3->Text(), QStringLiteral("31/02/2001"));
 
-    // Before "Dalla data".
+    // Before "Dalla data": the refused date typed over first, since leaving it refuses it again.
+    QTest::keyClick(w->text3, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(w->text3, QStringLiteral("31012001"));
     periodo(w, QStringLiteral("0102"), QStringLiteral("3101"));
     const int beep = risponditore.beeps();
     QTest::mouseClick(w->Command1, Qt::LeftButton);
@@ -547,18 +550,19 @@ TEST_F(StampaSchede, UnaDataErrataSiControllaAncheGirandoDallaFine)
     const QString data = QStringLiteral("La data inserita non è valida");
     EXPECT_EQ(risponditore.testi(), QStringList({ data }));
     EXPECT_EQ(QApplication::focusWidget(), w->text2);
-    // Back in the field the date is prepared afresh; a click on OK is no way out of the refusal,
-    // which it says again, the focus staying in the field.
-    EXPECT_EQ(w->text2->Text(), QStringLiteral("__/__/2001"));
+    // Back in the field the date typed stays; a click on OK is no way out of the refusal, which it
+    // says again, the focus staying in the field with the date as it was.
+    EXPECT_EQ(w->text2->Text(), QStringLiteral("31/02/2001"));
     QTest::mouseClick(w->Command1, Qt::LeftButton);
     EXPECT_EQ(risponditore.testi(), QStringList({ data, data }));
     EXPECT_EQ(QApplication::focusWidget(), w->text2);
-    EXPECT_EQ(w->text2->Text(), QStringLiteral("__/__/2001"));
+    EXPECT_EQ(w->text2->Text(), QStringLiteral("31/02/2001"));
     EXPECT_EQ(vs.TestoPagina(1), QStringList({ QStringLiteral("prima") }));
 }
 
 // The same with the real box in front of the main window: once the window is active again the
-// focus is in "Dalla data", prepared afresh, and neither Enter nor a click on OK prints.
+// focus is in "Dalla data", which still shows the date typed; typed over with the same date,
+// neither Enter nor a click on OK prints.
 TEST_F(StampaSchede, UnaDataErrataGirandoColBoxVeroNonSiStampa)
 {
     STSCHED* w = dataErrataEAnnullamentoLasciato();
@@ -569,11 +573,17 @@ TEST_F(StampaSchede, UnaDataErrataGirandoColBoxVeroNonSiStampa)
     const QString data = QStringLiteral("La data inserita non è valida");
     EXPECT_EQ(testi, QStringList({ data }));
     EXPECT_EQ(QApplication::focusWidget(), w->text2);
-    EXPECT_EQ(w->text2->Text(), QStringLiteral("__/__/2001"));
+    EXPECT_EQ(w->text2->Text(), QStringLiteral("31/02/2001"));
 
-    QTest::keyClicks(w->text2, QStringLiteral("3102"));
+    QTest::keyClick(w->text2, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(w->text2, QStringLiteral("31022001"));
+    EXPECT_EQ(w->text2->Text(), QStringLiteral("31/02/2001"));
     EXPECT_EQ(conBoxVero(&principale, [] { tastiera::invio(); }), QStringList({ data }));
     EXPECT_EQ(QApplication::focusWidget(), w->text2);
+    EXPECT_EQ(conBoxVero(&principale, [w] { QTest::mouseClick(w->Command1, Qt::LeftButton); }),
+        QStringList({ data }));
+    EXPECT_EQ(QApplication::focusWidget(), w->text2);
+    EXPECT_EQ(w->text2->Text(), QStringLiteral("31/02/2001"));
     EXPECT_EQ(vs.TestoPagina(1), QStringList({ QStringLiteral("prima") }));
 }
 

@@ -39,11 +39,12 @@ protected:
         mostraAttiva(&principale);
         return qobject_cast<vec*>(sotto->widget());
     }
-    // Chooses the mode, types the party and leaves the field.
+    // Chooses the mode, types the party over what the field shows and leaves the field.
     static void estratto(vec* w, bool storico, const QString& parte)
     {
         (storico ? w->Option2 : w->Option1)->setChecked(true);
         w->text1->setFocus();
+        QTest::keyClick(w->text1, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(w->text1, parte);
         QTest::keyClick(w->text1, Qt::Key_Tab);
     }
@@ -122,7 +123,7 @@ TEST_F(EstrattoVideo, PartiteAperteEStorico)
 }
 
 // Sub-accounts, conti, mastri and unknown names are refused with a beep, the focus back in the
-// field.
+// field, which still shows the name typed.
 TEST_F(EstrattoVideo, SoloClientiFornitoriEAgenti)
 {
     partiteProva();
@@ -133,7 +134,7 @@ TEST_F(EstrattoVideo, SoloClientiFornitoriEAgenti)
         estratto(w, true, QString::fromUtf8(parte));
         EXPECT_EQ(risponditore.beeps(), beep + 1);
         EXPECT_EQ(QApplication::focusWidget(), w->text1);
-        EXPECT_EQ(w->text1->text(), QString());
+        EXPECT_EQ(w->text1->text(), QString::fromUtf8(parte));
         EXPECT_EQ(w->List1->count(), 0);
         EXPECT_EQ(w->Label5->text(), QString());
     }

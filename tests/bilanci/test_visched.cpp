@@ -48,11 +48,12 @@ protected:
         EXPECT_EQ(QApplication::focusWidget(), w->text2);
         return w;
     }
-    // Types the account and leaves the field, then types the date (nothing: the preset one)
-    // and leaves it.
+    // Types the account over what the field shows and leaves the field, then types the date
+    // (nothing: the preset one) and leaves it.
     static void conto_(visched* w, const QString& descrizione)
     {
         w->text2->setFocus();
+        QTest::keyClick(w->text2, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(w->text2, descrizione);
         QTest::keyClick(w->text2, Qt::Key_Tab);
     }
@@ -106,7 +107,7 @@ TEST_F(SchedaVideo, LivelliAccettatiERifiutati)
             EXPECT_EQ(QApplication::focusWidget(), w->text1);
         } else {
             EXPECT_EQ(QApplication::focusWidget(), w->text2);
-            EXPECT_EQ(w->text2->text(), QString());
+            EXPECT_EQ(w->text2->text(), QLatin1String(c.descrizione));
         }
     }
     conto_(w, QStringLiteral("Banca Popolare"));
@@ -210,7 +211,7 @@ TEST_F(SchedaVideo, DataNonValida)
     EXPECT_EQ(
         risponditore.testi(), QStringList({ QStringLiteral("La data inserita non è valida") }));
     EXPECT_EQ(QApplication::focusWidget(), w->text1);
-    EXPECT_EQ(w->text1->Text(), QStringLiteral("__/__/2001"));
+    EXPECT_EQ(w->text1->Text(), QStringLiteral("31/02/2001"));
 }
 
 TEST_F(SchedaVideo, NienteSenzaUnaRicercaAccettata)
@@ -300,9 +301,10 @@ TEST_F(SchedaVideo, EscChiudeLaFinestra)
 
 // A customer listed, then a conto typed in "Sottoconto:" and left for another window of the main
 // window: coming back with a click straight into "Dalla data:" checks the account first. The
-// refusal beeps once and puts the focus back in "Sottoconto:", and the customer's lines are never
-// shown beside the refused name, neither then nor after a Tab. Whether the customer was typed or
-// picked with F5 (which keeps the field's text when it is entered again) makes no difference.
+// refusal beeps once and puts the focus back in "Sottoconto:", which keeps the refused name, and
+// the customer's lines are never shown beside it, neither then nor after a Tab, which refuses it
+// again. Whether the customer was typed or picked with F5 (which keeps the field's text when it is
+// entered again) makes no difference.
 TEST_F(SchedaVideo, UnContoRifiutatoAltroveNonElencaIlClientePrecedente)
 {
     Movimento m;
@@ -346,21 +348,15 @@ TEST_F(SchedaVideo, UnContoRifiutatoAltroveNonElencaIlClientePrecedente)
         QTest::mouseClick(w->text1, Qt::LeftButton, {}, QPoint(4, w->text1->height() / 2));
         EXPECT_EQ(box.sequenza(), QStringList { RisponditoreProva::kBeep });
         EXPECT_EQ(QApplication::focusWidget(), w->text2);
-        // Entered again after a search, the field keeps the refused name; otherwise it is emptied.
-        EXPECT_EQ(w->text2->text(), conF5 ? rifiutato : QString());
+        EXPECT_EQ(w->text2->text(), rifiutato);
         EXPECT_EQ(w->List1->count(), 0);
 
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(w->List1->count(), 0);
-        if (conF5) {
-            // Still refused: the Tab beeps again and stays.
-            EXPECT_EQ(box.beeps(), 2);
-            EXPECT_EQ(QApplication::focusWidget(), w->text2);
-            EXPECT_EQ(w->text2->text(), rifiutato);
-        } else {
-            EXPECT_EQ(box.beeps(), 1);
-            EXPECT_EQ(QApplication::focusWidget(), w->text1);
-        }
+        // Still refused: the Tab beeps again and stays.
+        EXPECT_EQ(box.beeps(), 2);
+        EXPECT_EQ(QApplication::focusWidget(), w->text2);
+        EXPECT_EQ(w->text2->text(), rifiutato);
         EXPECT_TRUE(box.boxes().isEmpty());
         principale.area()->closeAllSubWindows();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -387,9 +383,14 @@ TEST_F(SchedaVideo, UnContoRifiutatoNonLasciaElencareIlContoDiPrima)
     QTest::keyClick(w->text2, Qt::Key_Tab);
     EXPECT_EQ(risponditore.beeps(), beep + 1);
     ASSERT_EQ(QApplication::focusWidget(), w->text2);
-    EXPECT_EQ(w->text2->text(), QString());
+    EXPECT_EQ(w->text2->text(), QStringLiteral("Crediti clienti"));
 
-    // On with the field left empty, then the date typed and left.
+    // Tab again refuses the name again; on with the field emptied, then the date typed and left.
+    QTest::keyClick(w->text2, Qt::Key_Tab);
+    EXPECT_EQ(risponditore.beeps(), beep + 2);
+    ASSERT_EQ(QApplication::focusWidget(), w->text2);
+    QTest::keyClick(w->text2, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(w->text2, Qt::Key_Backspace);
     QTest::keyClick(w->text2, Qt::Key_Tab);
     data(w, QStringLiteral("0101"));
     EXPECT_EQ(w->List1->count(), 0);

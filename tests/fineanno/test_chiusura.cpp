@@ -575,9 +575,9 @@ TEST_F(Chiusure, InvioSuOkConUnaDataNonValidaNonScriveNulla)
     EXPECT_TRUE(stato().chiusuraeco.isEmpty());
 }
 
-// A date typed in part and Enter: its box, and the field back at the mask as entering it puts
-// it. A second Enter is refused again with the same box, so no step is made dated today nor on
-// the untouched mask; a date typed then is the one the step is made on.
+// A date typed in part and Enter: its box, and the field still shows the part typed. A second
+// Enter is refused again with the same box, so no step is made dated today nor on the untouched
+// mask; a date typed over it then is the one the step is made on.
 TEST_F(Chiusure, UnaDataRifiutataConInvioRestaRifiutataFinCheNonSiScrive)
 {
     const struct {
@@ -622,12 +622,13 @@ TEST_F(Chiusure, UnaDataRifiutataConInvioRestaRifiutataFinCheNonSiScrive)
             EXPECT_FALSE(chiusa());
             EXPECT_EQ(r.sequenza(), attese) << r.sequenza().join(u" / ").toStdString();
             EXPECT_EQ(QApplication::focusWidget(), w->TEXT1);
-            EXPECT_EQ(w->TEXT1->Text(), QStringLiteral("__/__/2001"));
+            EXPECT_EQ(w->TEXT1->Text(), QStringLiteral("31/1_/2001"));
             EXPECT_EQ(istantanea(), prima);
             EXPECT_EQ(campiDi(stato()), campiDi(ct));
         }
 
-        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("3112"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("31122001"));
         ASSERT_EQ(w->TEXT1->Text(), QStringLiteral("31/12/2001"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         EXPECT_TRUE(chiusa());

@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRandomGenerator>
+#include <QStorageInfo>
 #include <QTest>
 #include <QThread>
 
@@ -96,16 +97,6 @@ QMap<QString, QByteArray> contenuti(const QString& cartella)
         QDir(cartella).entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
         out.insert(f.fileName(), LeggiFile(f.filePath()));
     return out;
-}
-
-bool attendi(QProcess& p, const QByteArray& riga)
-{
-    for (int i = 0; i < 600; ++i) {
-        if (p.peek(1 << 16).contains(riga)) return true;
-        if (p.state() != QProcess::Running) return false;
-        p.waitForReadyRead(100);
-    }
-    return false;
 }
 
 QStringList provvisori(const QString& cartella)
@@ -325,150 +316,197 @@ TEST_F(Ripristino, OriginaliDiUnAltraAziendaCheNonTornanoImpedisconoIlRipristino
     EXPECT_TRUE(ConCopia(cartella() + QStringLiteral("1998ACpr")));
 }
 
-TEST_F(Ripristino, UnoZipOstileODanneggiatoNonSostituisceNulla)
+namespace {
+
+// What the zips of the cases below are made of.
+struct MaterialeZip {
+    QString zip;
+    QString cartella; // the data directory
+    QString prefisso; // the folder of the data directory's entries in a backup
+    QString esterno; // the folder above the data directory
+    QByteArray prSalvato; // pr as the backup holds it
+    QByteArray pcSalvato;
+    Voce buona; // the backup's pr, under its own name
+};
+
+QString voce(const QString& nome)
 {
-    salva();
-    const QString prefisso = CartellaVociBackup(cartella());
-    cambiaContatore(999);
-    // The year's pr as it is now, the ct of the backup.
-    ChiudiArchivi({ { catalogo::pr, hPr, 0 }, { catalogo::ct, hCt, 0 } });
-    const QByteArray prNuovo = LeggiFile(cartella() + QStringLiteral("1999ABpr.isd"));
-    ASSERT_EQ(VmxOpen(nomeArchivio(catalogo::pr), 0, 3, hPr), 0);
-    ASSERT_EQ(VmxOpen(nomeArchivio(catalogo::ct), 0, 3, hCt), 0);
-    QTemporaryDir estratti;
+    return QStringLiteral("La voce «") + nome;
+}
+
+QString fuori(const QString& nome)
+{
+    return voce(nome) + QStringLiteral("» porta fuori dalla cartella.");
+}
+
+QString nonConforme(const QString& nome)
+{
+    return voce(nome) + QStringLiteral("» non è un archivio di questo tipo o è danneggiata.");
+}
+
+// What an entry beside the backup's pr holds.
+enum class Dati {
+    Pr, // the backup's pr
+    Pc, // the backup's pc
+    PcTroncato, // its first pages only
+    NonSQLite, // bytes SQLite cannot read
+    Testo, // a few words
+    Collegamento, // a symbolic link to a file outside
+};
+
+// A zip made by hand that holds, beside the backup's pr, one entry as a hostile or damaged zip
+// could.
+struct VoceAccanto {
+    const char* nome;
+    // The entry's name: "<backup>" stands for the folder of the data directory's entries in a
+    // backup, "<sopra>" for the folder above the data directory.
+    const char* voce;
+    Dati dati;
+    QString (*motivo)(const QString& voce); // why nothing is restored; nullptr: restored
+};
+
+void PrintTo(const VoceAccanto& c, std::ostream* os)
+{
+    *os << c.nome;
+}
+
+const VoceAccanto kVociAccanto[] = {
+    { "NomeConPuntiPunti", "<backup>../fuga.isd", Dati::Pr, fuori },
+    { "NomeAssoluto", "<sopra>/assoluto.isd", Dati::Pr, fuori },
+    { "NomeConPuntiPuntiEBarraRovescia", "..\\..\\x.isd", Dati::Pr, fuori },
+    { "CartellaConPuntiPuntiEBarraRovescia", "<backup>a\\..\\..\\x.isd", Dati::Pr, fuori },
+    { "NomeAssolutoConBarraRovescia", "\\x.isd", Dati::Pr, fuori },
+    { "CollegamentoSimbolico", "<backup>1999ABct.isd", Dati::Collegamento, fuori },
+    { "AltraCartella", "altra/cartella/1999ABct.isd", Dati::Pc, nullptr },
+    { "NonUnArchivio", "<backup>note.txt", Dati::Testo, nullptr },
+    { "ContenutoNonSQLite", "<backup>1999ABct.isd", Dati::NonSQLite, nonConforme },
+    { "ArchivioTroncato", "<backup>1999ABpc.isd", Dati::PcTroncato, nonConforme },
+};
+
+Voce voceAccanto(const VoceAccanto& c, const MaterialeZip& m)
+{
+    const QString nome = QString::fromUtf8(c.voce)
+                             .replace(QStringLiteral("<backup>"), m.prefisso)
+                             .replace(QStringLiteral("<sopra>"), m.esterno);
+    switch (c.dati) {
+    case Dati::Pr:
+        return { nome, m.prSalvato };
+    case Dati::Pc:
+        return { nome, m.pcSalvato };
+    case Dati::PcTroncato:
+        return { nome, m.pcSalvato.left(2 * 4096) };
+    case Dati::NonSQLite:
+        return { nome, QByteArray(8192, 'z') };
+    case Dati::Testo:
+        return { nome, "appunti" };
+    case Dati::Collegamento:
+        return { nome, "/etc/passwd", true };
+    }
+    return {};
+}
+
+// A zip made by hand, or none, that restores nothing as a whole.
+struct ZipRifiutato {
+    const char* nome;
+    void (*crea)(const MaterialeZip& m);
+    QString (*motivo)(const MaterialeZip& m); // why nothing is restored
+};
+
+void PrintTo(const ZipRifiutato& c, std::ostream* os)
+{
+    *os << c.nome;
+}
+
+const ZipRifiutato kZipRifiutati[] = {
+    { "SoloVociIgnorate",
+        [](const MaterialeZip& m) {
+            creaZip(m.zip, { { QStringLiteral("altra/1999ABpr.isd"), m.prSalvato } });
+        },
+        [](const MaterialeZip&) {
+            return QStringLiteral("Il file non contiene archivi di questa cartella dei dati.");
+        } },
+    { "UnArchivioDueVolte",
+        [](const MaterialeZip& m) {
+            const QString prX = m.prefisso + QStringLiteral("1999ABpX.isd");
+            creaZip(m.zip, { m.buona, { prX, m.prSalvato } });
+            QByteArray z = LeggiFile(m.zip);
+            ASSERT_EQ(z.count(prX.toUtf8()), 2);
+            z.replace(prX.toUtf8(), m.buona.nome.toUtf8());
+            ScriviFile(m.zip, z);
+        },
+        [](const MaterialeZip& m) {
+            return voce(m.buona.nome) + QStringLiteral("» compare due volte.");
+        } },
+    { "NonUnoZip", [](const MaterialeZip& m) { ScriviFile(m.zip, "PK non proprio"); },
+        [](const MaterialeZip&) { return QStringLiteral("Il file non è un file zip."); } },
+    { "NessunFile", [](const MaterialeZip& m) { QFile::remove(m.zip); },
+        [](const MaterialeZip&) { return QStringLiteral("Il file non esiste."); } },
+    { "UnaVocePiuGrandeDiOgniArchivio",
+        [](const MaterialeZip& m) {
+            creaZip(m.zip, { m.buona });
+            dichiara(m.zip, quint32(1) << 31);
+        },
+        [](const MaterialeZip& m) { return nonConforme(m.buona.nome); } },
+    // Each entry within an archive's size, all together beyond the disk's free space, with room to
+    // spare for whatever other programs free meanwhile: as few entries as that takes.
+    { "NienteSpazio",
+        [](const MaterialeZip& m) {
+            const qint64 libero = QStorageInfo(m.cartella).bytesAvailable();
+            ASSERT_GT(libero, 0);
+            QList<Voce> voci;
+            for (qint64 i = 0; i < libero / kArchivioMassimo + 16; ++i) {
+                voci.append(
+                    { m.prefisso + QStringLiteral("%1pc.isd").arg(i, 6, 10, QLatin1Char('0')),
+                        "x" });
+            }
+            creaZip(m.zip, voci);
+            dichiara(m.zip, quint32(kArchivioMassimo));
+        },
+        [](const MaterialeZip&) {
+            return QStringLiteral("Lo spazio libero sul disco non basta.");
+        } },
+};
+
+} // namespace
+
+// Restores, from the window, zips made by hand out of a backup of the data directory.
+class ZipFattoAMano : public Ripristino {
+protected:
+    // Backs up, changes pr's counter after the backup and keeps what the zips are made of.
+    void prepara()
     {
+        ASSERT_NO_FATAL_FAILURE(salva());
+        ASSERT_NO_FATAL_FAILURE(cambiaContatore(999));
+        m.zip = zip;
+        m.cartella = cartella();
+        m.prefisso = CartellaVociBackup(cartella());
+        m.esterno = QFileInfo(cartella() + QStringLiteral("..")).absoluteFilePath();
         QList<filezip::VoceZip> voci;
         ASSERT_EQ(filezip::Elenco(zip, voci), filezip::EsitoZip::Riuscito);
         for (const filezip::VoceZip& v : voci)
             filezip::Estrai(zip, v.indice, estratti.filePath(v.nome.section('/', -1)));
+        m.prSalvato = LeggiFile(estratti.filePath(QStringLiteral("1999ABpr.isd")));
+        m.pcSalvato = LeggiFile(estratti.filePath(QStringLiteral("1999ABpc.isd")));
+        m.buona = { m.prefisso + QStringLiteral("1999ABpr.isd"), m.prSalvato };
+        contatoreSalvato = contatore(estratti.filePath(QStringLiteral("1999ABpr")));
+        ASSERT_NE(contatoreSalvato, 999);
+        ASSERT_GT(m.pcSalvato.size(), 3 * 4096);
     }
-    const QByteArray prSalvato = LeggiFile(estratti.filePath(QStringLiteral("1999ABpr.isd")));
-    const QByteArray pcSalvato = LeggiFile(estratti.filePath(QStringLiteral("1999ABpc.isd")));
-    const qint32 contatoreSalvato = contatore(estratti.filePath(QStringLiteral("1999ABpr")));
-    ASSERT_NE(contatoreSalvato, 999);
-    ASSERT_GT(pcSalvato.size(), 3 * 4096);
-    const Voce buona { prefisso + QStringLiteral("1999ABpr.isd"), prSalvato };
 
-    const auto voce = [](const QString& nome) { return QStringLiteral("La voce «") + nome; };
-    const auto fuori = [&voce](const QString& nome) {
-        return voce(nome) + QStringLiteral("» porta fuori dalla cartella.");
-    };
-    const auto nonConforme = [&voce](const QString& nome) {
-        return voce(nome) + QStringLiteral("» non è un archivio di questo tipo o è danneggiata.");
-    };
-    const QString esterno = QFileInfo(cartella() + QStringLiteral("..")).absoluteFilePath();
-    const QString prX = prefisso + QStringLiteral("1999ABpX.isd");
-    const QString molti = QStringLiteral("%1pc.isd");
-
-    struct Caso {
-        const char* nome;
-        std::function<void()> crea; // makes the zip
-        QString motivo; // empty: restored
-    };
-    const QList<Caso> casi = {
-        { "nome con ..",
-            [&] {
-                creaZip(zip, { buona, { prefisso + QStringLiteral("../fuga.isd"), prSalvato } });
-            },
-            fuori(prefisso + QStringLiteral("../fuga.isd")) },
-        { "nome assoluto",
-            [&] {
-                creaZip(zip, { buona, { esterno + QStringLiteral("/assoluto.isd"), prSalvato } });
-            },
-            fuori(esterno + QStringLiteral("/assoluto.isd")) },
-        { "nome con ..\\",
-            [&] {
-                creaZip(zip, { buona, { QStringLiteral("..\\..\\x.isd"), prSalvato } });
-            },
-            fuori(QStringLiteral("..\\..\\x.isd")) },
-        { "cartella con ..\\",
-            [&] {
-                creaZip(
-                    zip, { buona, { prefisso + QStringLiteral("a\\..\\..\\x.isd"), prSalvato } });
-            },
-            fuori(prefisso + QStringLiteral("a\\..\\..\\x.isd")) },
-        { "nome assoluto con \\",
-            [&] {
-                creaZip(zip, { buona, { QStringLiteral("\\x.isd"), prSalvato } });
-            },
-            fuori(QStringLiteral("\\x.isd")) },
-        { "collegamento simbolico",
-            [&] {
-                creaZip(zip,
-                    { buona, { prefisso + QStringLiteral("1999ABct.isd"), "/etc/passwd", true } });
-            },
-            fuori(prefisso + QStringLiteral("1999ABct.isd")) },
-        { "altra cartella",
-            [&] {
-                creaZip(
-                    zip, { buona, { QStringLiteral("altra/cartella/1999ABct.isd"), pcSalvato } });
-            },
-            {} },
-        { "non un archivio",
-            [&] {
-                creaZip(zip, { buona, { prefisso + QStringLiteral("note.txt"), "appunti" } });
-            },
-            {} },
-        { "contenuto non SQLite",
-            [&] {
-                creaZip(zip,
-                    { buona,
-                        { prefisso + QStringLiteral("1999ABct.isd"), QByteArray(8192, 'z') } });
-            },
-            nonConforme(prefisso + QStringLiteral("1999ABct.isd")) },
-        { "archivio troncato",
-            [&] {
-                creaZip(zip,
-                    { buona,
-                        { prefisso + QStringLiteral("1999ABpc.isd"), pcSalvato.left(2 * 4096) } });
-            },
-            nonConforme(prefisso + QStringLiteral("1999ABpc.isd")) },
-        { "solo voci ignorate",
-            [&] {
-                creaZip(zip, { { QStringLiteral("altra/1999ABpr.isd"), prSalvato } });
-            },
-            QStringLiteral("Il file non contiene archivi di questa cartella dei dati.") },
-        { "un archivio due volte",
-            [&] {
-                creaZip(zip, { buona, { prX, prSalvato } });
-                QByteArray z = LeggiFile(zip);
-                ASSERT_EQ(z.count(prX.toUtf8()), 2);
-                z.replace(prX.toUtf8(), buona.nome.toUtf8());
-                ScriviFile(zip, z);
-            },
-            voce(buona.nome) + QStringLiteral("» compare due volte.") },
-        { "non uno zip", [&] { ScriviFile(zip, "PK non proprio"); },
-            QStringLiteral("Il file non è un file zip.") },
-        { "nessun file", [&] { QFile::remove(zip); }, QStringLiteral("Il file non esiste.") },
-        { "una voce piu grande di ogni archivio",
-            [&] {
-                creaZip(zip, { buona });
-                dichiara(zip, quint32(1) << 31);
-            },
-            nonConforme(buona.nome) },
-        // Each entry within an archive's size, all together beyond any disk.
-        { "niente spazio",
-            [&] {
-                QList<Voce> voci;
-                for (int i = 0; i < 4000; ++i)
-                    voci.append({ prefisso + molti.arg(i, 6, 10, QLatin1Char('0')), "x" });
-                creaZip(zip, voci);
-                dichiara(zip, quint32(kArchivioMassimo));
-            },
-            QStringLiteral("Lo spazio libero sul disco non basta.") },
-    };
-    for (const Caso& c : casi) {
-        SCOPED_TRACE(c.nome);
+    // Restores the zip that `crea` makes: `motivo` tells why nothing is restored, empty when the
+    // backup's archives are. Nothing is written outside the data directory, nor any entry that is
+    // no archive of it.
+    void ripristina(const std::function<void()>& crea, const QString& motivo)
+    {
         RisponditoreProva risposte;
-        c.crea();
+        ASSERT_NO_FATAL_FAILURE(crea());
         const auto prima = contenuti(cartella());
         BACK2 f;
         esegui(f, zip);
-        if (c.motivo.isEmpty()) {
+        if (motivo.isEmpty()) {
             EXPECT_EQ(risposte.testi(), QStringList { kFatto });
         } else {
-            EXPECT_EQ(
-                risposte.testi(), QStringList { kNonFatto + QStringLiteral(". ") + c.motivo });
+            EXPECT_EQ(risposte.testi(), QStringList { kNonFatto + QStringLiteral(". ") + motivo });
             EXPECT_EQ(risposte.ultimo().stile, vbExclamation);
             EXPECT_TRUE(risposte.ultimo().titolo.isEmpty());
             EXPECT_EQ(contenuti(cartella()), prima) << "the data directory as it was";
@@ -477,17 +515,57 @@ TEST_F(Ripristino, UnoZipOstileODanneggiatoNonSostituisceNulla)
             QByteArray("SQLite format 3", 16));
         EXPECT_EQ(record(cartella() + QStringLiteral("1999ABpc")).size(), 22);
         EXPECT_EQ(contatore(cartella() + QStringLiteral("1999ABpr")),
-            c.motivo.isEmpty() ? contatoreSalvato : 999)
+            motivo.isEmpty() ? contatoreSalvato : 999)
             << "pr replaced or not";
-        EXPECT_FALSE(QFileInfo::exists(esterno + QStringLiteral("/fuga.isd")));
-        EXPECT_FALSE(QFileInfo::exists(esterno + QStringLiteral("/assoluto.isd")));
+        EXPECT_FALSE(QFileInfo::exists(m.esterno + QStringLiteral("/fuga.isd")));
+        EXPECT_FALSE(QFileInfo::exists(m.esterno + QStringLiteral("/assoluto.isd")));
         EXPECT_FALSE(QFileInfo::exists(cartella() + QStringLiteral("note.txt")));
         EXPECT_FALSE(QFileInfo::exists(cartella() + QStringLiteral("altra")));
         EXPECT_TRUE(provvisori(cartella()).isEmpty());
         EXPECT_TRUE(cinqueAperti());
-        if (c.motivo.isEmpty()) cambiaContatore(999);
     }
+
+    QTemporaryDir estratti;
+    MaterialeZip m;
+    qint32 contatoreSalvato = 0;
+};
+
+class VoceOstileODanneggiata : public ZipFattoAMano,
+                               public ::testing::WithParamInterface<VoceAccanto> { };
+
+// An entry that reaches out of the data directory, or that is damaged, restores nothing; one that
+// lies outside the folder of the data directory's entries, or that is no archive, is passed by and
+// the backup's pr restored.
+TEST_P(VoceOstileODanneggiata, NonSostituisceNulla)
+{
+    ASSERT_NO_FATAL_FAILURE(prepara());
+    const VoceAccanto& c = GetParam();
+    const Voce accanto = voceAccanto(c, m);
+    ripristina(
+        [&] {
+            creaZip(zip, { m.buona, accanto });
+        },
+        c.motivo ? c.motivo(accanto.nome) : QString());
 }
+
+INSTANTIATE_TEST_SUITE_P(Ripristino, VoceOstileODanneggiata, ::testing::ValuesIn(kVociAccanto),
+    [](const auto& info) { return std::string(info.param.nome); });
+
+class ZipOstileODanneggiato : public ZipFattoAMano,
+                              public ::testing::WithParamInterface<ZipRifiutato> { };
+
+// A zip with no entry of the data directory, with one of its archives twice, with an entry larger
+// than any archive or entries together larger than the disk takes, or no zip at all, restores
+// nothing and says why.
+TEST_P(ZipOstileODanneggiato, NonSostituisceNulla)
+{
+    ASSERT_NO_FATAL_FAILURE(prepara());
+    const ZipRifiutato& c = GetParam();
+    ripristina([&] { c.crea(m); }, c.motivo(m));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ripristino, ZipOstileODanneggiato, ::testing::ValuesIn(kZipRifiutati),
+    [](const auto& info) { return std::string(info.param.nome); });
 
 TEST_F(Ripristino, UnCrcErratoOUnoZipSuPiuDischiNonSostituisconoNulla)
 {
@@ -590,7 +668,7 @@ TEST_F(Ripristino, UnArchivioApertoAltroveNonVieneSostituito)
     salva();
     cambiaContatore(999);
     auto figlio = altraPostazioneConCt();
-    ASSERT_TRUE(attendi(*figlio, "PRONTO"));
+    ASSERT_TRUE(attendiRiga(figlio.get(), "PRONTO"));
     BACK2 f;
     esegui(f, zip);
     EXPECT_EQ(risposte.testi(),
@@ -612,7 +690,7 @@ TEST_F(Ripristino, UnFileDeiBlocchiCheNonSiApreNonLasciaRipristinare)
     salva();
     cambiaContatore(999);
     auto figlio = altraPostazioneConCt();
-    ASSERT_TRUE(attendi(*figlio, "PRONTO"));
+    ASSERT_TRUE(attendiRiga(figlio.get(), "PRONTO"));
     const QString lck = cartella() + QStringLiteral("zelvo.lck");
     ASSERT_TRUE(MettiOstacolo(kOstacoliFileBlocchi[0], lck));
     const QString illeggibile = FileBlocchiIlleggibile(lck, kOstacoliFileBlocchi[0].perche);
@@ -721,7 +799,7 @@ TEST_F(Ripristino, UnaPostazioneFermaOOccupataSiVedeDopoIlCambioDelFileDeiBlocch
         env.insert(QStringLiteral("ZELVO_ARCHIVI"), aperti.join(QLatin1Char(';')));
         if (occupata) env.insert(QStringLiteral("ZELVO_OCCUPATA"), QStringLiteral("1"));
         auto figlio = avviaFiglio(QStringLiteral("RipristinoFiglio.FermaConLAzienda"), env);
-        ASSERT_TRUE(attendi(*figlio, "PRONTO"));
+        ASSERT_TRUE(attendiRiga(figlio.get(), "PRONTO"));
         for (const auto& m : modi) {
             for (const auto& l : lavori) {
                 SCOPED_TRACE(std::string(m.nome) + ", " + l.nome);
@@ -796,12 +874,12 @@ TEST_F(Ripristino, UnRipristinoInterrottoLasciaOgniArchivioIntegro)
         for (const vmx::CopiaFile& c : copie)
             ASSERT_EQ(vmx::Sostituisci(c.destinazione, c.origine), 0);
         auto figlio = avviaFiglio(QStringLiteral("RipristinoFiglio.RipristinaUnaVolta"), env);
-        ASSERT_TRUE(attendi(*figlio, "PRONTO"));
+        ASSERT_TRUE(attendiRiga(figlio.get(), "PRONTO"));
         if (giro == 0) {
             // The first round times a whole restore; the others are killed within it.
             QElapsedTimer tempo;
             tempo.start();
-            ASSERT_TRUE(attendi(*figlio, "FATTO"));
+            ASSERT_TRUE(attendiRiga(figlio.get(), "FATTO"));
             durata = std::max<qint64>(tempo.elapsed(), 1);
         } else {
             QThread::msleep(quint64(rng->bounded(durata)));
@@ -1092,7 +1170,7 @@ TEST_F(Ripristino, UnAltroRipristinoInCorsoELaRagione)
     env.insert(QStringLiteral("ZELVO_CARTELLA"), cartella());
     env.insert(QStringLiteral("ZELVO_ZIP"), zip);
     auto figlio = avviaFiglio(QStringLiteral("RipristinoFiglio.SiFermaAMeta"), env);
-    ASSERT_TRUE(attendi(*figlio, "A META"));
+    ASSERT_TRUE(attendiRiga(figlio.get(), "A META"));
     QString motivo;
     EXPECT_EQ(EseguiRipristino(zip, cartella(), {}, {}, &motivo), sostituzione::Esito::NonFatta);
     EXPECT_EQ(
@@ -1353,7 +1431,7 @@ TEST_F(Ripristino, UnRipristinoUccisoAMetaSiAnnullaAllAvvioSuccessivo)
     env.insert(QStringLiteral("ZELVO_CARTELLA"), cartella());
     env.insert(QStringLiteral("ZELVO_ZIP"), zip);
     auto figlio = avviaFiglio(QStringLiteral("RipristinoFiglio.SiFermaAMeta"), env);
-    ASSERT_TRUE(attendi(*figlio, "A META"));
+    ASSERT_TRUE(attendiRiga(figlio.get(), "A META"));
     ::kill(pid_t(figlio->processId()), SIGKILL);
     figlio->waitForFinished();
     int cambiati = 0;

@@ -218,13 +218,7 @@ TEST_F(Backup, MentreUnAltraPostazioneRegistraOgniRegistrazioneEIntegraONulla)
     QProcessEnvironment env;
     env.insert(QStringLiteral("ZELVO_CARTELLA"), cartella());
     auto figlio = avviaFiglio(QStringLiteral("BackupFiglio.RegistraSenzaFine"), env);
-    bool pronto = false;
-    for (int i = 0; i < 300 && !pronto; ++i) {
-        figlio->waitForReadyRead(100);
-        pronto = figlio->readAll().contains("PRONTO");
-        if (figlio->state() == QProcess::NotRunning) break;
-    }
-    ASSERT_TRUE(pronto);
+    ASSERT_TRUE(attendiRiga(figlio.get(), "PRONTO"));
 
     qint32 visti = 0;
     for (int giro = 0; giro < 6; ++giro) {

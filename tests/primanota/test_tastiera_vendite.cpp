@@ -551,7 +551,8 @@ TEST_F(TastieraVendite, LaDataDigitataDopoOgniRifiutoEAccettata)
 }
 
 // The save refuses a credit note without its customer, then without the invoice's date: after
-// that box the reference date takes its mask, and the date typed is saved.
+// that box the reference date is as empty as it was, its mask proposing no year, and the date typed
+// over it is saved.
 TEST_F(TastieraVendite, NotaCreditoSenzaDataDellaFatturaRiferita)
 {
     BoxVeri veri;
@@ -577,7 +578,9 @@ TEST_F(TastieraVendite, NotaCreditoSenzaDataDellaFatturaRiferita)
         (QStringList { QStringLiteral("NON E' STATO INSERITO IL CLIENTE"),
             QStringLiteral("NON E' STATO INSERITO IL RIFERIMENTO DELLA PARTITA (DATA FATTURA)") }));
     ASSERT_EQ(fuoco(), nota->text8);
+    // Never typed into, it is prepared as ever.
     EXPECT_EQ(nota->text8->Text(), QStringLiteral("__/__/2001"));
+    tasto(Qt::Key_A, Qt::ControlModifier);
     scrivi(QStringLiteral("10052001"));
     alt(Qt::Key_R);
     EXPECT_EQ(m_testi.size(), 2) << m_testi.join('\n').toStdString();

@@ -454,10 +454,12 @@ TEST_F(RegistrazioneScadenze, UnaDataRifiutataNonSiRegistraColClic)
     QTest::keyClick(w->text5, Qt::Key_Tab);
     EXPECT_EQ(risponditore.testi(), QStringList { kData });
     EXPECT_EQ(QApplication::focusWidget(), w->text5);
-    // The click that follows the refusal.
+    EXPECT_EQ(w->text5->Text(), QStringLiteral("31/02/2001"));
+    // The click that follows the refusal judges the date kept on screen again.
     w->Command1->click();
-    EXPECT_EQ(risponditore.testi(),
-        (QStringList { kData, QStringLiteral("NON E' STATA INSERITA LA DATA DELLA SCADENZA") }));
+    EXPECT_EQ(risponditore.testi(), (QStringList { kData, kData }));
+    EXPECT_EQ(QApplication::focusWidget(), w->text5);
+    EXPECT_EQ(w->text5->Text(), QStringLiteral("31/02/2001"));
 
     // A box that holds a date no check has seen at the click.
     for (CampoTesto* campo : { w->text3, w->text5 }) {
@@ -691,15 +693,17 @@ TEST_F(RegistrazioneScadenze, DallaTastieraSoltanto)
 }
 
 // A value "&Registra" itself refuses stays refused: every press (a click, again, Space, Alt+R)
-// says so again, keeps the focus in the box and writes nothing, until the box is typed into; a
-// date box skipped is not left for its own check on the way. Then the press goes on.
+// says so again, keeps the focus in the box, which shows what it held, and writes nothing, until
+// the box is typed into; a date box skipped is not left for its own check on the way. Then the
+// press goes on.
 TEST_F(RegistrazioneScadenze, UnValoreRifiutatoDaRegistraRestaRifiutato)
 {
     using namespace tastiera;
     struct Rifiuto {
         int campo; // 1 to 5 for text1 to text5
         const char* messaggio; // nullptr: a beep only
-        const char* correzione; // typed into the box; empty: one Backspace
+        const char* mostrato; // what the box shows at every press: what it held, left as it was
+        const char* correzione; // typed over the box; empty: one Backspace
     };
     const struct {
         const char* caso;
@@ -710,11 +714,12 @@ TEST_F(RegistrazioneScadenze, UnValoreRifiutatoDaRegistraRestaRifiutato)
         const char* nfatt;
         double importo;
     } casi[] = {
-        { "numero oltre 99999", "100000", true, { { 2, nullptr, "" } }, "110000", 1000 },
+        { "numero oltre 99999", "100000", true, { { 2, nullptr, "100000", "" } }, "110000", 1000 },
+        // The date boxes skipped, untouched, are prepared as ever as the focus comes back.
         { "caselle saltate", "7", false,
-            { { 3, "NON E' STATA INSERITA LA DATA DELLA FATTURA", "1001" },
-                { 4, "NON E' STATO INSERITO L'IMPORTO", "2500" },
-                { 5, "NON E' STATA INSERITA LA DATA DELLA SCADENZA", "2802" } },
+            { { 3, "NON E' STATA INSERITA LA DATA DELLA FATTURA", "__/__/2001", "10012001" },
+                { 4, "NON E' STATO INSERITO L'IMPORTO", "", "2500" },
+                { 5, "NON E' STATA INSERITA LA DATA DELLA SCADENZA", "__/__/2001", "28022001" } },
             "100007", 2500 },
     };
     qsizetype scritte = 0;
@@ -734,6 +739,10 @@ TEST_F(RegistrazioneScadenze, UnValoreRifiutatoDaRegistraRestaRifiutato)
             tastiera::scrivi(QLatin1String(c.numero));
         }
         QWidget* const caselle[] = { w->text1, w->text2, w->text3, w->text4, w->text5 };
+        const auto mostra = [](QWidget* casella) {
+            if (auto* t = qobject_cast<CampoTesto*>(casella)) return t->Text();
+            return static_cast<QLineEdit*>(casella)->text();
+        };
         for (const Rifiuto& r : c.rifiuti) {
             SCOPED_TRACE(r.campo);
             for (const auto& [nome, premi] : pressioni(w->Command1, false, Qt::Key_R)) {
@@ -746,12 +755,15 @@ TEST_F(RegistrazioneScadenze, UnValoreRifiutatoDaRegistraRestaRifiutato)
                 if (r.messaggio)
                     EXPECT_EQ(risponditore.ultimo().prompt, QString::fromUtf8(r.messaggio));
                 EXPECT_EQ(fuoco(), caselle[r.campo - 1]);
+                EXPECT_EQ(mostra(caselle[r.campo - 1]), QLatin1String(r.mostrato));
                 EXPECT_EQ(quante(), scritte);
             }
-            if (*r.correzione)
+            if (*r.correzione) {
+                tasto(Qt::Key_A, Qt::ControlModifier);
                 tastiera::scrivi(QLatin1String(r.correzione));
-            else
+            } else {
                 tasto(Qt::Key_Backspace);
+            }
         }
         const qsizetype box = risponditore.boxes().size();
         registra();

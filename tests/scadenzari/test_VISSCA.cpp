@@ -115,15 +115,22 @@ TEST_F(VistaScadenze, LaDataDigitataEControllata)
     // Entering the box again brings the empty mask back.
     w->TEXT1->setFocus();
     EXPECT_EQ(w->TEXT1->Text(), QStringLiteral("__/__/2001"));
-    QTest::keyClicks(w->TEXT1, QStringLiteral("3106"));
+    // 31 April: read as it stands it would list every item, as 1 January does.
+    QTest::keyClicks(w->TEXT1, QStringLiteral("3104"));
     QTest::keyClick(w->TEXT1, Qt::Key_Tab);
     ASSERT_EQ(risponditore.boxes().size(), 1);
     EXPECT_EQ(risponditore.ultimo().prompt, QStringLiteral("La data inserita non è valida"));
     EXPECT_EQ(risponditore.ultimo().titolo, QStringLiteral("Errore"));
     EXPECT_EQ(QApplication::focusWidget(), w->TEXT1);
-    // The focus put back refills the box with the mask; the list is built all the same, from
-    // the text as it then stands, and finds nothing.
-    EXPECT_EQ(w->TEXT1->Text(), QStringLiteral("__/__/2001"));
+    // The box keeps the date typed, and nothing is listed from it.
+    EXPECT_EQ(w->TEXT1->Text(), QStringLiteral("31/04/2001"));
+    EXPECT_EQ(righe(w).size(), 0);
+    // Tab again refuses it again: today, which the untouched box takes, does not take its place.
+    QTest::keyClick(w->TEXT1, Qt::Key_Tab);
+    ASSERT_EQ(risponditore.boxes().size(), 2);
+    EXPECT_EQ(risponditore.ultimo().prompt, QStringLiteral("La data inserita non è valida"));
+    EXPECT_EQ(QApplication::focusWidget(), w->TEXT1);
+    EXPECT_EQ(w->TEXT1->Text(), QStringLiteral("31/04/2001"));
     EXPECT_EQ(righe(w).size(), 0);
 }
 

@@ -7,6 +7,7 @@
 #include "support/tenuta.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 
 #include <functional>
 
@@ -80,7 +81,7 @@ TEST_F(Elenco, LeTreScadenzeDallaData)
     };
     for (const auto& c : casi) {
         EXPECT_EQ(ElencaScadenze(c.s, TracciatoScadenze::Visione, QString::fromLatin1(c.dal), 500),
-            c.righe)
+            std::optional<QStringList>(c.righe))
             << c.caso;
     }
     EXPECT_TRUE(risponditore.boxes().isEmpty());
@@ -90,17 +91,20 @@ TEST_F(Elenco, LeTreScadenzeDallaData)
 TEST_F(Elenco, RigheDellaVariazioneFinisconoConLaChiave)
 {
     const QStringList sd = ElencaScadenze(
-        Scadenzario::Sd, TracciatoScadenze::Variazione, QStringLiteral("20010331"), 1000);
+        Scadenzario::Sd, TracciatoScadenze::Variazione, QStringLiteral("20010331"), 1000)
+                               .value_or(QStringList());
     ASSERT_EQ(sd.size(), 3);
     EXPECT_EQ(sd.at(0),
         QStringLiteral("100125   20/01/2001 Rossi Spa                          1.234.567 "
                        "31/03/2001         00000003"));
     EXPECT_EQ(ElencaScadenze(
                   Scadenzario::St, TracciatoScadenze::Variazione, QStringLiteral("20010331"), 1000),
-        QStringList { QStringLiteral("200001   05/02/2001 Rossi Spa                            "
-                                     "300.000 31/03/2001         00000001") });
+        std::optional<QStringList> {
+            QStringLiteral("200001   05/02/2001 Rossi Spa                            "
+                           "300.000 31/03/2001         00000001") });
     const QStringList sf = ElencaScadenze(
-        Scadenzario::Sf, TracciatoScadenze::Variazione, QStringLiteral("20010331"), 1000);
+        Scadenzario::Sf, TracciatoScadenze::Variazione, QStringLiteral("20010331"), 1000)
+                               .value_or(QStringList());
     ASSERT_EQ(sf.size(), 2);
     EXPECT_EQ(sf.at(0),
         QStringLiteral("77       01/03/2001 Verdi Snc                            990.000 "
@@ -153,7 +157,8 @@ TEST_F(Elenco, IlLimiteContaSoloLeRateElencate)
     VmxClose(h);
 
     const QStringList righe = ElencaScadenze(
-        Scadenzario::Sf, TracciatoScadenze::Visione, QStringLiteral("20010531"), 500);
+        Scadenzario::Sf, TracciatoScadenze::Visione, QStringLiteral("20010531"), 500)
+                                  .value_or(QStringList());
     ASSERT_EQ(righe.size(), 501);
     EXPECT_TRUE(righe.first().contains(QStringLiteral("31/05/2001")));
     for (int i = 1; i < righe.size(); ++i)
@@ -161,7 +166,8 @@ TEST_F(Elenco, IlLimiteContaSoloLeRateElencate)
             DataInArchivio(righe.at(i - 1).mid(63, 10)), DataInArchivio(righe.at(i).mid(63, 10)))
             << "due-date order";
     const QStringList senza = ElencaScadenze(
-        Scadenzario::Sf, TracciatoScadenze::Visione, QStringLiteral("20010501"), 500);
+        Scadenzario::Sf, TracciatoScadenze::Visione, QStringLiteral("20010501"), 500)
+                                  .value_or(QStringList());
     EXPECT_EQ(senza.size(), 500) << "nothing falls due on the from date";
     EXPECT_EQ(senza.first(), righe.first());
 }
@@ -191,9 +197,9 @@ TEST_F(Elenco, UnaLetturaFallitaVieneSegnalataENonElencaNulla)
         SCOPED_TRACE(c.nome);
         const qsizetype boxes = risponditore.boxes().size();
         c.guasto();
-        EXPECT_TRUE(ElencaScadenze(
+        EXPECT_FALSE(ElencaScadenze(
             Scadenzario::Sd, TracciatoScadenze::Visione, QStringLiteral("20010101"), 500)
-                        .isEmpty());
+                         .has_value());
         vmx::prova::Azzera();
         const QList<BoxRegistrato> mostrati = risponditore.boxes().mid(boxes);
         ASSERT_FALSE(mostrati.isEmpty());
@@ -216,10 +222,10 @@ TEST_F(Elenco, UnPianoTenutoNonElencaNulla)
     };
     vmx::prova::AttesaOccupato(100);
     Tenuta altra(nomeArchivio(catalogo::pc), "BEGIN EXCLUSIVE");
-    EXPECT_TRUE(elenca().isEmpty());
+    EXPECT_FALSE(elenca().has_value());
     altra.lascia();
     vmx::prova::Azzera();
     EXPECT_EQ(SegnalazioniArchivio(risponditore),
         QStringList { QStringLiteral("lettura dati/piano conti/2243") });
-    EXPECT_EQ(elenca().value(1), kRossi3);
+    EXPECT_EQ(elenca().value_or(QStringList()).value(1), kRossi3);
 }

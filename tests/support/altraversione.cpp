@@ -65,7 +65,7 @@ std::unique_ptr<QProcess> altraVersione(const QString& cartella, const QList<Mar
 
 bool attendiVersione(const QString& lck)
 {
-    const QDeadlineTimer scadenza(10000);
+    const QDeadlineTimer scadenza(kAttesaMassimaMs);
     do {
         const int fd = ::open(QFile::encodeName(lck).constData(), O_RDWR | O_CLOEXEC);
         struct flock fl { };

@@ -38,5 +38,5 @@ void fineAltraVersione(QProcess& figlio);
 
 // True once a process of this build shows its lock protocol on the lock file that now stands at
 // `lck` (whoever made it), looked at through a descriptor of its own that takes nothing; false when
-// none does within a few seconds.
+// none does within kAttesaMassimaMs.
 bool attendiVersione(const QString& lck);

@@ -1,5 +1,6 @@
 #include "support/figlio.h"
 
+#include <QDeadlineTimer>
 #include <QStringList>
 
 #include <iostream>
@@ -13,7 +14,7 @@ std::unique_ptr<QProcess> avviaFiglio(const QString& test, const QProcessEnviron
     figlio->setProcessEnvironment(env);
     figlio->setProcessChannelMode(QProcess::MergedChannels);
     figlio->start(QStringLiteral(ZELVO_TEST_BIN), { QStringLiteral("--gtest_filter=") + test });
-    figlio->waitForStarted();
+    figlio->waitForStarted(kAttesaMassimaMs);
     return figlio;
 }
 
@@ -30,14 +31,14 @@ bool figlioRiuscito(QProcess& figlio)
 
 bool attendiRiga(QProcess* figlio, const QByteArray& riga)
 {
-    for (int i = 0; i < 200; ++i) {
-        if (figlio->canReadLine() || figlio->waitForReadyRead(100)) {
-            while (figlio->canReadLine())
-                if (figlio->readLine().trimmed() == riga) return true;
-        }
-        if (figlio->state() == QProcess::NotRunning) return false;
+    const QDeadlineTimer scadenza(kAttesaMassimaMs);
+    for (;;) {
+        while (figlio->canReadLine())
+            if (figlio->readLine().trimmed() == riga) return true;
+        // What a child printed just before it ended has been read by now.
+        if (figlio->state() == QProcess::NotRunning || scadenza.hasExpired()) return false;
+        figlio->waitForReadyRead(int(scadenza.remainingTime()));
     }
-    return false;
 }
 
 QString esitoFiglio(QProcess& figlio)

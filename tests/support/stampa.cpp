@@ -2,6 +2,7 @@
 
 #include "piattaforma/stampa/stampanti.h"
 #include "piattaforma/stampa/vsprinter.h"
+#include "support/figlio.h"
 
 #include <QDir>
 #include <QFontMetricsF>
@@ -31,7 +32,7 @@ QStringList paginePdf(const QString& file)
 {
     QProcess p;
     p.start(QStringLiteral("pdftotext"), { QStringLiteral("-layout"), file, QStringLiteral("-") });
-    if (!p.waitForFinished() || p.exitCode() != 0) return {};
+    if (!p.waitForFinished(kAttesaMassimaMs) || p.exitCode() != 0) return {};
     QStringList pagine = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\f'));
     if (!pagine.isEmpty() && pagine.last().trimmed().isEmpty()) pagine.removeLast();
     return pagine;

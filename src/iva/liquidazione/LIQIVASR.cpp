@@ -142,12 +142,9 @@ void LIQIVASR::Command1_Click()
     }
     Clessidra clessidra;
     TabellaIva tabella;
-    // A settlement on a table that could not be read is no settlement (reported).
-    if (tabella.Carica(kPrimaRigaCiva) == EsitoChiave::Fallita) {
-        clessidra.fine();
-        ChiudiFinestra(this);
-        return;
-    }
+    // A settlement on a table that could not be read is no settlement (reported); the window
+    // stays with what was typed for another try.
+    if (tabella.Carica(kPrimaRigaCiva) == EsitoChiave::Fallita) return;
     RecSi si;
     // Without the carried balances the balance would start from a value never read.
     if (!saldiiva::Leggi(si, kPosizioneSi)) return;
@@ -172,12 +169,11 @@ void LIQIVASR::Command1_Click()
     PaginaLiquidazione pagina(vs, forma);
     pagina.Testata();
     const double precedente = saldiiva::Valore(si, periodo.CasellaPrecedente());
-    // A settlement from part of a register is no settlement: nothing is printed or shown.
+    // A settlement from part of a register is no settlement: nothing is printed or shown, and the
+    // window stays.
     const auto annulla = [&] {
         vs.Azione(VsPrinter::AnnullaDoc);
         vs.Anteprima(false);
-        clessidra.fine();
-        ChiudiFinestra(this);
     };
 
     if (!TotalizzaRegistro(RegistroIva::Acquisti, periodo, registro, tabella, kPosizioneAcquisti))

@@ -10,6 +10,7 @@
 #include "piattaforma/controlli/focus.h"
 #include "piattaforma/runtime.h"
 #include "piattaforma/vmx/vmx.h"
+#include "shell/campodata.h"
 #include "shell/globali_shell.h"
 
 #include <QFont>
@@ -195,7 +196,7 @@ void RIEPCORR::text2_GotFocus()
 
 void RIEPCORR::text2_LostFocus()
 {
-    if (text2->Text() == kMaschera || text2->Text() == gMascheraData) text2->setText(TEXT1->Text());
+    if (MaschereIntatte().contains(text2->Text())) text2->setText(TEXT1->Text());
 }
 
 void RIEPCORR::Command1_Click()
@@ -204,7 +205,9 @@ void RIEPCORR::Command1_Click()
     if (Val(text2->Text()) == 0 || text2->Text() == gMascheraData) text2->setText(TEXT1->Text());
     QString copia = text2->Text();
     if (!ControllaDataAnno(copia)) {
-        focus::Rifiuta(text2);
+        // Judged again as the box is left; the untouched masks pass, as leaving fills them in.
+        focus::Rifiuta(text2,
+            [this] { return DataFinaleValida(text2, MaschereIntatte(), ControllaDataAnno); });
         return;
     }
     Clessidra clessidra;

@@ -257,11 +257,23 @@ bool RMIVA::text7_Valido() const
     return text7->text().isEmpty() || codiceValido(letto) == EsitoChiave::Trovata;
 }
 
-void RMIVA::errore(const QString& testo, QWidget* campo)
+void RMIVA::avviso(const QString& testo)
 {
     Beep();
     MsgBox(testo, vbExclamation, QStringLiteral("Errore"));
+}
+
+void RMIVA::errore(const QString& testo, QWidget* campo)
+{
+    avviso(testo);
     focus::Rifiuta(campo);
+}
+
+bool RMIVA::protocolloValido() const
+{
+    if (text4->Value() <= 99999) return true;
+    avviso(QStringLiteral("Il numero non può superare 99999"));
+    return false;
 }
 
 void RMIVA::Command1_Click()
@@ -282,12 +294,13 @@ void RMIVA::Command1_Click()
         return errore(QStringLiteral("Non è stato inserito il cliente/fornitore"), text5);
     if (text9->Text() == kMaschera || text9->Text() == gMascheraData)
         return errore(QStringLiteral("Non è stata inserita la data"), text9);
-    // A date pulled back by its own check may still be what the field holds.
-    if (!Text9_Valido()) return focus::Rifiuta(text9);
+    // A date pulled back by its own check may still be what the field holds. A value refused
+    // for itself stays refused as its field is left, as its own check judges it.
+    if (!Text9_Valido()) return focus::Rifiuta(text9, [this] { return Text9_Valido(); });
     if (text3->Text() == kMaschera || text3->Text().isEmpty())
         return errore(QStringLiteral("Non è stata inserita la data"), text3);
     QString copia = text3->Text();
-    if (!ControllaData(copia)) return focus::Rifiuta(text3);
+    if (!ControllaData(copia)) return focus::Rifiuta(text3, [this] { return text3_Valido(); });
     if (text2->Value() == 0)
         return errore(QStringLiteral("Non è stata inserito il documento"), text2);
     // The number must fit its place in the line's keys.
@@ -297,8 +310,8 @@ void RMIVA::Command1_Click()
             text2);
     if (t == TipoRegistro::Acquisti && text4->Value() == 0)
         return errore(QStringLiteral("Non è stata inserito il protocollo"), text4);
-    if (t == TipoRegistro::Acquisti && text4->Value() > 99999)
-        return errore(QStringLiteral("Il numero non può superare 99999"), text4);
+    if (t == TipoRegistro::Acquisti && !protocolloValido())
+        return focus::Rifiuta(text4, [this] { return protocolloValido(); });
     if (text7->text().isEmpty())
         return errore(QStringLiteral("Non è stata inserito il codice iva"), text7);
     RecCiva codice;

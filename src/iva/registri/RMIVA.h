@@ -64,5 +64,9 @@ private:
     EsitoChiave parteValida(QString& numero) const;
     // The VAT code typed, read into `letto`; a code not in the table beeps.
     EsitoChiave codiceValido(RecCiva& letto) const;
+    // A beep and the error box.
+    static void avviso(const QString& testo);
     void errore(const QString& testo, QWidget* campo);
+    // The purchase protocol within what the register's keys hold, told otherwise.
+    bool protocolloValido() const;
 };

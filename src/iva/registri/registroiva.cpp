@@ -636,9 +636,9 @@ void StampaRegistroIva::Command1_Click()
             return esito.completo;
         });
     if (!esito.completo) {
-        // Part of a register is no register: nothing is printed or shown.
+        // Part of a register is no register: nothing is printed or shown, and the window stays
+        // with what was typed for another try.
         if (definitiva) SegnalaStampaNonMemorizzata();
-        ChiudiFinestra(this);
         return;
     }
 

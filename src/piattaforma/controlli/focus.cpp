@@ -89,6 +89,15 @@ private:
 // The archive failures told since the program started (LetturaFallita).
 int gFallite = 0;
 
+// The field whose leave handler is running, what the user had given it, and the failures told
+// before the handler began: the focus the handler sets back on the field is its refusal.
+struct Uscendo {
+    QPointer<QWidget> campo;
+    QString dato;
+    int fallite = 0;
+};
+Uscendo gUscendo;
+
 class Pressione;
 // The presses of a button under way, innermost last.
 QList<Pressione*> gPressioni;
@@ -708,7 +717,6 @@ public:
 
     void passa()
     {
-        m_rimesso.reset();
         finisciRifiuto();
         m_sospeso = false;
         m_passato = valoreDi(m_campo);
@@ -735,34 +743,26 @@ public:
         m_visto = valoreDi(m_campo);
     }
 
-    // Before a refused value is judged again: a field the window put an empty mask back into
-    // shows the value the user gave once more, since that is what stands refused. Returns what
-    // the field showed, to be put back if the value is refused again.
-    std::optional<QString> rimettiDato()
+    QWidget* campo() const { return m_campo; }
+    bool sospeso() const { return m_sospeso; }
+    // The value refused, as the user gave it.
+    const QString& dato() const { return m_dato; }
+    bool rimettendo() const { return m_rimettendo; }
+
+    // The field prepared again as the focus is put back after a refusal: what the user gave stays
+    // on screen, theirs, unless the window put a whole value of its own in its place.
+    void tieniDato(const QString& dato)
     {
-        const QString mostrato = datoDi(m_campo);
-        if (!m_rifiutato || mostrato == m_dato || valoreIntero(m_campo)) return std::nullopt;
+        // A field the user left untouched or emptied is prepared as ever.
+        const bool scritto
+            = std::any_of(dato.cbegin(), dato.cend(), [](QChar c) { return c.isLetterOrNumber(); });
+        if (!scritto || valoreIntero(m_campo) || datoDi(m_campo) == dato) return;
         const Rimettendo rimettendo(this);
-        impostaDato(m_campo, m_dato);
-        return mostrato;
+        impostaDato(m_campo, dato);
     }
-    // The field again as the refusal left it.
-    void lasciaComEra(const QString& mostrato)
-    {
-        const Rimettendo rimettendo(this);
-        impostaDato(m_campo, mostrato);
-    }
-    // The value put back for the work of the button pressed to judge, and what the field showed
-    // before: if that work refuses the value again, the field shows again what it showed.
-    void rimessoPerIlPulsante(std::optional<QString> mostrato) { m_rimesso = std::move(mostrato); }
-    std::optional<QString> rimesso() { return std::exchange(m_rimesso, std::nullopt); }
 
     // A line edit tells of the user's edit before the change.
-    void scriveUtente()
-    {
-        m_dallUtente = true;
-        m_rimesso.reset();
-    }
+    void scriveUtente() { m_dallUtente = true; }
     // A list or an option tells of the user's choice after the change.
     void sceltaUtente()
     {
@@ -862,7 +862,6 @@ private:
     QString m_dato; // the value refused, as the user gave it
     bool m_dalPulsante = false;
     Controllo m_giudizio;
-    std::optional<QString> m_rimesso;
     bool m_giudicato = false;
     bool m_dallUtente = false;
     bool m_rimettendo = false;
@@ -925,6 +924,8 @@ bool nelCampo(const QWidget* campo)
     return fuoco && (fuoco == campo || campo->isAncestorOf(fuoco));
 }
 
+void rendiIlCampo(QWidget* finestra, QWidget* campo);
+
 // Runs the leave handler of a field and notes whether it kept the focus in the field: a refusal of
 // the value the user gave, unless a read it made failed and was told.
 void controlla(QWidget* finestra, QWidget* campo, const std::function<void()>& gestore)
@@ -935,14 +936,20 @@ void controlla(QWidget* finestra, QWidget* campo, const std::function<void()>& g
     const QString dato = datoDi(campo);
     const int fallite = gFallite;
     if (StatoCampo* s = statoDi(c)) s->attendiProposta();
-    esegui(finestra, gestore);
+    {
+        const QScopedValueRollback<Uscendo> uscendo(gUscendo, Uscendo { c, dato, fallite });
+        esegui(finestra, gestore);
+    }
     StatoCampo* s = statoDi(c);
     if (!s) return;
     if (c->window()->focusWidget() == c) {
-        if (gFallite != fallite)
+        if (gFallite != fallite) {
             s->sospendi();
-        else
-            s->rifiuta(dato, false, Controllo());
+            // Given back as the window moves it, also once a box has gone: nothing prepares it.
+            rendiIlCampo(finestra, c);
+            return;
+        }
+        s->rifiuta(dato, false, Controllo());
         // Put back while the handler ran: the field shows a value of the window's own.
         if (s->proposto()) s->finisciRifiuto();
         s->attendiRientro();
@@ -1013,15 +1020,9 @@ bool giudica(QWidget* finestra, QWidget* campo, const Controllo& controllo)
 // alone, which may look at the field otherwise than its own check does.
 Esito rigiudica(QWidget* finestra, QWidget* campo, const Controllo& proprio)
 {
-    const QPointer<StatoCampo> s(statoDi(campo));
-    const std::optional<QString> mostrato = s->rimettiDato();
-    if (s->dalPulsante() && !s->giudizio()) {
-        s->rimessoPerIlPulsante(mostrato);
-        return Esito::AlPulsante;
-    }
-    const Esito esito = esamina(finestra, campo, proprio, s->giudizio());
-    if (esito != Esito::Passa && s && mostrato) s->lasciaComEra(*mostrato);
-    return esito;
+    const StatoCampo* s = statoDi(campo);
+    if (s->dalPulsante() && !s->giudizio()) return Esito::AlPulsante;
+    return esamina(finestra, campo, proprio, s->giudizio());
 }
 
 // A refused field judged again keeps the focus, as a plain Tab's refusal leaves it.
@@ -1117,20 +1118,6 @@ bool verifica(QWidget* finestra, QWidget* campo, const std::function<void()>& ge
     return false;
 }
 
-// Runs the leave handler of a field left for `nuovo`, as `motivo` says it was.
-void controllaUscita(QWidget* finestra, QWidget* campo, const std::function<void()>& gestore,
-    QWidget* nuovo, int motivo)
-{
-    const QPointer<QWidget> c(campo);
-    const QPointer<QWidget> verso(nuovo);
-    controlla(finestra, campo, gestore);
-    if (motivo != Qt::MouseFocusReason || !trattenuto(c) || !qobject_cast<QTabBar*>(verso)) return;
-    gPressioneScartata = verso;
-    // Only the press under way: what brought the focus here otherwise does not stay pending.
-    QMetaObject::invokeMethod(
-        qApp, [] { gPressioneScartata = nullptr; }, Qt::QueuedConnection);
-}
-
 // A button marked with `segno` reached with a click or its access key: one being pressed.
 bool raggiuntoPremendo(QWidget* nuovo, int motivo, const char* segno)
 {
@@ -1149,6 +1136,50 @@ bool chiude(QWidget* nuovo, int motivo)
 bool premuto(QWidget* nuovo, int motivo)
 {
     return raggiuntoPremendo(nuovo, motivo, kAzione);
+}
+
+// Runs the leave handler of a field left for `nuovo`, as `motivo` says it was. A value refused and
+// not typed into since is judged again first where the handler would not judge it as it was
+// judged: on the way to a button that prints or saves, and when the work of a button refused it.
+// While the cause holds it is refused again and nothing of the handler runs, so that no default
+// takes its place. A refusal that only the work of a button can judge is judged by that work as
+// the button is pressed; left for anything else, the field goes through its handler with what it
+// shows.
+void controllaUscita(QWidget* finestra, QWidget* campo, const std::function<void()>& gestore,
+    const Controllo& controllo, QWidget* nuovo, int motivo)
+{
+    const QPointer<QWidget> c(campo);
+    const QPointer<QWidget> verso(nuovo);
+    const bool alPulsante = premuto(nuovo, motivo);
+    bool ancoraRifiutato = false;
+    if (StatoCampo* s = statoDi(campo);
+        s && s->ancoraRifiutato() && (alPulsante || s->dalPulsante())) {
+        switch (rigiudica(finestra, campo, controllo)) {
+        case Esito::Passa:
+            break;
+        case Esito::AlPulsante:
+            if (!alPulsante) break;
+            if (StatoCampo* dopo = statoDi(c)) dopo->giudicatoAlPremere();
+            return;
+        case Esito::Rifiuta:
+        case Esito::Sospeso:
+            ancoraRifiutato = true;
+            break;
+        }
+    }
+    if (!c) return;
+    if (ancoraRifiutato) {
+        riportaNelCampo(finestra, c);
+    } else {
+        const int fallite = gFallite;
+        controlla(finestra, campo, gestore);
+        if (c && alPulsante) fallitoAlPremere(finestra, c, fallite);
+    }
+    if (motivo != Qt::MouseFocusReason || !trattenuto(c) || !qobject_cast<QTabBar*>(verso)) return;
+    gPressioneScartata = verso;
+    // Only the press under way: what brought the focus here otherwise does not stay pending.
+    QMetaObject::invokeMethod(
+        qApp, [] { gPressioneScartata = nullptr; }, Qt::QueuedConnection);
 }
 
 // The focus moves from one control to another: the handlers held back whose field it leaves
@@ -1185,7 +1216,8 @@ void sciogliRinviati(int motivo)
         const Rinviato tolto = gRinviati.takeAt(i);
         if (dove == Meta::Finestra) {
             // The focus changes the handler causes settle the rest.
-            controllaUscita(tolto.finestra, tolto.campo, tolto.gestore, nuovo, motivo);
+            controllaUscita(
+                tolto.finestra, tolto.campo, tolto.gestore, tolto.controllo, nuovo, motivo);
             return;
         }
     }
@@ -1322,29 +1354,7 @@ public:
                 m_controllo });
             return;
         }
-        // A press of a button that saves or prints is no way out of a refused field: the refused
-        // value is judged again, and nothing of the leave handler runs on the way to the button
-        // while the cause of the refusal holds. Once it is gone the field is left as ever.
-        StatoCampo* s = statoDi(m_campo);
-        if (premuto(nuovo, motivo) && s && s->ancoraRifiutato()) {
-            const QPointer<QWidget> campo(m_campo);
-            switch (rigiudica(finestra, m_campo, m_controllo)) {
-            case Esito::Passa:
-                break;
-            case Esito::AlPulsante:
-                if (StatoCampo* dopo = statoDi(campo)) dopo->giudicatoAlPremere();
-                return;
-            case Esito::Rifiuta:
-            case Esito::Sospeso:
-                if (campo) riportaNelCampo(finestra, campo);
-                return;
-            }
-            if (!campo) return;
-        }
-        const QPointer<QWidget> campo(m_campo);
-        const int fallite = gFallite;
-        controllaUscita(finestra, m_campo, m_gestore, nuovo, motivo);
-        if (campo && premuto(nuovo, motivo)) fallitoAlPremere(finestra, campo, fallite);
+        controllaUscita(finestra, m_campo, m_gestore, m_controllo, nuovo, motivo);
     }
 
     QWidget* campo() const { return m_campo; }
@@ -1478,10 +1488,19 @@ protected:
         QPointer<StatoCampo> stato;
         for (QWidget* x = m_campo; x && !x->isWindow() && !stato; x = x->parentWidget())
             stato = statoDi(x);
+        // The focus put back into the field by its own leave handler, or after a refusal.
+        const bool uscendo = stato && gUscendo.campo == stato->campo();
+        const bool rimesso = uscendo || (stato && stato->rimettendo());
+        // What the user typed waits for the next read.
+        if (rimesso && (stato->sospeso() || (uscendo && gFallite != gUscendo.fallite)))
+            return false;
+        const QString dato = uscendo ? gUscendo.dato : stato ? stato->dato() : QString();
         if (stato) stato->preparando(true);
         const std::function<void()> gestore = m_gestore;
         gestore();
-        if (stato) stato->preparando(false);
+        if (!stato) return false;
+        stato->preparando(false);
+        if (rimesso) stato->tieniDato(dato);
         return false;
     }
 
@@ -1581,25 +1600,21 @@ void Rifiuta(QWidget* campo, Controllo giudizio)
         campo->setFocus();
         return;
     }
-    // Leaving the field for another control ends its refusal, as it ends one of its own check.
+    // A field with no leave handler of its own gets one that does nothing, so that its refusal is
+    // followed as any other.
     const bool seguito = std::any_of(campo->children().cbegin(), campo->children().cend(),
         [](const QObject* o) { return dynamic_cast<const Uscita*>(o) != nullptr; });
     if (!seguito) SuUscita(campo, [] {});
     const QPointer<QWidget> c(campo);
     StatoCampo* s = statoDi(campo);
-    const std::optional<QString> rimesso = s->rimesso();
-    const QString dato = datoDi(campo);
     if (gPressioni.last()->fallita()) {
         s->sospendi();
         rendiIlCampo(FinestraDi(campo), campo);
         return;
     }
-    s->rifiuta(dato, true, std::move(giudizio));
+    s->rifiuta(datoDi(campo), true, std::move(giudizio));
     rimettiNelCampo(FinestraDi(campo), campo);
-    StatoCampo* dopo = statoDi(c);
-    if (!dopo) return;
-    if (rimesso && datoDi(c) == dato) dopo->lasciaComEra(*rimesso);
-    dopo->attendiRientro();
+    if (StatoCampo* dopo = statoDi(c)) dopo->attendiRientro();
 }
 
 void LetturaFallita()

@@ -42,19 +42,22 @@
 //   value again with the check that refused it (the field's own, or the one the button's work
 //   gave Rifiuta; a refusal of that work given none is judged by the work itself), and nothing of
 //   the leave handler runs while the cause holds. Once it is gone, the field is left with that
-//   value, its leave handler and all, and the press goes on. As the field is prepared again after a
-//   refusal, a whole value the window puts in place of the refused text ends the refusal and is
-//   judged as shown at the press; an empty mask put back ends nothing and stands for the value
-//   refused, which the press puts back to judge. Enter in a field checks it where it stands: it is
-//   not left for the button. An action that starts elsewhere (a button that is no Azione, a leave
-//   handler that lists) asks ControlliEseguiti first.
+//   value, its leave handler and all, and the press goes on. Leaving the field for another control
+//   judges a standing refusal the same way first: while the cause holds the value is refused again
+//   and nothing of the leave handler runs, so no default takes its place; a refusal only a
+//   button's work can judge leaves the field through its handler with what it shows. What the
+//   user typed stays on screen after a refusal: as the focus goes back the field's entry may put a
+//   whole value of the window's own in its place (a proposed number), which ends the refusal and is
+//   judged as shown, but nothing less (an empty mask). Enter in a field checks it where it stands:
+//   it is not left for the button. An action that starts elsewhere (a button that is no Azione, a
+//   leave handler that lists) asks ControlliEseguiti first.
 // - A check, a leave handler or a button's work whose read of an archive failed (LetturaFallita),
 //   and which keeps the focus in its field, has refused nothing: the failure has been told, the
 //   focus is back in the field, and the next press or leave judges the value again. A check that
 //   told a failure judges nothing, whatever it answered, and a failure told as a field is left on
 //   the way to a button that prints or saves stops that press: one press, one report. The focus
-//   given back so is not reached: the field's entry prepares nothing, and what the user typed stays
-//   for the next read.
+//   given back so, at a press or at a leave, is not reached: the field's entry prepares nothing,
+//   and what the user typed stays for the next read.
 // - A focus the window moves itself, as it disables the control that has it, runs neither the
 //   leave handler of that control nor the entry handler of the one Qt passes the focus on to.
 // - A refusal leaves the field as a plain Tab's does, whichever way the focus went: round the
@@ -118,7 +121,7 @@ void SuUscita(QWidget* campo, std::function<void()> gestore, Controllo controllo
 void Preso(QWidget* campo);
 
 // Called by the work of a button (Azione) that refuses what a field holds, having said why: the
-// focus goes back into the field, whose entry prepares it again, and the refusal is the field's as
+// focus goes back into the field, which keeps what it shows, and the refusal is the field's as
 // if its own check had made it. giudizio is that work's check of the field (it says why when it
 // refuses), which each press makes again on the value refused; without it the button's work judges
 // the refusal again. A refusal made after a failed read (LetturaFallita) of the same press refuses
@@ -126,10 +129,10 @@ void Preso(QWidget* campo);
 // the field.
 void Rifiuta(QWidget* campo, Controllo giudizio = Controllo());
 
-// Whether the last refusal of the field still stands: it ends as the user types into the field or
-// leaves it, as a press finds its cause gone, or as the window puts a whole value of its own in
-// place of the refused text (a proposed number), which a press then judges as shown. An empty mask
-// put back is no value.
+// Whether the last refusal of the field still stands: it ends as the user types into the field, as
+// the field is left (the leave judges it first) or a press finds its cause gone, or as the window
+// puts a whole value of its own in place of the refused text (a proposed number), which a press
+// then judges as shown.
 bool RifiutoInPiedi(const QWidget* campo);
 
 // An archive call failed and the user has been told: the check, leave handler or button's work

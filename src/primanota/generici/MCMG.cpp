@@ -339,14 +339,15 @@ bool MCMG::registra(const generici::PosizioniSalvataggio& pos, const QString& so
     const QString documento = text3->Text();
     if (documento.isEmpty() || documento == kMascheraVuota) text3->setText(TEXT1->Text());
     // The dates are checked again: a box left by a way that ran no check cannot reach the books.
+    // One refused stays refused as its box is left, as its own check judges it.
     QString copia = TEXT1->Text();
     if (!ControllaData(copia)) {
-        focus::Rifiuta(TEXT1);
+        focus::Rifiuta(TEXT1, [this] { return TEXT1_Valido(); });
         return false;
     }
     copia = text3->Text();
     if (!ControllaData(copia)) {
-        focus::Rifiuta(text3);
+        focus::Rifiuta(text3, [this] { return text3_Valido(); });
         return false;
     }
     const std::span<const QString> conti(GrigliaConto.data(), generici::kUsate);

@@ -327,12 +327,12 @@ void MCXX::Command1_Click()
     if (inUso) {
         QString copia = TEXT1->Text();
         if (!ControllaDataAnno(copia)) {
-            focus::Rifiuta(TEXT1);
+            focus::Rifiuta(TEXT1, [this] { return TEXT1_Valido(); });
             return;
         }
         copia = text3->Text();
         if (!ControllaData(copia)) {
-            focus::Rifiuta(text3);
+            focus::Rifiuta(text3, [this] { return text3_Valido(); });
             return;
         }
     }

@@ -210,6 +210,8 @@ void STGC::Command1_Click()
                   definitiva ? &verifica.stampata : nullptr);
               return completa;
           });
+    // A journal that could not be read printed nothing: the window keeps its period.
+    if (!completa) return;
     if (definitiva && stampato) {
         verifica.rileggi = [&fine](ImprontaStampa& ora) {
             return giornale::ImprontaAnno(fine, ora, kPosizioneLettura);

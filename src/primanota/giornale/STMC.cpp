@@ -101,7 +101,8 @@ void STMC::Command1_Click()
 {
     QString inizio, fine;
     if (!giornale::PeriodoStampa(text1, text2, inizio, fine)) return;
-    ANTEP::Stampa(QStringLiteral("Prima nota"), Check2->isChecked(),
-        [&](VsPrinter& vs) { return Stampa(vs, inizio, fine); });
-    ChiudiFinestra(this);
+    // A journal that could not be read keeps the window with its period, for another try.
+    if (ANTEP::StampaLetta(QStringLiteral("Prima nota"), Check2->isChecked(),
+            [&](VsPrinter& vs) { return Stampa(vs, inizio, fine); }))
+        ChiudiFinestra(this);
 }

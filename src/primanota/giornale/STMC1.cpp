@@ -90,7 +90,8 @@ STMC1::STMC1()
 void STMC1::Command1_Click()
 {
     const QString dal = Text1->text();
-    ANTEP::Stampa(QStringLiteral("Controllo prima nota"), Check1->isChecked(),
-        [&](VsPrinter& vs) { return Stampa(vs, dal); });
-    ChiudiFinestra(this);
+    // A journal that could not be read keeps the window with its date, for another try.
+    if (ANTEP::StampaLetta(QStringLiteral("Controllo prima nota"), Check1->isChecked(),
+            [&](VsPrinter& vs) { return Stampa(vs, dal); }))
+        ChiudiFinestra(this);
 }

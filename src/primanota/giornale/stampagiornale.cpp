@@ -14,6 +14,7 @@
 #include "piattaforma/runtime.h"
 #include "piattaforma/stampa/vsprinter.h"
 #include "piattaforma/vmx/vmx.h"
+#include "shell/campodata.h"
 #include "shell/globali_shell.h"
 #include "shell/menu.h"
 #include "shell/stampa.h"
@@ -50,7 +51,7 @@ protected:
 // A period's date box left untouched: the working year's mask, or the emptied one.
 bool intatta(const CampoTesto* data)
 {
-    return data->Text() == gMascheraData || data->Text() == QLatin1String("__/__/____");
+    return MaschereIntatte().contains(data->Text());
 }
 
 } // namespace
@@ -177,13 +178,16 @@ bool PeriodoStampa(CampoTesto* dal, CampoTesto* al, QString& inizio, QString& fi
 {
     // Enter presses OK with the focus still in "Dalla data:", whose own check has not run.
     QString data = dal->Text();
+    // A date refused for itself is judged again as the field is left, as its own check would;
+    // the mask left untouched passes, since leaving fills it in.
     if (!ControllaData(data)) {
-        focus::Rifiuta(dal);
+        focus::Rifiuta(dal, [dal] { return DataInizioValida(dal); });
         return false;
     }
     data = al->Text();
     if (!ControllaDataAnno(data)) {
-        focus::Rifiuta(al);
+        focus::Rifiuta(
+            al, [al] { return DataFinaleValida(al, MaschereIntatte(), ControllaDataAnno); });
         return false;
     }
     inizio = DataInArchivio(dal->Text());

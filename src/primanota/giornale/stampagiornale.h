@@ -111,7 +111,8 @@ bool DataInizioValida(const CampoTesto* dal);
 // "Alla data:" being left: an untouched mask takes the start date.
 void LasciaDataFine(CampoTesto* al, const CampoTesto* dal);
 // The period at "OK": a valid start date, an end date of the working year and not before the
-// start, as "yyyymmdd"; false when refused (said, and the focus on the field to correct).
+// start, as "yyyymmdd"; false when refused (said, and the focus on the field to correct). A date
+// refused for itself stays refused as its field is left, until it is one.
 bool PeriodoStampa(CampoTesto* dal, CampoTesto* al, QString& inizio, QString& fine);
 
 // Esc typed in the first date field of a print window unloads the journal browse when it is loaded

@@ -424,10 +424,10 @@ void MCIF::Command1_Click()
 bool MCIF::registra(const primanota::Rimozione* sostituita)
 {
     // The click that left a refused date still comes: the dates are checked again, so that none
-    // reaches the books.
+    // reaches the books; one refused stays refused as its box is left, as its own check judges it.
     QString copia = TEXT1->Text();
     if (!ControllaDataAnno(copia)) {
-        focus::Rifiuta(TEXT1);
+        focus::Rifiuta(TEXT1, [this] { return TEXT1_Valido(); });
         return false;
     }
     QList<CampoTesto*> date { text3 };
@@ -435,7 +435,7 @@ bool MCIF::registra(const primanota::Rimozione* sostituita)
     for (CampoTesto* c : std::as_const(date)) {
         copia = c == text3 ? c->Text() : dataRiga(c);
         if ((c == text3 || !copia.isEmpty()) && !ControllaData(copia)) {
-            focus::Rifiuta(c);
+            focus::Rifiuta(c, [this, c] { return c == text3 ? text3_Valido() : data_Valido(c); });
             return false;
         }
     }

@@ -363,7 +363,7 @@ TEST_F(LiquidazioneRegistro, RigaCivaIlleggibile)
 {
     esempio();
     vmx::prova::Fallisci(vmx::Chiamata::Get, u"civa"_s, vmx::ASSENTE);
-    ASSERT_TRUE(esegui({}));
+    EXPECT_FALSE(esegui({})) << "the window stays for another try";
     vmx::prova::Azzera();
     ASSERT_EQ(risponditore.boxes().size(), 1) << righe(risponditore.testi());
     EXPECT_TRUE(risponditore.ultimo().prompt.contains(u"Archivio: codici iva"_s));
@@ -395,7 +395,7 @@ TEST_F(LiquidazioneRegistro, LetturaRegistroFallita)
 {
     esempio();
     vmx::prova::Fallisci(vmx::Chiamata::Get, u"iv"_s, vmx::ASSENTE, 1);
-    ASSERT_TRUE(esegui({}));
+    EXPECT_FALSE(esegui({})) << "the window stays for another try";
     vmx::prova::Azzera();
     ASSERT_EQ(risponditore.boxes().size(), 1) << righe(risponditore.testi());
     EXPECT_TRUE(risponditore.ultimo().prompt.endsWith(u"Posizione:  1982"_s));

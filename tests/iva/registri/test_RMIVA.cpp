@@ -383,24 +383,32 @@ TEST_F(RegistrazioneManuale, DateOfAnotherYearIsNeverWritten)
     EXPECT_EQ(finestra->text9->Text(), u"15/03/2000"_s);
     finestra->text2->setFocus(Qt::MouseFocusReason);
     EXPECT_EQ(risponditore.testi(), QStringList { u"La data inserita non è valida"_s });
-    // Pulled back, the field shows the bare mask again. A click on the button is no way out of
+    // Pulled back, the field still shows the date typed. A click on the button is no way out of
     // the refusal: it is said again, and nothing is written.
+    const QString rifiutata = u"La data inserita non è valida"_s;
     EXPECT_EQ(QApplication::focusWidget(), finestra->text9);
-    EXPECT_EQ(finestra->text9->Text(), u"__/__/2001"_s);
+    EXPECT_EQ(finestra->text9->Text(), u"15/03/2000"_s);
     registra();
-    EXPECT_EQ(risponditore.testi(),
-        QStringList({ u"La data inserita non è valida"_s, u"La data inserita non è valida"_s }));
+    EXPECT_EQ(risponditore.testi(), QStringList({ rifiutata, rifiutata }));
     EXPECT_EQ(QApplication::focusWidget(), finestra->text9);
     EXPECT_TRUE(righe<RecIa>(catalogo::ia).isEmpty());
-    // Left with Tab, the untouched field takes today on screen, as any untouched registration
-    // date does, and the click writes that.
+    // Nor is Tab: the date is refused again, and today, which an untouched registration date
+    // takes, does not take its place.
     QTest::keyClick(finestra->text9, Qt::Key_Tab);
-    EXPECT_EQ(finestra->text9->Text(), u"15/06/2001"_s);
+    EXPECT_EQ(risponditore.testi(), QStringList({ rifiutata, rifiutata, rifiutata }));
+    EXPECT_EQ(QApplication::focusWidget(), finestra->text9);
+    EXPECT_EQ(finestra->text9->Text(), u"15/03/2000"_s);
+    // A date of the year typed over it is the one the click writes.
+    QTest::keyClick(finestra->text9, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(finestra->text9, u"16032001"_s);
+    QTest::keyClick(finestra->text9, Qt::Key_Tab);
+    EXPECT_EQ(finestra->text9->Text(), u"16/03/2001"_s);
     registra();
     ASSERT_EQ(righe<RecIa>(catalogo::ia), QStringList { u" 42"_s });
     const RecIa r = letta<RecIa>(catalogo::ia, u" 42"_s);
-    EXPECT_EQ(r.datareg, u"15/06/2001"_s);
-    EXPECT_EQ(r.mese, u"06"_s);
+    EXPECT_EQ(r.datareg, u"16/03/2001"_s);
+    EXPECT_EQ(r.mese, u"03"_s);
+    EXPECT_EQ(risponditore.testi().size(), 3);
 }
 
 TEST_F(RegistrazioneManuale, RegisterNumberTakesOneToNine)

@@ -264,7 +264,7 @@ TEST_F(RegistroVendite, ClienteIlleggibile)
     vendite({ fattura("00001"), fattura("00002"), fattura("00003") });
     vmx::prova::AttesaOccupato(100);
     Tenuta altra(nomeArchivio(catalogo::pc), "BEGIN EXCLUSIVE");
-    ASSERT_TRUE(stampa(false, {}));
+    EXPECT_FALSE(stampa(false, {})) << "the window stays for another try";
     altra.lascia();
     vmx::prova::Azzera();
     EXPECT_EQ(SegnalazioniArchivio(risponditore),

@@ -64,8 +64,9 @@ TEST_F(StampaDefinitiva, MeseMemorizzatoSoloPerUnaStampaRiuscita)
         { "anteprima stampata", "02", 3, Strada::AnteprimaStampa, "03", {}, true },
         { "anteprima annullata", "02", 3, Strada::AnteprimaAnnulla, "02", {}, true },
         { "file non scelto", "02", 3, Strada::PdfAnnullato, "02", {}, true },
-        { "archivio guasto", "02", 3, Strada::ArchivioGuasto, "02", kNonMemorizzata, true },
-        { "lettura guasta", "02", 3, Strada::LetturaGuasta, "02", kNonMemorizzata, true },
+        // A register not read whole keeps its window for another try.
+        { "archivio guasto", "02", 3, Strada::ArchivioGuasto, "02", kNonMemorizzata, false },
+        { "lettura guasta", "02", 3, Strada::LetturaGuasta, "02", kNonMemorizzata, false },
     };
     for (bool acquisti : { false, true }) {
         const QString chiave = acquisti ? QStringLiteral("regia2") : QStringLiteral("regiv2");
@@ -162,7 +163,9 @@ TEST_F(StampaDefinitiva, UnaPaginaDelRegistroRovinataNonStampaNulla)
         s.registro = QStringLiteral("2");
         s.definitiva = true;
         s.anteprima = acquisti;
-        EXPECT_TRUE(stampa(acquisti, s));
+        EXPECT_FALSE(stampa(acquisti, s)) << "the window stays for another try";
+        ChiudiFinestra(apri(acquisti));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(segnato(chiave), QStringLiteral("02"));
         EXPECT_TRUE(casa->pdf().isEmpty());
         EXPECT_TRUE(m.finestre().isEmpty());

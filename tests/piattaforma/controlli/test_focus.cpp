@@ -1205,8 +1205,8 @@ TEST_F(InArea, UnPulsanteSenzaFocoControllaIlCampoSulPosto)
 
 // Before an action only a field's check runs, and only on a value other than the one that last
 // passed: a value the window set itself, loaded or took from a search has passed; the window
-// preparing a refused field again as the focus comes back is no new value: the press judges the
-// value refused again, not the empty mask put back.
+// preparing a refused field again as the focus comes back puts no empty mask over what the user
+// typed, which the press judges again.
 TEST_F(InArea, LaVerificaPrimaDellAzioneGuardaIlValoreChePassò)
 {
     int lasciate = 0;
@@ -1234,9 +1234,10 @@ TEST_F(InArea, LaVerificaPrimaDellAzioneGuardaIlValoreChePassò)
     w->text1->setText(QStringLiteral("dalla finestra"));
     EXPECT_EQ(invio(), solo) << "set by the window";
 
-    // Refused: the field is prepared again as the focus comes back, still refused. Each press
-    // judges the value refused, refused again while the check refuses it; once the check lets it
-    // go, the field is left with it, its leave handler and all, and the press acts.
+    // Refused: the field prepared again as the focus comes back keeps what was typed, still
+    // refused. Each press judges the value refused, refused again while the check refuses it; once
+    // the check lets it go, the field is left with it, its leave handler and all, and the press
+    // acts.
     QStringList giudicati;
     const auto valido = w->valido;
     w->valido = [&giudicati, valido](QLineEdit* t) {
@@ -1247,9 +1248,9 @@ TEST_F(InArea, LaVerificaPrimaDellAzioneGuardaIlValoreChePassò)
     QTest::keyClicks(w->text1, QStringLiteral("4"));
     QTest::keyClick(w->text1, Qt::Key_Tab);
     ASSERT_EQ(r.boxes().size(), 1);
-    ASSERT_EQ(w->text1->text(), QStringLiteral("__/__/____"));
+    ASSERT_EQ(w->text1->text(), QStringLiteral("dalla finestra4"));
     EXPECT_EQ(invio(), QStringList({ "text1" }));
-    EXPECT_EQ(w->text1->text(), QStringLiteral("__/__/____"));
+    EXPECT_EQ(w->text1->text(), QStringLiteral("dalla finestra4"));
     accetta = true;
     EXPECT_EQ(invio(), QStringList({ "text1", "text1", "Command1" }));
     EXPECT_EQ(w->text1->text(), QStringLiteral("dalla finestra4"));
@@ -1337,8 +1338,8 @@ TEST_F(InArea, UnaLetturaFallitaNonRifiutaNulla)
         focus::LetturaFallita();
         return false;
     };
-    // The field's entry empties it: a failed read at a press gives the focus back without
-    // preparing it.
+    // The field's entry empties it: a failed read, at a press or at a leave, gives the focus back
+    // without preparing it.
     int entrate = 0;
     focus::SuEntrata(w->text1, [this, &entrate] {
         ++entrate;
@@ -1353,19 +1354,15 @@ TEST_F(InArea, UnaLetturaFallitaNonRifiutaNulla)
         fallisce = true;
         w->text1->setFocus();
         QTest::keyClicks(w->text1, QStringLiteral("3"));
+        const QString scritto = w->text1->text();
         w->log.clear();
         RisponditoreProva box;
         const int entratePrima = entrate;
         p.premi(w, w->text1);
         EXPECT_EQ(box.testi(), QStringList({ "ERRORE DOS" }));
         EXPECT_EQ(QApplication::focusWidget(), w->text1);
-        // A click or an access key leaves the field: its handler puts the focus back itself.
-        const bool soloIlControllo = QString(p.nome) == QLatin1String("Invio")
-            || QString(p.nome) == QLatin1String("Spazio");
-        if (soloIlControllo) {
-            EXPECT_EQ(entrate, entratePrima);
-            EXPECT_EQ(w->text1->text(), QStringLiteral("3"));
-        }
+        EXPECT_EQ(entrate, entratePrima);
+        EXPECT_EQ(w->text1->text(), scritto);
         EXPECT_FALSE(w->log.contains("Command1"));
         EXPECT_FALSE(focus::RifiutoInPiedi(w->text1));
 
@@ -1428,6 +1425,99 @@ TEST_F(InArea, UnRifiutoDelPulsanteDuraQuantoLaSuaCausa)
             EXPECT_EQ(box.boxes().size(), 2);
             EXPECT_EQ(lasciate, con ? 1 : 0);
             EXPECT_FALSE(con && focus::RifiutoInPiedi(w->text2));
+        }
+    }
+}
+
+// What the user typed and was refused stays on screen, theirs: the field's entry, preparing it
+// again as the focus goes back, puts no empty mask over it, only a whole value of the window's own
+// (a proposal), which ends the refusal. Left for another control while refused, the field is judged
+// again as a press would judge it: refused still, nothing of its leave handler runs, so no default
+// can take its place; a refusal that only the button's work can judge goes through the leave
+// handler as shown, and the next press refuses it again.
+TEST_F(InArea, UnRifiutoLasciaCiòCheLUtenteHaScritto)
+{
+    QString proposta;
+    for (QLineEdit* t : { w->text1, w->text2 }) {
+        focus::SuEntrata(t, [t, &proposta] {
+            t->setText(proposta.isEmpty() ? QStringLiteral("__/__/____") : proposta);
+        });
+    }
+    int lasciate = 0;
+    w->lasciato = [this, &lasciate](QLineEdit* t) {
+        if (t != w->text3) ++lasciate;
+    };
+    enum class Modo { Proprio, ConGiudizio, SenzaGiudizio };
+    Modo modo = Modo::Proprio;
+    const auto occupato = [] {
+        MsgBox(QStringLiteral("Numero già usato"), vbExclamation);
+        return false;
+    };
+    QObject::connect(w->Command1, &QPushButton::clicked, w, [&] {
+        if (modo == Modo::Proprio || w->text2->text() != QLatin1String("77")) return;
+        occupato();
+        focus::Rifiuta(w->text2, modo == Modo::ConGiudizio ? focus::Controllo(occupato) : nullptr);
+    });
+    const struct {
+        const char* nome;
+        std::function<void()> lascia;
+    } uscite[] = {
+        { "Tab", [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); } },
+        { "Maiuscolo+Tab", [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab); } },
+        { "clic altrove", [this] { QTest::mouseClick(w->text3, Qt::LeftButton); } },
+    };
+    for (const Modo m : { Modo::Proprio, Modo::ConGiudizio, Modo::SenzaGiudizio }) {
+        for (const bool conProposta : { false, true }) {
+            modo = m;
+            SCOPED_TRACE(int(m) * 2 + int(conProposta));
+            QLineEdit* campo = m == Modo::Proprio ? w->text1 : w->text2;
+            proposta.clear();
+            accetta = true;
+            QTest::mouseClick(campo, Qt::LeftButton);
+            ASSERT_EQ(QApplication::focusWidget(), campo);
+            accetta = m != Modo::Proprio;
+            QTest::keyClick(campo, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(
+                campo, m == Modo::Proprio ? QStringLiteral("31") : QStringLiteral("77"));
+            const QString scritto = campo->text();
+            if (conProposta) proposta = QStringLiteral("00042");
+            RisponditoreProva box;
+            if (m == Modo::Proprio)
+                QTest::keyClick(campo, Qt::Key_Tab);
+            else
+                QTest::mouseClick(w->Command1, Qt::LeftButton);
+            ASSERT_EQ(box.boxes().size(), 1);
+            ASSERT_EQ(QApplication::focusWidget(), campo);
+            if (conProposta) {
+                EXPECT_EQ(campo->text(), proposta) << "a proposal takes the place of the refused";
+                EXPECT_FALSE(focus::RifiutoInPiedi(campo));
+                continue;
+            }
+            EXPECT_EQ(campo->text(), scritto);
+            lasciate = 0;
+            for (const auto& u : uscite) {
+                SCOPED_TRACE(u.nome);
+                if (QApplication::focusWidget() != campo) campo->setFocus();
+                const qsizetype prima = box.boxes().size();
+                u.lascia();
+                EXPECT_EQ(campo->text(), scritto);
+                if (m == Modo::SenzaGiudizio) {
+                    EXPECT_NE(QApplication::focusWidget(), campo);
+                    EXPECT_EQ(box.boxes().size(), prima);
+                    EXPECT_EQ(lasciate, 1) << "left through its handler, as it shows";
+                    // The press refuses it again, and the field still shows what was typed.
+                    QTest::mouseClick(w->Command1, Qt::LeftButton);
+                    EXPECT_EQ(box.boxes().size(), prima + 1);
+                    EXPECT_EQ(QApplication::focusWidget(), campo);
+                    EXPECT_EQ(campo->text(), scritto);
+                    lasciate = 0;
+                    continue;
+                }
+                EXPECT_EQ(box.boxes().size(), prima + 1) << "refused again on the way out";
+                EXPECT_EQ(QApplication::focusWidget(), campo);
+                EXPECT_EQ(lasciate, 0);
+                EXPECT_TRUE(focus::RifiutoInPiedi(campo) || m == Modo::Proprio);
+            }
         }
     }
 }

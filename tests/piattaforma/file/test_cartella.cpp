@@ -1,6 +1,7 @@
 #include "piattaforma/file/cartella.h"
 #include "piattaforma/file/formule.h"
 #include "support/cartellaprova.h"
+#include "support/figlio.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -211,7 +212,7 @@ print(s.column_dimensions["A"].width, s.row_dimensions[1].height)
 )");
     QProcess p;
     p.start(python, { QStringLiteral("-c"), script, file });
-    ASSERT_TRUE(p.waitForFinished(60000));
+    ASSERT_TRUE(p.waitForFinished(kAttesaMassimaMs));
     ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     const QStringList righe = QString::fromUtf8(p.readAllStandardOutput()).split(u'\n');
     ASSERT_GE(righe.size(), 10);

@@ -370,7 +370,7 @@ TEST_F(Superficie, UnaStampaUccisaAMetaNonLasciaNullaColNomeDiUnaStampa)
     ASSERT_TRUE(attendiRiga(figlio.get(), "PRONTO"));
     // Half way: the file it writes, whatever its name, already holds pages.
     QString parziale;
-    const QDeadlineTimer limite(60000);
+    const QDeadlineTimer limite(kAttesaMassimaMs);
     while (parziale.isEmpty() && figlio->state() == QProcess::Running && !limite.hasExpired()) {
         const QFileInfoList file
             = QDir(casa.percorso())

@@ -281,7 +281,7 @@ TEST(FileDeiBlocchi, UnNuovoFileCheNonSiApreLoSiDiceAllUtente)
         ASSERT_TRUE(MettiOstacolo(o, c.lck));
         const qsizetype prima = box.boxes().size();
         // Nothing here asks for the lock file: the look finds it.
-        const QDeadlineTimer scadenza(10000);
+        const QDeadlineTimer scadenza(kAttesaMassimaMs);
         while (box.boxes().size() == prima && !scadenza.hasExpired()) QTest::qWait(20);
         ASSERT_EQ(box.boxes().size(), prima + 1);
         EXPECT_EQ(box.ultimo().prompt, PostazioneNonVista(c.lck, o.perche));

@@ -367,8 +367,15 @@ TEST_F(StampaGiornale, MemorizzaSoloCioCheArrivaAllaStampante)
         if (c.strada == Strada::Lettura)
             vmx::prova::Fallisci(vmx::Chiamata::Get, QStringLiteral("mc"), 14);
         const qsizetype pdf = casa.pdf().size();
-        stampa(s);
+        const QPointer<STGC> w = premiOk(s);
         vmx::prova::Azzera();
+        // A journal that could not be read keeps the window, with its period, for another try.
+        EXPECT_EQ(w.isNull(), c.segnalazione.isNull());
+        if (w) {
+            EXPECT_EQ(w->text2->Text(), QStringLiteral("31/03/2001"));
+            QTest::mouseClick(w->Command2, Qt::LeftButton);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
         qputenv("HOME", casa.percorso().toUtf8());
 
         const RecPr dopo = segno();
@@ -673,7 +680,7 @@ private:
 
 // A date typed in "Dalla data:", then a way back into the window that the field does not hear of
 // as a leave on its own: its check still says the refusal before anything else runs, and the
-// field then shows its mask with the focus in it.
+// field then still shows the date typed, with the focus in it.
 TEST_F(StampaGiornale, UnaDataRifiutataSiDiceAncheTornandoPerAltreVie)
 {
     const QString rifiutata = QStringLiteral("31/04/2001");
@@ -714,13 +721,14 @@ TEST_F(StampaGiornale, UnaDataRifiutataSiDiceAncheTornandoPerAltreVie)
         ASSERT_EQ(w->text1->Text(), rifiutata);
         via.via(w, *principale);
         EXPECT_EQ(r.testi(), QStringList { QStringLiteral("La data inserita non è valida") });
-        EXPECT_EQ(r.visti, QStringList { rifiutata }) << "the box came after the mask";
+        EXPECT_EQ(r.visti, QStringList { rifiutata }) << "the box judged the date typed";
         EXPECT_EQ(QApplication::focusWidget(), w->text1);
-        EXPECT_EQ(w->text1->Text(), QStringLiteral("__/__/2001"));
+        EXPECT_EQ(w->text1->Text(), rifiutata);
         // Still refused: OK says so again and prints nothing.
         QTest::mouseClick(w->Command1, Qt::LeftButton);
         EXPECT_EQ(r.testi().size(), 2);
         EXPECT_EQ(QApplication::focusWidget(), w->text1);
+        EXPECT_EQ(w->text1->Text(), rifiutata);
         EXPECT_EQ(ANTEP::Istanza().vsPrinter->NumeroPagine(), 0);
         ASSERT_FALSE(w.isNull());
         w->Command2_Click();
@@ -728,9 +736,9 @@ TEST_F(StampaGiornale, UnaDataRifiutataSiDiceAncheTornandoPerAltreVie)
     }
 }
 
-// A date that OK itself refuses ("Alla data:" typed and not left) stays refused: every press says
-// so again, prints nothing and stores no mark, until a date is typed into the field; then OK prints
-// the period the screen shows.
+// A date that OK itself refuses ("Alla data:" typed and not left) stays refused, on screen as
+// typed: every press says so again, prints nothing and stores no mark, until a date is typed over
+// it; then OK prints the period the screen shows.
 TEST_F(StampaGiornale, UnaDataRifiutataDallOkRestaRifiutataAOgniPressione)
 {
     marzo(1);
@@ -754,13 +762,15 @@ TEST_F(StampaGiornale, UnaDataRifiutataDallOkRestaRifiutataAOgniPressione)
         pressioni.push_back(p);
     tastiera::rifiutatoAOgniPressione(
         pressioni, r, w->text2, QStringLiteral("La data inserita non è valida"), [&] {
-            EXPECT_EQ(w->text2->Text(), QStringLiteral("__/__/2001"));
+            EXPECT_EQ(w->text2->Text(), QStringLiteral("31/13/2001"));
             EXPECT_EQ(ANTEP::Istanza().vsPrinter->NumeroPagine(), 0);
             EXPECT_EQ(segno().testo, QStringLiteral("20010228"));
             EXPECT_EQ(segno().numero, 100);
         });
 
-    QTest::keyClicks(w->text2, QStringLiteral("3103"));
+    QTest::keyClick(w->text2, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(w->text2, QStringLiteral("31032001"));
+    ASSERT_EQ(w->text2->Text(), QStringLiteral("31/03/2001"));
     QTest::mouseClick(w->Command1, Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(w.isNull()) << "the window unloads after the print";

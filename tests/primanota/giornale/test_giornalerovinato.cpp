@@ -41,6 +41,17 @@ protected:
         }
     }
 
+    // The print asked for with `premi`: a journal read in part keeps the window, with its period,
+    // for another try, which the user then closes with "Annulla".
+    static void stampa(FinestraStampa* finestra, const std::function<void()>& premi)
+    {
+        const QPointer<FinestraStampa> w(finestra);
+        premi();
+        EXPECT_FALSE(w.isNull()) << "the window closed on a failed read";
+        if (w) QTest::mouseClick(w->Command2, Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
     // The general journal, final or not, to the day `fine` ("ddmm").
     std::function<void(bool)> giornale(bool definitiva, const char* fine = "1506")
     {
@@ -50,7 +61,7 @@ protected:
             periodo(w->text1, w->text2, fine);
             imposta(w->Check1, definitiva);
             imposta(w->Check2, anteprima);
-            QTest::mouseClick(w->Command1, Qt::LeftButton);
+            stampa(w, [&w] { QTest::mouseClick(w->Command1, Qt::LeftButton); });
         };
     }
     // The journal listing.
@@ -61,7 +72,7 @@ protected:
             ASSERT_TRUE(w);
             periodo(w->text1, w->text2);
             imposta(w->Check2, anteprima);
-            QTest::mouseClick(w->Command1, Qt::LeftButton);
+            stampa(w, [&w] { QTest::mouseClick(w->Command1, Qt::LeftButton); });
         };
     }
     // The control print, by line number from the first.
@@ -72,7 +83,7 @@ protected:
             ASSERT_TRUE(w);
             imposta(w->Check1, anteprima);
             w->Text1->setFocus();
-            QTest::keyClick(w->Text1, Qt::Key_Return);
+            stampa(w, [&w] { QTest::keyClick(w->Text1, Qt::Key_Return); });
         };
     }
 };

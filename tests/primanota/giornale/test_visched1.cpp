@@ -105,10 +105,17 @@ TEST_F(SchedaGiornale, AltroAnnoRifiutato)
     visched1* w = apri(QStringLiteral("00050"));
     ASSERT_NE(w, nullptr);
     data(w, QStringLiteral("01012002"));
-    EXPECT_EQ(
-        risponditore.testi(), QStringList({ QStringLiteral("La data inserita non è valida") }));
+    const QString rifiutata = QStringLiteral("La data inserita non è valida");
+    EXPECT_EQ(risponditore.testi(), QStringList({ rifiutata }));
     EXPECT_EQ(QApplication::focusWidget(), w->TEXT1);
-    EXPECT_EQ(w->TEXT1->Text(), QStringLiteral("__/__/____"));
+    EXPECT_EQ(w->TEXT1->Text(), QStringLiteral("01/01/2002"));
+    EXPECT_EQ(w->List1->count(), 0);
+    // Tab again refuses it again: the first of January, which the untouched field takes, does
+    // not take its place.
+    QTest::keyClick(w->TEXT1, Qt::Key_Tab);
+    EXPECT_EQ(risponditore.testi(), QStringList({ rifiutata, rifiutata }));
+    EXPECT_EQ(QApplication::focusWidget(), w->TEXT1);
+    EXPECT_EQ(w->TEXT1->Text(), QStringLiteral("01/01/2002"));
     EXPECT_EQ(w->List1->count(), 0);
 }
 

@@ -10,6 +10,7 @@
 #include "piattaforma/runtime.h"
 #include "piattaforma/vmx/vmx.h"
 #include "shell/barra.h"
+#include "shell/campodata.h"
 #include "shell/elencofisso.h"
 #include "shell/globali_shell.h"
 
@@ -90,7 +91,7 @@ bool FinestraScheda::dataValida(const CampoTesto* data)
 
 bool FinestraScheda::intatta(const CampoTesto* data)
 {
-    return data->Text() == QLatin1String("__/__/____") || data->Text() == gMascheraData;
+    return MaschereIntatte().contains(data->Text());
 }
 
 void FinestraScheda::elenca(const QString& chiave, const QString& inizio)

@@ -17,12 +17,6 @@ namespace {
 
 constexpr int kLimite = 500;
 
-// The from date as the window puts it, which leaving the box turns into today's.
-QStringList dateIntatte()
-{
-    return { gMascheraData, QStringLiteral("__/__/____") };
-}
-
 QFont courier()
 {
     QFont f(QStringLiteral("Courier New"));
@@ -57,7 +51,7 @@ VISSCA::VISSCA()
     });
     focus::SuEntrata(TEXT1, [this] { TEXT1_GotFocus(); });
     focus::SuUscita(
-        TEXT1, [this] { TEXT1_LostFocus(); }, [this] { return dataValida(dateIntatte()); });
+        TEXT1, [this] { TEXT1_LostFocus(); }, [this] { return dataValida(MaschereIntatte()); });
     campi::VirgolaDalTastierino(this);
 }
 
@@ -91,7 +85,7 @@ void VISSCA::TEXT1_GotFocus()
 void VISSCA::TEXT1_LostFocus()
 {
     List1->clear();
-    lasciaDataEElenca(dateIntatte(), [this] { return Elenca(); });
+    lasciaDataEElenca(MaschereIntatte(), [this] { return Elenca(); });
 }
 
 bool VISSCA::Elenca()

@@ -967,8 +967,7 @@ TEST_P(OgniFinestra, UnaLetturaFallitaNonRifiutaNulla)
             }
             EXPECT_LE(utente.rapporti() - rapportiPrima, 1)
                 << "reports for one press: " << utente.rapportiDa(rapportiPrima);
-            // The schedule print still closes its window whatever it read.
-            if (utente.rapporti() > rapportiPrima && nome != QLatin1String("STSCAD"))
+            if (utente.rapporti() > rapportiPrima)
                 EXPECT_FALSE(w.isNull()) << "the window closed on a failed read";
             EXPECT_EQ(archivi(), prima) << "something was written";
             // A print dropped as its read failed may have emptied the surface, no more.
@@ -1022,6 +1021,77 @@ TEST_P(OgniFinestra, UnaLetturaFallitaNonRifiutaNulla)
             const QDir home(casa.percorso());
             for (const QString& f : casa.pdf()) QFile::remove(home.filePath(f));
         }
+    }
+}
+
+// A failed read at a leave keeps what the user typed: each field given the value its window shows
+// (a date for a date mask) and left by Tab while another workstation holds every archive. Where the
+// leave reads and tells the failure, once, the window stays, the focus is back in the field and the
+// field shows what was typed; the hold released, Tab reads again and tells nothing more.
+TEST_P(OgniFinestra, UnaLetturaFallitaAllUscitaTieneCiòCheFuScritto)
+{
+    const QString nome = QString::fromStdString(GetParam());
+    const std::optional<qsizetype> campi = contaCampi(nome, false);
+    if (!campi) return;
+    QPointer<QWidget> w;
+    const auto chiudi = [this, &w] { chiudiFinestra(w); };
+    for (qsizetype k = 0; k < *campi; ++k) {
+        SCOPED_TRACE(k);
+        w = apri(nome);
+        if (!w) return;
+        QWidget* campo = focus::CampiControllati(w).value(k);
+        if (!campo || !usabile(campo) || !digitabile(campo)) {
+            chiudi();
+            continue;
+        }
+        SCOPED_TRACE(campo->objectName().toStdString());
+        // A date field takes its mask as it is reached.
+        scrivi(campo, testo(campo));
+        const auto* riga = qobject_cast<QLineEdit*>(digitabile(campo));
+        if (w && nel(campo) && !riga->inputMask().isEmpty())
+            scrivi(campo, QStringLiteral("15062001"));
+        if (!w || !nel(campo)) {
+            chiudi();
+            continue;
+        }
+        const QString scritto = testo(campo);
+        const QByteArray prima = archivi();
+        const int rapportiPrima = utente.rapporti();
+        // The reports told once the field was left: those of the entry of the control reached.
+        std::optional<int> rapportiAllEntrata;
+        for (QWidget* altro : w->findChildren<QWidget*>()) {
+            if (altro != campo && !campo->isAncestorOf(altro))
+                new AlFuoco(altro, [&] {
+                    if (!rapportiAllEntrata) rapportiAllEntrata = utente.rapporti();
+                });
+        }
+        {
+            const TuttiTenuti tenuti;
+            QTest::keyClick(fuoco(), Qt::Key_Tab);
+            riattiva();
+        }
+        const int rapporti = utente.rapporti() - rapportiPrima;
+        EXPECT_LE(rapporti, 1) << "reports for one leave: " << utente.rapportiDa(rapportiPrima);
+        EXPECT_EQ(archivi(), prima) << "something was written";
+        // Nothing failed, or the field was left and the control reached failed to read.
+        if (rapporti == 0 || (rapportiAllEntrata && *rapportiAllEntrata == rapportiPrima)) {
+            chiudi();
+            continue;
+        }
+        ASSERT_FALSE(w.isNull()) << "the window closed on a failed read";
+        EXPECT_TRUE(nel(campo)) << "left for "
+                                << (fuoco() ? fuoco()->metaObject()->className() : "-") << " "
+                                << (fuoco() ? fuoco()->objectName().toStdString() : "") << " after "
+                                << utente.rapportiDa(rapportiPrima);
+        EXPECT_EQ(testo(campo), scritto) << "what was typed is gone";
+        if (nel(campo)) {
+            const int dopo = utente.rapporti();
+            QTest::keyClick(fuoco(), Qt::Key_Tab);
+            riattiva();
+            EXPECT_EQ(utente.rapporti(), dopo)
+                << "read again and failed: " << utente.rapportiDa(dopo);
+        }
+        chiudi();
     }
 }
 

@@ -12,17 +12,18 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
-// The stored mark of a final print, or nothing when the counter cannot be read (reported) or no
-// final print has been made yet.
-QString segnoStampa(const QString& contatore)
+// The stored mark of a final print (empty when no final print has been made yet); nothing when the
+// counter could not be read (reported).
+std::optional<QString> segnoStampa(const QString& contatore)
 {
     QString valoreIndice, chiavePrimaria;
     gEsitoArchivio = VmxGet(hPr, 0, 1, contatore, valoreIndice, chiavePrimaria, rPr);
     SegnalaErroreArchivio(OpLettura, catalogo::pr.numero, 56);
-    if (gEsitoArchivio != 0) return QString();
+    if (gEsitoArchivio != 0) return std::nullopt;
     return rPr.testo;
 }
 
@@ -60,25 +61,29 @@ bool scriviSegno(const QString& chiave, const SegnoStampa& nuovo,
 
 } // namespace
 
-void ControllaGiornale(const QString& data)
+bool ControllaGiornale(const QString& data)
 {
-    const QString stampato = segnoStampa(QStringLiteral("giornale"));
-    if (stampato.isEmpty() || DataInArchivio(data) > stampato) return;
+    const std::optional<QString> stampato = segnoStampa(QStringLiteral("giornale"));
+    if (!stampato) return false;
+    if (stampato->isEmpty() || DataInArchivio(data) > *stampato) return true;
     avvisa(QStringLiteral("Il giornale di contabilità è stato stampato al ")
-        + DataConBarre(DataDaArchivio(stampato)));
+        + DataConBarre(DataDaArchivio(*stampato)));
+    return true;
 }
 
-void ControllaRegistroAcquisti(const QString& data)
+bool ControllaRegistroAcquisti(const QString& data)
 {
     static const QRegularExpression protocollo(QStringLiteral("^prot([1-9])$"));
     const auto registro = protocollo.match(gChiaveProtocollo);
     const QString contatore
         = registro.hasMatch() ? QStringLiteral("regia") + registro.captured(1) : QString();
-    const QString stampato = segnoStampa(contatore);
-    if (stampato.isEmpty() || data.mid(3, 2) > stampato) return;
-    const int mese = int(Val(stampato));
+    const std::optional<QString> stampato = segnoStampa(contatore);
+    if (!stampato) return false;
+    if (stampato->isEmpty() || data.mid(3, 2) > *stampato) return true;
+    const int mese = int(Val(*stampato));
     const QString nome = mese >= 0 && mese < int(gMesi.size()) ? gMesi[mese] : QString();
     avvisa(QStringLiteral("Il registro iva acquisti è stato stampato al mese di ") + nome);
+    return true;
 }
 
 void SegnalaStampaNonMemorizzata()

@@ -1,6 +1,6 @@
 #pragma once
 // Warnings given when a registration falls in a period already printed in final form. They only
-// warn: the caller goes on whatever they show.
+// warn: the caller goes on whatever they show, unless the mark could not be read.
 
 #include "archivio/contatori.h"
 
@@ -13,11 +13,12 @@
 #include <utility>
 #include <vector>
 
-// Registration date (entry form) against the date up to which the journal was printed.
-void ControllaGiornale(const QString& data);
+// Registration date (entry form) against the date up to which the journal was printed. False when
+// the mark could not be read (reported): the date was not checked.
+bool ControllaGiornale(const QString& data);
 // Registration date (entry form) against the month up to which the purchase register in use
-// (gChiaveProtocollo) was printed.
-void ControllaRegistroAcquisti(const QString& data);
+// (gChiaveProtocollo) was printed; false as above.
+bool ControllaRegistroAcquisti(const QString& data);
 
 // The mark a final print leaves in its counter of pr ("giornale", "regiv1".., "regia1"..,
 // "regic1"..): what it was printed up to (a date or a month) and, for the journal, the last line

@@ -94,12 +94,16 @@ bool FinestraScheda::intatta(const CampoTesto* data)
     return MaschereIntatte().contains(data->Text());
 }
 
-void FinestraScheda::elenca(const QString& chiave, const QString& inizio)
+bool FinestraScheda::elenca(const QString& chiave, const QString& inizio)
 {
     Clessidra clessidra;
     ApriMc();
-    List1->addItems(RigheScheda(hMc, m_conto, chiave, inizio, kRigheMassime));
+    if (gEsitoArchivio != 0) return false;
+    const QStringList righe = RigheScheda(hMc, m_conto, chiave, inizio, kRigheMassime);
+    const bool letta = gEsitoArchivio == vmx::OK || gEsitoArchivio == vmx::NON_TROVATO;
     ChiudiMc();
+    List1->addItems(righe);
+    return letta;
 }
 
 void FinestraScheda::showEvent(QShowEvent* e)

@@ -50,8 +50,9 @@ protected:
     // The check of the start date: whether lasciaData takes it, refusing it as lasciaData does
     // but changing nothing.
     static bool dataValida(const CampoTesto* data);
-    // The lines of m_conto from `inizio` ("yyyymmdd") on, the reading positioned on `chiave`.
-    void elenca(const QString& chiave, const QString& inizio);
+    // The lines of m_conto from `inizio` ("yyyymmdd") on, the reading positioned on `chiave`. False
+    // when the journal could not be opened or read (reported): nothing is listed then.
+    bool elenca(const QString& chiave, const QString& inizio);
 
     void showEvent(QShowEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;

@@ -109,5 +109,6 @@ void visched::TEXT1_LostFocus()
     // Listing is an action: the account is listed only as its field stands checked.
     if (!focus::ControlliEseguiti(this)) return;
     const QString inizio = DataInArchivio(text1->Text());
-    elenca(m_conto + inizio, inizio);
+    // A list whose read failed is read again at the next leave, of the date as typed.
+    if (!elenca(m_conto + inizio, inizio)) text1->setFocus();
 }

@@ -238,9 +238,11 @@ void STSCAD::Command1_Click()
         return;
     }
     const Scadenzario s = scelto();
-    // Part of a schedule is no schedule: nothing is printed or shown.
-    ANTEP::Stampa(QStringLiteral("Scadenzario"), Check1->isChecked(),
-        [&](VsPrinter& vs) { return Stampa(vs, s, inizio, fine); });
+    // Part of a schedule is no schedule: nothing is printed or shown, and the window stays with
+    // its period for another try.
+    if (!ANTEP::StampaLetta(QStringLiteral("Scadenzario"), Check1->isChecked(),
+            [&](VsPrinter& vs) { return Stampa(vs, s, inizio, fine); }))
+        return;
     ChiudiFinestra(this);
 }
 

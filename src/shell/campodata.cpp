@@ -24,7 +24,11 @@ bool LasciaDataRegistrazione(CampoTesto* campo, const QString& intatta)
         campo->setFocus();
         return false;
     }
-    ControllaGiornale(campo->Text());
+    // A mark that could not be read leaves the date unchecked: the next leave reads it again.
+    if (!ControllaGiornale(campo->Text())) {
+        campo->setFocus();
+        return false;
+    }
     return true;
 }
 

@@ -10,7 +10,8 @@ void PreparaCampoData(CampoTesto* campo);
 
 // The registration date of an entry window being left: an untouched mask takes today; a date
 // outside the working year is refused and keeps the focus; a date before the last final journal
-// print is warned of. False when the date was refused.
+// print is warned of. False when the date was refused, or the journal's mark could not be read
+// (reported), the focus back in the field either way.
 bool LasciaDataRegistrazione(CampoTesto* campo);
 // The same where an untouched field shows `intatta` (a revision's emptied mask "__/__/____").
 bool LasciaDataRegistrazione(CampoTesto* campo, const QString& intatta);

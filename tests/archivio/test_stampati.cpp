@@ -119,8 +119,8 @@ TEST_F(PeriodiStampati, RegistroAcquisti)
     }
 }
 
-// A counter that cannot be read is reported, and nothing is compared with what the read did
-// not deliver.
+// A counter that cannot be read is reported, nothing is compared with what the read did not
+// deliver, and the date is not taken as checked.
 TEST_F(PeriodiStampati, ContatoreIlleggibile)
 {
     const struct {
@@ -133,13 +133,15 @@ TEST_F(PeriodiStampati, ContatoreIlleggibile)
         if (caso.codice)
             vmx::prova::Fallisci(vmx::Chiamata::Get, QStringLiteral("pr"), caso.codice);
         RisponditoreProva risposte;
+        bool letto = true;
         if (caso.protocollo) {
             gChiaveProtocollo = QString::fromLatin1(caso.protocollo);
-            ControllaRegistroAcquisti(QStringLiteral("01/01/2000"));
+            letto = ControllaRegistroAcquisti(QStringLiteral("01/01/2000"));
         } else {
-            ControllaGiornale(QStringLiteral("01/01/2000"));
+            letto = ControllaGiornale(QStringLiteral("01/01/2000"));
         }
         vmx::prova::Azzera();
+        EXPECT_FALSE(letto) << "the date passed as checked";
         EXPECT_EQ(
             risposte.ultimo().titolo, QStringLiteral("Errore durante operazione sugli archivi"));
         EXPECT_TRUE(risposte.ultimo().prompt.endsWith(QStringLiteral("Posizione:  56")));

@@ -262,6 +262,7 @@ struct Documento {
     const char* nome;
     QWidget* (*apri)();
     void (*documento)(const QString& numero); // typed whole, with its number in the register
+    void (*finoAlNumero)(const QString& numero); // typed up to its number, which keeps the focus
     QPushButton* (*registra)(QWidget*);
     const Archivio* registro;
     int indice; // the register's index of register and number
@@ -277,9 +278,22 @@ void PrintTo(const Documento& d, std::ostream* os)
 const Documento kDocumenti[] = {
     { "fattura_vendita", [] { return static_cast<QWidget*>(new mcfv); },
         [](const QString& numero) { documentoIva(false, "Rossi", numero); },
+        [](const QString& numero) {
+            campo(QStringLiteral("15062001"));
+            campo(QStringLiteral("1"));
+            scrivi(numero);
+        },
         [](QWidget* w) { return static_cast<mcfv*>(w)->Command1; }, &catalogo::iv, 10, 3302, 246 },
     { "fattura_acquisto", [] { return static_cast<QWidget*>(new MCFA); },
         [](const QString& numero) { documentoIva(true, "Verdi", numero); },
+        [](const QString& numero) {
+            campo(QStringLiteral("15062001"));
+            campo(QStringLiteral("1"));
+            campo(QStringLiteral("123"));
+            campo(QStringLiteral("10062001"));
+            tab(); // the description proposed
+            scrivi(numero);
+        },
         [](QWidget* w) { return static_cast<MCFA*>(w)->Command1; }, &catalogo::ia, 11, 3303, 268 },
 };
 
@@ -370,16 +384,34 @@ TEST_P(DocumentoIlleggibile, ColCodiceIvaTenutoDaUnAltraPostazione)
     EXPECT_EQ(records<RecMc>(catalogo::mc).size(), 3) << "saved once the table is free";
 }
 
-// The number typed is on a damaged page of the register: it is neither taken nor free, and the
-// save does not go on.
+// The number typed is on a damaged page of the register: it is neither taken nor free. Each leave
+// reads it again and tells the failure, the focus staying in its box with the number as typed, and
+// the save's check of it does the same: nothing is written.
 TEST_P(DocumentoIlleggibile, ColNumeroSullaPaginaRovinataDelRegistro)
 {
     const Documento& d = GetParam();
     const QString numero = numeroRovinato();
     ASSERT_FALSE(numero.isEmpty());
-    registra(
-        numero, true, [] {}, [] {},
-        { lettura(*d.registro, d.posizioneNumero), lettura(*d.registro, d.posizioneRegistro) });
+    const QStringList prima = archivi();
+    finestra = d.apri();
+    mostraAttiva(finestra);
+    d.finoAlNumero(numero);
+    auto* casella = qobject_cast<QLineEdit*>(fuoco());
+    ASSERT_NE(casella, nullptr);
+    const QString fallita = lettura(*d.registro, d.posizioneNumero);
+    for (qsizetype volta = 1; volta <= 2; ++volta) {
+        SCOPED_TRACE(volta);
+        tab();
+        EXPECT_EQ(fuoco(), casella);
+        EXPECT_EQ(SegnalazioniArchivio(risponditore), QStringList(volta, fallita));
+    }
+    QTest::mouseClick(d.registra(finestra), Qt::LeftButton);
+    EXPECT_EQ(SegnalazioniArchivio(risponditore), QStringList(3, fallita));
+    // Each report is a beep, the code's box and the box that names the read: no refusal.
+    EXPECT_EQ(risponditore.sequenza().size(), 9)
+        << risponditore.sequenza().join('\n').toStdString();
+    EXPECT_EQ(casella->text(), numero);
+    EXPECT_TRUE(archivi() == prima);
 }
 
 INSTANTIATE_TEST_SUITE_P(Documenti, DocumentoIlleggibile, ::testing::ValuesIn(kDocumenti),

@@ -76,8 +76,9 @@ protected:
         campo->setFocus();
         QTest::keyClicks(campo, cifre);
     }
-    // Types the two dates, ticks nothing, and presses Enter in the end box.
-    void stampa(Scadenzario s, const QString& dal, const QString& al)
+    // Types the two dates, ticks nothing, and presses Enter in the end box. A print whose read
+    // failed (`letta` false) keeps the window with its period for another try.
+    void stampa(Scadenzario s, const QString& dal, const QString& al, bool letta = true)
     {
         QPointer<STSCAD> w = apri();
         ASSERT_TRUE(w);
@@ -88,9 +89,17 @@ protected:
         digita(w->TEXT1, dal);
         digita(w->text2, al);
         QTest::keyClick(w->Check1, Qt::Key_Tab);
+        const QString periodo = w->TEXT1->Text() + w->text2->Text();
         QTest::mouseClick(w->Command1, Qt::LeftButton);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_TRUE(w.isNull()) << "the window unloads after the print";
+        if (letta) {
+            EXPECT_TRUE(w.isNull()) << "the window unloads after the print";
+            return;
+        }
+        ASSERT_FALSE(w.isNull()) << "the window closed on a failed read";
+        EXPECT_EQ(w->TEXT1->Text() + w->text2->Text(), periodo);
+        w->parentWidget()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     static QList<QStringList> pagine()
     {
@@ -294,9 +303,14 @@ TEST_F(StampaScadenze, UnaPaginaRovinataNonStampaNulla)
         digita(w->text2, QStringLiteral("3112"));
         QTest::keyClick(w->text2, Qt::Key_Tab);
         if (c.anteprima) QTest::keyClick(w->Check1, Qt::Key_Space);
+        const QString periodo = w->TEXT1->Text() + w->text2->Text();
         QTest::mouseClick(w->Command1, Qt::LeftButton);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_TRUE(w.isNull());
+        // The window stays with its period for another try.
+        ASSERT_FALSE(w.isNull());
+        EXPECT_EQ(w->TEXT1->Text() + w->text2->Text(), periodo);
+        w->parentWidget()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(modali.finestre().isEmpty());
         for (const QStringList& p : pagine())
             EXPECT_TRUE(p.isEmpty()) << p.join('\n').toStdString();
@@ -322,7 +336,7 @@ TEST_F(StampaScadenze, UnPianoTenutoNonStampaNulla)
     for (const Scadenzario s : { Scadenzario::Sd, Scadenzario::Sf }) {
         SCOPED_TRACE(int(s));
         RisponditoreProva r;
-        stampa(s, QStringLiteral("0101"), QStringLiteral("3112"));
+        stampa(s, QStringLiteral("0101"), QStringLiteral("3112"), false);
         EXPECT_EQ(SegnalazioniArchivio(r),
             QStringList { QStringLiteral("lettura dati/piano conti/2244") });
         for (const QStringList& p : pagine())

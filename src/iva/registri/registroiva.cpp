@@ -580,15 +580,18 @@ int StampaRegistroIva::meseScelto() const
     return 0;
 }
 
-// The month of the register's last final print; nothing when the counter cannot be read.
-void StampaRegistroIva::mostraUltimoMese(int posizione)
+// The month of the register's last final print, blank for a register never printed. False when the
+// counter could not be read (reported): the label is blank then too.
+bool StampaRegistroIva::mostraUltimoMese(int posizione)
 {
-    if (!m_registro.contatore) return;
+    Label2->clear();
+    if (!m_registro.contatore) return true;
     QString valore, primaria;
-    gEsitoArchivio = VmxGet(hPr, 0, 1, chiave(), valore, primaria, rPr);
-    SegnalaErroreArchivio(OpLettura, catalogo::pr.numero, posizione);
-    const int m = gEsitoArchivio == vmx::OK ? int(Val(rPr.testo)) : 0;
-    Label2->setText(m >= 1 && m <= 12 ? gMesi[m] : QString());
+    const EsitoChiave esito = LetturaChiave(
+        VmxGet(hPr, 0, 1, chiave(), valore, primaria, rPr), catalogo::pr.numero, posizione);
+    const int m = esito == EsitoChiave::Trovata ? int(Val(rPr.testo)) : 0;
+    if (m >= 1 && m <= 12) Label2->setText(gMesi[m]);
+    return esito != EsitoChiave::Fallita;
 }
 
 void StampaRegistroIva::TEXT1_GotFocus()
@@ -599,7 +602,8 @@ void StampaRegistroIva::TEXT1_GotFocus()
 void StampaRegistroIva::TEXT1_LostFocus()
 {
     if (Text1->text().isEmpty()) Text1->setText(QStringLiteral("1"));
-    mostraUltimoMese(m_registro.primaPosizione + PosRegistro);
+    // A mark that could not be read is read again at the next leave.
+    if (!mostraUltimoMese(m_registro.primaPosizione + PosRegistro)) Text1->setFocus();
 }
 
 void StampaRegistroIva::Command1_Click()

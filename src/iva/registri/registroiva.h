@@ -89,7 +89,7 @@ protected:
 
 private:
     void Form_Load();
-    void mostraUltimoMese(int posizione);
+    bool mostraUltimoMese(int posizione);
     int meseScelto() const;
     QString chiave() const;
 

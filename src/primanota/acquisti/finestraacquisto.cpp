@@ -301,12 +301,11 @@ bool FinestraAcquisto::text7_Valido() const
 
 void FinestraAcquisto::text7_LostFocus()
 {
+    // A register or mark that could not be read leaves the protocol unchecked: the focus stays,
+    // and the next leave reads again.
     const std::optional<bool> libero = protocolloLibero();
-    if (libero == false) {
+    if (libero != true || (!revisione() && !ControllaRegistroAcquisti(text1->Text())))
         text7->setFocus();
-        return;
-    }
-    if (libero && !revisione()) ControllaRegistroAcquisti(text1->Text());
 }
 
 void FinestraAcquisto::Command2_Click()

@@ -266,7 +266,10 @@ void MCMG::TEXT1_LostFocus()
         TEXT1->setFocus();
         return;
     }
-    ControllaGiornale(TEXT1->Text());
+    if (!ControllaGiornale(TEXT1->Text())) {
+        TEXT1->setFocus();
+        return;
+    }
     if (TEXT1->Text().right(4) != gAnnoLavoro)
         MsgBox(QStringLiteral("L'anno inserito non corrisponde all'anno di lavoro"), vbInformation,
             QStringLiteral("Zelvo"));

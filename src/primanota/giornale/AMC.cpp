@@ -202,16 +202,20 @@ void AMC::text2_LostFocus()
     }
 
     Clessidra clessidra;
-    mostra(m_elenco.Prima(DataInArchivio(TEXT1->Text()), DataInArchivio(text2->Text()),
-        giornale::FiltroTipo(Option), 0));
+    // A list whose read failed is read again at the next leave, of the date as typed.
+    if (!mostra(m_elenco.Prima(DataInArchivio(TEXT1->Text()), DataInArchivio(text2->Text()),
+            giornale::FiltroTipo(Option), 0)))
+        text2->setFocus();
 }
 
-void AMC::mostra(const QStringList& righe)
+bool AMC::mostra(const QStringList& righe)
 {
     // Part of a registration, or of the period, is never offered for revision.
-    if (m_giornaleAperto
-        && ScansioneCompleta(m_elenco.esito(), catalogo::mc.numero, kPosizioneLettura))
-        List1->addItems(righe);
+    if (!m_giornaleAperto
+        || !ScansioneCompleta(m_elenco.esito(), catalogo::mc.numero, kPosizioneLettura))
+        return false;
+    List1->addItems(righe);
+    return true;
 }
 
 void AMC::Command1_Click()

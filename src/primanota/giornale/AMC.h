@@ -58,7 +58,8 @@ private:
     void Form_Load();
     void chiudiGiornale();
     // A page of the list, shown only when the journal was read through to its end.
-    void mostra(const QStringList& righe);
+    // False when nothing was listed: the journal is not open or its read failed (reported).
+    bool mostra(const QStringList& righe);
 
     // The journal this window opened: the revision windows and the cancellation open it again
     // on the shared handle for their own work, and close it.

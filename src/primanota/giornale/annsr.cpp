@@ -206,10 +206,11 @@ void annsr::TEXT1_LostFocus()
         TEXT1->setFocus();
         return;
     }
-    Riempi();
+    // A list whose read failed is read again at the next leave, of the date as typed.
+    if (!Riempi()) TEXT1->setFocus();
 }
 
-void annsr::Riempi()
+bool annsr::Riempi()
 {
     Clessidra clessidra;
     List1->clear();
@@ -220,13 +221,15 @@ void annsr::Riempi()
         SegnalaErroreArchivio(OpApertura, catalogo::mc.numero, kPosizioneApertura);
         if (gEsitoArchivio != 0) {
             m_hMc = 0;
-            return;
+            return false;
         }
     }
     giornale::ElencoGiornale elenco(m_hMc, giornale::RigaRevisione);
     const QStringList righe
         = elenco.Prima(DataInArchivio(TEXT1->Text()), kFineAnno, QStringLiteral("tt"), 0);
-    if (giornale::LetturaCompleta(elenco.esito(), kPosizioneLettura)) List1->addItems(righe);
+    if (!giornale::LetturaCompleta(elenco.esito(), kPosizioneLettura)) return false;
+    List1->addItems(righe);
+    return true;
 }
 
 void annsr::Command3_Click()

@@ -47,7 +47,8 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
-    void Riempi();
+    // The registrations from the date on; false when the journal could not be read (reported).
+    bool Riempi();
     // Under the lock on "mc": the registration read again, the checks that forbid deleting it,
     // then every journal line of it deleted in one unit of work.
     void Elimina(const QString& numreg);

@@ -89,5 +89,5 @@ void visched1::TEXT1_LostFocus()
 {
     if (!lasciaData(TEXT1)) return;
     // The account's five digits alone leave the reading before its first line.
-    elenca(m_conto, DataInArchivio(TEXT1->Text()));
+    if (!elenca(m_conto, DataInArchivio(TEXT1->Text()))) TEXT1->setFocus();
 }

@@ -179,19 +179,25 @@ void FinestraVendita::text2_GotFocus()
 void FinestraVendita::text2_LostFocus()
 {
     if (!m_d.revisione) text3->setText(text1->Text());
-    if (!text2_Valido()) text2->setFocus();
+    // A register that could not be read leaves the number unchecked: the next leave reads again.
+    if (numeroLibero() != true) text2->setFocus();
 }
 
 bool FinestraVendita::text2_Valido() const
+{
+    // A register that could not be opened or read has been told: the number is neither taken
+    // nor free, and the save checks it again under its lock.
+    return numeroLibero().value_or(true);
+}
+
+std::optional<bool> FinestraVendita::numeroLibero() const
 {
     const QString chiave
         = casellaRegistro->text() + text2->text().rightJustified(5, QLatin1Char('0'));
     // A revised document's own register lines go when it is saved: its number is free.
     const QString propria = m_letta ? vendite::ChiaveRegistro(m_prima) : QString();
     m_d.corrispettivi ? ApriIc() : ApriIv();
-    // A register that could not be opened or read has been told: the number is neither taken
-    // nor free, and the save checks it again under its lock.
-    if (gEsitoArchivio != 0) return true;
+    if (gEsitoArchivio != 0) return std::nullopt;
     QString valore, primaria;
     EsitoChiave esito;
     if (m_d.corrispettivi) {
@@ -205,7 +211,8 @@ bool FinestraVendita::text2_Valido() const
             VmxGet(hIv, 10, 1, chiave, valore, primaria, r), catalogo::iv.numero, kPosizioneNumero);
         ChiudiIv();
     }
-    if (esito != EsitoChiave::Trovata || chiave == propria) return true;
+    if (esito == EsitoChiave::Fallita) return std::nullopt;
+    if (esito == EsitoChiave::Assente || chiave == propria) return true;
     Beep();
     MsgBox(m_d.corrispettivi ? QStringLiteral("Documento già registrato")
                              : QStringLiteral("Fattura già registrata"),

@@ -8,6 +8,7 @@
 #include "primanota/vendite/fattura.h"
 
 #include <array>
+#include <optional>
 
 class CampoData;
 class FinestraVendita;
@@ -73,6 +74,9 @@ public:
     void text2_LostFocus();
     // Its check: a number the register already holds for another document is refused with a box.
     bool text2_Valido() const;
+    // Whether the number typed is free in the register: false when another document holds it
+    // (told with a box); nothing when the register could not be read (told).
+    std::optional<bool> numeroLibero() const;
     void Command1_Click() override;
     void Command2_Click() override;
     void Command3_Click() override;

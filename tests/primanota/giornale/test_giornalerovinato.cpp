@@ -218,7 +218,8 @@ TEST_F(GiornaleRovinato, LElencoDellaPrimaNotaRestaVuoto)
 }
 
 // The revision list of a period the damage falls in offers nothing, of every kind or of one: the
-// failed read is told once, and no registration is offered from part of the journal.
+// failed read is told once at each leave of the end date, and no registration is offered from part
+// of the journal.
 TEST_F(GiornaleRovinato, LaRevisioneNonOffreNulla)
 {
     ModaleProva modale;
@@ -239,13 +240,19 @@ TEST_F(GiornaleRovinato, LaRevisioneNonOffreNulla)
                 QStringList { QStringLiteral("lettura dati/mov. contabili/418") });
             EXPECT_EQ(r.testi().size(), 2) << r.testi().join('\n').toStdString();
             EXPECT_EQ(w->List1->count(), 0);
+            // The end date keeps the focus, as typed, for the next leave to read again.
+            EXPECT_EQ(QApplication::focusWidget(), w->text2);
+            EXPECT_EQ(w->text2->Text(), QStringLiteral("15/06/2001"));
             varia(w, 0);
+            EXPECT_EQ(SegnalazioniArchivio(r),
+                QStringList({ QStringLiteral("lettura dati/mov. contabili/418"),
+                    QStringLiteral("lettura dati/mov. contabili/418") }));
             EXPECT_EQ(r.ultimo().prompt, QStringLiteral("Non è stato scelto un articolo"));
             EXPECT_TRUE(gRegistrazione.isEmpty());
             QTest::mouseClick(w->Command1, Qt::LeftButton);
         });
         EXPECT_TRUE(chiusa);
-        EXPECT_EQ(r.testi().size(), 3) << r.testi().join('\n').toStdString();
+        EXPECT_EQ(r.testi().size(), 5) << r.testi().join('\n').toStdString();
     }
     EXPECT_EQ(istantanea(), prima);
     EXPECT_EQ(LeggiFile(file), bytePrima);

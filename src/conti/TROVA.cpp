@@ -141,9 +141,11 @@ void TROVA::TEXT1_LostFocus()
             if (corrisponde(r, modello)) List1->addItem(Riga(r.descrizione, r.indirizzo, r.citta));
             gEsitoArchivio = VmxGet(hPc, 7, 2, QString(), valore, chiave, r);
         }
-        // Part of the level is not shown as every match.
-        if (!ScansioneCompleta(gEsitoArchivio, catalogo::pc.numero, kPosizioneLettura))
+        // Part of the level is not shown as every match; the next leave searches again.
+        if (!ScansioneCompleta(gEsitoArchivio, catalogo::pc.numero, kPosizioneLettura)) {
             List1->clear();
+            text1->setFocus();
+        }
     } catch (const ErroreRuntime&) {
         // A pattern that cannot be read ends the search; the lines already listed stay.
     }

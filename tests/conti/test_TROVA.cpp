@@ -1,12 +1,16 @@
+#include "archivio/catalogo.h"
 #include "conti/TROVA.h"
 #include "conti/VISCLI.h"
 #include "conti/piano.h"
 #include "conti/visforn.h"
 #include "piattaforma/controlli/campi.h"
+#include "piattaforma/vmx/vmx.h"
 #include "shell/MDIForm1.h"
 #include "shell/globali_shell.h"
 #include "shell/menu.h"
 #include "support/azienda.h"
+#include "support/risponditore.h"
+#include "support/tenuta.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -165,4 +169,30 @@ TEST_F(Trova, IlDoppioClicApreLaSchedaGiusta)
     EXPECT_EQ(f->Label1->text(), QStringLiteral("Verdi Snc"));
     EXPECT_EQ(risponditore.beeps(), 0);
     EXPECT_TRUE(risponditore.boxes().isEmpty());
+}
+
+// The chart held by another workstation beyond the wait as the pattern is left: the failed read is
+// told once, nothing is listed, and the pattern keeps the focus as typed; once the chart is free,
+// Tab searches again.
+TEST_F(Trova, UnPianoTenutoTieneIlModello)
+{
+    TROVA* w = apri();
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(QApplication::focusWidget(), w->text1);
+    QTest::keyClicks(w->text1, QStringLiteral("*milano*"));
+    vmx::prova::AttesaOccupato(100);
+    {
+        Tenuta altra(nomeArchivio(catalogo::pc), "BEGIN EXCLUSIVE");
+        QTest::keyClick(w->text1, Qt::Key_Tab);
+    }
+    vmx::prova::Azzera();
+    EXPECT_EQ(SegnalazioniArchivio(risponditore),
+        QStringList(QStringLiteral("lettura dati/piano conti/3163")));
+    EXPECT_EQ(w->List1->count(), 0);
+    ASSERT_EQ(QApplication::focusWidget(), w->text1);
+    EXPECT_EQ(w->text1->text(), QStringLiteral("*milano*"));
+    QTest::keyClick(w->text1, Qt::Key_Tab);
+    EXPECT_EQ(SegnalazioniArchivio(risponditore).size(), 1);
+    EXPECT_EQ(w->List1->count(), 2);
+    EXPECT_EQ(QApplication::focusWidget(), w->List1);
 }

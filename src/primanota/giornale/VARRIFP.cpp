@@ -123,7 +123,9 @@ void VARRIFP::TEXT1_GotFocus()
 
 void VARRIFP::TEXT1_LostFocus()
 {
-    Riempi();
+    // A party refused, or lines that could not be read, keep the focus: the next leave lists the
+    // party as typed.
+    if (!Riempi()) Text1->setFocus();
 }
 
 EsitoChiave VARRIFP::giudicaParte(QString& parte) const
@@ -144,23 +146,23 @@ bool VARRIFP::TEXT1_Valido() const
     return Text1->text().isEmpty() || giudicaParte(parte) != EsitoChiave::Assente;
 }
 
-void VARRIFP::Riempi()
+bool VARRIFP::Riempi()
 {
     List1->clear();
     chiaviRighe.clear();
     CancellaSuggerimentoF5();
-    if (Text1->text().isEmpty()) return;
+    if (Text1->text().isEmpty()) return true;
     QString parte;
     const EsitoChiave letto = giudicaParte(parte);
     // A chart that could not be read has been told: the account stays as typed, the list empty.
-    if (letto == EsitoChiave::Fallita) return;
+    if (letto == EsitoChiave::Fallita) return false;
     if (letto == EsitoChiave::Assente) {
         Text1->setFocus();
-        return;
+        return false;
     }
     Clessidra clessidra;
     ApriMc();
-    if (gEsitoArchivio != 0) return;
+    if (gEsitoArchivio != 0) return false;
     QStringList righe;
     QString ultima = QStringLiteral("0");
     QString valore, chiave;
@@ -184,12 +186,13 @@ void VARRIFP::Riempi()
     // Part of the party's lines is not shown as all of them.
     if (!giornale::LetturaCompleta(esito, kPosizioneLettura)) {
         chiaviRighe.clear();
-        return;
+        return false;
     }
     List1->addItems(righe);
     // A separator is no line to choose: arrows, Space and clicks pass it by.
     for (int i = 0; i < chiaviRighe.size(); ++i)
         if (chiaviRighe.at(i).isEmpty()) List1->item(i)->setFlags(Qt::NoItemFlags);
+    return true;
 }
 
 void VARRIFP::CambiaRiferimenti(bool raggruppa)

@@ -54,7 +54,9 @@ private:
     // with a beep, when the chart lacks it or it is no customer, supplier or agent; Fallita when
     // the chart could not be read (told).
     EsitoChiave giudicaParte(QString& parte) const;
-    void Riempi();
+    // The lines of the party typed; false when the party was refused (the focus back in its field)
+    // or its lines could not be read (told), and nothing is listed.
+    bool Riempi();
     // Rewrites the chosen lines with the reference of the first one (raggruppa) or with none,
     // in one unit of work; a failure leaves every line as it was.
     void CambiaRiferimenti(bool raggruppa);

@@ -1431,8 +1431,10 @@ TEST_F(InArea, UnRifiutoDelPulsanteDuraQuantoLaSuaCausa)
 
 // What the user typed and was refused stays on screen, theirs: the field's entry, preparing it
 // again as the focus goes back, puts no empty mask over it, only a whole value of the window's own
-// (a proposal), which ends the refusal. Left for another control while refused, the field is judged
-// again as a press would judge it: refused still, nothing of its leave handler runs, so no default
+// (a proposal), which ends the refusal. Left for another control while refused (by Tab, by
+// Shift+Tab round the window's start, by a click, by the button that prints taken and let go of off
+// it, by a field of another window and then one of its own), the field is judged again as a press
+// would judge it: refused still, nothing of its leave handler runs, so no default
 // can take its place; a refusal that only the button's work can judge goes through the leave
 // handler as shown, and the next press refuses it again.
 TEST_F(InArea, UnRifiutoLasciaCiòCheLUtenteHaScritto)
@@ -1449,6 +1451,8 @@ TEST_F(InArea, UnRifiutoLasciaCiòCheLUtenteHaScritto)
     };
     enum class Modo { Proprio, ConGiudizio, SenzaGiudizio };
     Modo modo = Modo::Proprio;
+    auto* altra = new QLineEdit;
+    area->addSubWindow(altra)->show();
     const auto occupato = [] {
         MsgBox(QStringLiteral("Numero già usato"), vbExclamation);
         return false;
@@ -1461,10 +1465,23 @@ TEST_F(InArea, UnRifiutoLasciaCiòCheLUtenteHaScritto)
     const struct {
         const char* nome;
         std::function<void()> lascia;
+        bool trattenuta = false; // the leave waits for the press, which never came
     } uscite[] = {
         { "Tab", [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); } },
         { "Maiuscolo+Tab", [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab); } },
         { "clic altrove", [this] { QTest::mouseClick(w->text3, Qt::LeftButton); } },
+        // The button that prints taken with the mouse and let go of off it: pressed nothing.
+        { "OK premuto e lasciato fuori",
+            [this] {
+                QTest::mousePress(w->Command1, Qt::LeftButton);
+                QTest::mouseRelease(w->Command1, Qt::LeftButton, {}, QPoint(-20, -20));
+            },
+            true },
+        { "altra finestra e ritorno",
+            [this, altra] {
+                QTest::mouseClick(altra, Qt::LeftButton);
+                QTest::mouseClick(w->text3, Qt::LeftButton);
+            } },
     };
     for (const Modo m : { Modo::Proprio, Modo::ConGiudizio, Modo::SenzaGiudizio }) {
         for (const bool conProposta : { false, true }) {
@@ -1504,7 +1521,8 @@ TEST_F(InArea, UnRifiutoLasciaCiòCheLUtenteHaScritto)
                 if (m == Modo::SenzaGiudizio) {
                     EXPECT_NE(QApplication::focusWidget(), campo);
                     EXPECT_EQ(box.boxes().size(), prima);
-                    EXPECT_EQ(lasciate, 1) << "left through its handler, as it shows";
+                    EXPECT_EQ(lasciate, u.trattenuta ? 0 : 1)
+                        << "left through its handler, as it shows";
                     // The press refuses it again, and the field still shows what was typed.
                     QTest::mouseClick(w->Command1, Qt::LeftButton);
                     EXPECT_EQ(box.boxes().size(), prima + 1);

@@ -364,8 +364,8 @@ TEST_F(RiferimentiPartita, NonPartiBeep)
 }
 
 // The chart held by another workstation beyond the wait as the party is typed: the failed read
-// is told once, the party is not refused as if it did not exist, the list stays empty; once the
-// chart is free the same party lists its lines.
+// is told once, the party is not refused as if it did not exist, the list stays empty and the party
+// keeps the focus as typed; once the chart is free, Tab lists its lines.
 TEST_F(RiferimentiPartita, UnPianoTenutoNonRifiutaLaParte)
 {
     partiteProva();
@@ -381,7 +381,9 @@ TEST_F(RiferimentiPartita, UnPianoTenutoNonRifiutaLaParte)
     EXPECT_EQ(risponditore.beeps(), 1) << "the archive box's own";
     EXPECT_EQ(w->Text1->text(), QStringLiteral("Bianchi Srl"));
     EXPECT_EQ(w->List1->count(), 0);
-    parte(w, QStringLiteral("Bianchi Srl"));
+    ASSERT_EQ(QApplication::focusWidget(), w->Text1);
+    tastiera::tab();
+    EXPECT_EQ(SegnalazioniArchivio(risponditore).size(), 1);
     EXPECT_EQ(righe(w), treBlocchi());
     vmx::prova::Azzera();
 }

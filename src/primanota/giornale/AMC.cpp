@@ -210,10 +210,10 @@ void AMC::text2_LostFocus()
 
 bool AMC::mostra(const QStringList& righe)
 {
+    // A journal that did not open was told as the window opened: there is nothing to read again.
+    if (!m_giornaleAperto) return true;
     // Part of a registration, or of the period, is never offered for revision.
-    if (!m_giornaleAperto
-        || !ScansioneCompleta(m_elenco.esito(), catalogo::mc.numero, kPosizioneLettura))
-        return false;
+    if (!ScansioneCompleta(m_elenco.esito(), catalogo::mc.numero, kPosizioneLettura)) return false;
     List1->addItems(righe);
     return true;
 }

@@ -58,7 +58,7 @@ private:
     void Form_Load();
     void chiudiGiornale();
     // A page of the list, shown only when the journal was read through to its end.
-    // False when nothing was listed: the journal is not open or its read failed (reported).
+    // False when its read failed (reported): nothing is listed.
     bool mostra(const QStringList& righe);
 
     // The journal this window opened: the revision windows and the cancellation open it again

@@ -13,6 +13,9 @@
 #include "support/tastiera.h"
 
 #include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QRadioButton>
 
@@ -427,4 +430,30 @@ TEST_F(FinestraAMC, IlPrimoGiuScegliLaPrimaRiga)
     moduli::prova::ImpostaFabbrica(QStringLiteral("MCMG2"), {});
     EXPECT_EQ(consegnata, QStringLiteral("1"));
     EXPECT_EQ(risponditore.boxes().size(), 1);
+}
+
+// A folder where the journal should be as the list opens: the failed open is told once. With the
+// journal back in place the period is left as ever, listing nothing, and nothing is told again:
+// there is no read to keep the focus for.
+TEST_F(FinestraAMC, UnGiornaleCheNonSiApreNonTieneLaData)
+{
+    registrazione(QStringLiteral("20010301"), QStringLiteral("1"), 10);
+    const QString file = nomeArchivio(catalogo::mc) + QStringLiteral(".isd");
+    const QString via = file + QStringLiteral(".via");
+    ASSERT_TRUE(QFile::rename(file, via));
+    ASSERT_TRUE(QDir().mkdir(file));
+    ASSERT_TRUE(conAMC(modale, [&](AMC* w) {
+        ASSERT_TRUE(QDir().rmdir(file));
+        ASSERT_TRUE(QFile::rename(via, file));
+        ASSERT_EQ(SegnalazioniArchivio(risponditore).size(), 1);
+        periodo(w, QStringLiteral("0101"), QStringLiteral("3112"));
+        EXPECT_EQ(SegnalazioniArchivio(risponditore).size(), 1);
+        EXPECT_NE(QApplication::focusWidget(), w->text2);
+        EXPECT_EQ(w->List1->count(), 0);
+        QTest::keyClick(w, Qt::Key_Escape);
+    }));
+    if (QFileInfo(file).isDir()) {
+        QDir().rmdir(file);
+        QFile::rename(via, file);
+    }
 }

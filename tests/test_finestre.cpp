@@ -356,15 +356,28 @@ protected:
 
     // What a refused press must leave as it was, each thing that changed named: the archives, the
     // print surface that holds the line "prima", the preview, the PDF files, the modal windows.
-    QStringList fatto(const QByteArray& prima, int modali)
+    // What a step may not change, taken before it: the surface marked with one line, the archives,
+    // the modal windows opened so far.
+    struct Prima {
+        QByteArray archivi;
+        int modali;
+    };
+    Prima segna()
+    {
+        VsPrinter& vs = *ANTEP::Istanza().vsPrinter;
+        vs.Azione(VsPrinter::InizioDoc);
+        vs.RigaTesto(QStringLiteral("prima"));
+        return { archivi(), utente.modali() };
+    }
+    QStringList fatto(const Prima& prima)
     {
         QStringList f;
-        if (archivi() != prima) f << QStringLiteral("something was written");
+        if (archivi() != prima.archivi) f << QStringLiteral("something was written");
         if (ANTEP::Istanza().vsPrinter->TestoPagina(1) != QStringList({ QStringLiteral("prima") }))
             f << QStringLiteral("something was printed");
         if (ANTEP::Istanza().isVisible()) f << QStringLiteral("a preview opened");
         if (!casa.pdf().isEmpty()) f << QStringLiteral("a PDF was written");
-        if (utente.modali() != modali) f << QStringLiteral("a modal window opened");
+        if (utente.modali() != prima.modali) f << QStringLiteral("a modal window opened");
         return f;
     }
 
@@ -477,7 +490,6 @@ TEST_P(OgniFinestra, UnValoreRifiutatoNonArrivaANessunSalvataggioNeStampa)
     if (!campi) return;
     QPointer<QWidget> w;
 
-    VsPrinter& vs = *ANTEP::Istanza().vsPrinter;
     // Each field in a window of its own, as the user finds it: a field left refused or emptied
     // can keep every field after it out of reach.
     for (qsizetype k = 0; k < *campi; ++k) {
@@ -581,10 +593,7 @@ TEST_P(OgniFinestra, UnValoreRifiutatoNonArrivaANessunSalvataggioNeStampa)
                 SCOPED_TRACE(azione.nome);
                 scrivi(campo, *valore);
                 if (!w || !nel(campo)) break;
-                vs.Azione(VsPrinter::InizioDoc);
-                vs.RigaTesto(QStringLiteral("prima"));
-                const QByteArray prima = archivi();
-                const int modali = utente.modali();
+                const Prima prima = segna();
                 const int segnaliPrima = utente.segnali();
                 // A field whose window swallows the key, or that Tab brings round to itself as
                 // the window's one stop, is not left, nor checked.
@@ -610,7 +619,7 @@ TEST_P(OgniFinestra, UnValoreRifiutatoNonArrivaANessunSalvataggioNeStampa)
                 // The refusal stands at every press, however many.
                 ancoraRifiutato(w, campo, azione, segnali, stato);
                 if (!w) break;
-                EXPECT_EQ(fatto(prima, modali), QStringList());
+                EXPECT_EQ(fatto(prima), QStringList());
             }
         }
         chiudi();
@@ -628,7 +637,6 @@ TEST_P(OgniFinestra, UnValoreRifiutatoRestaComeFuScritto)
     const std::optional<qsizetype> campi = contaCampi(nome, false);
     if (!campi) return;
     QPointer<QWidget> w;
-    VsPrinter& vs = *ANTEP::Istanza().vsPrinter;
     const auto chiudi = [this, &w] { chiudiFinestra(w); };
     // The field k of a window opened anew, with what the walk does in it.
     struct Aperta {
@@ -686,10 +694,7 @@ TEST_P(OgniFinestra, UnValoreRifiutatoRestaComeFuScritto)
                 continue;
             }
             const QString scritto = testo(campo);
-            vs.Azione(VsPrinter::InizioDoc);
-            vs.RigaTesto(QStringLiteral("prima"));
-            const QByteArray prima = archivi();
-            const int modali = utente.modali();
+            const Prima prima = segna();
             int segnali = utente.segnali();
             a->primi[p].fai();
             riattiva();
@@ -726,7 +731,7 @@ TEST_P(OgniFinestra, UnValoreRifiutatoRestaComeFuScritto)
                 if (!nel(campo)) break;
             }
             EXPECT_FALSE(w.isNull()) << "the window closed";
-            if (w) EXPECT_EQ(fatto(prima, modali), QStringList());
+            if (w) EXPECT_EQ(fatto(prima), QStringList());
             chiudi();
         }
     }
@@ -763,7 +768,6 @@ TEST_P(OgniFinestra, UnRifiutoDelPulsanteRestaAOgniPressione)
     if (!campi) return;
     QPointer<QWidget> w;
 
-    VsPrinter& vs = *ANTEP::Istanza().vsPrinter;
     const auto chiudi = [this, &w] { chiudiFinestra(w); };
     // A print that went through leaves its file: the next value starts from none.
     const auto senzaPdf = [this] {
@@ -792,10 +796,7 @@ TEST_P(OgniFinestra, UnRifiutoDelPulsanteRestaAOgniPressione)
                 continue;
             }
             const QString digitato = testo(campo);
-            vs.Azione(VsPrinter::InizioDoc);
-            vs.RigaTesto(QStringLiteral("prima"));
-            const QByteArray prima = archivi();
-            const int modali = utente.modali();
+            const Prima prima = segna();
             bool premuto = false;
             QMetaObject::Connection c = QObject::connect(
                 bottone, &QAbstractButton::clicked, bottone, [&premuto] { premuto = true; });
@@ -804,7 +805,7 @@ TEST_P(OgniFinestra, UnRifiutoDelPulsanteRestaAOgniPressione)
             riattiva();
             QObject::disconnect(c);
             const int segnali = utente.segnali() - segnaliPrima;
-            const bool nulla = w && fatto(prima, modali).isEmpty();
+            const bool nulla = w && fatto(prima).isEmpty();
             if (!w || !premuto || !nel(campo) || segnali == 0 || !nulla
                 || !focus::RifiutoInPiedi(campo)) {
                 chiudi();
@@ -848,7 +849,7 @@ TEST_P(OgniFinestra, UnRifiutoDelPulsanteRestaAOgniPressione)
                 EXPECT_GT(utente.segnali(), segnaliPrima) << "the press let the value through";
                 EXPECT_EQ(testo(campo), stato);
             }
-            if (w) EXPECT_EQ(fatto(prima, modali), QStringList());
+            if (w) EXPECT_EQ(fatto(prima), QStringList());
 
             // Typed again, the value is the user's anew: the press reaches the button's work. A
             // field that takes none of its characters (digits only) has nothing typed into it.

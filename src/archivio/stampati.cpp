@@ -16,15 +16,21 @@
 
 namespace {
 
-// The stored mark of a final print (empty when no final print has been made yet); nothing when the
-// counter could not be read (reported).
+// The stored mark of a final print, empty when none was ever stored (no counter, or no final print
+// yet); nothing when the counter could not be read (reported).
 std::optional<QString> segnoStampa(const QString& contatore)
 {
     QString valoreIndice, chiavePrimaria;
-    gEsitoArchivio = VmxGet(hPr, 0, 1, contatore, valoreIndice, chiavePrimaria, rPr);
-    SegnalaErroreArchivio(OpLettura, catalogo::pr.numero, 56);
-    if (gEsitoArchivio != 0) return std::nullopt;
-    return rPr.testo;
+    switch (LetturaChiave(
+        VmxGet(hPr, 0, 1, contatore, valoreIndice, chiavePrimaria, rPr), catalogo::pr.numero, 56)) {
+    case EsitoChiave::Trovata:
+        return rPr.testo;
+    case EsitoChiave::Assente:
+        return QString();
+    case EsitoChiave::Fallita:
+        break;
+    }
+    return std::nullopt;
 }
 
 void avvisa(const QString& testo)

@@ -4,9 +4,12 @@
 #include "archivio/contatori.h"
 #include "archivio/stampati.h"
 #include "piattaforma/vmx/blocchi.h"
+#include "support/risponditore.h"
+#include "support/tenuta.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -120,18 +123,30 @@ TEST_F(PeriodiStampati, RegistroAcquisti)
 }
 
 // A counter that cannot be read is reported, nothing is compared with what the read did not
-// deliver, and the date is not taken as checked.
+// deliver, and the date is not taken as checked: a code injected, or the marks held by another
+// workstation beyond the program's wait. A protocol key that names no register has no mark: there
+// is nothing to warn of and nothing failed.
 TEST_F(PeriodiStampati, ContatoreIlleggibile)
 {
     const struct {
         const char* protocollo; // nullptr: the journal warning
-        int codice; // injected; 0: the key names no counter
-    } casi[] = { { "co1", 0 }, { "prot10", 0 }, { "prot2", 14 }, { nullptr, 13 } };
+        int codice; // injected; 0: none
+        bool tenuto; // the marks held by another connection
+        bool letto;
+    } casi[] = { { "co1", 0, false, true }, { "prot10", 0, false, true },
+        { "prot2", 14, false, false }, { nullptr, 13, false, false }, { nullptr, 0, true, false },
+        { "prot2", 0, true, false } };
     for (const auto& caso : casi) {
-        SCOPED_TRACE(caso.protocollo ? caso.protocollo : "giornale");
+        SCOPED_TRACE(std::string(caso.protocollo ? caso.protocollo : "giornale")
+            + (caso.tenuto ? " tenuto" : ""));
         rPr.testo = QStringLiteral("20991231");
         if (caso.codice)
             vmx::prova::Fallisci(vmx::Chiamata::Get, QStringLiteral("pr"), caso.codice);
+        std::optional<Tenuta> altra;
+        if (caso.tenuto) {
+            vmx::prova::AttesaOccupato(100);
+            altra.emplace(nomeArchivio(catalogo::pr), "BEGIN EXCLUSIVE");
+        }
         RisponditoreProva risposte;
         bool letto = true;
         if (caso.protocollo) {
@@ -140,8 +155,14 @@ TEST_F(PeriodiStampati, ContatoreIlleggibile)
         } else {
             letto = ControllaGiornale(QStringLiteral("01/01/2000"));
         }
+        altra.reset();
         vmx::prova::Azzera();
-        EXPECT_FALSE(letto) << "the date passed as checked";
+        EXPECT_EQ(letto, caso.letto);
+        if (caso.letto) {
+            EXPECT_TRUE(risposte.boxes().isEmpty());
+            continue;
+        }
+        ASSERT_EQ(SegnalazioniArchivio(risposte).size(), 1);
         EXPECT_EQ(
             risposte.ultimo().titolo, QStringLiteral("Errore durante operazione sugli archivi"));
         EXPECT_TRUE(risposte.ultimo().prompt.endsWith(QStringLiteral("Posizione:  56")));

@@ -1177,6 +1177,24 @@ TEST(FocusMdi, IlClicSuUnAltraSchedaControllaIlCampo)
     EXPECT_EQ(f.r.boxes().size(), 1);
 }
 
+// What was typed and refused stays on screen as the tab strip is clicked, however often: the
+// field's entry, clearing it as it is reached, puts nothing over it, and the page stays.
+TEST(FocusMdi, UnRifiutoSullaStrisciaLasciaCiòCheFuScritto)
+{
+    ConSchede f;
+    focus::SuEntrata(f.nome, [&f] { f.nome->clear(); });
+    QTest::keyClicks(f.nome, QStringLiteral("Rossi"));
+    QTabBar* barra = f.schede->tabBar();
+    for (int volta = 1; volta <= 2; ++volta) {
+        SCOPED_TRACE(volta);
+        QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(1).center());
+        EXPECT_EQ(f.r.boxes().size(), volta);
+        EXPECT_EQ(f.schede->currentIndex(), 0);
+        EXPECT_EQ(QApplication::focusWidget(), f.nome);
+        EXPECT_EQ(f.nome->text(), QStringLiteral("Rossi"));
+    }
+}
+
 // A button that takes no focus (as a toolbar's) leaves the field where it is: a field typed into is
 // checked in place before it acts, and keeps the focus whether refused or let go of.
 TEST_F(InArea, UnPulsanteSenzaFocoControllaIlCampoSulPosto)
